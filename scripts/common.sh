@@ -1,0 +1,64 @@
+# Shared by scripts/test.sh and scripts/play.sh: package installation and
+# build helpers. Sourced, not run.
+
+DKV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+DKV_LOGS=$DKV_ROOT/build/logs
+mkdir -p "$DKV_LOGS"
+
+# Installs the Debian packages that are not installed yet (needs root).
+dkv_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing: ${missing[*]}"
+    local sudo=
+    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$DKV_LOGS/apt.log" 2>&1; then
+        echo "package installation failed; see $DKV_LOGS/apt.log" >&2
+        tail -20 "$DKV_LOGS/apt.log" >&2
+        return 1
+    fi
+}
+
+DKV_BUILD_PACKAGES=(g++ cmake ninja-build googletest python3 ccache
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-apps
+    imagemagick xdotool zip unzip xz-utils)
+DKV_TEST_PACKAGES=(default-jdk-headless libbenchmark-dev zlib1g-dev liblzma-dev libpng-dev libssl-dev)
+
+# Configures (once) and builds a preset; the compiler output goes to a log
+# whose tail is shown on failure. Extra arguments are build targets.
+dkv_build() {
+    local preset=$1
+    shift
+    local dir=$DKV_ROOT/build/$preset
+    local log=$DKV_LOGS/build-$preset.log
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    if ! cmake --preset "$preset" "${launcher[@]}" >"$log" 2>&1; then
+        echo "configure of $preset failed; see $log" >&2
+        tail -30 "$log" >&2
+        return 1
+    fi
+    local targets=()
+    for t in "$@"; do targets+=(--target "$t"); done
+    if ! cmake --build "$dir" "${targets[@]}" >>"$log" 2>&1; then
+        echo "build of $preset failed; see $log" >&2
+        grep -E 'error|Error|FAILED' "$log" | head -30 >&2
+        tail -15 "$log" >&2
+        return 1
+    fi
+}
+
+# Boots a fresh Wine prefix for a build tree and keeps its server up.
+dkv_fresh_wineprefix() {
+    local prefix=$1
+    rm -rf "$prefix"
+    export WINEPREFIX=$prefix DKV_WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+}

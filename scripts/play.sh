@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Windows programs and plays the game under Wine.
+#   scripts/play.sh [dusk_veil options]
+# Without --jar or --data the game runs on the sample data set that
+# tools/gendata makes. Without a display it runs for a few seconds under Xvfb
+# and saves a screenshot to build/play-screenshot.png.
+set -uo pipefail
+source "$(dirname "$0")/common.sh"
+cd "$DKV_ROOT"
+
+dkv_install_packages "${DKV_BUILD_PACKAGES[@]}" || exit 1
+echo "building the Windows programs (log: $DKV_LOGS/build-windows.log)"
+dkv_build windows dusk_veil Duskveil || exit 1
+if cmake --build build/windows --target help 2>/dev/null | grep -q '^sample_data'; then
+    cmake --build build/windows --target sample_data >>"$DKV_LOGS/build-windows.log" 2>&1 || {
+        echo "making the sample data failed; see $DKV_LOGS/build-windows.log" >&2
+        exit 1
+    }
+fi
+
+args=("$@")
+has_data=0
+for a in "$@"; do
+    case $a in --jar|--data|--jar=*|--data=*) has_data=1 ;; esac
+done
+if [ $has_data -eq 0 ] && [ -d build/windows/sample-data ]; then
+    echo "no --jar or --data given: playing the sample data set"
+    args=(--data "$(winepath -w build/windows/sample-data 2>/dev/null || echo build/windows/sample-data)" "${args[@]}")
+fi
+
+export WINEPREFIX=${WINEPREFIX:-$DKV_ROOT/build/windows/play-prefix}
+export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+if [ ! -d "$WINEPREFIX" ]; then
+    echo "preparing the Wine prefix (first run only)"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+fi
+
+if [ -n "${DISPLAY:-}" ]; then
+    exec wine build/windows/dusk_veil.exe "${args[@]}"
+fi
+
+shot=$DKV_ROOT/build/play-screenshot.png
+seconds=${DKV_PLAY_SECONDS:-8}
+echo "no display: running for $seconds s under Xvfb"
+xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    wine build/windows/dusk_veil.exe "$@" &
+    game=$!
+    sleep '"$seconds"'
+    import -window root "'"$shot"'"
+    kill $game 2>/dev/null
+    wineserver -k 2>/dev/null
+    wait $game 2>/dev/null
+    exit 0
+' play "${args[@]}"
+if [ -s "$shot" ]; then
+    echo "screenshot written to build/play-screenshot.png"
+else
+    echo "no screenshot could be taken" >&2
+    exit 1
+fi
