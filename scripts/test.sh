@@ -40,7 +40,10 @@ fi
 echo "== building windows"
 if dkv_build windows; then
     dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix"
+    # Keep one server for the whole run and start its background services
+    # now, so that they do not hold on to the output of the first test.
     wineserver -p 600
+    wine cmd /c exit </dev/null >/dev/null 2>&1
     run_ctest windows xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir build/windows -j "$jobs" --output-on-failure
     wineserver -k 2>/dev/null
