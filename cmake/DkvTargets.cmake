@@ -17,15 +17,6 @@ function(dkv_glob_library name)
   endif()
 endfunction()
 
-# Re-exposes target_link_libraries for targets that may be interface-only.
-function(dkv_link name)
-  get_target_property(kind ${name} TYPE)
-  if(kind STREQUAL "INTERFACE_LIBRARY")
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  else()
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  endif()
-endfunction()
 
 # Links a program against libraries that call each other (the runtime calls
 # the host services that the host library defines), resolving in one group.

@@ -1,0 +1,80 @@
+#include "host/wav_sound.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dkvhost {
+
+namespace {
+
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+bool hasTag(const uint8_t* p, const char* tag) {
+    return p[0] == uint8_t(tag[0]) && p[1] == uint8_t(tag[1]) && p[2] == uint8_t(tag[2]) && p[3] == uint8_t(tag[3]);
+}
+
+}  // namespace
+
+bool isRiffWave(const uint8_t* data, size_t size) {
+    return size >= 12 && hasTag(data, "RIFF") && hasTag(data + 8, "WAVE");
+}
+
+bool findWavLayout(const uint8_t* data, size_t size, WavLayout& layout) {
+    if (size < 20) return false;
+    const uint64_t fileSize = size;
+    bool haveFormat = false;
+    uint64_t pos = 12;
+    while (pos <= fileSize && fileSize - pos >= 8) {
+        const uint8_t* header = data + pos;
+        const uint64_t n = le32(header + 4);
+        const uint64_t body = pos + 8;
+        if (hasTag(header, "data")) {
+            if (!haveFormat) return false;
+            layout.dataOffset = size_t(body);
+            layout.dataLength = size_t(std::min(n, fileSize - body));
+            return true;
+        }
+        // A format chunk counts only when its 16 fields lie inside the file.
+        if (hasTag(header, "fmt ") && n >= 16 && fileSize - body >= 16) {
+            const uint8_t* f = data + body;
+            layout.formatOffset = size_t(body);
+            layout.audioFormat = le16(f);
+            layout.byteRate = le32(f + 8);
+            layout.bitsPerSample = le16(f + 14);
+            haveFormat = true;
+        }
+        pos = body + n + (n & 1);  // chunks are padded to even length; cannot overflow 64 bits
+    }
+    return false;
+}
+
+void scaleWavSamples(std::vector<uint8_t>& bytes, const WavLayout& layout, double factor) {
+    if (layout.audioFormat != 1) return;
+    if (layout.dataOffset > bytes.size()) return;
+    const size_t length = std::min(layout.dataLength, bytes.size() - layout.dataOffset);
+    uint8_t* p = bytes.data() + layout.dataOffset;
+    if (layout.bitsPerSample == 16) {
+        for (size_t i = 0; i + 1 < length; i += 2) {
+            const int16_t s = int16_t(uint16_t(p[i] | (p[i + 1] << 8)));
+            const long v = std::clamp(std::lround(double(s) * factor), -32768L, 32767L);
+            const uint16_t u = uint16_t(int16_t(v));
+            p[i] = uint8_t(u & 0xFF);
+            p[i + 1] = uint8_t(u >> 8);
+        }
+    } else if (layout.bitsPerSample == 8) {
+        for (size_t i = 0; i < length; ++i) {
+            const long v = std::clamp(std::lround(double(int(p[i]) - 128) * factor) + 128, 0L, 255L);
+            p[i] = uint8_t(v);
+        }
+    }
+}
+
+double wavDurationSeconds(const WavLayout& layout) {
+    if (layout.byteRate == 0) return 0.0;
+    return double(layout.dataLength) / double(layout.byteRate);
+}
+
+}  // namespace dkvhost

@@ -1,0 +1,36 @@
+// RIFF/WAVE handling for the sound output: recognising the container, the
+// chunk walk that finds the format and the sample data, volume scaling and
+// the play time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace dkvhost {
+
+struct WavLayout {
+    size_t formatOffset = 0;  // start of the "fmt " chunk's data (16 bytes readable)
+    size_t dataOffset = 0;    // start of the sample data
+    size_t dataLength = 0;    // sample bytes that exist in the file
+    uint16_t audioFormat = 0; // 1 = PCM
+    uint16_t bitsPerSample = 0;
+    uint32_t byteRate = 0;
+};
+
+// At least 12 bytes, "RIFF" at 0 and "WAVE" at 8.
+bool isRiffWave(const uint8_t* data, size_t size);
+
+// Walks the RIFF chunks from offset 12. False when the file is shorter than
+// 20 bytes, has no readable "fmt " chunk before its "data" chunk, or has no
+// "data" chunk. Every length is bounded against the file with 64-bit sums.
+bool findWavLayout(const uint8_t* data, size_t size, WavLayout& layout);
+
+// Scales PCM samples of 8 or 16 bits in place by factor (0 to 1); other
+// formats are left as they are.
+void scaleWavSamples(std::vector<uint8_t>& bytes, const WavLayout& layout, double factor);
+
+// Play time in seconds from the data length and the byte rate (0 without a rate).
+double wavDurationSeconds(const WavLayout& layout);
+
+}  // namespace dkvhost

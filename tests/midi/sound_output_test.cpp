@@ -1,0 +1,348 @@
+#include "host/sound_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/wav_sound.h"
+#include "tests/midi/midi_bytes.h"
+
+using namespace midibytes;
+using dkvhost::MidiSong;
+
+namespace {
+
+struct FakePlayer : dkvhost::MusicPlayer {
+    struct Call {
+        std::shared_ptr<const MidiSong> song;
+        int32_t loops;
+    };
+    std::vector<Call> plays;
+    std::vector<int> volumes;
+    int stops = 0;
+    bool playing = false;
+    std::vector<std::string> pendingLog;
+
+    void play(std::shared_ptr<const MidiSong> song, int32_t loops) override {
+        plays.push_back({song, loops});
+        playing = song != nullptr;
+    }
+    void stop() override {
+        ++stops;
+        playing = false;
+    }
+    void setVolume(int v) override { volumes.push_back(v); }
+    bool isPlaying() const override { return playing; }
+    void quit() override {
+        if (quits) ++*quits;
+        pendingLog.push_back("thread end line");
+    }
+    int* quits = nullptr;
+    std::vector<std::string> takeLog() override {
+        std::vector<std::string> out;
+        out.swap(pendingLog);
+        return out;
+    }
+};
+
+// Records what the device sees and checks that a buffer it plays is never
+// changed or freed while it is still playing.
+struct FakeWav : dkvhost::WavDevice {
+    std::vector<std::string>* journal;
+    std::vector<std::vector<uint8_t>>* played;
+    const uint8_t* current = nullptr;
+    std::vector<uint8_t> snapshot;
+    bool answer = true;
+
+    bool play(const uint8_t* data, size_t size) override {
+        EXPECT_EQ(current, nullptr) << "a WAV was replaced while still playing";
+        journal->push_back("play");
+        played->emplace_back(data, data + size);
+        current = data;
+        snapshot.assign(data, data + size);
+        return answer;
+    }
+    void stop() override {
+        journal->push_back("stop");
+        if (current) {
+            EXPECT_EQ(std::memcmp(current, snapshot.data(), snapshot.size()), 0);
+        }
+        current = nullptr;
+    }
+};
+
+struct Rig {
+    std::vector<std::string> log;
+    std::vector<std::string> wavJournal;
+    std::vector<std::vector<uint8_t>> wavPlayed;
+    double now = 100.0;
+    dkvhost::SoundLevel level;
+    FakePlayer* player = nullptr;  // owned by the output
+    int playersMade = 0;
+    int playerQuits = 0;
+    FakeWav* wav = nullptr;
+    std::unique_ptr<dkvhost::SoundOutput> out;
+
+    Rig() {
+        dkvhost::SoundOutputHooks h;
+        h.makePlayer = [this] {
+            auto p = std::make_unique<FakePlayer>();
+            player = p.get();
+            p->quits = &playerQuits;
+            ++playersMade;
+            return p;
+        };
+        auto w = std::make_unique<FakeWav>();
+        w->journal = &wavJournal;
+        w->played = &wavPlayed;
+        wav = w.get();
+        h.wav = std::move(w);
+        h.nowSeconds = [this] { return now; };
+        h.level = [this] { return level; };
+        h.log = [this](const std::string& line) { log.push_back(line); };
+        out = std::make_unique<dkvhost::SoundOutput>(std::move(h));
+    }
+};
+
+Bytes le32(uint32_t v) { return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; }
+Bytes le16(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+
+Bytes chunk(const char* tag, const Bytes& body, int64_t declared = -1) {
+    Bytes b(tag, tag + 4);
+    b = cat({b, le32(declared < 0 ? uint32_t(body.size()) : uint32_t(declared)), body});
+    if (declared < 0 && body.size() % 2 == 1) b.push_back(0);
+    return b;
+}
+
+Bytes fmtBody(uint16_t audioFormat, uint16_t channels, uint32_t rate, uint16_t bits) {
+    const uint32_t byteRate = rate * channels * bits / 8;
+    return cat({le16(audioFormat), le16(channels), le32(rate), le32(byteRate),
+                le16(uint16_t(channels * bits / 8)), le16(bits)});
+}
+
+// RIFF size field is not checked by the reader; it is written correctly anyway.
+Bytes riff(const Bytes& chunks) {
+    return cat({Bytes{'R', 'I', 'F', 'F'}, le32(uint32_t(chunks.size() + 4)), Bytes{'W', 'A', 'V', 'E'}, chunks});
+}
+
+Bytes simpleMidi() {
+    return cat({header(0, 1, 96), track({0x60, 0x90, 0x3C, 0x64, 0x00, 0xFF, 0x2F, 0x00})});
+}
+
+}  // namespace
+
+TEST(SoundOutput, SameMidiTwiceParsesOnceAndRestarts) {
+    Rig r;
+    const Bytes midi = simpleMidi();
+    r.out->play(midi, true, 3);
+    r.out->play(midi, false, 1);
+    EXPECT_EQ(r.log, std::vector<std::string>{"music: track of 0.5 s, 1 events, level gain +0.0 dB"});
+    ASSERT_EQ(r.playersMade, 1);
+    ASSERT_EQ(r.player->plays.size(), 2u);
+    EXPECT_EQ(r.player->plays[0].song, r.player->plays[1].song);
+    EXPECT_EQ(r.player->plays[0].loops, 3);
+    EXPECT_EQ(r.player->plays[1].loops, 1);
+    EXPECT_EQ(r.player->stops, 1);  // the second play stopped the first
+    EXPECT_TRUE(r.out->isPlaying());
+    r.out->stop();
+    EXPECT_FALSE(r.out->isPlaying());
+}
+
+TEST(SoundOutput, BrokenMidiIsReportedOnce) {
+    Rig r;
+    const Bytes shortRiff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V'};  // 11 bytes: taken as MIDI
+    r.out->play(shortRiff, false, 1);
+    r.out->play(shortRiff, false, 1);
+    const Bytes noStatus = cat({header(0, 1, 96), track({0x00, 0x3C, 0x64})});
+    r.out->play(noStatus, true, 1);
+    r.out->play(noStatus, true, 1);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"music: not a MIDI file", "music: MIDI data without status"}));
+    EXPECT_EQ(r.playersMade, 0);
+    EXPECT_FALSE(r.out->isPlaying());
+}
+
+TEST(SoundOutput, PlayerStartsAtTheSettingsVolumeAndItsLogIsDrained) {
+    for (bool mute : {false, true}) {
+        Rig r;
+        r.level = {mute, 65};
+        r.out->play(simpleMidi(), true, 1);
+        ASSERT_NE(r.player, nullptr);
+        EXPECT_EQ(r.player->volumes, std::vector<int>{mute ? 0 : 65});
+        r.player->pendingLog = {"music: no MIDI output device (midiOutOpen 69)"};
+        r.out->drainLog();
+        EXPECT_EQ(r.log.back(), "music: no MIDI output device (midiOutOpen 69)");
+    }
+}
+
+struct ScaleCase {
+    const char* name;
+    uint16_t bits;
+    Bytes samples;
+    dkvhost::SoundLevel level;
+    Bytes expected;
+};
+
+class WavScaling : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(WavScaling, SamplesFollowTheVolume) {
+    const ScaleCase& c = GetParam();
+    Rig r;
+    r.level = c.level;
+    const Bytes wav = riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, c.bits)), chunk("data", c.samples)}));
+    r.out->play(wav, false, 1);
+    ASSERT_EQ(r.wavPlayed.size(), 1u);
+    const Bytes& played = r.wavPlayed[0];
+    ASSERT_EQ(played.size(), wav.size());
+    EXPECT_EQ(Bytes(played.end() - Bytes::difference_type(c.expected.size()), played.end()), c.expected);
+    EXPECT_EQ(Bytes(played.begin(), played.begin() + 44), Bytes(wav.begin(), wav.begin() + 44));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WavScaling,
+    ::testing::Values(
+        // 10000 = 0x2710 -> 8000 = 0x1F40; -10001 at 50% is -5000.5 -> -5001 (0xEC77).
+        ScaleCase{"Pcm16Volume80", 16, cat({le16(10000), le16(uint16_t(-10001))}), {false, 80},
+                  cat({le16(8000), le16(uint16_t(-8001))})},
+        ScaleCase{"Pcm16HalfAwayFromZero", 16, cat({le16(uint16_t(-10001)), le16(3)}), {false, 50},
+                  cat({le16(uint16_t(-5001)), le16(2)})},
+        ScaleCase{"Pcm16Mute", 16, cat({le16(10000), le16(uint16_t(-32768))}), {true, 80}, Bytes(4, 0)},
+        ScaleCase{"Pcm8Volume50", 8, Bytes{228, 28, 128, 255}, {false, 50}, Bytes{178, 78, 128, 192}},
+        ScaleCase{"Pcm8Mute", 8, Bytes{228, 0}, {true, 100}, Bytes{128, 128}}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+TEST(SoundOutput, OddChunkBeforeFormatIsSkippedWithPadding) {
+    Rig r;
+    r.level = {false, 50};
+    const Bytes wav = riff(cat({chunk("LIST", Bytes(7, 0xAA)), chunk("fmt ", fmtBody(1, 1, 8000, 8)),
+                                chunk("data", Bytes{228})}));
+    r.out->play(wav, false, 1);
+    ASSERT_EQ(r.wavPlayed.size(), 1u);
+    EXPECT_EQ(r.wavPlayed[0][12 + 16 + 24 + 8], 178);
+    EXPECT_TRUE(r.log.empty());
+}
+
+TEST(SoundOutput, WavPlaysForItsDurationOnce) {
+    Rig r;
+    const Bytes wav = riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", Bytes(8000, 128))}));
+    r.out->play(wav, false, 5);
+    EXPECT_TRUE(r.out->isPlaying());
+    r.now += 0.999;
+    EXPECT_TRUE(r.out->isPlaying());
+    r.now += 0.001;
+    EXPECT_FALSE(r.out->isPlaying());
+    EXPECT_EQ(r.wavJournal, std::vector<std::string>{"play"});
+}
+
+TEST(SoundOutput, DataChunkLongerThanTheFileUsesTheBytesThatExist) {
+    Rig r;
+    r.level = {false, 50};
+    Bytes samples(4000, 228);
+    const Bytes wav = riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", samples, 16000)}));
+    r.out->play(wav, false, 1);
+    ASSERT_EQ(r.wavPlayed.size(), 1u);
+    EXPECT_EQ(r.wavPlayed[0].back(), 178);
+    r.now += 0.49;
+    EXPECT_TRUE(r.out->isPlaying());
+    r.now += 0.01;
+    EXPECT_FALSE(r.out->isPlaying());
+}
+
+TEST(SoundOutput, FailedPlaySoundCountsAsEnded) {
+    Rig r;
+    r.wav->answer = false;
+    r.out->play(riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", Bytes(8000, 128))})), false, 1);
+    EXPECT_FALSE(r.out->isPlaying());
+}
+
+TEST(SoundOutput, WavIsStoppedBeforeItsBufferIsReplacedOrFreed) {
+    Rig r;
+    const Bytes a = riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", Bytes(100, 200))}));
+    // A wrong byte rate makes the computed duration end long before the sound does.
+    Bytes b = riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", Bytes(100, 50))}));
+    b[12 + 8 + 8] = 0xFF;
+    b[12 + 8 + 11] = 0x7F;
+    r.out->play(a, false, 1);
+    r.out->play(b, false, 1);
+    r.now += 1.0;
+    EXPECT_FALSE(r.out->isPlaying());
+    r.out->play(a, false, 1);
+    r.now += 10.0;
+    EXPECT_FALSE(r.out->isPlaying());
+    r.out->play(simpleMidi(), true, 1);  // MIDI stops the WAV too
+    r.out->play(a, false, 1);
+    r.out.reset();
+    EXPECT_EQ(r.wavJournal, (std::vector<std::string>{"play", "stop", "play", "stop", "play", "stop", "play", "stop"}));
+}
+
+TEST(SoundOutput, ShutDownStopsMusicDrainsAndDestroysThePlayer) {
+    Rig r;
+    r.out->play(simpleMidi(), true, -1);
+    r.player->pendingLog = {"late line"};
+    r.out->shutDown();
+    EXPECT_EQ(r.playerQuits, 1);
+    // Lines the thread writes while it ends are not lost.
+    EXPECT_EQ(std::vector<std::string>(r.log.end() - 2, r.log.end()),
+              (std::vector<std::string>{"late line", "thread end line"}));
+    EXPECT_EQ(r.out->existingPlayer(), nullptr);
+    EXPECT_FALSE(r.out->isPlaying());
+}
+
+struct BadWavCase {
+    const char* name;
+    Bytes file;
+};
+
+class UnreadableWav : public ::testing::TestWithParam<BadWavCase> {};
+
+TEST_P(UnreadableWav, LogsAndPlaysNothing) {
+    Rig r;
+    r.out->play(GetParam().file, false, 1);
+    EXPECT_EQ(r.log, std::vector<std::string>{"music: unreadable WAV"});
+    EXPECT_TRUE(r.wavPlayed.empty());
+    EXPECT_FALSE(r.out->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableWav,
+    ::testing::Values(
+        BadWavCase{"Nineteen", cat({riff({}), Bytes(7, 0)})},
+        BadWavCase{"NoFormat", riff(chunk("data", Bytes(8, 1)))},
+        BadWavCase{"DataBeforeFormat", riff(cat({chunk("data", Bytes(8, 1)), chunk("fmt ", fmtBody(1, 1, 8000, 8))}))},
+        BadWavCase{"ShortFormat", riff(cat({chunk("fmt ", Bytes(14, 0)), chunk("data", Bytes(8, 1))}))},
+        BadWavCase{"NoData", riff(chunk("fmt ", fmtBody(1, 1, 8000, 8)))},
+        BadWavCase{"HugeChunkLength",
+                   riff(cat({chunk("LIST", Bytes(4, 0), 0xFFFFFFFF), chunk("fmt ", fmtBody(1, 1, 8000, 8)),
+                             chunk("data", Bytes(8, 1))}))},
+        BadWavCase{"FormatCutOff", riff(chunk("fmt ", Bytes(6, 0), 16))}),
+    [](const ::testing::TestParamInfo<BadWavCase>& info) { return std::string(info.param.name); });
+
+TEST(WavLayout, FormatCountsOnlyWithinTheFile) {
+    // A "fmt " chunk claiming 16 bytes with 10 present, then EOF.
+    const Bytes wav = riff(chunk("fmt ", Bytes(10, 0), 16));
+    dkvhost::WavLayout layout;
+    EXPECT_FALSE(dkvhost::findWavLayout(wav.data(), wav.size(), layout));
+}
+
+TEST(WavLayout, DamagedFilesNeverReadPastTheBuffer) {
+    const Bytes good = riff(cat({chunk("LIST", Bytes(7, 0xAA)), chunk("fmt ", fmtBody(1, 2, 8000, 16)),
+                                 chunk("data", Bytes(16, 0x40))}));
+    dkvhost::WavLayout layout;
+    ASSERT_TRUE(dkvhost::findWavLayout(good.data(), good.size(), layout));
+    auto check = [](Bytes bytes) {
+        dkvhost::WavLayout l;
+        if (!dkvhost::findWavLayout(bytes.data(), bytes.size(), l)) return;
+        EXPECT_LE(l.formatOffset + 16, bytes.size());
+        EXPECT_LE(l.dataOffset + l.dataLength, bytes.size());
+        dkvhost::scaleWavSamples(bytes, l, 0.5);
+    };
+    for (size_t n = 0; n < good.size(); ++n) check(Bytes(good.begin(), good.begin() + Bytes::difference_type(n)));
+    for (size_t i = 0; i < good.size(); ++i) {
+        for (uint8_t v : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+            Bytes bad = good;
+            bad[i] = v;
+            check(bad);
+        }
+    }
+}

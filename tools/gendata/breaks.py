@@ -1,0 +1,244 @@
+"""Broken variants of the data set, for the readers' failure tests.
+
+Each kind changes one thing.  Data kinds change the resource files (and so both the
+folder and the JAR); archive kinds change only the JAR bytes.
+"""
+
+import struct
+
+import dataset
+import pack
+import sound
+import sprites
+import texts
+
+
+def _rebuild(files, name, change):
+    entries, firsts = pack.read_pack_layout(files, name)
+    change(entries)
+    for k in [n for n in files if n == name or n.startswith(name + '.')]:
+        del files[k]
+    files.update(pack.build_pack(name, entries, firsts if len(firsts) > 1 else None,
+                                 dataset.PACK_PROPS.get(name, pack.DEFAULT_PROPS)))
+
+
+def _set_entry(name, index, value):
+    def apply(files):
+        def change(entries):
+            entries[index] = value(entries[index]) if callable(value) else value
+        _rebuild(files, name, change)
+    return apply
+
+
+def _patch_file(name, fn):
+    def apply(files):
+        files[name] = fn(bytearray(files[name]))
+    return apply
+
+
+def _truncate_pack(b):
+    return bytes(b[:len(b) // 2])
+
+
+def _negative_length(b):
+    b[0:4] = struct.pack('>i', -1)
+    return bytes(b)
+
+
+def _bad_lzma_size(b):
+    # unpacked size field (bytes 5..12 of the LZMA header, after the 4-byte length)
+    b[4 + 5:4 + 9] = b'\xff\xff\xff\xff'
+    return bytes(b)
+
+
+def _short_lzma(b):
+    b[0:4] = struct.pack('>i', 10)
+    return bytes(b[:14])
+
+
+def _truncated_stream(b):
+    length = struct.unpack('>i', bytes(b[:4]))[0]
+    keep = max(13 + 1, length // 2)
+    return struct.pack('>i', keep) + bytes(b[4:4 + keep])
+
+
+def _sheet_version(data):
+    d = bytearray(data)
+    d[0:2] = struct.pack('<H', 990)
+    return bytes(d)
+
+
+def _truncated_sheet(data):
+    # Cut inside the frames section: keep the header, modules and a few part records.
+    s = sprites.sheet33()
+    flags = s.format_flags()
+    n = len(s.modules)
+    per = 2 + (2 if flags & 0x2 else 0) + (1 if flags & 0x4 else 0)
+    cut = 6 + 2 + n * per + 2 + 4 * 5
+    return bytes(data[:cut])
+
+
+def _png_chunk_length(b):
+    # IDAT length far beyond the file: the chunk walk stops and no image data is found.
+    i = b.find(b'IDAT') - 4
+    b[i:i + 4] = struct.pack('>I', 0x7FFFFF00)
+    return bytes(b)
+
+
+def _png_crc(b):
+    i = b.find(b'IDAT') - 4
+    n = struct.unpack('>I', bytes(b[i:i + 4]))[0]
+    crc_at = i + 8 + n
+    b[crc_at] ^= 0xFF
+    return bytes(b)
+
+
+def _png_interlaced(b):
+    b[8 + 8 + 12] = 1          # IHDR interlace byte (CRC left stale on purpose)
+    return bytes(b)
+
+
+def _last_track(data):
+    i = data.rfind(b'MTrk')
+    return i, struct.unpack_from('>I', data, i + 4)[0]
+
+
+def _midi_truncated(data):
+    # The last track stops inside a note message; its length field matches the cut data.
+    i, n = _last_track(data)
+    d = bytearray(data[:len(data) - 5])
+    struct.pack_into('>I', d, i + 4, n - 5)
+    return bytes(d)
+
+
+def _midi_track_length(data):
+    i, n = _last_track(data)
+    d = bytearray(data)
+    struct.pack_into('>I', d, i + 4, n + 100)
+    return bytes(d)
+
+
+def _midi_no_status(data):
+    # First track: the first event's status byte replaced by a data byte.
+    i = data.find(b'MTrk') + 8
+    d = bytearray(data)
+    d[i + 1] = 0x40
+    return bytes(d)
+
+
+def _wav_no_data(data):
+    i = data.find(b'data')
+    d = bytearray(data[:i])
+    struct.pack_into('<I', d, 4, len(d) - 8)
+    return bytes(d)
+
+
+def _remove(name):
+    def apply(files):
+        del files[name]
+    return apply
+
+
+def _zip_central_dir(jar):
+    off, _ = __import__('jar').central_directory_offset(jar)
+    j = bytearray(jar)
+    j[off:off + 4] = b'PK\x09\x09'
+    return bytes(j)
+
+
+def _zip_no_eocd(jar):
+    j = bytearray(jar)
+    i = j.rfind(b'PK\x05\x06')
+    j[i:i + 4] = b'PK\x00\x00'
+    return bytes(j)
+
+
+def _find_central(jar, name):
+    off, _ = __import__('jar').central_directory_offset(jar)
+    e = off
+    nm = name.encode()
+    while jar[e:e + 4] == b'PK\x01\x02':
+        nlen, xlen, clen = struct.unpack_from('<HHH', jar, e + 28)
+        if jar[e + 46:e + 46 + nlen] == nm:
+            return e
+        e += 46 + nlen + xlen + clen
+    raise KeyError(name)
+
+
+def _zip_entry_size(jar):
+    # A stored entry whose compressed size claims more than the archive holds.
+    e = _find_central(jar, 'logo.png')
+    j = bytearray(jar)
+    struct.pack_into('<I', j, e + 20, len(jar))
+    return bytes(j)
+
+
+def _zip_bad_deflate(jar):
+    e = _find_central(jar, '24')
+    method, = struct.unpack_from('<H', jar, e + 10)
+    assert method == 8
+    csize, = struct.unpack_from('<I', jar, e + 20)
+    loc, = struct.unpack_from('<I', jar, e + 42)
+    nlen, xlen = struct.unpack_from('<HH', jar, loc + 26)
+    data = loc + 30 + nlen + xlen
+    j = bytearray(jar)
+    for k in range(data, data + min(csize, 16)):
+        j[k] = 0xFF
+    return bytes(j)
+
+
+# kind -> (description, data change or None, archive change or None)
+KINDS = {
+    'truncated-pack': ('pack "/1" cut to half its length (shorter than its stored length)',
+                       _patch_file('1', _truncate_pack), None),
+    'negative-pack-length': ('pack "/22" with a stored length of -1',
+                             _patch_file('22', _negative_length), None),
+    'bad-lzma-size': ('pack "/20" whose LZMA header gives an unpacked size of -1',
+                      _patch_file('20', _bad_lzma_size), None),
+    'short-lzma': ('pack "/22" whose LZMA data is 10 bytes, shorter than the 13-byte header',
+                   _patch_file('22', _short_lzma), None),
+    'truncated-lzma-stream': ('pack "/23" whose LZMA stream stops halfway (length field matches)',
+                              _patch_file('23', _truncated_stream), None),
+    'missing-subfile': ('sub-file "2.2" of the sprite pack removed',
+                        _remove('2.2'), None),
+    'missing-resource': ('"new.png" removed', _remove('new.png'), None),
+    'absent-sprite': ('sprite 33 (interface sheet) absent from pack "/2"',
+                      _set_entry('2', 33, None), None),
+    'sheet-version': ('the font sheet with version 990 instead of 991',
+                      _set_entry('1', 0, _sheet_version), None),
+    'truncated-sheet': ('sprite 33 cut inside its frames section',
+                        _set_entry('2', 33, _truncated_sheet), None),
+    'png-chunk-length': ('"logo.png" whose IDAT chunk length runs past the file',
+                         _patch_file('logo.png', _png_chunk_length), None),
+    'png-bad-crc': ('"logo.png" with a wrong IDAT CRC (decoders that skip CRCs still read it)',
+                    _patch_file('logo.png', _png_crc), None),
+    'png-interlaced': ('"new.png" marked interlaced', _patch_file('new.png', _png_interlaced), None),
+    'text-few-strings': ('text bank 0 that declares 120 texts but holds 25',
+                         _set_entry('20', 0, lambda _: texts.text_bank(texts.bank0_texts()[:25], 120)), None),
+    'text-short-bank': ('text bank 0 with only 20 texts', _set_entry('20', 0, lambda _: texts.text_bank(texts.bank0_texts()[:20])), None),
+    'midi-truncated': ('sound 0 (title music) cut inside its last track',
+                       _set_entry('24', 0, _midi_truncated), None),
+    'midi-track-length': ('sound 2 whose last track length runs past the file',
+                          _set_entry('24', 2, _midi_track_length), None),
+    'midi-no-status': ('sound 1 whose first track starts with a data byte',
+                       _set_entry('24', 1, _midi_no_status), None),
+    'wav-no-data': ('sound 4 (WAV) without its data chunk', _set_entry('24', 4, _wav_no_data), None),
+    'zip-central-dir': ('JAR whose first central directory header has a wrong signature',
+                        None, _zip_central_dir),
+    'zip-no-eocd': ('JAR without an end-of-central-directory record', None, _zip_no_eocd),
+    'zip-entry-size': ('JAR whose "logo.png" entry claims more bytes than the archive holds',
+                       None, _zip_entry_size),
+    'zip-bad-deflate': ('JAR whose deflated entry "24" is corrupt', None, _zip_bad_deflate),
+}
+
+
+def apply_data(kind, files):
+    fn = KINDS[kind][1]
+    if fn is not None:
+        fn(files)
+    return files
+
+
+def apply_jar(kind, jar_bytes):
+    fn = KINDS[kind][2]
+    return fn(jar_bytes) if fn is not None else jar_bytes

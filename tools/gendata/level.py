@@ -1,0 +1,153 @@
+"""Level data: map layers (three entries: tiles, size, transforms), object lists and
+cinematic tables, and the level packs "/3".."/19" built from them.
+
+Played levels 0..10 and 16 use the full layout (level pack entries 0..10, tileset pack
+entries 11..16; the packs that serve as both hold all 17).  Areas 11..15 (packs "/14".."/18")
+use the backdrop layout: bottom 0..2, upper 3..5, far 6..8, back 9..11.
+"""
+
+import struct
+
+from binio import u16le, s16le, s8, u8
+
+EMPTY_TILE = 255
+SOLID = 24
+
+
+# ---------------------------------------------------------------- map layers
+
+def pack_transforms(codes):
+    """2-bit codes, four cells per byte, the first cell of each group in the top two bits."""
+    out = bytearray((len(codes) + 3) // 4)
+    for i, c in enumerate(codes):
+        out[i // 4] |= (c & 3) << (6 - 2 * (i % 4))
+    return bytes(out)
+
+
+def map_layer(width, height, tiles, transforms=None):
+    """(tiles entry, size entry, transforms entry) of one layer."""
+    if len(tiles) != width * height:
+        raise ValueError('tile count does not match the size')
+    transforms = [0] * (width * height) if transforms is None else transforms
+    return bytes(tiles), u16le(width) + u16le(height), pack_transforms(transforms)
+
+
+def demo_layer(width, height, kind, seed):
+    """Simple recognisable layers: 'collision' (floor and walls), 'bottom' (ground tiles),
+    'upper' (sparse decoration), 'far' and 'back' (repeating patterns)."""
+    tiles = []
+    codes = []
+    for y in range(height):
+        for x in range(width):
+            if kind == 'collision':
+                t = SOLID if (y >= height - 2 or x == 0 or x == width - 1) else EMPTY_TILE
+            elif kind == 'bottom':
+                t = (x + seed) % 8 if y >= height - 2 else EMPTY_TILE
+            elif kind == 'upper':
+                t = 8 + (x % 4) if (y == height - 3 and (x + seed) % 5 == 0) else EMPTY_TILE
+            elif kind == 'far':
+                t = (x + y + seed) % 12
+            else:
+                t = (x * 3 + y * 5 + seed) % 25
+            tiles.append(t)
+            codes.append((x + y) % 4 if kind in ('far', 'back') else 0)
+    return map_layer(width, height, tiles, codes)
+
+
+# ---------------------------------------------------------------- object lists
+
+def object_record(values):
+    """s8 count, then the values as s16 little-endian."""
+    if len(values) > 127:
+        raise ValueError('record too long')
+    return s8(len(values)) + b''.join(s16le(v if v < 0x8000 else v - 0x10000) for v in values)
+
+
+def object_list(records):
+    return b''.join(object_record(r) for r in records)
+
+
+def player_record(x, y, facing_left=False):
+    # type 0, uid, x, y, animation, flags
+    return [0, 0, x, y, 0, 1 if facing_left else 0]
+
+
+# ---------------------------------------------------------------- cinematics
+
+CINE_ARG_SIZES = [6, 2, 3, 0, 2, 1, 1, 4, 4, 0, 0, 8, 1, 0, 4, 0, 4, 2, 0, 0, 1, 0]
+_FIXED = {11: 5, 12: 5, 21: 5, 23: 5, 24: 5, 31: 5, 41: 5, 43: 5, 44: 5,
+          22: 2, 32: 2, 42: 2, 34: 5, 35: 7, 36: 9, 37: 3, 38: 5, 39: 7}
+
+
+def command_size(opcode):
+    """Total bytes of a command (opcode included) by its opcode byte value (-128..255)."""
+    op = opcode if opcode < 128 else opcode - 256
+    if op in _FIXED:
+        return _FIXED[op]
+    if 100 <= op <= 121:
+        return 1 + CINE_ARG_SIZES[op - 100]
+    if 122 <= op <= 127:
+        raise ValueError('opcode %d has no size' % op)
+    return 1
+
+
+def command(opcode, args=b''):
+    if len(args) + 1 != command_size(opcode):
+        raise ValueError('opcode %d takes %d argument bytes' % (opcode, command_size(opcode) - 1))
+    return u8(opcode) + bytes(args)
+
+
+def keyframe(frame, commands):
+    return s16le(frame) + s8(len(commands)) + b''.join(commands)
+
+
+def track(kind, keyframes, ref=0):
+    """kind 1 camera; 2 existing actor (ref = UID); 3 spawned actor (ref = sprite sheet)."""
+    head = u8(kind) + u8(0)
+    if kind in (2, 3):
+        head += s16le(ref)
+    return head + s16le(len(keyframes)) + b''.join(keyframes)
+
+
+def cinematic(cid, tracks):
+    return s16le(cid) + s8(len(tracks)) + b'\0\0' + b''.join(tracks)
+
+
+def cinematic_table(cinematics):
+    return s8(len(cinematics)) + b''.join(cinematics)
+
+
+def demo_cinematics():
+    """One short cinematic (id 1): a camera track with two keyframes holding no-argument
+    commands, and an actor track of the player with none."""
+    cam = track(1, [keyframe(0, [command(103)]), keyframe(10, [command(109), command(110)])])
+    act = track(2, [], ref=0)
+    return cinematic_table([cinematic(1, [cam, act])])
+
+
+# ---------------------------------------------------------------- level packs
+
+LEVEL_PACKS = {i: str(3 + i) for i in range(17)}          # level -> pack name
+BACKDROP_AREAS = (11, 12, 13, 14, 15)
+
+
+def full_level_entries(level, width=40, height=16):
+    """17 entries: object list, cinematics, collision, bottom, upper, far, back."""
+    objects = object_list([player_record(40, (height - 2) * 20 - 1)])
+    entries = [objects, demo_cinematics()]
+    for kind in ('collision', 'bottom', 'upper'):
+        entries += list(demo_layer(width, height, kind, level))
+    for kind in ('far', 'back'):
+        entries += list(demo_layer(width // 2, height // 2, kind, level))
+    return entries
+
+
+def backdrop_entries(area, width=40, height=12):
+    entries = []
+    for kind in ('bottom', 'upper', 'far', 'back'):
+        entries += list(demo_layer(width, height, kind, area))
+    return entries
+
+
+def empty_entries():
+    return []

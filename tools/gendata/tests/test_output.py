@@ -1,0 +1,98 @@
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+import zipfile
+
+import _util
+import breaks
+import dataset
+
+
+class Output(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.mkdtemp(prefix='gendata-test-')
+        for run in ('a', 'b'):
+            _util.run_gendata('--out', os.path.join(cls.tmp, run),
+                              '--jar', os.path.join(cls.tmp, run + '.jar'),
+                              '--save', os.path.join(cls.tmp, run + '.sav'))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.tmp, ignore_errors=True)
+
+    def read(self, *parts):
+        with open(os.path.join(self.tmp, *parts), 'rb') as f:
+            return f.read()
+
+    def test_byte_identical_across_runs(self):
+        a = sorted(os.listdir(os.path.join(self.tmp, 'a')))
+        b = sorted(os.listdir(os.path.join(self.tmp, 'b')))
+        self.assertEqual(a, b)
+        for name in a:
+            self.assertEqual(self.read('a', name), self.read('b', name), name)
+        self.assertEqual(self.read('a.jar'), self.read('b.jar'))
+        self.assertEqual(self.read('a.sav'), self.read('b.sav'))
+
+    def test_folder_holds_every_required_resource(self):
+        names = set(os.listdir(os.path.join(self.tmp, 'a')))
+        for n in dataset.REQUIRED:
+            self.assertIn(n, names)
+
+    def test_jar_lists_every_required_name_with_the_folder_bytes(self):
+        path = os.path.join(self.tmp, 'a.jar')
+        with zipfile.ZipFile(path) as z:
+            self.assertIsNone(z.testzip())
+            names = z.namelist()
+            for n in dataset.REQUIRED:
+                self.assertIn(n, names)
+                self.assertEqual(z.read(n), self.read('a', n), n)
+            methods = {i.compress_type for i in z.infolist()}
+            self.assertEqual(methods, {zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED})
+            self.assertIn('META-INF/', names)
+            self.assertTrue(all(i.date_time == (2001, 1, 1, 0, 0, 0) for i in z.infolist()))
+        unzip = shutil.which('unzip')
+        if unzip:
+            listing = subprocess.run([unzip, '-l', path], capture_output=True, check=True).stdout.decode()
+            listed = {line.split()[-1] for line in listing.splitlines()[3:-2]}
+            self.assertTrue(set(dataset.REQUIRED) <= listed)
+            subprocess.run([unzip, '-tq', path], capture_output=True, check=True)
+
+    def test_every_break_kind_changes_the_output(self):
+        import jar
+        base = dataset.build('boot')
+        base_jar = jar.build_jar(base, dataset.ordered_names(base))
+        for kind in sorted(breaks.KINDS):
+            files = breaks.apply_data(kind, dict(base))
+            data = breaks.apply_jar(kind, jar.build_jar(files, dataset.ordered_names(files)))
+            self.assertTrue(files != base or data != base_jar, kind)
+
+    def test_break_through_the_command_line(self):
+        import gendata
+        d = os.path.join(self.tmp, 'brk')
+        self.assertEqual(gendata.main(['--profile', 'boot', '--out', d, '--break', 'text-few-strings']), 0)
+        self.assertIn('20', os.listdir(d))
+
+    def test_zip_breaks_are_seen_by_zipfile(self):
+        d = os.path.join(self.tmp, 'zcd')
+        _util.run_gendata('--out', d, '--jar', d + '.jar', '--break', 'zip-central-dir')
+        with self.assertRaises(zipfile.BadZipFile):
+            with zipfile.ZipFile(d + '.jar') as z:
+                z.namelist()
+        _util.run_gendata('--out', d, '--jar', d + '.jar', '--break', 'zip-bad-deflate')
+        with zipfile.ZipFile(d + '.jar') as z:
+            with self.assertRaises(Exception):
+                z.read('24')
+
+    def test_missing_resource_break_removes_it_from_both(self):
+        d = os.path.join(self.tmp, 'miss')
+        _util.run_gendata('--out', d, '--jar', d + '.jar', '--break', 'missing-resource')
+        self.assertNotIn('new.png', os.listdir(d))
+        with zipfile.ZipFile(d + '.jar') as z:
+            self.assertNotIn('new.png', z.namelist())
+
+
+if __name__ == '__main__':
+    unittest.main()
