@@ -1,0 +1,166 @@
+// Inflate vs zlib on a few MB of game-like data; PNG decode vs libpng.
+// Compare the paired lines (Dkv / Reference) of each data set.
+#include <benchmark/benchmark.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "runtime/inflate.h"
+#include "runtime/midp/png_decoder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Text tables, sprite-like pixel runs, level grids and some incompressible bytes.
+Bytes gameLikeData() {
+    std::mt19937 rng(1);
+    Bytes d;
+    const char* words[] = {"sword ", "shadow ", "veil ", "dusk ", "the ", "of ", "knight\n", "gate ", "%d HP ", "boss "};
+    while (d.size() < 1'000'000) {
+        const char* w = words[rng() % 10];
+        d.insert(d.end(), w, w + std::strlen(w));
+    }
+    while (d.size() < 2'500'000) {
+        uint8_t v = static_cast<uint8_t>(rng() % 12);
+        d.insert(d.end(), 1 + rng() % 24, v);
+    }
+    for (int i = 0; i < 200'000; ++i) {  // level grid: 16-bit tiles, repeated rows
+        uint16_t t = static_cast<uint16_t>((i / 64) % 7 == 0 ? rng() % 300 : (i % 64) / 8);
+        d.push_back(static_cast<uint8_t>(t));
+        d.push_back(static_cast<uint8_t>(t >> 8));
+    }
+    for (int i = 0; i < 300'000; ++i) d.push_back(static_cast<uint8_t>(rng()));
+    return d;
+}
+
+struct InflateData {
+    Bytes plain, raw, zlib;
+    InflateData() {
+        plain = gameLikeData();
+        uLongf n = compressBound(plain.size());
+        zlib.resize(n);
+        compress2(zlib.data(), &n, plain.data(), plain.size(), 6);
+        zlib.resize(n);
+        z_stream s{};
+        deflateInit2(&s, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        raw.resize(deflateBound(&s, plain.size()));
+        s.next_in = plain.data();
+        s.avail_in = static_cast<uInt>(plain.size());
+        s.next_out = raw.data();
+        s.avail_out = static_cast<uInt>(raw.size());
+        deflate(&s, Z_FINISH);
+        raw.resize(s.total_out);
+        deflateEnd(&s);
+    }
+};
+const InflateData& inflateData() {
+    static InflateData d;
+    return d;
+}
+
+void BM_Inflate_Dkv(benchmark::State& st) {
+    const auto& d = inflateData();
+    for (auto _ : st) {
+        Bytes out;
+        if (!dkv::inflateRaw(d.raw.data(), d.raw.size(), out, d.plain.size()) || out.size() != d.plain.size())
+            st.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plain.size()));
+}
+BENCHMARK(BM_Inflate_Dkv)->Unit(benchmark::kMillisecond);
+
+void BM_Inflate_Zlib(benchmark::State& st) {
+    const auto& d = inflateData();
+    for (auto _ : st) {
+        Bytes out(d.plain.size());
+        z_stream s{};
+        inflateInit2(&s, -15);
+        s.next_in = const_cast<Bytef*>(d.raw.data());
+        s.avail_in = static_cast<uInt>(d.raw.size());
+        s.next_out = out.data();
+        s.avail_out = static_cast<uInt>(out.size());
+        if (inflate(&s, Z_FINISH) != Z_STREAM_END) st.SkipWithError("zlib failed");
+        inflateEnd(&s);
+        benchmark::DoNotOptimize(out.data());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plain.size()));
+}
+BENCHMARK(BM_Inflate_Zlib)->Unit(benchmark::kMillisecond);
+
+// Sprite-sheet-like images: RGBA with transparent background and flat areas,
+// and a palette image.
+Bytes makePng(bool palette) {
+    const int w = 512, h = 512;
+    std::mt19937 rng(palette ? 3 : 2);
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = w;
+    img.height = h;
+    img.format = palette ? PNG_FORMAT_RGB_COLORMAP : PNG_FORMAT_RGBA;
+    Bytes pixels(static_cast<size_t>(w) * h * (palette ? 1 : 4));
+    std::vector<uint8_t> cmap(256 * 3);
+    for (auto& c : cmap) c = static_cast<uint8_t>(rng());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int cell = ((x / 32) * 7 + (y / 32) * 13) % 17;
+            bool inside = (x % 32 - 16) * (x % 32 - 16) + (y % 32 - 16) * (y % 32 - 16) < 150;
+            uint8_t v = static_cast<uint8_t>(inside ? cell * 15 + (rng() % 4 == 0 ? rng() % 8 : 0) : 0);
+            size_t i = static_cast<size_t>(y) * w + x;
+            if (palette) {
+                pixels[i] = v;
+            } else {
+                pixels[4 * i] = v;
+                pixels[4 * i + 1] = static_cast<uint8_t>(v * 3);
+                pixels[4 * i + 2] = static_cast<uint8_t>(255 - v);
+                pixels[4 * i + 3] = inside ? 255 : 0;
+            }
+        }
+    if (palette) img.colormap_entries = 256;
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&img, nullptr, &size, 0, pixels.data(), 0, palette ? cmap.data() : nullptr);
+    Bytes out(size);
+    png_image_write_to_memory(&img, out.data(), &size, 0, pixels.data(), 0, palette ? cmap.data() : nullptr);
+    out.resize(size);
+    return out;
+}
+
+const Bytes& pngFile(bool palette) {
+    static Bytes rgba = makePng(false), pal = makePng(true);
+    return palette ? pal : rgba;
+}
+
+void BM_Png_Dkv(benchmark::State& st) {
+    const Bytes& f = pngFile(st.range(0) != 0);
+    for (auto _ : st) {
+        dkv::PngPixels p;
+        if (!dkv::decodePng(f.data(), f.size(), p)) st.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(p.pixels.data());
+    }
+}
+BENCHMARK(BM_Png_Dkv)->Arg(0)->Arg(1)->ArgName("palette")->Unit(benchmark::kMicrosecond);
+
+void BM_Png_Libpng(benchmark::State& st) {
+    const Bytes& f = pngFile(st.range(0) != 0);
+    for (auto _ : st) {
+        png_image img;
+        std::memset(&img, 0, sizeof img);
+        img.version = PNG_IMAGE_VERSION;
+        if (!png_image_begin_read_from_memory(&img, f.data(), f.size())) st.SkipWithError("libpng failed");
+        img.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on little-endian
+        std::vector<uint32_t> px(static_cast<size_t>(img.width) * img.height);
+        if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) st.SkipWithError("libpng failed");
+        benchmark::DoNotOptimize(px.data());
+    }
+}
+BENCHMARK(BM_Png_Libpng)->Arg(0)->Arg(1)->ArgName("palette")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

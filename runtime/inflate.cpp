@@ -1,0 +1,471 @@
+// DEFLATE decoder (RFC 1951), whole-buffer, table driven.
+//
+// Decoding uses two-level lookup tables built per block. The tables reproduce
+// exactly what a bit-by-bit canonical Huffman decoder yields, including for
+// incomplete code sets (an unused code fails when met) and over-subscribed
+// sets (codes that do not fit their length are unreachable).
+//
+// Input bits are consumed from a 64-bit buffer. Near the end of the input the
+// buffer is padded with zero bytes that are counted; consuming any padded bit
+// fails the decode at once, so a truncated stream can never loop on zeros.
+#include "runtime/inflate.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace dkv {
+namespace {
+
+// Table entry layout (uint32):
+//   bits 0..3   number of bits the entry consumes
+//   bits 4..6   kind
+//   bits 8..15  extra bits (length/distance) or subtable index bits (link)
+//   bits 16..31 value: literal byte, length/distance base, subtable offset
+enum Kind : uint32_t { kLiteral = 0, kLength = 1, kEnd = 2, kLink = 3, kInvalid = 4 };
+
+constexpr uint32_t makeEntry(uint32_t kind, uint32_t nbits, uint32_t extra, uint32_t value) {
+    return nbits | (kind << 4) | (extra << 8) | (value << 16);
+}
+constexpr uint32_t kindOf(uint32_t e) { return (e >> 4) & 7; }
+constexpr uint32_t bitsOf(uint32_t e) { return e & 15; }
+constexpr uint32_t extraOf(uint32_t e) { return (e >> 8) & 0xFF; }
+constexpr uint32_t valueOf(uint32_t e) { return e >> 16; }
+
+constexpr uint32_t kInvalidEntry = makeEntry(kInvalid, 0, 0, 0);
+
+constexpr unsigned kMaxCodeBits = 15;
+constexpr unsigned kLitBits = 10;   // primary table index bits, literal/length
+constexpr unsigned kDistBits = 8;   // primary table index bits, distance
+constexpr unsigned kClenBits = 7;   // code-length code: at most 7 bits, no subtables
+
+// Worst case sizes: every reachable long code gets its own subtable of the
+// largest size (prefix-free reachable codes bound the number of links).
+constexpr size_t kLitTableSize = (1u << kLitBits) + 288u * (1u << (kMaxCodeBits - kLitBits));
+constexpr size_t kDistTableSize = (1u << kDistBits) + 32u * (1u << (kMaxCodeBits - kDistBits));
+
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                      31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                    193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr uint8_t kClenOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+enum class Alphabet { CodeLength, LitLen, Distance };
+
+uint32_t symbolEntry(Alphabet a, unsigned sym, unsigned nbits) {
+    switch (a) {
+        case Alphabet::CodeLength:
+            return makeEntry(kLiteral, nbits, 0, sym);
+        case Alphabet::LitLen:
+            if (sym < 256) return makeEntry(kLiteral, nbits, 0, sym);
+            if (sym == 256) return makeEntry(kEnd, nbits, 0, 0);
+            if (sym < 286) return makeEntry(kLength, nbits, kLengthExtra[sym - 257], kLengthBase[sym - 257]);
+            return kInvalidEntry;  // 286, 287: present in the fixed code, never valid
+        case Alphabet::Distance:
+            if (sym < 30) return makeEntry(kLength, nbits, kDistExtra[sym], kDistBase[sym]);
+            return kInvalidEntry;  // 30, 31
+    }
+    return kInvalidEntry;
+}
+
+// Builds a lookup table for `n` code lengths (0 = symbol absent).
+void buildTable(const uint8_t* lens, unsigned n, unsigned primaryBits, Alphabet alphabet, uint32_t* table) {
+    unsigned count[kMaxCodeBits + 1] = {};
+    for (unsigned s = 0; s < n; ++s) count[lens[s]]++;
+    count[0] = 0;
+    uint32_t next[kMaxCodeBits + 2] = {};
+    uint32_t code = 0;
+    for (unsigned len = 1; len <= kMaxCodeBits; ++len) {
+        code = (code + count[len - 1]) << 1;
+        next[len] = code;
+    }
+
+    const uint32_t primarySize = 1u << primaryBits;
+    const uint32_t primaryMask = primarySize - 1;
+    std::fill(table, table + primarySize, kInvalidEntry);
+
+    // Assign codes; remember bit-reversed codes of the reachable symbols.
+    uint16_t rev[288];
+    uint8_t maxSub[1u << kLitBits];
+    std::memset(maxSub, 0, primarySize);
+    bool anyLong = false;
+    for (unsigned s = 0; s < n; ++s) {
+        unsigned len = lens[s];
+        rev[s] = 0xFFFF;
+        if (len == 0) continue;
+        uint32_t c = next[len]++;
+        if (c >= (1u << len)) continue;  // over-subscribed: cannot be read
+        uint32_t r = 0;
+        for (unsigned i = 0; i < len; ++i) r |= ((c >> i) & 1u) << (len - 1 - i);
+        rev[s] = static_cast<uint16_t>(r);
+        if (len > primaryBits) {
+            anyLong = true;
+            uint8_t sub = static_cast<uint8_t>(len - primaryBits);
+            uint8_t& m = maxSub[r & primaryMask];
+            if (sub > m) m = sub;
+        }
+    }
+    if (anyLong) {
+        uint32_t cursor = primarySize;
+        for (uint32_t p = 0; p < primarySize; ++p) {
+            if (maxSub[p] == 0) continue;
+            table[p] = makeEntry(kLink, primaryBits, maxSub[p], cursor);
+            std::fill(table + cursor, table + cursor + (1u << maxSub[p]), kInvalidEntry);
+            cursor += 1u << maxSub[p];
+        }
+    }
+    for (unsigned s = 0; s < n; ++s) {
+        if (rev[s] == 0xFFFF) continue;
+        unsigned len = lens[s];
+        uint32_t r = rev[s];
+        if (len <= primaryBits) {
+            uint32_t e = symbolEntry(alphabet, s, len);
+            for (uint32_t k = r; k < primarySize; k += 1u << len) table[k] = e;
+        } else {
+            uint32_t link = table[r & primaryMask];
+            uint32_t* sub = table + valueOf(link);
+            unsigned subBits = extraOf(link);
+            unsigned sl = len - primaryBits;
+            uint32_t e = symbolEntry(alphabet, s, sl);
+            for (uint32_t k = r >> primaryBits; k < (1u << subBits); k += 1u << sl) sub[k] = e;
+        }
+    }
+}
+
+struct FixedTables {
+    std::array<uint32_t, kLitTableSize> lit;
+    std::array<uint32_t, kDistTableSize> dist;
+    FixedTables() {
+        uint8_t lens[288];
+        for (unsigned i = 0; i < 288; ++i) lens[i] = i < 144 ? 8 : i < 256 ? 9 : i < 280 ? 7 : 8;
+        buildTable(lens, 288, kLitBits, Alphabet::LitLen, lit.data());
+        uint8_t dl[32];
+        std::fill(dl, dl + 32, 5);
+        buildTable(dl, 32, kDistBits, Alphabet::Distance, dist.data());
+    }
+};
+
+const FixedTables& fixedTables() {
+    static const FixedTables t;
+    return t;
+}
+
+inline uint64_t loadLE64(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    return w;
+}
+
+constexpr size_t kSlack = 16;            // writable bytes kept past the output end
+constexpr size_t kDiscardSpan = 1u << 17; // window area past the kept prefix (discard mode)
+constexpr size_t kWindow = 32768;
+
+class Inflater {
+public:
+    Inflater(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t limit, bool discard)
+        : p_(in), end_(in + len), out_(out), discard_(discard) {
+        pos_ = out.size();
+        start_ = pos_;
+        limit_ = discard ? std::max(limit, pos_) : limit;
+        hard_ = discard ? satAdd(limit_, kDiscardSpan) : limit_;
+        cap_ = pos_;
+        // One allocation up front where possible: DEFLATE expands at most
+        // 1032-fold (a 258-byte match in two bits), so a limit below that
+        // bound (a declared entry size, a PNG's image size) is allocated
+        // whole; otherwise start from a typical ratio and double.
+        const size_t bound = discard ? limit_ : hard_;
+        if (bound > pos_) {
+            const size_t maxOut = len > (SIZE_MAX - 1024) / 1032 ? SIZE_MAX : len * 1032 + 1024;
+            size_t initial = bound - pos_ <= maxOut ? bound - pos_ : std::max(len * 4, size_t{65536});
+            initial = std::min(initial, bound - pos_);
+            cap_ = pos_ + initial + kSlack;
+            out_.resize(cap_);
+        }
+        updateFastEnd();
+    }
+
+    bool run() {
+        bool ok = decode();
+        out_.resize(std::min(pos_, discard_ ? limit_ : pos_));
+        return ok;
+    }
+
+private:
+    static size_t satAdd(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
+
+    // ---- input bits ----
+    void refill() {
+        if (end_ - p_ >= 8) {
+            bb_ |= loadLE64(p_) << bc_;
+            p_ += (63 - bc_) >> 3;
+            bc_ |= 56;
+        } else {
+            while (bc_ <= 56) {
+                uint64_t b = 0;
+                if (p_ < end_) {
+                    b = *p_++;
+                } else {
+                    pad_ += 8;
+                }
+                bb_ |= b << bc_;
+                bc_ += 8;
+            }
+        }
+    }
+    // Consumes n bits (n <= bc_); false when a padded bit was consumed.
+    bool consume(unsigned n) {
+        bb_ >>= n;
+        bc_ -= n;
+        return bc_ >= pad_;
+    }
+    bool getBits(unsigned n, uint32_t& v) {
+        if (bc_ < n) refill();
+        v = static_cast<uint32_t>(bb_ & ((uint64_t{1} << n) - 1));
+        return consume(n);
+    }
+
+    // ---- output ----
+    void updateFastEnd() { fastEnd_ = std::min(cap_ >= kSlack ? cap_ - kSlack : 0, hard_); }
+
+    // Makes room for n more bytes at pos_ (plus slack); false when the limit forbids it.
+    bool makeRoom(size_t n) {
+        if (pos_ + n > hard_) {
+            if (!discard_) return false;
+            // Keep the last window right after the kept prefix, drop the rest.
+            size_t keepFrom = pos_ - kWindow;
+            std::memmove(out_.data() + limit_, out_.data() + keepFrom, kWindow);
+            dropped_ += keepFrom - limit_;
+            pos_ = limit_ + kWindow;
+        }
+        if (pos_ + n + kSlack > cap_) {
+            // Roughly double the appended part; never shrink below the request.
+            size_t want = std::max(pos_ + n + kSlack, satAdd(cap_, std::max(cap_ - start_, size_t{4096})));
+            size_t maxCap = satAdd(hard_, kSlack);
+            cap_ = std::min(want, maxCap);
+            out_.resize(cap_);
+        }
+        updateFastEnd();
+        return true;
+    }
+    bool room(size_t n) { return pos_ + n <= fastEnd_ || makeRoom(n); }
+
+    // ---- blocks ----
+    bool decode() {
+        for (;;) {
+            uint32_t hdr;
+            if (!getBits(3, hdr)) return false;
+            bool final = hdr & 1;
+            switch (hdr >> 1) {
+                case 0:
+                    if (!stored()) return false;
+                    break;
+                case 1:
+                    if (!huffman(fixedTables().lit.data(), fixedTables().dist.data())) return false;
+                    break;
+                case 2:
+                    if (!dynamic()) return false;
+                    break;
+                default:
+                    return false;
+            }
+            if (final) return true;
+        }
+    }
+
+    bool stored() {
+        // Drop the rest of the current byte and return the whole buffered bytes.
+        if (!consume(bc_ & 7)) return false;
+        size_t buffered = (bc_ - pad_) / 8;
+        p_ -= buffered;
+        bb_ = 0;
+        bc_ = 0;
+        pad_ = 0;
+        if (end_ - p_ < 4) return false;
+        size_t len = p_[0] | (size_t{p_[1]} << 8);  // NLEN (p_[2..3]) is not compared
+        p_ += 4;
+        if (static_cast<size_t>(end_ - p_) < len) return false;
+        if (len > 0) {
+            if (!room(len)) return false;
+            std::memcpy(out_.data() + pos_, p_, len);
+            pos_ += len;
+            p_ += len;
+        }
+        return true;
+    }
+
+    bool dynamic() {
+        uint32_t hlit, hdist, hclen;
+        if (!getBits(5, hlit) || !getBits(5, hdist) || !getBits(4, hclen)) return false;
+        hlit += 257;
+        hdist += 1;
+        hclen += 4;
+        if (hlit > 286 || hdist > 30) return false;
+        uint8_t clens[19] = {};
+        for (unsigned i = 0; i < hclen; ++i) {
+            uint32_t v;
+            if (!getBits(3, v)) return false;
+            clens[kClenOrder[i]] = static_cast<uint8_t>(v);
+        }
+        uint32_t clTable[1u << kClenBits];
+        buildTable(clens, 19, kClenBits, Alphabet::CodeLength, clTable);
+
+        uint8_t lens[286 + 30];
+        const unsigned total = hlit + hdist;
+        unsigned i = 0;
+        while (i < total) {
+            if (bc_ < 16) refill();
+            uint32_t e = clTable[bb_ & ((1u << kClenBits) - 1)];
+            if (kindOf(e) != kLiteral) return false;
+            if (!consume(bitsOf(e))) return false;
+            uint32_t sym = valueOf(e);
+            if (sym < 16) {
+                lens[i++] = static_cast<uint8_t>(sym);
+                continue;
+            }
+            uint32_t rep, v;
+            uint8_t fill = 0;
+            if (sym == 16) {
+                if (i == 0) return false;
+                fill = lens[i - 1];
+                if (!getBits(2, v)) return false;
+                rep = 3 + v;
+            } else if (sym == 17) {
+                if (!getBits(3, v)) return false;
+                rep = 3 + v;
+            } else {
+                if (!getBits(7, v)) return false;
+                rep = 11 + v;
+            }
+            if (i + rep > total) return false;
+            std::memset(lens + i, fill, rep);
+            i += rep;
+        }
+        buildTable(lens, hlit, kLitBits, Alphabet::LitLen, litTable_.data());
+        buildTable(lens + hlit, hdist, kDistBits, Alphabet::Distance, distTable_.data());
+        return huffman(litTable_.data(), distTable_.data());
+    }
+
+    bool huffman(const uint32_t* lit, const uint32_t* dist) {
+        constexpr uint64_t litMask = (1u << kLitBits) - 1;
+        constexpr uint64_t distMask = (1u << kDistBits) - 1;
+        for (;;) {
+            refill();  // >= 56 bits: enough for length + extra + distance + extra (48)
+            uint32_t e = lit[bb_ & litMask];
+            if (kindOf(e) == kLink) {
+                bb_ >>= kLitBits;
+                bc_ -= kLitBits;
+                e = lit[valueOf(e) + (bb_ & ((1u << extraOf(e)) - 1))];
+            }
+            uint32_t kind = kindOf(e);
+            if (kind == kLiteral) {
+                if (!consume(bitsOf(e))) return false;
+                if (!room(1)) return false;
+                out_[pos_++] = static_cast<uint8_t>(valueOf(e));
+                continue;
+            }
+            if (kind == kEnd) return consume(bitsOf(e));
+            if (kind != kLength) return false;
+            bb_ >>= bitsOf(e);
+            bc_ -= bitsOf(e);
+            unsigned extra = extraOf(e);
+            size_t length = valueOf(e) + (bb_ & ((1u << extra) - 1));
+            bb_ >>= extra;
+            bc_ -= extra;
+
+            uint32_t d = dist[bb_ & distMask];
+            if (kindOf(d) == kLink) {
+                bb_ >>= kDistBits;
+                bc_ -= kDistBits;
+                d = dist[valueOf(d) + (bb_ & ((1u << extraOf(d)) - 1))];
+            }
+            if (kindOf(d) != kLength) return false;
+            bb_ >>= bitsOf(d);
+            bc_ -= bitsOf(d);
+            extra = extraOf(d);
+            size_t distance = valueOf(d) + (bb_ & ((1u << extra) - 1));
+            if (!consume(extra)) return false;  // also checks every bit consumed above
+            if (distance > pos_ + dropped_) return false;
+            if (!room(length)) return false;
+            copyMatch(distance, length);
+        }
+    }
+
+    void copyMatch(size_t distance, size_t length) {
+        uint8_t* dst = out_.data() + pos_;
+        const uint8_t* src = dst - distance;
+        uint8_t* stop = dst + length;
+        pos_ += length;
+        if (distance >= 8) {
+            // Word copies may write up to 7 bytes past the end: covered by the slack.
+            do {
+                std::memcpy(dst, src, 8);
+                dst += 8;
+                src += 8;
+            } while (dst < stop);
+        } else if (distance == 1) {
+            std::memset(dst, *src, length);
+        } else {
+            while (dst < stop) *dst++ = *src++;
+        }
+    }
+
+    const uint8_t* p_;
+    const uint8_t* end_;
+    uint64_t bb_ = 0;
+    unsigned bc_ = 0;
+    unsigned pad_ = 0;
+
+    std::vector<uint8_t>& out_;
+    bool discard_;
+    size_t pos_ = 0;
+    size_t start_ = 0;
+    size_t limit_ = 0;
+    size_t hard_ = 0;
+    size_t cap_ = 0;
+    size_t fastEnd_ = 0;
+    uint64_t dropped_ = 0;
+
+    std::array<uint32_t, kLitTableSize> litTable_;
+    std::array<uint32_t, kDistTableSize> distTable_;
+};
+
+bool runInflate(const uint8_t* in, size_t len, std::vector<uint8_t>& out, bool skipHeader, size_t limit,
+                bool discard) {
+    if (skipHeader) {
+        if (in == nullptr || len < 2) return false;
+        in += 2;
+        len -= 2;
+    }
+    if (in == nullptr) len = 0;
+    static const uint8_t kNoInput = 0;
+    auto state = std::make_unique<Inflater>(len ? in : &kNoInput, len, out, limit, discard);
+    return state->run();
+}
+
+}  // namespace
+
+bool inflateData(const uint8_t* in, size_t len, std::vector<uint8_t>& out, bool skipZlibHeader, size_t outLimit) {
+    return runInflate(in, len, out, skipZlibHeader, outLimit, false);
+}
+
+bool inflateRaw(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t outLimit) {
+    return runInflate(in, len, out, false, outLimit, false);
+}
+
+bool inflateZlib(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t outLimit) {
+    return runInflate(in, len, out, true, outLimit, false);
+}
+
+bool inflateZlibKeepPrefix(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t keepLimit) {
+    return runInflate(in, len, out, true, keepLimit, true);
+}
+
+}  // namespace dkv
