@@ -1,0 +1,178 @@
+#include "host/game_data_locator.h"
+
+#include <utility>
+
+#include "host/required_resources.h"
+#include "host/sha256.h"
+#include "host/utf8.h"
+
+#ifndef DKV_VERIFIED_JAR_SHA256
+#define DKV_VERIFIED_JAR_SHA256 ""
+#endif
+
+namespace dkv {
+
+namespace {
+
+// How many folders, from the program's own upwards, are searched for an
+// extracted data set.
+constexpr int kParentFoldersSearched = 6;
+
+std::u16string join(const std::u16string& folder, std::u16string_view name) {
+    std::u16string path = folder;
+    path.push_back(u'\\');
+    path.append(name);
+    return path;
+}
+
+}  // namespace
+
+const std::string& verifiedJarDigest() {
+    static const std::string digest = DKV_VERIFIED_JAR_SHA256;
+    return digest;
+}
+
+JarEntryMap makeResourceMap(std::vector<JarFile>&& files) {
+    static constexpr std::string_view kClassSuffix = ".class";
+    JarEntryMap map;
+    for (JarFile& file : files) {
+        const std::string& name = file.first;
+        if (name.size() > kClassSuffix.size() && name.ends_with(kClassSuffix)) continue;
+        map.insert_or_assign(std::move(file.first), std::move(file.second));
+    }
+    return map;
+}
+
+GameDataLocator::GameDataLocator(GameDataFileSystem& fs, GameDataDialogs& dialogs, JarEntryMap& jarEntryMap,
+                                 std::u16string& dataFolderPath, std::string verifiedDigest)
+    : fs_(fs),
+      dialogs_(dialogs),
+      jarEntryMap_(jarEntryMap),
+      dataFolderPath_(dataFolderPath),
+      verifiedDigest_(std::move(verifiedDigest)) {}
+
+std::string GameDataLocator::loadGameJar(const std::u16string& path, bool interactive, bool* installed) {
+    if (installed) *installed = false;
+    std::vector<uint8_t> bytes;
+    if (!fs_.readWholeFile(path, bytes)) return "The file could not be read.";
+
+    JarEntryMap map;
+    {
+        std::vector<JarFile> files;
+        std::string error;
+        if (!extractJarEntries(bytes, files, error)) return "This is not a readable JAR (" + error + ").";
+        map = makeResourceMap(std::move(files));
+    }
+    for (const std::string& name : requiredResourceNames()) {
+        if (map.find(name) == map.end()) {
+            return std::string("This JAR is not ") + kVerifiedBuildDescription + ": it has no '" + name +
+                   "' resource.";
+        }
+    }
+
+    const std::string digest = sha256Hex(bytes);
+    if (verifiedDigest_.empty() || digest != verifiedDigest_) {
+        if (!interactive) return std::string();
+        const std::string question = std::string("This JAR is not the verified build:\n") +
+                                     kVerifiedBuildDescription + "\n\nSHA-256: " + digest +
+                                     "\n\nIt has the expected resource layout, so it may still work, but it has "
+                                     "not been tested.\nUse it anyway?";
+        if (!dialogs_.showMessage(GameDataMessageStyle::WarningYesNo, utf8ToWide(question))) {
+            return "Import cancelled.";
+        }
+    }
+
+    jarEntryMap_ = std::move(map);
+    dataFolderPath_.clear();
+    if (installed) *installed = true;
+    return std::string();
+}
+
+bool GameDataLocator::hasAllResources(const std::u16string& folder) {
+    for (const std::string& name : requiredResourceNames()) {
+        if (!fs_.exists(join(folder, utf8ToWide(name)))) return false;
+    }
+    return true;
+}
+
+bool GameDataLocator::tryDataFolder(const std::u16string& folder) {
+    if (!fs_.isFolder(folder) || !hasAllResources(folder)) return false;
+    dataFolderPath_ = folder;
+    return true;
+}
+
+bool GameDataLocator::locateGameData(const std::u16string& data, const std::u16string& jar,
+                                     const GameDataPlaces& places, std::u16string& jarSetting,
+                                     const std::function<void()>& saveSettingsNow) {
+    // 1. An explicit data folder (or a JAR given as --data).
+    if (!data.empty()) {
+        if (fs_.isFolder(data)) {
+            if (hasAllResources(data)) {
+                dataFolderPath_ = data;
+                return true;
+            }
+        } else if (loadGameJar(data, true).empty()) {
+            return true;
+        }
+        dialogs_.showMessage(GameDataMessageStyle::ErrorOk, u"No Duskveil game data in:\n" + data);
+        return false;
+    }
+
+    // 2. An explicit JAR.
+    if (!jar.empty()) {
+        const std::string error = loadGameJar(jar, true);
+        if (error.empty()) {
+            jarSetting = jar;
+            return true;
+        }
+        dialogs_.showMessage(GameDataMessageStyle::ErrorOk, utf8ToWide(error));
+        return false;
+    }
+
+    // 3. JARs beside the program: only the verified build is taken silently.
+    for (const std::u16string& file : fs_.jarFilesIn(places.programFolder)) {
+        bool installed = false;
+        if (loadGameJar(join(places.programFolder, file), false, &installed).empty() && installed) return true;
+    }
+
+    // 4. The remembered JAR, on the same terms.
+    if (!jarSetting.empty() && fs_.exists(jarSetting)) {
+        bool installed = false;
+        if (loadGameJar(jarSetting, false, &installed).empty() && installed) return true;
+    }
+
+    // 5. Extracted data folders.
+    if (tryDataFolder(join(places.programFolder, u"data"))) return true;
+    if (tryDataFolder(join(places.saveFolderPath, u"data"))) return true;
+    std::u16string folder = places.programFolder;
+    for (int i = 0; i < kParentFoldersSearched; ++i) {
+        if (tryDataFolder(join(folder, u"dusk\\extracted"))) return true;
+        const size_t cut = folder.find_last_of(u"\\/");
+        if (cut == std::u16string::npos) break;
+        folder.resize(cut);
+    }
+
+    // 6.-9. Ask the user, then let them pick the JAR until it loads or they give up.
+    const std::string prompt = std::string(
+                                   "Duskveil needs the original game's data, which is not included.\n\n"
+                                   "Select your own copy of:\n") +
+                               kVerifiedBuildDescription +
+                               "\n\nYou can also simply place the JAR next to this program.";
+    if (!dialogs_.showMessage(GameDataMessageStyle::InformationOkCancel, utf8ToWide(prompt))) return false;
+    for (;;) {
+        std::u16string chosen;
+        if (!dialogs_.chooseJarFile(chosen)) return false;
+        const std::string error = loadGameJar(chosen, true);
+        if (error.empty()) {
+            jarSetting = chosen;
+            if (saveSettingsNow) saveSettingsNow();
+            return true;
+        }
+        if (!dialogs_.showMessage(GameDataMessageStyle::WarningOkCancel,
+                                  utf8ToWide(error) + u"\n\nChoose another file?")) {
+            return false;
+        }
+    }
+}
+
+}  // namespace dkv

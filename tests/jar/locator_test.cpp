@@ -1,0 +1,416 @@
+// The game-data search and loadGameJar, run against a fake file system and
+// scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "host/game_data_locator.h"
+#include "host/required_resources.h"
+#include "host/sha256.h"
+#include "host/utf8.h"
+#include "tests/jar/test_util.h"
+
+using namespace jartest;
+using dkv::GameDataMessageStyle;
+
+namespace {
+
+const std::string kDescription =
+    "Duskveil 1.0.1 for 240x320 (Norvek T7100 build, Duskveil_Norvek_T7100_EN_QXRM_EU_101)";
+
+std::string u8(const std::u16string& s) { return dkv::wideToUtf8(s); }
+
+class FakeFs : public dkv::GameDataFileSystem {
+public:
+    std::map<std::u16string, std::vector<uint8_t>> files;
+    std::set<std::u16string> folders;
+    std::map<std::u16string, std::vector<std::u16string>> jarListing;
+    std::vector<std::string> log;  // "isFolder <path>", "read <path>", ...
+
+    bool exists(const std::u16string& p) override { return files.count(p) || folders.count(p); }
+    bool isFolder(const std::u16string& p) override {
+        log.push_back("isFolder " + u8(p));
+        return folders.count(p) > 0;
+    }
+    bool readWholeFile(const std::u16string& p, std::vector<uint8_t>& out) override {
+        log.push_back("read " + u8(p));
+        auto it = files.find(p);
+        if (it == files.end()) return false;
+        out = it->second;
+        return true;
+    }
+    std::vector<std::u16string> jarFilesIn(const std::u16string& folder) override {
+        log.push_back("list " + u8(folder));
+        auto it = jarListing.find(folder);
+        return it == jarListing.end() ? std::vector<std::u16string>{} : it->second;
+    }
+
+    // A folder holding every required resource (as files).
+    void addDataFolder(const std::u16string& folder) {
+        folders.insert(folder);
+        for (const std::string& name : dkv::requiredResourceNames()) files[folder + u"\\" + dkv::utf8ToWide(name)] = {};
+    }
+};
+
+struct Shown {
+    GameDataMessageStyle style;
+    std::string text;
+};
+
+class FakeDialogs : public dkv::GameDataDialogs {
+public:
+    std::deque<bool> answers;             // for showMessage, in order
+    std::deque<std::u16string> choices;   // for chooseJarFile; empty: cancelled
+    std::vector<Shown> shown;
+    int fileDialogs = 0;
+
+    bool showMessage(GameDataMessageStyle style, const std::u16string& text) override {
+        shown.push_back({style, u8(text)});
+        if (answers.empty()) return false;
+        bool a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    bool chooseJarFile(std::u16string& path) override {
+        ++fileDialogs;
+        if (choices.empty()) return false;
+        path = choices.front();
+        choices.pop_front();
+        return true;
+    }
+};
+
+std::vector<std::pair<std::string, std::string>> fullResourceSet(const std::string& tag) {
+    std::vector<std::pair<std::string, std::string>> list;
+    list.push_back({"META-INF/MANIFEST.MF", "Manifest-Version: 1.0\n"});
+    for (const std::string& name : dkv::requiredResourceNames()) list.push_back({name, tag + ":" + name});
+    return list;
+}
+
+std::vector<uint8_t> goodJar(const std::string& tag = "good") { return storedZip(fullResourceSet(tag)); }
+
+class Locator : public ::testing::Test {
+protected:
+    FakeFs fs;
+    FakeDialogs dialogs;
+    dkv::JarEntryMap jarEntryMap;
+    std::u16string dataFolderPath;
+    std::u16string jarSetting;
+    int saves = 0;
+    std::u16string jarSettingAtSave;
+    dkv::GameDataPlaces places{u"C:\\Games\\Dusk", u"C:\\Users\\me\\AppData\\Local\\Duskveil101"};
+
+    const std::vector<uint8_t> verified = goodJar("verified");
+    const std::vector<uint8_t> other = goodJar("other");
+
+    dkv::GameDataLocator locator(std::string digest) {
+        return dkv::GameDataLocator(fs, dialogs, jarEntryMap, dataFolderPath, std::move(digest));
+    }
+    dkv::GameDataLocator locator() { return locator(dkv::sha256Hex(verified)); }
+
+    bool locate(const std::u16string& data, const std::u16string& jar) {
+        auto l = locator();
+        return l.locateGameData(data, jar, places, jarSetting, [this] {
+            ++saves;
+            jarSettingAtSave = jarSetting;
+        });
+    }
+    std::string resource(const std::string& name) {
+        auto it = jarEntryMap.find(name);
+        return it == jarEntryMap.end() ? "<none>" : std::string(it->second.begin(), it->second.end());
+    }
+    std::string unverifiedQuestion(const std::vector<uint8_t>& jar) {
+        return "This JAR is not the verified build:\n" + kDescription + "\n\nSHA-256: " + dkv::sha256Hex(jar) +
+               "\n\nIt has the expected resource layout, so it may still work, but it has not been tested.\n"
+               "Use it anyway?";
+    }
+};
+
+TEST(RequiredResources, NamesInOrder) {
+    const auto& names = dkv::requiredResourceNames();
+    ASSERT_EQ(names.size(), 26u);
+    EXPECT_EQ(names[0], "1");
+    EXPECT_EQ(names[9], "10");
+    EXPECT_EQ(names[23], "24");
+    EXPECT_EQ(names[24], "logo.png");
+    EXPECT_EQ(names[25], "new.png");
+    EXPECT_EQ(&names, &dkv::requiredResourceNames());
+}
+
+TEST(ResourceMap, ClassFilesLeftOutAndLaterDuplicatesWin) {
+    auto bytes = [](const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); };
+    std::vector<dkv::JarFile> files = {{".class", bytes("kept")},   {"a.class", bytes("code")},
+                                       {"Game.class", bytes("code")}, {"x", bytes("first")},
+                                       {"class", bytes("kept")},     {"x", bytes("second")}};
+    dkv::JarEntryMap map = dkv::makeResourceMap(std::move(files));
+    EXPECT_EQ(map.size(), 3u);
+    EXPECT_TRUE(map.count(".class"));
+    EXPECT_TRUE(map.count("class"));
+    EXPECT_EQ(map["x"], bytes("second"));
+}
+
+TEST_F(Locator, LoadGameJarErrorTexts) {
+    std::vector<uint8_t> noNew = storedZip([] {
+        auto l = fullResourceSet("t");
+        l.pop_back();
+        return l;
+    }());
+    std::vector<uint8_t> noThree = storedZip([] {
+        auto l = fullResourceSet("t");
+        l.erase(l.begin() + 3);
+        l.pop_back();
+        return l;
+    }());
+    std::vector<uint8_t> classOnly = storedZip([] {
+        auto l = fullResourceSet("t");
+        l.back().first = "new.png.class";
+        return l;
+    }());
+    fs.files[u"C:\\x\\nonew.jar"] = noNew;
+    fs.files[u"C:\\x\\nothree.jar"] = noThree;
+    fs.files[u"C:\\x\\class.jar"] = classOnly;
+    fs.files[u"C:\\x\\text.jar"] = std::vector<uint8_t>(100, 'a');
+    fs.files[u"C:\\x\\tiny.jar"] = std::vector<uint8_t>(21, 0);
+
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"C:\\x\\missing.jar", "The file could not be read."},
+        {u"C:\\x\\text.jar", "This is not a readable JAR (not a ZIP/JAR archive)."},
+        {u"C:\\x\\tiny.jar", "This is not a readable JAR (file is too small to be a JAR)."},
+        {u"C:\\x\\nonew.jar", "This JAR is not " + kDescription + ": it has no 'new.png' resource."},
+        {u"C:\\x\\nothree.jar", "This JAR is not " + kDescription + ": it has no '3' resource."},
+        {u"C:\\x\\class.jar", "This JAR is not " + kDescription + ": it has no 'new.png' resource."},
+    };
+    auto l = locator();
+    for (const auto& [path, text] : cases) {
+        SCOPED_TRACE(u8(path));
+        bool installed = true;
+        EXPECT_EQ(l.loadGameJar(path, true, &installed), text);
+        EXPECT_FALSE(installed);
+    }
+    EXPECT_TRUE(jarEntryMap.empty());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Locator, UnverifiedJarNeedsConsent) {
+    fs.files[u"C:\\x\\other.jar"] = other;
+    dataFolderPath = u"C:\\old";
+    auto l = locator();
+
+    // Non-interactive: empty text, nothing installed, nobody asked.
+    bool installed = true;
+    EXPECT_EQ(l.loadGameJar(u"C:\\x\\other.jar", false, &installed), "");
+    EXPECT_FALSE(installed);
+    EXPECT_TRUE(jarEntryMap.empty());
+    EXPECT_EQ(dataFolderPath, u"C:\\old");
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    // Interactive, refused.
+    dialogs.answers = {false};
+    EXPECT_EQ(l.loadGameJar(u"C:\\x\\other.jar", true), "Import cancelled.");
+    EXPECT_TRUE(jarEntryMap.empty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::WarningYesNo);
+    EXPECT_EQ(dialogs.shown[0].text, unverifiedQuestion(other));
+
+    // Interactive, accepted.
+    dialogs.answers = {true};
+    EXPECT_EQ(l.loadGameJar(u"C:\\x\\other.jar", true, &installed), "");
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(resource("new.png"), "other:new.png");
+    EXPECT_EQ(dataFolderPath, u"");
+}
+
+TEST_F(Locator, VerifiedJarInstallsSilentlyAndEmptyDigestVerifiesNothing) {
+    fs.files[u"C:\\x\\v.jar"] = verified;
+    bool installed = false;
+    EXPECT_EQ(locator().loadGameJar(u"C:\\x\\v.jar", false, &installed), "");
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(resource("logo.png"), "verified:logo.png");
+    EXPECT_EQ(resource("META-INF/MANIFEST.MF"), "Manifest-Version: 1.0\n");
+
+    jarEntryMap.clear();
+    EXPECT_EQ(locator("").loadGameJar(u"C:\\x\\v.jar", false, &installed), "");
+    EXPECT_FALSE(installed);
+    EXPECT_TRUE(jarEntryMap.empty());
+}
+
+TEST_F(Locator, HasAllResourcesAcceptsFoldersAndStopsAtTheFirstMissing) {
+    fs.addDataFolder(u"D:\\data");
+    fs.files.erase(u"D:\\data\\logo.png");
+    fs.folders.insert(u"D:\\data\\logo.png");
+    auto l = locator();
+    EXPECT_TRUE(l.hasAllResources(u"D:\\data"));
+    fs.files.erase(u"D:\\data\\17");
+    EXPECT_FALSE(l.hasAllResources(u"D:\\data"));
+}
+
+TEST_F(Locator, ExplicitDataArgument) {
+    fs.addDataFolder(u"D:\\good");
+    fs.folders.insert(u"D:\\empty");
+    fs.files[u"D:\\v.jar"] = verified;
+    fs.files[u"D:\\bad.jar"] = {1, 2, 3};
+
+    EXPECT_TRUE(locate(u"D:\\good", u""));
+    EXPECT_EQ(dataFolderPath, u"D:\\good");
+
+    // A JAR given as --data loads like --jar but is not remembered.
+    dataFolderPath.clear();
+    EXPECT_TRUE(locate(u"D:\\v.jar", u"ignored.jar"));
+    EXPECT_EQ(resource("1"), "verified:1");
+    EXPECT_EQ(jarSetting, u"");
+
+    for (const char16_t* bad : {u"D:\\empty", u"D:\\bad.jar", u"D:\\nothing"}) {
+        dialogs.shown.clear();
+        EXPECT_FALSE(locate(bad, u""));
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::ErrorOk);
+        EXPECT_EQ(dialogs.shown[0].text, "No Duskveil game data in:\n" + u8(bad));
+    }
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(Locator, ExplicitJarArgument) {
+    fs.files[u"E:\\v.jar"] = verified;
+    EXPECT_TRUE(locate(u"", u"E:\\v.jar"));
+    EXPECT_EQ(jarSetting, u"E:\\v.jar");
+    EXPECT_EQ(saves, 0) << "written with the settings at exit, not at once";
+
+    jarSetting.clear();
+    EXPECT_FALSE(locate(u"", u"E:\\gone.jar"));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::ErrorOk);
+    EXPECT_EQ(dialogs.shown[0].text, "The file could not be read.");
+    EXPECT_EQ(jarSetting, u"");
+}
+
+// With nothing anywhere: the places are tried in order, then the user is asked.
+TEST_F(Locator, SearchOrderWithNothingFound) {
+    places.programFolder = u"C:\\Games/Dusk\\bin";
+    jarSetting = u"C:\\old\\gone.jar";
+    dialogs.answers = {false};
+    EXPECT_FALSE(locate(u"", u""));
+    const std::vector<std::string> expected = {
+        "list C:\\Games/Dusk\\bin",
+        "isFolder C:\\Games/Dusk\\bin\\data",
+        "isFolder C:\\Users\\me\\AppData\\Local\\Duskveil101\\data",
+        "isFolder C:\\Games/Dusk\\bin\\dusk\\extracted",
+        "isFolder C:\\Games/Dusk\\dusk\\extracted",
+        "isFolder C:\\Games\\dusk\\extracted",
+        "isFolder C:\\dusk\\extracted",
+    };
+    EXPECT_EQ(fs.log, expected);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::InformationOkCancel);
+    EXPECT_EQ(dialogs.shown[0].text,
+              "Duskveil needs the original game's data, which is not included.\n\nSelect your own copy of:\n" +
+                  kDescription + "\n\nYou can also simply place the JAR next to this program.");
+    EXPECT_EQ(dialogs.fileDialogs, 0);
+}
+
+TEST_F(Locator, AtMostSixFoldersUpward) {
+    places.programFolder = u"C:\\a\\b\\c\\d\\e\\f\\g";
+    EXPECT_FALSE(locate(u"", u""));
+    std::vector<std::string> tried;
+    for (const std::string& entry : fs.log)
+        if (entry.ends_with("dusk\\extracted")) tried.push_back(entry.substr(9));
+    const std::vector<std::string> expected = {
+        "C:\\a\\b\\c\\d\\e\\f\\g\\dusk\\extracted", "C:\\a\\b\\c\\d\\e\\f\\dusk\\extracted",
+        "C:\\a\\b\\c\\d\\e\\dusk\\extracted",       "C:\\a\\b\\c\\d\\dusk\\extracted",
+        "C:\\a\\b\\c\\dusk\\extracted",             "C:\\a\\b\\dusk\\extracted"};
+    EXPECT_EQ(tried, expected);
+
+    // An extracted set two levels up is found.
+    fs.log.clear();
+    fs.addDataFolder(u"C:\\a\\b\\c\\d\\e\\dusk\\extracted");
+    EXPECT_TRUE(locate(u"", u""));
+    EXPECT_EQ(dataFolderPath, u"C:\\a\\b\\c\\d\\e\\dusk\\extracted");
+}
+
+TEST_F(Locator, SourcesBesideTheProgramAndRemembered) {
+    const std::u16string& dir = places.programFolder;
+    fs.files[dir + u"\\broken.jar"] = {0};
+    fs.files[dir + u"\\other.jar"] = other;
+    fs.files[dir + u"\\v.jar"] = verified;
+    fs.jarListing[dir] = {u"broken.jar", u"other.jar", u"v.jar"};
+    fs.addDataFolder(dir + u"\\data");
+
+    EXPECT_TRUE(locate(u"", u""));
+    EXPECT_EQ(resource("2"), "verified:2") << "the verified JAR beside the program comes before data folders";
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(jarSetting, u"");
+
+    // Without it, the remembered JAR comes next, then the data folder.
+    jarEntryMap.clear();
+    fs.jarListing[dir] = {u"broken.jar", u"other.jar"};
+    fs.files[u"F:\\remembered.jar"] = verified;
+    jarSetting = u"F:\\remembered.jar";
+    EXPECT_TRUE(locate(u"", u""));
+    EXPECT_FALSE(jarEntryMap.empty());
+    EXPECT_EQ(dataFolderPath, u"");
+
+    jarEntryMap.clear();
+    fs.files[u"F:\\remembered.jar"] = other;  // unverified: skipped silently
+    EXPECT_TRUE(locate(u"", u""));
+    EXPECT_TRUE(jarEntryMap.empty());
+    EXPECT_EQ(dataFolderPath, dir + u"\\data");
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_EQ(jarSetting, u"F:\\remembered.jar");
+}
+
+// An unverified JAR beside the program is not taken silently; picking it in
+// the file dialog asks, and the answer Yes installs and remembers it at once.
+TEST_F(Locator, UnverifiedJarBesideTheProgramIsOfferedThroughTheFileDialog) {
+    const std::u16string path = places.programFolder + u"\\other.jar";
+    fs.files[path] = other;
+    fs.jarListing[places.programFolder] = {u"other.jar"};
+    dialogs.answers = {true, true};
+    dialogs.choices = {path};
+    EXPECT_TRUE(locate(u"", u""));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::InformationOkCancel);
+    EXPECT_EQ(dialogs.shown[1].style, GameDataMessageStyle::WarningYesNo);
+    EXPECT_EQ(dialogs.shown[1].text, unverifiedQuestion(other));
+    EXPECT_EQ(resource("5"), "other:5");
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(jarSettingAtSave, path);
+}
+
+TEST_F(Locator, FileDialogRetryLoop) {
+    fs.files[u"G:\\wrong.jar"] = {'P', 'K'};
+    fs.files[u"G:\\right.jar"] = verified;
+    dialogs.answers = {true, true};  // the information box, then "Choose another file?"
+    dialogs.choices = {u"G:\\wrong.jar", u"G:\\right.jar"};
+    EXPECT_TRUE(locate(u"", u""));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].style, GameDataMessageStyle::WarningOkCancel);
+    EXPECT_EQ(dialogs.shown[1].text,
+              "This is not a readable JAR (file is too small to be a JAR).\n\nChoose another file?");
+    EXPECT_EQ(dialogs.fileDialogs, 2);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(jarSettingAtSave, u"G:\\right.jar");
+    EXPECT_EQ(jarSetting, u"G:\\right.jar");
+}
+
+TEST_F(Locator, GivingUpInTheFileDialogLoop) {
+    fs.files[u"G:\\other.jar"] = other;
+    // Refusing the unverified build, then declining to choose again.
+    dialogs.answers = {true, false, false};
+    dialogs.choices = {u"G:\\other.jar"};
+    EXPECT_FALSE(locate(u"", u""));
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[2].text, "Import cancelled.\n\nChoose another file?");
+    EXPECT_TRUE(jarEntryMap.empty());
+    EXPECT_EQ(saves, 0);
+
+    // Cancelling the file dialog itself.
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    EXPECT_FALSE(locate(u"", u""));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(saves, 0);
+}
+
+}  // namespace
