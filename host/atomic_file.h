@@ -1,0 +1,34 @@
+// Whole-file reads and crash-safe writes for the host's own files (settings,
+// save records, the log), portable over std::filesystem. Windows paths in
+// UTF-16 convert with std::filesystem::path(std::u16string).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace dkvhost {
+
+// Largest file readWholeFile accepts (the size is a signed 32-bit number).
+inline constexpr uint64_t kMaxWholeFileBytes = 0x7FFFFFFF;
+
+// Reads the whole file. False, with `out` untouched, when it cannot be
+// opened, is larger than maxBytes, or cannot be read to its end. An empty
+// file gives true and no bytes.
+bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
+                   uint64_t maxBytes = kMaxWholeFileBytes);
+
+// Writes path + ".tmp" (created or truncated), flushes it, then moves it over
+// `path` (replacing an existing file). On a failed write the temporary file
+// is removed and `path` is untouched; a failed move leaves the temporary
+// file behind and `path` untouched. True only when the move succeeded.
+bool writeFileAtomic(const std::filesystem::path& path, const void* bytes, size_t length);
+bool writeFileAtomic(const std::filesystem::path& path, std::string_view text);
+
+// Creates the folder and every missing folder above it. True when the folder
+// exists afterwards.
+bool createFolderTree(const std::filesystem::path& folder);
+
+}  // namespace dkvhost

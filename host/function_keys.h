@@ -1,0 +1,73 @@
+// Function-key shortcuts (F1 help, F3 fps counter, F5 save, F6 mute, F8
+// width, F9 frame rate, F10 interpolation, F11 fullscreen), the on-screen
+// message line, and the text drawn over the game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/settings.h"
+
+namespace dkvhost {
+
+inline constexpr double kMessageSeconds = 2.5;
+inline constexpr double kHelpSeconds = 8.0;
+
+// The message line: shows while now is below the expiry; a new message
+// replaces the old one at once.
+struct OnScreenMessage {
+    std::string text;
+    double expiry = 0.0;
+
+    void show(std::string_view message, double now, double seconds = kMessageSeconds) {
+        text = std::string(message);
+        expiry = now + seconds;
+    }
+    bool visible(double now) const { return now < expiry; }
+};
+
+// The five-line controls help (no line feed at the end).
+const std::string& controlsHelpText();
+void showControlsHelp(OnScreenMessage& message, double now);
+
+// Width cycle auto (0), 240, 427, 569, 747; a value outside counts as auto.
+int32_t nextWidth(int32_t width);
+int32_t previousWidth(int32_t width);
+// Frame-rate cycle -1, 20, 30, 60, 120, 144, 240, 0; a value outside counts
+// as -1.
+int32_t nextFrameRate(int32_t fps);
+int32_t previousFrameRate(int32_t fps);
+
+// The frame-rate setting as text ("unlimited", "60 fps", ...).
+std::string frameRateText(int32_t fpsSetting, int32_t displayRefreshHz);
+
+// What the overlay shows: the message while visible, and the fps counter
+// when it is on (three spaces between them).
+std::string overlayText(const OnScreenMessage& message, double now, bool showFps,
+                        double measuredFps);
+
+// Effects of the function keys outside the settings record.
+class FunctionKeyHost {
+public:
+    virtual ~FunctionKeyHost() = default;
+    virtual double now() = 0;
+    // Writes the settings file; false when it failed.
+    virtual bool saveSettings() = 0;
+    // Recomputes the logical width after a width change and returns the
+    // logical width now handed to the game.
+    virtual int32_t onWindowResized() = 0;
+    // Enters or leaves fullscreen and records it in the fullscreen setting.
+    virtual void setFullscreen(bool on) = 0;
+    // Hands the interpolation choice to the game (with the current logical width).
+    virtual void applyInterpolation(bool on) = 0;
+    // Creates the music player when there is none and sets its volume.
+    virtual void setMusicVolume(int32_t volume) = 0;
+    virtual int32_t displayRefreshRate() = 0;
+};
+
+// One press of F1..F12 (never an auto-repeat). Other keys do nothing.
+void handleFunctionKey(int virtualKey, HostSettings& settings, OnScreenMessage& message,
+                       FunctionKeyHost& host);
+
+}  // namespace dkvhost

@@ -1,0 +1,40 @@
+#include "host/window_messages.h"
+
+#include "host/key_names.h"
+
+namespace dkvhost {
+
+KeyRoute routeKeyMessage(KeyMessage message, int virtualKey, uint32_t lParam) {
+    const bool repeat = (lParam & kKeyFlagWasDown) != 0;
+    switch (message) {
+        case KeyMessage::KeyDown:
+            if (repeat) return {KeyRoute::Swallow, false};
+            if (virtualKey >= vk::F1 && virtualKey <= vk::F12) return {KeyRoute::FunctionKey, false};
+            return {KeyRoute::GameKeyDown, false};
+        case KeyMessage::KeyUp:
+            return {KeyRoute::GameKeyUp, false};
+        case KeyMessage::SysKeyDown:
+            if ((virtualKey == vk::Return && (lParam & kKeyFlagAltDown) != 0) ||
+                virtualKey == vk::F10) {
+                if (repeat) return {KeyRoute::Swallow, false};
+                return {virtualKey == vk::F10 ? KeyRoute::FunctionKey : KeyRoute::ToggleFullscreen,
+                        false};
+            }
+            return {KeyRoute::Default, false};
+        case KeyMessage::SysKeyUp:
+            return {KeyRoute::GameKeyUp, true};
+    }
+    return {KeyRoute::Default, false};
+}
+
+ActivationOutcome decideActivation(int state, int minimised, bool pauseOnFocusLoss,
+                                   bool windowActive) {
+    ActivationOutcome out;
+    const bool inactive = state == 0;
+    out.newActive = !pauseOnFocusLoss || (!inactive && minimised == 0);
+    out.changed = out.newActive != windowActive;
+    out.releaseKeys = inactive || out.changed;
+    return out;
+}
+
+}  // namespace dkvhost

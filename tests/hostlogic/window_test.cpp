@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "host/window_geometry.h"
+#include "host/window_messages.h"
+#include "host/key_names.h"
+
+using namespace dkvhost;
+
+TEST(WindowGeometry, AutoLogicalWidth) {
+    struct Case {
+        int32_t setting, w, h, expected;
+    };
+    const Case cases[] = {
+        {0, 1280, 720, 568}, {0, 1024, 768, 426}, {0, 3440, 1440, 746},
+        {0, 600, 801, 240},  {0, 0, 720, 240},    {0, 1280, 0, 240},
+        {427, 1280, 720, 427}, {0, 240, 320, 240}, {0, 1921, 1080, 568},
+        {0, 45, 32, 450},    // 450 exactly
+        {0, 363, 240, 484},  // 484.0
+        {0, 2139, 1280, 534},  // 534.75 -> 535 -> 534
+        {0, 755, 1000, 242},   // 241.6 rounds up to 242
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(autoLogicalWidth(c.setting, c.w, c.h), c.expected)
+            << c.w << "x" << c.h;
+    }
+}
+
+TEST(WindowGeometry, InitialClientSizeShrinksByScaleSteps) {
+    EXPECT_EQ(initialClientSize(0, 3, 1920, 1040), (Size{1707, 960}));
+    EXPECT_EQ(initialClientSize(0, 3, 1366, 728), (Size{1138, 640}));
+    EXPECT_EQ(initialClientSize(240, 8, 800, 600), (Size{240, 320}));  // never below one step
+    EXPECT_EQ(initialClientSize(960, 8, 100000, 100000), (Size{7680, 2560}));
+}
+
+TEST(WindowGeometry, PresenterRect) {
+    EXPECT_EQ(presenterRect(1000, 700, 240, 320, true), (Rect{260, 30, 480, 640}));
+    EXPECT_EQ(presenterRect(1000, 700, 240, 320, false), (Rect{237, 0, 525, 700}));
+    // Smaller than the frame: the fractional scale stays with whole pixels on.
+    EXPECT_EQ(presenterRect(120, 100, 240, 320, true), presenterRect(120, 100, 240, 320, false));
+    EXPECT_EQ(presenterRect(120, 100, 240, 320, true), (Rect{22, 0, 75, 100}));
+    EXPECT_EQ(presenterRect(0, 700, 240, 320, false), Rect{});
+    EXPECT_EQ(presenterRect(1000, 700, 0, 320, false), Rect{});
+    EXPECT_EQ(presenterRect(1, 1, 960, 320, false).width, 1);  // at least one pixel
+}
+
+TEST(WindowMessages, KeyRouting) {
+    const uint32_t repeat = kKeyFlagWasDown;
+    const uint32_t alt = kKeyFlagAltDown;
+    struct Case {
+        KeyMessage msg;
+        int vk;
+        uint32_t lParam;
+        KeyRoute::Kind kind;
+        bool alsoDefault;
+    };
+    const Case cases[] = {
+        {KeyMessage::KeyDown, 'J', 0, KeyRoute::GameKeyDown, false},
+        {KeyMessage::KeyDown, 'J', repeat, KeyRoute::Swallow, false},
+        {KeyMessage::KeyDown, vk::F8, 0, KeyRoute::FunctionKey, false},
+        {KeyMessage::KeyDown, vk::F8, repeat, KeyRoute::Swallow, false},
+        {KeyMessage::KeyDown, vk::F12, 0, KeyRoute::FunctionKey, false},
+        {KeyMessage::KeyDown, vk::F1 + 12, 0, KeyRoute::GameKeyDown, false},  // F13
+        {KeyMessage::KeyUp, 'J', 0, KeyRoute::GameKeyUp, false},
+        {KeyMessage::SysKeyDown, vk::Return, alt, KeyRoute::ToggleFullscreen, false},
+        {KeyMessage::SysKeyDown, vk::Return, alt | repeat, KeyRoute::Swallow, false},
+        {KeyMessage::SysKeyDown, vk::Return, 0, KeyRoute::Default, false},
+        {KeyMessage::SysKeyDown, vk::F10, 0, KeyRoute::FunctionKey, false},
+        {KeyMessage::SysKeyDown, vk::F10, repeat, KeyRoute::Swallow, false},
+        {KeyMessage::SysKeyDown, 'J', alt, KeyRoute::Default, false},
+        // A key released while Alt is held still reaches the game.
+        {KeyMessage::SysKeyUp, vk::Right, alt, KeyRoute::GameKeyUp, true},
+    };
+    for (const Case& c : cases) {
+        KeyRoute r = routeKeyMessage(c.msg, c.vk, c.lParam);
+        EXPECT_EQ(r.kind, c.kind) << static_cast<int>(c.msg) << " vk " << c.vk;
+        EXPECT_EQ(r.alsoDefault, c.alsoDefault) << static_cast<int>(c.msg) << " vk " << c.vk;
+    }
+    const uint32_t lp = (0x36u << 16) | kKeyFlagExtended;
+    EXPECT_EQ(keyScanCode(lp), 0x36);
+    EXPECT_TRUE(keyExtended(lp));
+}
+
+TEST(WindowMessages, Activation) {
+    // Focus loss with pausing: inactive, keys released, hide notification.
+    ActivationOutcome o = decideActivation(0, 0, true, true);
+    EXPECT_TRUE(o.releaseKeys);
+    EXPECT_TRUE(o.changed);
+    EXPECT_FALSE(o.newActive);
+    // Without pausing: keys still released, but the game keeps running.
+    o = decideActivation(0, 0, false, true);
+    EXPECT_TRUE(o.releaseKeys);
+    EXPECT_FALSE(o.changed);
+    // Minimised counts as inactive even with an active state.
+    o = decideActivation(1, 1, true, true);
+    EXPECT_TRUE(o.changed);
+    EXPECT_FALSE(o.newActive);
+    EXPECT_TRUE(o.releaseKeys);
+    // Activation again (state 2: click-active).
+    o = decideActivation(2, 0, true, false);
+    EXPECT_TRUE(o.changed);
+    EXPECT_TRUE(o.newActive);
+    // Already active: nothing.
+    o = decideActivation(1, 0, true, true);
+    EXPECT_FALSE(o.changed);
+    EXPECT_FALSE(o.releaseKeys);
+}
