@@ -1,0 +1,247 @@
+// FrameSheet as a bitmap font: glyph g is part record g (part g of frame 0);
+// its advance is the width of the record's module. Module 0's width is the
+// advance of a character without a glyph, module 1's height the text height.
+// Inline codes: "{" highlight palette 2, "}" back to the saved palette,
+// "~d" inline icon d, "$1".."$3" softkey icons, "^" forced line break.
+#include "game/flow/game_statics.h"
+#include "game/world/blink_pattern.h"
+#include "runtime/java_math.h"
+#include "runtime/midp/graphics.h"
+#include "sprites/frame_sheet.h"
+
+namespace dkv {
+
+namespace {
+
+constexpr int32_t kStateAbout = 6;
+constexpr int32_t kStatePlaying = 8;
+constexpr int32_t kStateStory = 20;
+constexpr int32_t kStateInvestMenu = 31;
+
+Ref<FrameSheet> sheetAt(int32_t index) { return cast<FrameSheet>(Game::s_frameSheets[index]); }
+
+}  // namespace
+
+int32_t FrameSheet::FontGlyphIndex(char16_t ch) {
+    if (ch >= u'A' && ch <= u'Z') return ch - 34;
+    if (ch >= u'a' && ch <= u'z') return ch - 66;
+    if (ch >= u'0' && ch <= u'9') return ch - 34;
+    const Ref<String>& map = fontGlyphMap();
+    int32_t i = map->indexOf(static_cast<int32_t>(ch));
+    if (i == -1) i = map->indexOf(static_cast<int32_t>(ch) - 32);
+    if (i == -1) i = map->indexOf(static_cast<int32_t>(ch) - 1);
+    return i;
+}
+
+int32_t FrameSheet::glyphAdvance(int32_t glyph) {
+    const int32_t module = frameParts[imul(glyph, 4)] & 0xFF;
+    return moduleWidth[module] & 0xFF;
+}
+
+int32_t FrameSheet::MeasureString(const Ref<String>& text) {
+    String* t = text.checked();
+    s_textWidth = 0;
+    s_textHeight = moduleHeight[1] & 0xFF;
+    const int32_t start = s_substringStart < 0 ? 0 : s_substringStart;
+    const int32_t end = s_substringEnd < 0 ? t->length() : s_substringEnd;
+    const int32_t space = moduleWidth[0] & 0xFF;
+    int32_t w = 0;
+    for (int32_t i = start; i < end; ++i) {
+        const char16_t c = t->charAt(i);
+        if (c == u'{' || c == u'}') continue;
+        if (c == u'~') {
+            w = iadd(w, 2 * space);
+            ++i;
+            continue;
+        }
+        const int32_t glyph = FontGlyphIndex(c);
+        if (glyph == -1) {
+            w = iadd(w, space);
+        } else {
+            w = iadd(w, iadd(frameParts[1], glyphAdvance(glyph)));
+        }
+    }
+    if (start < end && w > s_textWidth) s_textWidth = w;
+    return w;
+}
+
+void FrameSheet::DrawString(const Ref<Graphics>& g, const Ref<String>& text, int32_t x, int32_t y, int32_t anchor) {
+    if (y < -20 || y > 320) return;
+    if (anchor & 0x2B) {
+        MeasureString(text);
+        if (anchor & Graphics::RIGHT) {
+            x = isub(x, s_textWidth);
+        } else if (anchor & Graphics::HCENTER) {
+            x = isub(x, s_textWidth >> 1);
+        }
+        if (anchor & Graphics::BOTTOM) {
+            y = isub(y, s_textHeight);
+        } else if (anchor & Graphics::VCENTER) {
+            y = isub(y, s_textHeight >> 1);
+        }
+    }
+    String* t = text.checked();
+    const int32_t start = s_substringStart < 0 ? 0 : s_substringStart;
+    const int32_t end = s_substringEnd < 0 ? t->length() : s_substringEnd;
+    const int32_t space = moduleWidth[0] & 0xFF;
+    const int32_t textHeight = moduleHeight[1] & 0xFF;
+    for (int32_t i = start; i < end; ++i) {
+        const char16_t c = t->charAt(i);
+        if (c == u'{') {
+            const int32_t state = Game::state;
+            if (state == kStateAbout || state == kStatePlaying || state == kStateInvestMenu) currentPalette = 2;
+            continue;
+        }
+        if (c == u'}') {
+            currentPalette = s_savedPalette;
+            continue;
+        }
+        if (c == u'~') {
+            ++i;
+            const int32_t d = t->charAt(i) - u'0';
+            Ref<FrameSheet> icons = sheetAt(31);
+            const int32_t frames = s_iconFrameCounts[d];
+            const int32_t frame = frames == -1 ? 0 : irem(Game::stateFrame, frames);
+            const int32_t offsetX = s_iconOffsetsX[d];
+            const int32_t iconW = s_iconSizes[imul(2, d)];
+            const int32_t iconH = s_iconSizes[iadd(imul(2, d), 1)];
+            icons->PaintAnimFrame(g, d, frame, iadd(x, offsetX), isub(iadd(y, textHeight), iconH), 0, 0, 0);
+            x = iadd(x, iadd(iadd(offsetX / 2, space), iconW));
+            continue;
+        }
+        if (c == u'$') {
+            ++i;
+            const char16_t code = t->charAt(i);
+            if (code == u'1') {
+                Ref<FrameSheet> hud = sheetAt(16);
+                hud->PaintAnimFrame(g, 35, irem(Game::stateFrame, 3), x, isub(y, 7), 0, 0, 0);
+                x = iadd(x, 40);
+            } else if (code == u'2') {
+                Ref<FrameSheet> hud = sheetAt(16);
+                hud->PaintAnimFrame(g, 36, irem(Game::stateFrame, 3), isub(x, 30), isub(y, 7), 0, 0, 0);
+                x = iadd(x, 10);
+            } else if (code == u'3') {
+                Ref<FrameSheet> hud = sheetAt(16);
+                const int32_t frame = blinkPatternFrame(Game::s_menuFrame, 2);
+                hud->PaintAnimFrame(g, 41, frame, isub(x, 30), isub(y, 7), 0, 0, 0);
+                y = iadd(y, 10);
+                x = iadd(x, 5);
+                Game::s_menuFrame = iadd(Game::s_menuFrame, 1);
+            }
+            continue;
+        }
+        const int32_t glyph = FontGlyphIndex(c);
+        if (glyph == -1) {
+            x = iadd(x, space);
+            continue;
+        }
+        PaintFramePart(g, 0, glyph, x, y, 0, 0, 0);
+        x = iadd(x, glyphAdvance(glyph));
+    }
+}
+
+void FrameSheet::WrapText(const Ref<String>& text, int32_t width) {
+    if (!s_wrappedText.isNull() && s_wrappedText->equals(text)) return;
+    String* t = text.checked();
+    s_wrappedText = text;
+    s_lineCount = 0;
+    const int32_t n = t->length();
+    const int32_t space = moduleWidth[0] & 0xFF;
+    int32_t i = 0;
+    int32_t sum = 0;
+    int32_t count = 0;
+    for (int32_t p = 0; p <= n; ++p) {
+        const char16_t c = p < n ? t->charAt(p) : u' ';
+        if (p < n && c == u'^' && sum <= width) {
+            s_lineBreaks[i] = p;
+            ++i;
+            sum = 0;
+            count = 0;
+            continue;
+        }
+        if (width > 0 && (c == u'^' || c == u' ' || p == n - 1) && sum > width) {
+            // Break back at the last space of the line, or after the
+            // characters counted when the line has none.
+            const int32_t previous = i == 0 ? 0 : s_lineBreaks[i - 1];
+            do {
+                --p;
+            } while (p > previous && t->charAt(p) != u' ');
+            if (p <= previous) p = iadd(previous, count);
+            s_lineBreaks[i] = p;
+            ++i;
+            s_lineCount = i;
+            sum = 0;
+            count = 0;
+            continue;
+        }
+        ++count;
+        if (c == u'{' || c == u'}') continue;
+        if (c == u'~') {
+            sum = iadd(sum, 2 * space);
+            ++p;
+            continue;
+        }
+        const int32_t glyph = FontGlyphIndex(c);
+        sum = iadd(sum, glyph == -1 ? space : glyphAdvance(glyph));
+    }
+    s_lineBreaks[i] = n;
+    s_lineCount = i + 1;
+    Game::s_dialogLinesLeft = i + 1;
+}
+
+int32_t FrameSheet::DrawPage(const Ref<Graphics>& g, const Ref<String>& text, int32_t x, int32_t y, int32_t anchor,
+                             int32_t width, int32_t startLine, int32_t maxLines) {
+    Ref<String> page = concat(u"}"_js, text);
+    WrapText(page, width);
+    const bool story = Game::state == kStateStory;
+    const int32_t lineHeight = iadd(iadd(moduleHeight[1] & 0xFF, lineSpacing), story ? 3 : 0);
+    if (anchor & Graphics::BOTTOM) {
+        y = isub(y, imul(s_lineCount - 1, lineHeight));
+    } else if (anchor & Graphics::VCENTER) {
+        y = isub(y, imul(s_lineCount - 1, lineHeight) >> 1);
+    }
+    s_savedPalette = currentPalette;
+    if (startLine > 0) {
+        const int32_t upTo = s_lineBreaks[startLine - 1];
+        for (int32_t i = 0; i < upTo; ++i) {
+            const char16_t c = page->charAt(i);
+            if (c == u'{') currentPalette = 2;
+            if (c == u'}') currentPalette = s_savedPalette;
+        }
+    }
+    int32_t result;
+    if (startLine >= s_lineCount) {
+        result = iadd(y, imul(lineHeight, s_lineCount));
+    } else {
+        for (int32_t k = startLine;; ++k) {
+            s_substringStart = k == 0 ? 0 : s_lineBreaks[k - 1] + 1;
+            s_substringEnd = s_lineBreaks[k];
+            const int32_t lineY = iadd(y, imul(k - startLine, lineHeight));
+            Ref<FrameSheet> font;
+            if (story) {
+                font = cast<FrameSheet>(Game::s_font);
+                if (lineY >= 68 && lineY <= 99) {
+                    font->alphaEffect = true;
+                    font->effectValue = ((lineY - 68) * 8 * 255) >> 8;
+                } else if (lineY >= 210 && lineY <= 243) {
+                    font->alphaEffect = true;
+                    font->effectValue = (0xFF00 - ((lineY - 210) * 256 / 34) * 255) >> 8;
+                }
+            }
+            DrawString(g, page, x, lineY, anchor);
+            if (story) font->alphaEffect = false;
+            if (maxLines == -1 || k - startLine < maxLines - 1) {
+                if (k + 1 < s_lineCount) continue;
+                result = iadd(y, imul(lineHeight, s_lineCount));
+            } else {
+                result = iadd(y, imul(lineHeight, k));
+            }
+            break;
+        }
+    }
+    s_substringStart = -1;
+    s_substringEnd = -1;
+    return result;
+}
+
+}  // namespace dkv
