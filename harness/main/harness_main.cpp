@@ -1,16 +1,20 @@
-// dusk_veil_harness: console driver of the game core.
+// dusk_veil_harness: runs the game core headless from a script and writes
+// traces, state dumps, a state hash and frame images.
 #include <cstdio>
-#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "harness/harness_driver.h"
+#include "harness/harness_host.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: dusk_veil_harness [options]\n");
-            return 0;
-        }
-        std::fprintf(stderr, "unknown option %s\n", argv[i]);
-        return 2;
-    }
-    std::fprintf(stderr, "dusk_veil_harness: no game core in this build\n");
-    return 1;
+#ifdef _WIN32
+    // Byte-exact output with "\n" line ends on every system.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
+    return dkv::harness::runHarness(argc, argv, dkv::harness::harnessHost());
 }

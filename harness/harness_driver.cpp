@@ -1,0 +1,207 @@
+#include "harness/harness_driver.h"
+
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/flow/bridge.h"
+#include "harness/frame_image.h"
+#include "harness/harness_bridge.h"
+#include "harness/harness_host.h"
+#include "harness/harness_options.h"
+#include "harness/input_script.h"
+#include "harness/state_visitor.h"
+#include "harness/throw_tracer.h"
+
+namespace dkv::harness {
+
+void writeFramePpm(const std::string& path) {
+    FrameView f = currentFrame();
+    writePpm(path, f.pixels, f.width, f.height);
+}
+
+namespace {
+
+constexpr const char* kSaveName = "kestrel.sav";
+
+void print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+template <class T>
+void appendNumber(std::string& s, T v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    s.append(buf, r.ptr);
+}
+
+// Copy of the current frame's pixels.
+std::vector<uint32_t> copyFrame() {
+    FrameView f = currentFrame();
+    if (f.pixels == nullptr || f.width <= 0 || f.height <= 0) return {};
+    size_t count = static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
+    return std::vector<uint32_t>(f.pixels, f.pixels + count);
+}
+
+bool sameAsCurrentFrame(const std::vector<uint32_t>& copy) {
+    FrameView f = currentFrame();
+    size_t count = f.pixels != nullptr && f.width > 0 && f.height > 0
+                       ? static_cast<size_t>(f.width) * static_cast<size_t>(f.height)
+                       : 0;
+    if (count != copy.size()) return false;
+    return count == 0 || std::memcmp(copy.data(), f.pixels, count * sizeof(uint32_t)) == 0;
+}
+
+void checkReplay(int32_t tick, ReplayCounters& c, DriverStreams streams) {
+    std::vector<uint32_t> world = copyFrame();
+    static constexpr double kAlphas[] = {0.25, 0.5, 0.75};
+    for (double alpha : kAlphas) {
+        if (renderInterpolated(alpha)) ++c.inBetween;
+    }
+    if (!renderInterpolated(1.0)) return;
+    ++c.compared;
+    if (sameAsCurrentFrame(world)) return;
+    ++c.mismatches;
+    if (c.mismatches <= 3) {
+        std::string text = "replay mismatch at tick ";
+        appendNumber(text, tick);
+        text += "\n";
+        print(streams.err, text);
+        std::string path = "replay-mismatch-";
+        appendNumber(path, tick);
+        path += ".ppm";
+        writeFramePpm(path);
+    }
+}
+
+void writeDump(const std::string& path) {
+    std::vector<std::string> lines;
+    collectStateDump(lines);
+    std::string text;
+    size_t total = 0;
+    for (const std::string& l : lines) total += l.size() + 1;
+    text.reserve(total);
+    for (const std::string& l : lines) {
+        text += l;
+        text += '\n';
+    }
+    writeFileBytes(path, text.data(), text.size());
+}
+
+}  // namespace
+
+int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStreams streams) {
+    HarnessOptions o;
+    ParseOutcome parsed = parseCommandLine(argc, argv, o);
+    if (parsed.exitCode != 0) {
+        print(streams.err, parsed.message);
+        return parsed.exitCode;
+    }
+    if (o.help) {
+        print(streams.out, usageText());
+        return 0;
+    }
+    host.dataFolder = o.dataFolder;
+    host.quietLog = o.quietLog;
+    if (o.traceThrows) {
+        setThrowTraceBudget(o.throwTraceBudget);
+        installThrowTracer();
+    }
+
+    if (!o.saveInPath.empty()) {
+        std::vector<uint8_t> bytes;
+        if (!readFileBytes(o.saveInPath, bytes)) {
+            print(streams.err, "cannot read " + o.saveInPath + "\n");
+            return 2;
+        }
+        host.saveStore[kSaveName] = std::move(bytes);
+    }
+
+    InputScript script;
+    if (!o.scriptPath.empty() && !loadScript(o.scriptPath, script)) {
+        print(streams.err, "cannot read " + o.scriptPath + "\n");
+        return 2;
+    }
+
+    DisplayConfig config;
+    config.width = o.logicalWidth;
+    config.interpolation = o.interpolation;
+    config.portMenus = o.optionsMenu;
+    applyDisplayConfig(config);
+    startGame(static_cast<uint64_t>(o.seed), true);
+
+    std::FILE* trace = nullptr;
+    if (!o.tracePath.empty()) {
+        trace = std::fopen(o.tracePath.c_str(), "wb");
+        if (trace != nullptr) std::setvbuf(trace, nullptr, _IOFBF, 1 << 16);
+    }
+
+    ReplayCounters replay;
+    std::string line;
+    for (int32_t i = 0; i < o.ticks; ++i) {
+        if (isGameFinished()) break;
+        auto unlocks = script.unlocks.equal_range(i);
+        for (auto it = unlocks.first; it != unlocks.second; ++it) setMaxUnlockedLevel(it->second.level);
+        auto keys = script.keys.equal_range(i);
+        for (auto it = keys.first; it != keys.second; ++it) {
+            if (it->second.pressed) {
+                gameKeyPressed(it->second.keyCode);
+            } else {
+                gameKeyReleased(it->second.keyCode);
+            }
+        }
+        int32_t before = currentGameState();
+        tickGame();
+        if (before == 11) break;  // the exit state: this tick leaves no output
+
+        if (trace != nullptr) {
+            uint64_t hash = stateHash();
+            line.clear();
+            appendNumber(line, i);
+            line += ' ';
+            appendNumber(line, hash);
+            line += ' ';
+            appendNumber(line, currentGameState());
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), trace);
+        }
+        if (i == o.dumpTick) writeDump(o.dumpPath);
+        if (o.verifyReplay) checkReplay(i, replay, streams);
+        auto mids = o.midShots.equal_range(i);
+        for (auto it = mids.first; it != mids.second; ++it) {
+            if (renderInterpolated(0.5)) writeFramePpm(it->second);
+        }
+        auto shots = o.shots.equal_range(i);
+        for (auto it = shots.first; it != shots.second; ++it) writeFramePpm(it->second);
+        if (o.describe && (i % 50 == 0 || i == o.ticks - 1)) {
+            line.clear();
+            appendNumber(line, i);
+            line += ' ';
+            line += describeState();
+            line += '\n';
+            print(streams.out, line);
+        }
+    }
+
+    int result = 0;
+    if (o.verifyReplay) {
+        std::string text = "replay: ";
+        appendNumber(text, replay.compared - replay.mismatches);
+        text += " world ticks reproduced exactly at alpha 1, ";
+        appendNumber(text, replay.mismatches);
+        text += " mismatches, ";
+        appendNumber(text, replay.inBetween);
+        text += " in-between frames\n";
+        print(streams.out, text);
+        if (replay.mismatches > 0 || replay.compared == 0) result = 1;
+    }
+    if (result == 0 && !o.saveOutPath.empty()) {
+        auto it = host.saveStore.find(kSaveName);
+        if (it != host.saveStore.end()) writeFileBytes(o.saveOutPath, it->second.data(), it->second.size());
+    }
+    if (trace != nullptr) std::fclose(trace);
+    std::fflush(streams.out);
+    std::fflush(streams.err);
+    return result;
+}
+
+}  // namespace dkv::harness

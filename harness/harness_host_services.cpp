@@ -1,0 +1,58 @@
+// The harness's definitions of the host services. This file defines the
+// services and nothing else, so that test programs (which bring their own
+// fake host) never pull it in; the logic lives in HarnessHost.
+#include "harness/harness_host.h"
+#include "runtime/host_services.h"
+
+namespace dkv {
+
+bool hostReadResource(const std::string& name, std::vector<uint8_t>& out) noexcept {
+    try {
+        return harness::harnessHost().readResource(name, out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
+    try {
+        return harness::harnessHost().readSave(name, out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) noexcept {
+    try {
+        return harness::harnessHost().writeSave(name, bytes);
+    } catch (...) {
+        return false;
+    }
+}
+
+void hostLog(const std::string& line) noexcept {
+    try {
+        harness::harnessHost().log(line);
+    } catch (...) {
+    }
+}
+
+void hostPlaySound(const std::vector<uint8_t>&, bool, int32_t) noexcept { harness::harnessHost().soundPlaying = true; }
+
+void hostStopSound() noexcept { harness::harnessHost().soundPlaying = false; }
+
+bool hostIsSoundPlaying() noexcept { return harness::harnessHost().soundPlaying; }
+
+bool hostIsKeyCapturePending() noexcept { return false; }
+
+void hostChangeOption(int32_t, int32_t, int32_t) noexcept {}
+
+int32_t hostOptionCount(int32_t) noexcept { return 0; }
+
+std::string hostOptionLabel(int32_t, int32_t) noexcept { return std::string(); }
+
+std::string hostOptionValue(int32_t, int32_t) noexcept { return std::string(); }
+
+void hostCloseOptions() noexcept {}
+
+}  // namespace dkv

@@ -1,0 +1,72 @@
+// Command line of dusk_veil_harness: the options record of one run and the
+// parser that fills it. Parsing never exits the process; it reports the
+// first problem as an exit code plus the message the program prints.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dkv::harness {
+
+// Ordered multimap tick -> output path; equal ticks keep insertion order.
+using ShotRequest = std::multimap<int32_t, std::string>;
+
+struct HarnessOptions {
+    std::string dataFolder = "dusk/extracted";
+    int32_t ticks = 100;
+    int64_t seed = 12345;
+    std::string scriptPath;
+    std::string tracePath;
+    int32_t logicalWidth = 240;
+    int32_t dumpTick = -1;  // -1: never
+    std::string dumpPath;
+    ShotRequest shots;
+    ShotRequest midShots;
+    std::string saveInPath;
+    std::string saveOutPath;
+    bool describe = false;
+    bool interpolation = false;
+    bool verifyReplay = false;
+    bool optionsMenu = false;
+    bool traceThrows = false;  // "--trace-throws" was given
+    int32_t throwTraceBudget = 0;
+    bool quietLog = false;
+    bool help = false;  // "--help": print the usage and stop
+};
+
+// Result of parsing: exitCode 0 means `options` is valid; otherwise the
+// program prints `message` on the error stream and returns exitCode.
+struct ParseOutcome {
+    int exitCode = 0;
+    std::string message;
+};
+
+// Reads a decimal integer the way the harness reads every numeric option:
+// leading white space, an optional sign, digits up to the first other
+// character; no digits give 0. Values that do not fit wrap (two's complement).
+int32_t parseInt32(std::string_view text) noexcept;
+int64_t parseInt64(std::string_view text) noexcept;
+
+// Walks the argument vector; an option asks it for its values.
+struct OptionCursor {
+    int argc = 0;
+    const char* const* argv = nullptr;
+    int index = 0;           // index of the current option
+    const char* option = ""; // its text
+};
+
+// The next argument as the value of the current option, or nothing when the
+// arguments have run out (the caller reports "missing value for %s").
+std::optional<std::string> nextOptionValue(OptionCursor& cursor);
+
+// Fills `options` from argv[1..argc-1], left to right. A later occurrence of
+// an option replaces the earlier value; "--shot" and "--mid-shot" add.
+ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions& options);
+
+// Text of "--help".
+const char* usageText() noexcept;
+
+}  // namespace dkv::harness

@@ -1,0 +1,195 @@
+#include "harness/state_visitor.h"
+
+#include <charconv>
+
+#include "actors/core/actor.h"
+#include "game/flow/game_statics.h"
+#include "harness/harness_bridge.h"
+#include "sprites/frame_sheet.h"
+
+namespace dkv::harness {
+
+namespace {
+
+void appendUnsigned(std::string& out, uint64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void appendSigned(std::string& out, int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+inline uint64_t signExtend(int64_t v) noexcept { return static_cast<uint64_t>(v); }
+
+// Digest over one value per entry, computed by `entry(i)`.
+template <class Array, class Entry>
+uint64_t digestOf(const Array* a, Entry entry) noexcept {
+    if (a == nullptr) return 0;
+    uint64_t d = hashStep(kHashStart, signExtend(a->length));
+    for (int32_t i = 0; i < a->length; ++i) d = hashStep(d, entry(i));
+    return d;
+}
+
+uint64_t stringArrayDigest(const JArray<Ref<String>>* a) noexcept {
+    return digestOf(a, [a](int32_t i) { return stringDigest(a->data()[i].get()); });
+}
+
+template <class T>
+uint64_t matrixDigest(const JArray<Arr<T>>* a) noexcept {
+    return digestOf(a, [a](int32_t i) { return arrayDigest<T>(a->data()[i].get()); });
+}
+
+}  // namespace
+
+uint64_t stringDigest(const String* s) noexcept {
+    if (s == nullptr) return 0;
+    const std::u16string& t = s->text();
+    uint64_t d = hashStep(kHashStart, signExtend(static_cast<int64_t>(t.size())));
+    for (char16_t u : t) d = hashStep(d, static_cast<uint64_t>(u));
+    return d;
+}
+
+template <class T>
+std::string arrayElementList(const JArray<T>* a) {
+    std::string out;
+    if (a == nullptr || a->length > kMaxListedElements) return out;
+    out.reserve(3 + static_cast<size_t>(a->length) * 4);
+    out += " [";
+    const T* p = a->data();
+    for (int32_t i = 0; i < a->length; ++i) {
+        if (i != 0) out += ',';
+        appendSigned(out, p[i]);
+    }
+    out += ']';
+    return out;
+}
+
+template std::string arrayElementList<int8_t>(const JArray<int8_t>*);
+template std::string arrayElementList<int16_t>(const JArray<int16_t>*);
+template std::string arrayElementList<int32_t>(const JArray<int32_t>*);
+
+void StateVisitor::field(const FieldKey& f, uint64_t v) {
+    hash_ = hashStep(hash_, v);
+    if (lines_ == nullptr) return;
+    std::string line;
+    line.reserve(prefix_.size() + 24 + 24);
+    line += prefix_;
+    line += f.key;
+    line += '=';
+    appendUnsigned(line, v);
+    lines_->push_back(std::move(line));
+}
+
+template <class T>
+void StateVisitor::listedArray(const FieldKey& f, const JArray<T>* a) {
+    field(f, arrayDigest<T>(a));
+    if (lines_ != nullptr) lines_->back() += arrayElementList<T>(a);
+}
+
+void StateVisitor::visitInt(const FieldKey& f, int32_t v) { field(f, signExtend(v)); }
+void StateVisitor::visitShort(const FieldKey& f, int16_t v) { field(f, signExtend(v)); }
+void StateVisitor::visitByte(const FieldKey& f, int8_t v) { field(f, signExtend(v)); }
+void StateVisitor::visitLong(const FieldKey& f, int64_t v) { field(f, signExtend(v)); }
+void StateVisitor::visitBool(const FieldKey& f, bool v) { field(f, v ? 1u : 0u); }
+void StateVisitor::visitRef(const FieldKey& f, const Object* v) { field(f, v != nullptr ? 1u : 0u); }
+void StateVisitor::visitString(const FieldKey& f, const String* v) { field(f, stringDigest(v)); }
+void StateVisitor::visitByteArray(const FieldKey& f, const JArray<int8_t>* v) { listedArray(f, v); }
+void StateVisitor::visitShortArray(const FieldKey& f, const JArray<int16_t>* v) { listedArray(f, v); }
+void StateVisitor::visitIntArray(const FieldKey& f, const JArray<int32_t>* v) { listedArray(f, v); }
+
+void StateVisitor::visitObjectArray(const FieldKey& f, const ObjectArrayView& v) {
+    uint64_t d = 0;
+    if (!v.isNull()) {
+        d = hashStep(kHashStart, signExtend(v.length()));
+        for (int32_t i = 0; i < v.length(); ++i) d = hashStep(d, v.at(i) != nullptr ? 1u : 0u);
+    }
+    field(f, d);
+}
+
+void StateVisitor::visitStringArray(const FieldKey& f, const JArray<Ref<String>>* v) {
+    field(f, stringArrayDigest(v));
+}
+void StateVisitor::visitIntMatrix(const FieldKey& f, const JArray<Arr<int32_t>>* v) { field(f, matrixDigest(v)); }
+void StateVisitor::visitByteMatrix(const FieldKey& f, const JArray<Arr<int8_t>>* v) { field(f, matrixDigest(v)); }
+void StateVisitor::visitShortMatrix(const FieldKey& f, const JArray<Arr<int16_t>>* v) {
+    field(f, matrixDigest(v));
+}
+void StateVisitor::visitByteCube(const FieldKey& f, const JArray<Arr<Arr<int8_t>>>* v) {
+    field(f, digestOf(v, [v](int32_t i) { return matrixDigest<int8_t>(v->data()[i].get()); }));
+}
+void StateVisitor::visitStringMatrix(const FieldKey& f, const JArray<Arr<Ref<String>>>* v) {
+    field(f, digestOf(v, [v](int32_t i) { return stringArrayDigest(v->data()[i].get()); }));
+}
+
+void visitGameState(StateVisitor& v) {
+    v.setPrefix("e.");
+    visitGameStatics(v);
+    v.setPrefix("b.");
+    visitActorStatics(v);
+    v.setPrefix("d.");
+    visitFrameSheetStatics(v);
+    const JArray<Ref<Actor>>* table = Game::actors.get();
+    if (table == nullptr) return;
+    std::string prefix;
+    for (int32_t i = 0; i < table->length; ++i) {
+        const Actor* a = table->data()[i].get();
+        if (a == nullptr) continue;
+        prefix = "actor[";
+        appendSigned(prefix, i);
+        prefix += "].";
+        v.setPrefix(prefix);
+        a->visitFields(v);
+    }
+}
+
+uint64_t stateHash() {
+    StateVisitor v;
+    visitGameState(v);
+    return v.hash();
+}
+
+void collectStateDump(std::vector<std::string>& lines) {
+    StateVisitor v(&lines);
+    visitGameState(v);
+}
+
+}  // namespace dkv::harness
+
+// ---- summary line ----------------------------------------------------------
+
+namespace dkv::harness {
+
+std::string describeState() {
+    if (!gameStarted()) return "not started";
+    std::string s = "state=";
+    appendSigned(s, Game::state);
+    s += " frame=";
+    appendSigned(s, Game::stateFrame);
+    s += " level=";
+    appendSigned(s, Game::levelIndex);
+    s += " actors=";
+    appendSigned(s, Game::actorCount);
+    s += " camera=";
+    appendSigned(s, Game::cameraX);
+    s += ',';
+    appendSigned(s, Game::cameraY);
+    if (const Actor* p = Game::player.get()) {
+        s += " player=";
+        appendSigned(s, p->positionX);
+        s += ',';
+        appendSigned(s, p->positionY);
+        s += " anim=";
+        appendSigned(s, p->animationId);
+    }
+    s += " hp=";
+    appendSigned(s, Game::health);
+    s += '/';
+    appendSigned(s, Game::maxHealth);
+    return s;
+}
+
+}  // namespace dkv::harness

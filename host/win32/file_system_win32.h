@@ -1,0 +1,77 @@
+// Files and folders of the game program over the Win32 file API: whole-file
+// reads, crash-safe writes (path.tmp moved over the file), the program's own
+// folder and the per-user save folder. Paths are UTF-16.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/game_data_locator.h"
+
+namespace dkvhost {
+
+// char16_t text as the wide-character pointer the Win32 API takes (both are
+// 16-bit units on Windows).
+inline const wchar_t* winText(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+inline std::u16string fromWinText(const wchar_t* text) {
+    return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+}
+
+// Largest file read whole: the size must fit a signed 32-bit number.
+inline constexpr uint64_t kMaxFileBytes = 0x7FFFFFFF;
+
+// Reads the whole file. False, with `out` untouched, when it cannot be opened,
+// is larger than kMaxFileBytes, or cannot be read to its end. An empty file
+// gives true and no bytes.
+bool readFileWhole(const std::u16string& path, std::vector<uint8_t>& out);
+
+// Writes path + ".tmp", flushes it and moves it over `path`
+// (MOVEFILE_REPLACE_EXISTING). On a failed write the temporary file is
+// removed; `path` keeps its old content whenever the result is false.
+bool writeFileReplacing(const std::u16string& path, const void* bytes, size_t length);
+inline bool writeFileReplacing(const std::u16string& path, std::string_view text) {
+    return writeFileReplacing(path, text.data(), text.size());
+}
+
+bool pathExists(const std::u16string& path);
+bool isFolderPath(const std::u16string& path);
+
+// Creates the folder and every missing level above it. True when the folder
+// exists afterwards.
+bool createFolderTree(const std::u16string& folder);
+
+// True when a file can be created (and removed again) inside the folder.
+bool folderIsWritable(const std::u16string& folder);
+
+// folder + "\" + name.
+std::u16string joinPath(const std::u16string& folder, std::u16string_view name);
+
+// The program's own folder: its path cut before the last backslash or slash;
+// "." when it has neither.
+std::u16string programFolder();
+
+// The shell's local application-data folder; empty when the shell has none.
+std::u16string localAppDataFolder();
+
+// The default save folder: localAppData\Duskveil101, or the program's folder
+// when there is no local application-data folder. Nothing is created.
+std::u16string defaultSaveFolder();
+inline constexpr char16_t kSaveFolderName[] = u"Duskveil101";
+
+// The file system the game-data search sees.
+class Win32GameDataFileSystem final : public dkv::GameDataFileSystem {
+public:
+    bool exists(const std::u16string& path) override { return pathExists(path); }
+    bool isFolder(const std::u16string& path) override { return isFolderPath(path); }
+    bool readWholeFile(const std::u16string& path, std::vector<uint8_t>& out) override {
+        return readFileWhole(path, out);
+    }
+    std::vector<std::u16string> jarFilesIn(const std::u16string& folder) override;
+};
+
+}  // namespace dkvhost

@@ -1,0 +1,127 @@
+// The game program's host services: resources from the JAR or the data
+// folder, save records in the save folder, the log, sound and the OPTIONS
+// screen's back end. Nothing else lives in this file, so programs and tests
+// that define their own host services never pull it in.
+#include "runtime/host_services.h"
+
+#include "host/utf8.h"
+#include "host/win32/file_system_win32.h"
+#include "host/win32/game_log.h"
+#include "host/win32/game_program_win32.h"
+
+namespace dkv {
+
+namespace {
+
+std::u16string savePath(const std::string& name) {
+    return dkvhost::joinPath(dkvhost::gameProgram().saveFolderPath, utf8ToWide(name));
+}
+
+}  // namespace
+
+bool hostReadResource(const std::string& name, std::vector<uint8_t>& out) noexcept {
+    try {
+        dkvhost::GameProgramState& g = dkvhost::gameProgram();
+        bool found = false;
+        if (!g.jarEntryMap.empty()) {
+            // With a JAR loaded the data folder is never consulted.
+            const auto it = g.jarEntryMap.find(name);
+            if (it != g.jarEntryMap.end()) {
+                out = it->second;
+                found = true;
+            }
+        } else {
+            found = dkvhost::readFileWhole(dkvhost::joinPath(g.dataFolderPath, utf8ToWide(name)), out);
+        }
+        ++(found ? g.resourcesRead : g.resourcesMissing);
+        return found;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
+    try {
+        return dkvhost::readFileWhole(savePath(name), out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) noexcept {
+    try {
+        if (dkvhost::writeFileReplacing(savePath(name), bytes.data(), bytes.size())) return true;
+        dkvhost::reportSaveFolderProblem("cannot write " + wideToUtf8(savePath(name)));
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+void hostLog(const std::string& line) noexcept { dkvhost::gameLog().log(line); }
+
+void hostPlaySound(const std::vector<uint8_t>& bytes, bool isMidi, int32_t loopCount) noexcept {
+    try {
+        dkvhost::gameSoundOutput().play(bytes, isMidi, loopCount);
+    } catch (...) {
+    }
+}
+
+void hostStopSound() noexcept {
+    try {
+        dkvhost::gameSoundOutput().stop();
+    } catch (...) {
+    }
+}
+
+bool hostIsSoundPlaying() noexcept {
+    try {
+        return dkvhost::gameSoundOutput().isPlaying();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool hostIsKeyCapturePending() noexcept {
+    const auto& options = dkvhost::gameProgram().options;
+    return options && options->capturePending();
+}
+
+void hostChangeOption(int32_t page, int32_t item, int32_t direction) noexcept {
+    try {
+        if (auto& options = dkvhost::gameProgram().options) options->change(page, item, direction);
+    } catch (...) {
+    }
+}
+
+int32_t hostOptionCount(int32_t page) noexcept {
+    const auto& options = dkvhost::gameProgram().options;
+    return options ? options->count(page) : 0;
+}
+
+std::string hostOptionLabel(int32_t page, int32_t item) noexcept {
+    try {
+        const auto& options = dkvhost::gameProgram().options;
+        return options ? options->label(page, item) : std::string();
+    } catch (...) {
+        return {};
+    }
+}
+
+std::string hostOptionValue(int32_t page, int32_t item) noexcept {
+    try {
+        const auto& options = dkvhost::gameProgram().options;
+        return options ? options->value(page, item) : std::string();
+    } catch (...) {
+        return {};
+    }
+}
+
+void hostCloseOptions() noexcept {
+    try {
+        if (auto& options = dkvhost::gameProgram().options) options->close();
+    } catch (...) {
+    }
+}
+
+}  // namespace dkv

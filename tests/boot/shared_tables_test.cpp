@@ -1,0 +1,58 @@
+// Sine table ("/22", little-endian) and integer tables ("/23", big-endian).
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/world/shared_tables.h"
+#include "tests/boot/boot_fixture.h"
+
+namespace dkv {
+namespace {
+
+using test::thrownClass;
+
+class SharedTables : public test::BootDataTest {};
+
+TEST_F(SharedTables, BothByteOrdersLoadInOneRun) {
+    loadTrigTable();
+    loadIntTables();
+    ASSERT_EQ(Game::s_sineTable->length, 256);
+    // The generated table holds round(256 cos(2 pi i / 256)), halves away from 0.
+    for (int32_t i = 0; i < 256; ++i) {
+        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
+        const int32_t expect = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
+        ASSERT_EQ(Game::s_sineTable[i], expect) << i;
+    }
+    EXPECT_EQ(Game::s_sineTable[128], -256);
+
+    // 21 tables; table r: 10 grades x stride values 10(r + 1) + 5 grade + stat.
+    const int32_t strides[21] = {3, 4, 3, 3, 1, 2, 2, 3, 3, 4, 2, 2, 3, 2, 4, 5, 4, 3, 2, 3, 3};
+    ASSERT_EQ(Game::s_intTables->length, 21);
+    for (int32_t r = 0; r < 21; ++r) {
+        Arr<int32_t> t = Game::s_intTables[r];
+        ASSERT_EQ(t->length, 10 * strides[r]) << r;
+        for (int32_t g = 0; g < 10; ++g)
+            for (int32_t s = 0; s < strides[r]; ++s)
+                ASSERT_EQ(t[g * strides[r] + s], 10 * (r + 1) + 5 * g + s) << r << " " << g << " " << s;
+    }
+    EXPECT_TRUE(Game::s_packStream.isNull());
+}
+
+TEST_F(SharedTables, MissingPacksRaise) {
+    test::fakeHost().resourceDir.clear();
+    EXPECT_NE(thrownClass([] { loadTrigTable(); }), "none");
+    test::resetPackState();
+    EXPECT_NE(thrownClass([] { loadIntTables(); }), "none");
+}
+
+TEST(ByteArrayTable, Sizes) {
+    Arr<Arr<int8_t>> t = newByteArrayTable(0);
+    EXPECT_EQ(t->length, 0);
+    t = newByteArrayTable(3);
+    ASSERT_EQ(t->length, 3);
+    EXPECT_TRUE(t[2].isNull());
+    EXPECT_EQ(thrownClass([] { newByteArrayTable(-1); }), "java.lang.NegativeArraySizeException");
+}
+
+}  // namespace
+}  // namespace dkv

@@ -1,0 +1,79 @@
+// The game program's file helpers and log under Wine: whole reads, writes
+// that replace a file through a temporary file, folder trees, the kept log.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "host/win32/file_system_win32.h"
+#include "host/win32/game_log.h"
+#include "tests/game_win/game_win_support.h"
+
+using namespace dkvhost;
+
+namespace {
+
+TEST(GameFiles, WriteReplacesFileAndLeavesNoTemporary) {
+    const std::u16string dir = gamewin::scratchFolder("files_replace");
+    const std::u16string path = joinPath(dir, u"kestrel.sav");
+    ASSERT_TRUE(writeFileReplacing(path, std::string_view("old record")));
+    ASSERT_TRUE(writeFileReplacing(path, std::string_view("new")));
+    EXPECT_EQ(gamewin::readText(path), "new");
+    EXPECT_FALSE(pathExists(path + u".tmp"));
+    // An empty record still makes an (empty) file.
+    ASSERT_TRUE(writeFileReplacing(path, std::string_view()));
+    std::vector<uint8_t> bytes{1, 2, 3};
+    EXPECT_TRUE(readFileWhole(path, bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST(GameFiles, FailedWriteLeavesTheOldFile) {
+    const std::u16string dir = gamewin::scratchFolder("files_fail");
+    const std::u16string path = joinPath(dir, u"settings.ini");
+    ASSERT_TRUE(writeFileReplacing(path, std::string_view("width=auto\n")));
+    // A folder where the temporary file would go makes the write fail.
+    ASSERT_TRUE(CreateDirectoryW(winText(path + u".tmp"), nullptr));
+    EXPECT_FALSE(writeFileReplacing(path, std::string_view("width=240\n")));
+    EXPECT_EQ(gamewin::readText(path), "width=auto\n");
+}
+
+TEST(GameFiles, MissingFileLeavesTheBufferAsItWas) {
+    const std::u16string dir = gamewin::scratchFolder("files_missing");
+    std::vector<uint8_t> bytes{7, 8};
+    EXPECT_FALSE(readFileWhole(joinPath(dir, u"nothing.bin"), bytes));
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 8}));
+}
+
+TEST(GameFiles, FolderTreeCreatesEveryLevel) {
+    const std::u16string dir = gamewin::scratchFolder("files_tree");
+    const std::u16string deep = dir + u"\\a\\b\\c";
+    EXPECT_TRUE(createFolderTree(deep));
+    EXPECT_TRUE(isFolderPath(deep));
+    EXPECT_TRUE(folderIsWritable(deep));
+    // Under a file no folder can be made.
+    const std::u16string blocker = joinPath(dir, u"blocker");
+    ASSERT_TRUE(writeFileReplacing(blocker, std::string_view("x")));
+    EXPECT_FALSE(createFolderTree(blocker + u"\\sub"));
+}
+
+TEST(GameFiles, ProgramAndSaveFolders) {
+    const std::u16string program = programFolder();
+    EXPECT_TRUE(isFolderPath(program));
+    const std::u16string local = localAppDataFolder();
+    ASSERT_FALSE(local.empty());
+    EXPECT_EQ(defaultSaveFolder(), local + u"\\Duskveil101");
+}
+
+TEST(GameLogFile, KeepsTwoThousandLinesAndMusicLinesBeyond) {
+    GameLog log;
+    for (int i = 1; i <= 2001; ++i) log.log("line " + std::to_string(i));
+    log.appendUnlimited("music: after the limit");
+    const std::u16string dir = gamewin::scratchFolder("log_limit");
+    const std::u16string path = joinPath(dir, u"game.log");
+    ASSERT_TRUE(log.writeTo(path));
+    const std::vector<std::string> ls = gamewin::lines(gamewin::readText(path));
+    ASSERT_EQ(ls.size(), 2001u);
+    EXPECT_EQ(ls[1999], "line 2000");
+    EXPECT_EQ(ls[2000], "music: after the limit");
+    EXPECT_FALSE(gamewin::contains(ls, "line 2001"));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "tests/game_win/game_win_support.h"
+
+#include "host/utf8.h"
+#include "host/win32/file_system_win32.h"
+
+namespace gamewin {
+
+std::u16string winPath(const std::string& linuxPath) {
+    std::u16string path = u"Z:" + dkv::utf8ToWide(linuxPath);
+    for (char16_t& c : path) {
+        if (c == u'/') c = u'\\';
+    }
+    return path;
+}
+
+std::string narrow(const std::u16string& text) { return dkv::wideToUtf8(text); }
+
+namespace {
+
+void removeTree(const std::u16string& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(dkvhost::winText(dkvhost::joinPath(folder, u"*")), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::u16string name = dkvhost::fromWinText(found.cFileName);
+            if (name == u"." || name == u"..") continue;
+            const std::u16string path = dkvhost::joinPath(folder, name);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeTree(path);
+            } else {
+                SetFileAttributesW(dkvhost::winText(path), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(dkvhost::winText(path));
+            }
+        } while (FindNextFileW(h, &found));
+        FindClose(h);
+    }
+    RemoveDirectoryW(dkvhost::winText(folder));
+}
+
+}  // namespace
+
+std::u16string scratchFolder(const std::string& name) {
+    const std::u16string folder = winPath(std::string(DKV_BINARY_DIR) + "/tests/game_win_scratch/" + name);
+    removeTree(folder);
+    dkvhost::createFolderTree(folder);
+    return folder;
+}
+
+std::string readText(const std::u16string& path) {
+    std::vector<uint8_t> bytes;
+    if (!dkvhost::readFileWhole(path, bytes)) return {};
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool contains(const std::vector<std::string>& ls, const std::string& prefix) {
+    for (const std::string& l : ls) {
+        if (l.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+GameProcess::GameProcess(const std::vector<std::u16string>& args) {
+    const std::u16string exe = winPath(std::string(DKV_BINARY_DIR) + "/dusk_veil.exe");
+    std::u16string commandLine = u"\"" + exe + u"\"";
+    for (const std::u16string& a : args) commandLine += u" \"" + a + u"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
+    buffer.push_back(L'\0');
+    if (!CreateProcessW(dkvhost::winText(exe), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi_)) {
+        pi_ = {};
+    }
+}
+
+GameProcess::~GameProcess() {
+    if (!pi_.hProcess) return;
+    if (WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT) {
+        TerminateProcess(pi_.hProcess, 99);
+        WaitForSingleObject(pi_.hProcess, 10000);
+    }
+    CloseHandle(pi_.hProcess);
+    CloseHandle(pi_.hThread);
+}
+
+namespace {
+
+struct FindRequest {
+    DWORD pid;
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK findProc(HWND w, LPARAM lp) {
+    auto* req = reinterpret_cast<FindRequest*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid != req->pid) return TRUE;
+    wchar_t cls[64] = {};
+    GetClassNameW(w, cls, 64);
+    if (lstrcmpW(cls, req->className) == 0 && IsWindowVisible(w)) {
+        req->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+HWND GameProcess::findWindow(const wchar_t* className) {
+    FindRequest req{pi_.dwProcessId, className, nullptr};
+    EnumWindows(findProc, reinterpret_cast<LPARAM>(&req));
+    return req.found;
+}
+
+HWND GameProcess::waitForWindow(DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < end) {
+        if (HWND w = findWindow(L"DuskveilWindow")) return w;
+        if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+HWND GameProcess::waitForDialog(DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < end) {
+        if (HWND w = findWindow(L"#32770")) return w;
+        if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+long GameProcess::waitForExit(DWORD timeoutMs) {
+    if (!pi_.hProcess || WaitForSingleObject(pi_.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(pi_.hProcess, &code);
+    return static_cast<long>(code);
+}
+
+}  // namespace gamewin

@@ -1,0 +1,227 @@
+// dusk_veil.exe as a child process on the generated sample data: window
+// size and logical width, Alt+Enter, tick rate, files written at exit, the
+// save folder, the JAR path and the MIDI message. Under Xvfb without a
+// window manager the work area is the whole screen.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <string>
+
+#include "host/window_geometry.h"
+#include "host/win32/file_system_win32.h"
+#include "tests/game_win/game_win_support.h"
+
+using namespace gamewin;
+using dkvhost::joinPath;
+using dkvhost::pathExists;
+
+namespace {
+
+const std::u16string& sampleData() {
+    static const std::u16string path = winPath(DKV_SAMPLE_DATA_DIR);
+    return path;
+}
+
+std::vector<std::u16string> baseArgs(const std::u16string& dir) {
+    return {u"--config", joinPath(dir, u"settings.ini"), u"--log", joinPath(dir, u"game.log")};
+}
+
+std::vector<std::u16string> withArgs(std::vector<std::u16string> a, std::initializer_list<std::u16string> more) {
+    a.insert(a.end(), more);
+    return a;
+}
+
+bool waitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < end) {
+        if (condition()) return true;
+        Sleep(20);
+    }
+    return condition();
+}
+
+// "display: logical width W for client CWxCH" -> W (the last such line).
+int lastLogicalWidth(const std::vector<std::string>& ls) {
+    int width = -1;
+    for (const std::string& l : ls) {
+        int w = 0, cw = 0, ch = 0;
+        if (std::sscanf(l.c_str(), "display: logical width %d for client %dx%d", &w, &cw, &ch) == 3) width = w;
+    }
+    return width;
+}
+
+TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
+    if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
+    const std::u16string dir = scratchFolder("program_run");
+    // One release of the star key per tick for 200 ticks (harmless to the game).
+    std::string script;
+    for (int t = 0; t < 200; ++t) script += std::to_string(t) + " - 42\n";
+    ASSERT_TRUE(dkvhost::writeFileReplacing(joinPath(dir, u"script.txt"), script));
+    const std::u16string saves = dir + u"\\saves\\deep\\er";
+
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--autoplay",
+                                              joinPath(dir, u"script.txt"), u"--save-dir", saves}));
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+
+    // The first window: 569 x 320 times the scale that fits the work area.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const dkvhost::Size expected = dkvhost::initialClientSize(0, 3, work.right - work.left, work.bottom - work.top);
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, expected.width);
+    EXPECT_EQ(client.bottom, expected.height);
+
+    Sleep(3000);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+
+    const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(lastLogicalWidth(log), dkvhost::autoLogicalWidth(0, expected.width, expected.height));
+    EXPECT_TRUE(contains(log, "game data: folder "));
+
+    long long ticks = -1;
+    double seconds = 0;
+    for (const std::string& l : log) std::sscanf(l.c_str(), "main loop: %lld ticks in %lf s", &ticks, &seconds);
+    ASSERT_GE(ticks, 0) << "no main-loop line in the log";
+    EXPECT_GE(seconds, 2.9);
+    EXPECT_NEAR(static_cast<double>(ticks), 20.0 * seconds, 3.0) << ticks << " ticks in " << seconds << " s";
+    // Every tick that ran applied its autoplay event, in tick order.
+    int applied = 0;
+    for (const std::string& l : log) {
+        if (l == "autoplay: tick " + std::to_string(applied) + " release 42") ++applied;
+    }
+    EXPECT_EQ(applied, std::min<long long>(ticks, 200));
+
+    long long read = -1, missing = -1;
+    for (const std::string& l : log) std::sscanf(l.c_str(), "resources: %lld read, %lld missing", &read, &missing);
+    EXPECT_GT(read, 0);
+
+    const std::string ini = readText(joinPath(dir, u"settings.ini"));
+    EXPECT_NE(ini.find("[keyboard]"), std::string::npos);
+    EXPECT_NE(ini.find("fps=native"), std::string::npos);
+    EXPECT_TRUE(dkvhost::isFolderPath(saves));
+    EXPECT_FALSE(contains(log, "save folder: "));
+}
+
+TEST(GameProgram, AltEnterGoesFullscreenAndBackAndF6ReportsNoMidiDevice) {
+    if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
+    const std::u16string dir = scratchFolder("program_fullscreen");
+    const std::u16string localSaves = dkvhost::localAppDataFolder() + u"\\Duskveil101";
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData()}));
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(dkvhost::isFolderPath(localSaves)) << "the save folder under local app data was not made";
+
+    RECT framed{};
+    GetWindowRect(window, &framed);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &mi));
+    const LPARAM altEnter = (1 << 29) | (0x1C << 16) | 1;
+    PostMessageW(window, WM_SYSKEYDOWN, VK_RETURN, altEnter);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            RECT r{};
+            GetWindowRect(window, &r);
+            return EqualRect(&r, &mi.rcMonitor) && (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) == 0;
+        },
+        10000))
+        << "not fullscreen";
+    // An auto-repeat of Alt+Enter does not toggle again.
+    PostMessageW(window, WM_SYSKEYDOWN, VK_RETURN, altEnter | (1 << 30));
+    Sleep(300);
+    {
+        RECT r{};
+        GetWindowRect(window, &r);
+        EXPECT_TRUE(EqualRect(&r, &mi.rcMonitor));
+    }
+    PostMessageW(window, WM_SYSKEYUP, VK_RETURN, altEnter | (1u << 30) | (1u << 31));
+    PostMessageW(window, WM_SYSKEYDOWN, VK_RETURN, altEnter);
+    EXPECT_TRUE(waitFor(
+        [&] {
+            RECT r{};
+            GetWindowRect(window, &r);
+            return EqualRect(&r, &framed) && (GetWindowLongW(window, GWL_STYLE) & WS_CAPTION) != 0;
+        },
+        10000))
+        << "not back to the framed window";
+
+    // F6 makes the music player, which finds no MIDI device here.
+    PostMessageW(window, WM_KEYDOWN, VK_F6, (0x40 << 16) | 1);
+    PostMessageW(window, WM_KEYUP, VK_F6, (0x40 << 16) | 1 | (1u << 30) | (1u << 31));
+    Sleep(500);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+
+    const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
+    EXPECT_TRUE(contains(log, "music: no MIDI output device (midiOutOpen ")) << readText(joinPath(dir, u"game.log"));
+    const std::string ini = readText(joinPath(dir, u"settings.ini"));
+    EXPECT_NE(ini.find("mute=1"), std::string::npos);
+    EXPECT_NE(ini.find("fullscreen=0"), std::string::npos);
+}
+
+TEST(GameProgram, ReadsItsResourcesFromAJarAfterTheUserAgrees) {
+    const std::u16string jar = winPath(std::string(DKV_BINARY_DIR) + "/sample.jar");
+    if (!pathExists(jar)) GTEST_SKIP() << "the generated sample JAR is missing";
+    const std::u16string dir = scratchFolder("program_jar");
+    GameProcess game(withArgs(baseArgs(dir), {u"--jar", jar, u"--save-dir", joinPath(dir, u"saves")}));
+    ASSERT_TRUE(game.started());
+    // The sample JAR is not the verified build: the program asks first.
+    HWND question = game.waitForDialog(30000);
+    ASSERT_NE(question, nullptr);
+    SendMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+    Sleep(1500);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+
+    const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
+    EXPECT_TRUE(contains(log, "game data: JAR with "));
+    long long read = -1, missing = -1;
+    for (const std::string& l : log) std::sscanf(l.c_str(), "resources: %lld read, %lld missing", &read, &missing);
+    EXPECT_GT(read, 0);
+    const std::string ini = readText(joinPath(dir, u"settings.ini"));
+    EXPECT_NE(ini.find("jar=" + narrow(jar)), std::string::npos);
+}
+
+TEST(GameProgram, RefusedJarEndsWithExitCodeOne) {
+    const std::u16string jar = winPath(std::string(DKV_BINARY_DIR) + "/sample.jar");
+    if (!pathExists(jar)) GTEST_SKIP() << "the generated sample JAR is missing";
+    const std::u16string dir = scratchFolder("program_jar_refused");
+    GameProcess game(withArgs(baseArgs(dir), {u"--jar", jar}));
+    ASSERT_TRUE(game.started());
+    HWND question = game.waitForDialog(30000);
+    ASSERT_NE(question, nullptr);
+    SendMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
+    // "Import cancelled." follows in an error box.
+    HWND error = game.waitForDialog(30000);
+    ASSERT_NE(error, nullptr);
+    SendMessageW(error, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(game.waitForExit(30000), 1);
+    EXPECT_FALSE(pathExists(joinPath(dir, u"settings.ini")));
+}
+
+TEST(GameProgram, UnwritableSaveFolderIsReported) {
+    if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
+    const std::u16string dir = scratchFolder("program_bad_saves");
+    const std::u16string blocker = joinPath(dir, u"blocker");
+    ASSERT_TRUE(dkvhost::writeFileReplacing(blocker, std::string_view("a file, not a folder")));
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--save-dir", blocker + u"\\saves"}));
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+    const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
+    EXPECT_TRUE(contains(log, "save folder: cannot create ")) << readText(joinPath(dir, u"game.log"));
+}
+
+}  // namespace
