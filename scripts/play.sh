@@ -11,7 +11,7 @@ cd "$DKV_ROOT"
 dkv_install_packages "${DKV_BUILD_PACKAGES[@]}" || exit 1
 echo "building the Windows programs (log: $DKV_LOGS/build-windows.log)"
 dkv_build windows dusk_veil Duskveil || exit 1
-if cmake --build build/windows --target help 2>/dev/null | grep -q '^sample_data'; then
+if cmake --build build/windows --target help 2>/dev/null | grep '^sample_data' >/dev/null; then
     cmake --build build/windows --target sample_data >>"$DKV_LOGS/build-windows.log" 2>&1 || {
         echo "making the sample data failed; see $DKV_LOGS/build-windows.log" >&2
         exit 1

@@ -22,33 +22,33 @@ run_ctest() {
     return 0
 }
 
-echo "== building native"
-if dkv_build native; then
-    run_ctest native ctest --test-dir build/native -j "$jobs" --output-on-failure
-else
-    status=1
-fi
+# Both trees are built first: the native tests compare the native harness
+# with the Windows one under Wine.
+built_native=0 built_asan=0 built_windows=0
+echo "== building native";      dkv_build native      && built_native=1  || status=1
+echo "== building windows";     dkv_build windows     && built_windows=1 || status=1
+echo "== building native-asan"; dkv_build native-asan && built_asan=1    || status=1
 
-echo "== building native-asan"
-if dkv_build native-asan; then
+if [ $built_windows -eq 1 ]; then
+    # One Wine prefix for the run, fresh each time; its server stays up and
+    # its background services start now, so that they do not hold on to the
+    # output of the first test.
+    dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix"
+    wineserver -p 900
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+fi
+if [ $built_native -eq 1 ]; then
+    DKV_WINDOWS_BUILD_DIR=$DKV_ROOT/build/windows \
+        run_ctest native ctest --test-dir build/native -j "$jobs" --output-on-failure
+fi
+if [ $built_asan -eq 1 ]; then
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         run_ctest native-asan ctest --test-dir build/native-asan -j "$jobs" --output-on-failure
-else
-    status=1
 fi
-
-echo "== building windows"
-if dkv_build windows; then
-    dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix"
-    # Keep one server for the whole run and start its background services
-    # now, so that they do not hold on to the output of the first test.
-    wineserver -p 600
-    wine cmd /c exit </dev/null >/dev/null 2>&1
+if [ $built_windows -eq 1 ]; then
     run_ctest windows xvfb-run -a -s "-screen 0 1280x1024x24" \
         ctest --test-dir build/windows -j "$jobs" --output-on-failure
     wineserver -k 2>/dev/null
-else
-    status=1
 fi
 
 if [ $status -eq 0 ]; then echo "all tests passed"; else echo "SOME TESTS FAILED"; fi

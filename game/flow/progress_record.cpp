@@ -1,33 +1,244 @@
 #include "game/flow/progress_record.h"
 
+#include <string>
+
+#include "actors/core/actor.h"
+#include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
+#include "game/world/resource_pack.h"
+#include "runtime/host_services.h"
+#include "runtime/java_math.h"
 #include "runtime/midp/record_store.h"
 
 namespace dkv {
 
+namespace {
+
+constexpr int32_t kLevelCount = 11;   // levels 0..10 keep kill lists
+constexpr int32_t kKillListLength = 30;
+constexpr int32_t kFlagsOffset = 781;
+constexpr int32_t kFormsOffset = 802;
+constexpr int32_t kObjectStatesOffset = 1127;
+
+// The one-time flags in their record order (bytes 781..791).
+bool* const kOneTimeFlags[] = {
+    &Actor::s_shownText56, &Actor::s_shownText58, &Actor::s_shownText59, &Actor::s_savedFlag784,
+    &Actor::s_shownText64, &Actor::s_shownText66, &Actor::s_shownText65, &Actor::s_secondWeaponOwned,
+    &Actor::s_shownText69, &Actor::s_magicRegenOwned, &Actor::s_shownText68,
+};
+
+const Arr<int8_t>& record() { return Game::s_saveRecord; }
+
+int32_t s16(int32_t offset) { return getSignedShortLE(record(), offset); }
+
+// The four upgrade arrays in their record order (32, 36, 40, 44; two
+// weapons each).
+Arr<int32_t> upgradeArray(int32_t n) {
+    switch (n) {
+        case 0: return Actor::s_weaponLevel;
+        case 1: return Actor::s_upgradeTrack1;
+        case 2: return Actor::s_upgradeTrack2;
+        default: return Actor::s_upgradeTrack3;
+    }
+}
+
+void logSave(const std::string& what) { hostLog("save record: " + what); }
+
+}  // namespace
+
+// ---- byte access ----
+
+int32_t getByte(const Arr<int8_t>& array, int32_t offset) { return array[offset]; }
+
+int32_t putByte(const Arr<int8_t>& array, int32_t offset, int32_t value) {
+    array[offset] = i2b(value);
+    return iadd(offset, 1);
+}
+
+int32_t putShortLE(const Arr<int8_t>& array, int32_t offset, int32_t value) {
+    array[offset] = i2b(value);
+    array[iadd(offset, 1)] = i2b(shr(value, 8));
+    return iadd(offset, 2);
+}
+
+int32_t getSignedShortLE(const Arr<int8_t>& array, int32_t offset) {
+    const int32_t lo = array[offset] & 0xFF;
+    const int32_t hi = array[iadd(offset, 1)];  // sign-extended high byte
+    return shl(hi, 8) | lo;
+}
+
+// ---- the record store ----
+
 void syncSaveRecord(bool write) {
     try {
         Ref<RecordStore> store = RecordStore::openRecordStore(u"/kestrel.sav"_js, true);
+        const int64_t length = Game::s_saveRecordLength;
         if (store->hasRecord) {
+            const int64_t stored = static_cast<int64_t>(store->record.size());
             if (write) {
+                if (stored > length)
+                    logSave("replacing the stored record of " + std::to_string(stored) + " bytes (longer than " +
+                            std::to_string(length) + ")");
                 store->setRecord(1, Game::s_saveRecord, 0, Game::s_saveRecordLength);
             } else {
+                if (stored > length)
+                    logSave("the stored record has " + std::to_string(stored) + " bytes, more than " +
+                            std::to_string(length) + "; it is kept and not read");
                 store->getRecord(1, Game::s_saveRecord, 0);
                 Game::saveLoaded = true;
             }
         } else if (write) {
             store->addRecord(Game::s_saveRecord, 0, Game::s_saveRecordLength);
         }
-    } catch (const JavaThrow&) {
-        // Dropped: the record in memory stays as it is.
+    } catch (const JavaThrow& t) {
+        // The game goes on with the record in memory.
+        logSave(std::string(write ? "write" : "read") + " failed: " + toUtf8(t.exception->toString()));
     }
 }
 
-int32_t savedCheckpoint() {
-    const Arr<int8_t>& r = Game::s_saveRecord;
-    const int32_t lo = r[16] & 0xFF;
-    const int32_t hi = r[17];
-    return static_cast<int16_t>(static_cast<uint16_t>((hi << 8) | lo));
+int32_t savedCheckpoint() { return s16(16); }
+
+// ---- record <-> statics ----
+
+void writeSaveRecord() {
+    const Arr<int8_t>& r = record();
+    putByte(r, 14, Game::levelIndex);
+    if (getByte(r, 15) < Game::maxUnlockedLevel) putByte(r, 15, Game::maxUnlockedLevel);
+    putShortLE(r, 30, Actor::s_currentWeapon);
+    putShortLE(r, 24, Game::s_levelFinished ? 1 : 0);
+    for (int32_t i = 0; i < 2; ++i) {
+        putShortLE(r, 32 + 2 * i, Actor::s_weaponLevel[i]);
+        putShortLE(r, 36 + 2 * i, Actor::s_upgradeTrack1[i]);
+        putShortLE(r, 40 + 2 * i, Actor::s_upgradeTrack2[i]);
+        putShortLE(r, 44 + 2 * i, Actor::s_upgradeTrack3[i]);
+    }
+    putShortLE(r, 64, Game::maxHealth);
+    putShortLE(r, 66, Game::health);
+    putShortLE(r, 68, Game::s_healthPieces);
+    putShortLE(r, 70, Game::maxMagic);
+    putShortLE(r, 72, Game::magic);
+    putShortLE(r, 74, Game::s_magicPieces);
+    putIntLE(r, 76, Game::s_points);
+    for (int32_t i = 0; i < 11; ++i) putByte(r, kFlagsOffset + i, *kOneTimeFlags[i] ? 1 : 0);
+    for (int32_t j = 0; j < 8; ++j) putShortLE(r, 48 + 2 * j, Game::s_investedPoints[j]);
+    // Only levels 0..10 keep kill counts; on another level (the final one)
+    // the stored counts stay as they are.
+    if (Game::levelIndex >= 0 && Game::levelIndex < kLevelCount)
+        Game::s_killedCounts[Game::levelIndex] = i2s(Game::s_killedCount);
+    for (int32_t j = 0; j < kLevelCount; ++j) putShortLE(r, 90 + 2 * j, Game::s_killedCounts[j]);
+    for (int32_t j = 0; j < kLevelCount; ++j) {
+        Arr<int16_t> list = Game::s_killedLists[j];
+        for (int32_t k = 0; k < kKillListLength; ++k) putShortLE(r, 112 + 60 * j + 2 * k, list[k]);
+    }
+}
+
+void restoreProgress() {
+    Actor::s_currentWeapon = s16(30);
+    for (int32_t n = 0; n < 4; ++n) {
+        Arr<int32_t> a = upgradeArray(n);
+        a[0] = s16(32 + 4 * n);
+        a[1] = s16(34 + 4 * n);
+    }
+    Game::maxHealth = s16(64);
+    Game::health = s16(66);
+    Game::s_healthPieces = s16(68);
+    Game::maxMagic = s16(70);
+    Game::magic = s16(72);
+    Game::s_magicPieces = s16(74);
+    Game::s_points = getIntLE(record(), 76);
+    for (int32_t j = 0; j < 8; ++j) Game::s_investedPoints[j] = s16(48 + 2 * j);
+    for (int32_t i = 0; i < 11; ++i) *kOneTimeFlags[i] = getByte(record(), kFlagsOffset + i) == 1;
+}
+
+void loadLevelProgress() {
+    if (Game::levelIndex == 16) return;
+    for (int32_t i = 0; i < kLevelCount; ++i) Game::s_killedCounts[i] = i2s(s16(90 + 2 * i));
+    Game::s_killedCount = Game::s_killedCounts[Game::levelIndex];
+    for (int32_t j = 0; j < kLevelCount; ++j) {
+        Arr<int16_t> list = Game::s_killedLists[j];
+        for (int32_t k = 0; k < kKillListLength; ++k) list[k] = i2s(s16(112 + 60 * j + 2 * k));
+    }
+    Game::s_levelKilledIds = Game::s_killedLists[Game::levelIndex];
+    for (int32_t j = 0; j < Game::s_actorCapacity; ++j)
+        Game::s_objectStates[j] = static_cast<int8_t>(getByte(record(), kObjectStatesOffset + j));
+}
+
+void restoreLevelState() {
+    const Arr<int8_t>& r = record();
+    if (Game::levelIndex == 4) {
+        const bool autoScroll = getByte(r, 772) == 1;
+        Actor::s_autoScrollOn = autoScroll;
+        if (Game::s_specialActor1 && autoScroll) {
+            const int32_t x = s16(773);
+            const int32_t y = s16(775);
+            const int32_t st = getIntLE(r, 777);
+            Ref<Actor> a = Game::s_specialActor1;
+            a->positionX = x;
+            a->positionY = y;
+            a->state = st;
+            Ref<Actor> b = Game::s_specialActor2;
+            b.checked();
+            b->positionX = x;
+            b->positionY = y;
+            b->state = st;
+        }
+    }
+    const bool placePlayer = Game::player && !Game::s_skipPlayerRestore;
+    if (placePlayer) {
+        Ref<Actor> p = Game::player;
+        p->positionX = s16(18);
+        p->positionY = s16(20);
+        p->facingLeft = s16(22) == 1;
+        Game::s_levelFinished = s16(24) == 1;
+        if (Game::levelIndex == 6 || Game::levelIndex == 9) p->positionY = isub(p->positionY, 20);
+    }
+    restoreProgress();
+    Actor::s_chosenFormType = s16(28);
+    // The player's saved behaviour state (s16 26) is entered by the player's
+    // state change, which comes with the player behaviour.
+    for (int32_t i = 0; i < 3; ++i) Actor::s_formOwned[i] = static_cast<int8_t>(getByte(r, kFormsOffset + i));
+}
+
+void startNewGame() {
+    Game::s_mapSelectedLevel = 0;
+    Game::s_mapArea = 11;
+    Game::levelIndex = 0;
+    Game::maxUnlockedLevel = 0;
+    setGameState(GS_STORY);
+    const Arr<int8_t>& r = record();
+    for (int32_t i = 0; i < r->length; ++i) r[i] = 0;
+    Game::health = 60;
+    Game::maxHealth = 60;
+    Game::magic = 60;
+    Game::maxMagic = 60;
+    Game::s_healthPieces = 0;
+    Game::s_magicPieces = 0;
+    Game::s_points = 0;
+    putShortLE(r, 36, 1);
+    putShortLE(r, 64, 60);
+    putShortLE(r, 66, 60);
+    putShortLE(r, 68, 0);
+    putShortLE(r, 70, 60);
+    putShortLE(r, 72, 60);
+    putShortLE(r, 74, 0);
+    syncSaveRecord(true);
+    restoreLevelState();
+    Actor::s_shownText56 = false;
+    Actor::s_shownText58 = false;
+    Actor::s_shownText59 = false;
+}
+
+void restartLevel() {
+    // Not yet here: freeing the level's actors, the actor memory and the draw
+    // list, the saved level blocks, the weapon aura, cinematics and camera;
+    // they join with the level code.
+    for (int32_t i = 0; i < 80; ++i) Game::s_shadeRects[5 * i + 4] = 0;
+    loadLevelProgress();
+    restoreLevelState();
+    Game::health = Game::maxHealth;
+    Game::s_letterboxHeight = 0;
+    Game::s_letterboxTarget = 0;
+    setGameState(GS_PLAYING);
 }
 
 }  // namespace dkv

@@ -103,8 +103,12 @@ TEST_F(Boot, LoadingBarAndLabelFollowTheSteps) {
         const int32_t fill = step * 120 / 47;
         // Frame line of the bar and its fill: ramp row 0 is 0xEC5700.
         EXPECT_EQ(pixel(60, 280), 0xFF95750Du) << step;
-        if (fill > 2) EXPECT_EQ(pixel(61 + fill - 2, 282), 0xFFEC5700u) << step;
-        if (fill < 120) EXPECT_EQ(pixel(61 + fill, 282), 0xFF282828u) << step;
+        if (fill > 2) {
+            EXPECT_EQ(pixel(61 + fill - 2, 282), 0xFFEC5700u) << step;
+        }
+        if (fill < 120) {
+            EXPECT_EQ(pixel(61 + fill, 282), 0xFF282828u) << step;
+        }
         EXPECT_EQ(pixel(61, 287), fill > 2 ? 0xFFFF6200u : 0xFF393939u) << step;  // ramp row 5
         // The label: the font exists from the action of step 2 on.
         if (step >= 3) {
@@ -178,7 +182,9 @@ TEST_F(Boot, YesLeadsToTheTitleWithMusic) {
     ASSERT_EQ(title->height, 230);
     for (int32_t y = 0; y < 230; y += 13)
         for (int32_t x = 0; x < 240; x += 17)
-            if ((title->row(y)[x] >> 24) == 0xFF) ASSERT_EQ(pixel(x, y), title->row(y)[x]) << x << "," << y;
+            if ((title->row(y)[x] >> 24) == 0xFF) {
+                ASSERT_EQ(pixel(x, y), title->row(y)[x]) << x << "," << y;
+            }
 
     // Any key opens the main menu.
     gameKeyPressed(53);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "game/world/shared_tables.h"
 #include "tests/boot/boot_fixture.h"
@@ -19,7 +20,7 @@ TEST_F(SharedTables, BothByteOrdersLoadInOneRun) {
     ASSERT_EQ(Game::s_sineTable->length, 256);
     // The generated table holds round(256 cos(2 pi i / 256)), halves away from 0.
     for (int32_t i = 0; i < 256; ++i) {
-        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
+        const double v = 256.0 * std::cos(2.0 * std::numbers::pi * i / 256.0);
         const int32_t expect = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
         ASSERT_EQ(Game::s_sineTable[i], expect) << i;
     }

@@ -81,8 +81,12 @@ TEST(ThrowTracer, ReportsTheFirstBudgetThrowsWithNames) {
             EXPECT_EQ(lines[i].rfind("    ", 0), 0u) << lines[i];
         }
     }
-    // The first frame shown is the one that called the raiser.
-    EXPECT_NE(lines[1].find("raiseFromHere"), std::string::npos) << lines[1];
+    // The frames start at the runtime's raiser (how many of its own helpers
+    // show depends on inlining), so the caller shows among the first three.
+    bool callerShown = false;
+    for (size_t i = 1; i <= 3 && i < headers[1]; ++i)
+        callerShown = callerShown || lines[i].find("raiseFromHere") != std::string::npos;
+    EXPECT_TRUE(callerShown) << lines[1] << "\n" << lines[2];
 }
 
 TEST(ThrowTracer, ZeroBudgetPrintsNothing) {

@@ -1,0 +1,14 @@
+// Upgrade levels of the investment rows, per weapon (0 first, 1 second):
+// row 0 weapon level, row 1 upgrade track 1 (the first weapon starts it at
+// 1, so its level is the value - 1), row 2 upgrade track 3, row 3 upgrade
+// track 2.
+#pragma once
+
+#include <cstdint>
+
+namespace dkv {
+
+// Level shown and used for the cost; 0 for rows outside 0..3.
+int32_t getUpgradeLevel(int32_t row, int32_t weapon);
+
+}  // namespace dkv
