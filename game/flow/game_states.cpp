@@ -7,6 +7,8 @@
 #include "game/flow/bridge.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
+#include "game/flow/main_menu.h"
+#include "game/flow/pause_menu.h"
 #include "game/flow/progress_record.h"
 #include "game/flow/sound_control.h"
 #include "game/world/actor_passes.h"
@@ -184,6 +186,12 @@ void dispatchGameState(int32_t state) {
             break;
         case GS_SOUND_QUESTION:
             paintSoundQuestionScreen();
+            break;
+        case GS_MAIN_MENU:
+            paintMainMenu();
+            break;
+        case GS_PAUSE_MENU:
+            paintPauseFrame();
             break;
         case GS_PLAYING:
             Actor::s_graphics = Game::graphics;

@@ -1,5 +1,9 @@
 #include "game/flow/options_menu.h"
 
+#include "game/flow/game_input.h"
+#include "game/flow/game_states.h"
+#include "game/flow/game_statics.h"
+
 namespace dkv {
 
 int32_t s_optionsStateId = 0;
@@ -28,6 +32,16 @@ void initOptionsMenu() {
     s_optionsPageRow = 0;
     s_optionsScroll = 0;
     s_optionsReturnState = 0;
+}
+
+void openOptionsMenu() {
+    s_optionsReturnState = Game::state;
+    s_optionsRow = 0;
+    s_optionsPageRow = 0;
+    s_optionsScroll = 0;
+    s_optionsPage = -1;
+    Game::state = GS_OPTIONS;
+    clearKeys();
 }
 
 }  // namespace dkv

@@ -22,4 +22,9 @@ extern int32_t s_optionsReturnState;
 // Start values of the statics above (run once at game start).
 void initOptionsMenu();
 
+// The OPTIONS menu item: remembers the current state to return to, opens
+// the page list and enters state 40 directly (no entry actions); all key
+// masks are cleared.
+void openOptionsMenu();
+
 }  // namespace dkv

@@ -11,40 +11,12 @@
 #include "game/flow/game_statics.h"
 #include "runtime/object.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv::test {
 
-inline void resetPackState() {
-    Game::s_packName = nullptr;
-    Game::s_packStream = nullptr;
-    Game::s_packPosition = 0;
-    Game::s_packEntryCount = 0;
-    Game::s_packSubFileCount = 0;
-    Game::s_packSubFileFirst = nullptr;
-    Game::s_packSubFile = 0;
-    Game::s_packOffsets = nullptr;
-}
-
 inline bool sampleDataPresent() {
     return std::filesystem::exists(std::filesystem::path(DKV_SAMPLE_DATA_DIR) / "20");
-}
-
-// Class name of the Java exception f raises, or "none".
-template <class F>
-std::string thrownClass(F&& f) {
-    try {
-        f();
-    } catch (const JavaThrow& t) {
-        return t.exception->className;
-    }
-    return "none";
-}
-
-inline std::vector<uint8_t> bytesOf(const Arr<int8_t>& a) {
-    std::vector<uint8_t> out;
-    if (a.isNull()) return out;
-    for (int32_t i = 0; i < a->length; ++i) out.push_back(static_cast<uint8_t>(a[i]));
-    return out;
 }
 
 class BootDataTest : public ::testing::Test {

@@ -172,7 +172,7 @@ TEST_F(Boot, YesLeadsToTheTitleWithMusic) {
     EXPECT_TRUE(Game::s_soundOn);
     ASSERT_EQ(fakeHost().sounds.size(), 1u);
     EXPECT_EQ(fakeHost().sounds[0].loopCount, -1);
-    EXPECT_EQ(test::bytesOf(Game::s_soundData[0]), fakeHost().sounds[0].bytes);
+    EXPECT_EQ(test::toBytes(Game::s_soundData[0]), fakeHost().sounds[0].bytes);
     EXPECT_EQ(Game::s_musicId, 0);
 
     // The title picture: module 0 of sheet 1 drawn with its top left at (0, 0).

@@ -34,7 +34,7 @@ protected:
     int32_t idOfCall(size_t k) {
         const auto& bytes = fakeHost().sounds.at(k).bytes;
         for (int32_t id = 0; id < 18; ++id)
-            if (test::bytesOf(Game::s_soundData[id]) == bytes) return id;
+            if (test::toBytes(Game::s_soundData[id]) == bytes) return id;
         return -2;
     }
     Ref<Player> player() { return cast<Player>(Game::s_soundPlayer); }

@@ -1,5 +1,7 @@
 #include "tests/game_win/game_win_support.h"
 
+#include "tests/support/java_test_helpers.h"
+
 #include "host/utf8.h"
 #include "host/win32/file_system_win32.h"
 
@@ -52,17 +54,7 @@ std::string readText(const std::u16string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
+std::vector<std::string> lines(const std::string& text) { return dkv::test::splitLines(text); }
 
 bool contains(const std::vector<std::string>& ls, const std::string& prefix) {
     for (const std::string& l : ls) {

@@ -7,21 +7,14 @@
 
 #include "harness/frame_image.h"
 #include "harness/harness_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv::harness {
 namespace {
 
 std::string tempPath(const std::string& name) { return std::string(DKV_BINARY_DIR) + "/harness-test-" + name; }
 
-std::string readText(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string out;
-    char buf[256];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    return out;
-}
+using dkv::test::readAll;
 
 TEST(FrameImage, PpmHeaderAndPixelOrder) {
     const uint32_t pixels[] = {0xFF102030u, 0x00A0B0C0u, 0x80FFFFFFu, 0x12000001u, 0xFFFF0000u, 0xFF0000FFu};
@@ -88,7 +81,7 @@ TEST(HarnessHost, LogLinesUnlessQuiet) {
     host.log("hidden");
     host.quietLog = false;
     host.log("");
-    EXPECT_EQ(readText(f), "[game] hello\n[game] \n");
+    EXPECT_EQ(readAll(f), "[game] hello\n[game] \n");
     std::fclose(f);
 }
 

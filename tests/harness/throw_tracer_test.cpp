@@ -6,31 +6,13 @@
 
 #include "harness/throw_tracer.h"
 #include "runtime/object.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv::harness {
 namespace {
 
-std::string readAll(std::FILE* f) {
-    std::fflush(f);
-    std::rewind(f);
-    std::string out;
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    return out;
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
+using dkv::test::readAll;
+using dkv::test::splitLines;
 
 TEST(ThrowTracer, FrameLineFormat) {
     EXPECT_EQ(formatFrameLine("dkv::Actor::update", "", 0), "    dkv::Actor::update\n");

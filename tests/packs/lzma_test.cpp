@@ -17,21 +17,11 @@ using test::toByteArray;
 using test::toBytes;
 
 std::string thrownClass(const std::vector<uint8_t>& input) {
-    try {
-        lzmaDecompress(toByteArray(input));
-    } catch (const JavaThrow& t) {
-        return t.exception->className;
-    }
-    return "none";
+    return test::thrownClass([&] { lzmaDecompress(toByteArray(input)); });
 }
 
 std::string thrownText(const std::vector<uint8_t>& input) {
-    try {
-        lzmaDecompress(toByteArray(input));
-    } catch (const JavaThrow& t) {
-        return toUtf8(t.exception->toString());
-    }
-    return "none";
+    return test::raisedText([&] { lzmaDecompress(toByteArray(input)); }, "none");
 }
 
 std::vector<uint8_t> header(uint8_t props, uint32_t sizeLow, uint32_t sizeHigh = 0) {

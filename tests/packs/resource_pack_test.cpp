@@ -8,33 +8,20 @@
 #include "game/world/resource_pack.h"
 #include "tests/packs/vectors.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
 
 using test::fakeHost;
 
-std::string thrownClassOf(void (*f)()) {
-    try {
-        f();
-    } catch (const JavaThrow& t) {
-        return t.exception->className;
-    }
-    return "none";
-}
+using test::thrownClass;
 
 class Packs : public ::testing::Test {
 protected:
     void SetUp() override {
         test::resetFakeHost();
-        Game::s_packName = nullptr;
-        Game::s_packStream = nullptr;
-        Game::s_packPosition = 0;
-        Game::s_packEntryCount = 0;
-        Game::s_packSubFileCount = 0;
-        Game::s_packSubFileFirst = nullptr;
-        Game::s_packSubFile = 0;
-        Game::s_packOffsets = nullptr;
+        test::resetPackState();
         dir_ = test::packVectorDir();
         if (dir_.empty()) GTEST_SKIP() << "python3 with the lzma module is not available";
         for (const char* name : {"5", "5.1", "5.2", "6", "7"})
@@ -132,9 +119,9 @@ TEST_F(Packs, SkipChunksAndEndOfData) {
     EXPECT_EQ(readU32LE(), -1);
     EXPECT_EQ(Game::s_packPosition, atEnd);
     // Block reads and skips past the end raise instead of waiting.
-    EXPECT_EQ(thrownClassOf([] { skipPackBytes(300); }), "java.io.EOFException");
-    EXPECT_EQ(thrownClassOf([] { skipPackBytes(3); }), "java.io.EOFException");
-    EXPECT_EQ(thrownClassOf([] { readEntryBytes(1); }), "java.io.EOFException");
+    EXPECT_EQ(thrownClass([] { skipPackBytes(300); }), "java.io.EOFException");
+    EXPECT_EQ(thrownClass([] { skipPackBytes(3); }), "java.io.EOFException");
+    EXPECT_EQ(thrownClass([] { readEntryBytes(1); }), "java.io.EOFException");
 }
 
 TEST_F(Packs, Failures) {
@@ -151,16 +138,16 @@ TEST_F(Packs, Failures) {
     };
     for (const Case& c : cases) {
         Game::s_packName = nullptr;
-        EXPECT_EQ(thrownClassOf(c.run), c.thrown);
+        EXPECT_EQ(thrownClass(c.run), c.thrown);
     }
 }
 
 TEST_F(Packs, BadEntryIndexes) {
     openPack(u"/5"_js);
     // Past the last table: the offset table's index test.
-    EXPECT_EQ(thrownClassOf([] { openPackEntry(7); }), "java.lang.ArrayIndexOutOfBoundsException");
+    EXPECT_EQ(thrownClass([] { openPackEntry(7); }), "java.lang.ArrayIndexOutOfBoundsException");
     // Below the first sub-file: sub-file -1, a name that is not found.
-    EXPECT_EQ(thrownClassOf([] { openPackEntry(-1); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownClass([] { openPackEntry(-1); }), "java.lang.NullPointerException");
     EXPECT_EQ(requests().back(), "5.-1");
 }
 
@@ -169,9 +156,9 @@ TEST_F(Packs, FrameSheetsFromEntries) {
     // An absent entry hands null to Load; the sheet is returned anyway.
     EXPECT_FALSE(loadFrameSheet(1).isNull());
     Game::s_frameSheets = nullptr;
-    EXPECT_EQ(thrownClassOf([] { getFrameSheet(0); }), "java.lang.NullPointerException");
+    EXPECT_EQ(thrownClass([] { getFrameSheet(0); }), "java.lang.NullPointerException");
     Game::s_frameSheets = newArray<Ref<Object>>(52);
-    EXPECT_EQ(thrownClassOf([] { getFrameSheet(52); }), "java.lang.ArrayIndexOutOfBoundsException");
+    EXPECT_EQ(thrownClass([] { getFrameSheet(52); }), "java.lang.ArrayIndexOutOfBoundsException");
     EXPECT_TRUE(getFrameSheet(17).isNull());
     Game::s_frameSheets = nullptr;
 }

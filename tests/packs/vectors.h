@@ -4,12 +4,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "runtime/array.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv::test {
 
@@ -35,23 +33,6 @@ inline const std::string& packVectorDir() {
         return std::system(cmd.c_str()) == 0 ? d : std::string();
     }();
     return dir;
-}
-
-inline std::vector<uint8_t> readFileBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline Arr<int8_t> toByteArray(const std::vector<uint8_t>& bytes) {
-    Arr<int8_t> a = newByteArray(static_cast<int32_t>(bytes.size()));
-    for (size_t i = 0; i < bytes.size(); ++i) a[static_cast<int32_t>(i)] = static_cast<int8_t>(bytes[i]);
-    return a;
-}
-
-inline std::vector<uint8_t> toBytes(const Arr<int8_t>& a) {
-    std::vector<uint8_t> v;
-    for (int32_t i = 0; i < a->length; ++i) v.push_back(static_cast<uint8_t>(a[i]));
-    return v;
 }
 
 }  // namespace dkv::test

@@ -6,19 +6,13 @@
 
 #include "runtime/array.h"
 #include "runtime/string.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
 
-template <class F>
-std::string raisedText(F f) {
-    try {
-        f();
-    } catch (const JavaThrow& t) {
-        return toUtf8(t.exception->toString());
-    }
-    return "<nothing raised>";
-}
+using test::raisedText;
+using test::toByteArray;
 
 TEST(ArrayTest, MakersZeroFillAndAccessIsChecked) {
     Arr<int32_t> ints = newIntArray(3);
@@ -117,12 +111,6 @@ TEST(ArrayTest, ReleasingAnArrayReleasesElementsLastToFirst) {
 }
 
 TEST(ArrayTest, ArraycopyCases) {
-    auto bytesOf = [](std::initializer_list<int> v) {
-        Arr<int8_t> a = newByteArray(static_cast<int32_t>(v.size()));
-        int32_t i = 0;
-        for (int x : v) a[i++] = static_cast<int8_t>(x);
-        return a;
-    };
     auto listOf = [](const Arr<int8_t>& a) {
         std::vector<int> v;
         for (int8_t b : *a) v.push_back(b);
@@ -130,16 +118,16 @@ TEST(ArrayTest, ArraycopyCases) {
     };
 
     // Within one array, forwards overlap: no smearing of the first byte.
-    Arr<int8_t> a = bytesOf({1, 2, 3, 4, 5});
+    Arr<int8_t> a = toByteArray({1, 2, 3, 4, 5});
     arraycopy(a, 0, a, 1, 3);
     EXPECT_EQ(listOf(a), (std::vector<int>{1, 1, 2, 3, 5}));
     // Backwards overlap.
-    Arr<int8_t> b = bytesOf({1, 2, 3, 4, 5});
+    Arr<int8_t> b = toByteArray({1, 2, 3, 4, 5});
     arraycopy(b, 1, b, 0, 4);
     EXPECT_EQ(listOf(b), (std::vector<int>{2, 3, 4, 5, 5}));
     // Length 0 at the very ends is fine.
-    Arr<int8_t> c = bytesOf({1, 2});
-    Arr<int8_t> d = bytesOf({3});
+    Arr<int8_t> c = toByteArray({1, 2});
+    Arr<int8_t> d = toByteArray({3});
     EXPECT_NO_THROW(arraycopy(c, 2, d, 1, 0));
     EXPECT_EQ(listOf(d), std::vector<int>{3});
 

@@ -4,16 +4,14 @@
 #include "runtime/host_services.h"
 #include "runtime/string.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
 
 using test::fakeHost;
 
-class FakeHostTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::resetFakeHost(); }
-};
+using test::FakeHostTest;
 
 TEST_F(FakeHostTest, ResourcesAndSaves) {
     fakeHost().resources["logo.png"] = {1, 2, 3};

@@ -11,6 +11,7 @@
 
 #include "runtime/java_math.h"
 #include "runtime/string.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
@@ -18,14 +19,7 @@ namespace {
 constexpr int32_t kMin = INT32_MIN;
 constexpr int32_t kMax = INT32_MAX;
 
-std::string raisedText(int32_t (*f)(int32_t, int32_t), int32_t a, int32_t b) {
-    try {
-        f(a, b);
-    } catch (const JavaThrow& t) {
-        return toUtf8(t.exception->toString());
-    }
-    return "";
-}
+using test::raisedText;
 
 TEST(JavaMathTest, DivisionRemainderAndPositiveModTable) {
     struct Case {
@@ -51,9 +45,9 @@ TEST(JavaMathTest, DivisionRemainderAndPositiveModTable) {
 
 TEST(JavaMathTest, ZeroDivisorRaisesArithmeticException) {
     const char* text = "java.lang.ArithmeticException: / by zero";
-    EXPECT_EQ(raisedText(idiv, 7, 0), text);
-    EXPECT_EQ(raisedText(irem, 7, 0), text);
-    EXPECT_EQ(raisedText(positiveMod, -3, 0), text);
+    EXPECT_EQ(raisedText([] { (void)idiv(7, 0); }), text);
+    EXPECT_EQ(raisedText([] { (void)irem(7, 0); }), text);
+    EXPECT_EQ(raisedText([] { (void)positiveMod(-3, 0); }), text);
     EXPECT_THROW(dkv::ldiv(1, 0), JavaThrow);
     EXPECT_THROW(dkv::lrem(1, 0), JavaThrow);
 }

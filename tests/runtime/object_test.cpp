@@ -7,6 +7,7 @@
 #include "runtime/object.h"
 #include "runtime/string.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
@@ -142,14 +143,7 @@ TEST(ObjectTest, DefaultSlots) {
 
 // ---- exceptions -----------------------------------------------------------------
 
-std::string textOf(void (*raise)()) {
-    try {
-        raise();
-    } catch (const JavaThrow& t) {
-        return toUtf8(t.exception->toString());
-    }
-    return "<nothing raised>";
-}
+using test::raisedText;
 
 TEST(ExceptionTest, TextsOfTheNamedThrowers) {
     struct Case {
@@ -174,7 +168,7 @@ TEST(ExceptionTest, TextsOfTheNamedThrowers) {
         {[] { throw JavaThrow{newRuntimeException(String::fromWide(u""))}; }, "java.lang.RuntimeException"},
         {[] { throw JavaThrow{newRuntimeException(Ref<String>())}; }, "java.lang.RuntimeException"},
     };
-    for (const Case& c : cases) EXPECT_EQ(textOf(c.raise), c.text);
+    for (const Case& c : cases) EXPECT_EQ(raisedText(c.raise), c.text);
 }
 
 TEST(ExceptionTest, MessageIsWidenedBytePerUnit) {

@@ -7,19 +7,12 @@
 #include <vector>
 
 #include "runtime/string.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
 
-template <class F>
-std::string raisedText(F f) {
-    try {
-        f();
-    } catch (const JavaThrow& t) {
-        return toUtf8(t.exception->toString());
-    }
-    return "<nothing raised>";
-}
+using test::raisedText;
 
 Ref<String> S(const char16_t* text) { return String::fromWide(text); }
 

@@ -10,21 +10,13 @@
 #include "runtime/system.h"
 #include "runtime/vector.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
 
 using test::fakeHost;
-
-template <class F>
-std::string raisedText(F f) {
-    try {
-        f();
-    } catch (const JavaThrow& t) {
-        return toUtf8(t.exception->toString());
-    }
-    return "<nothing raised>";
-}
+using test::raisedText;
 
 // Tracks how many instances are alive, to see releases.
 struct Tracked : Object {
@@ -36,10 +28,7 @@ struct Tracked : Object {
 
 int32_t valueOf(const Ref<Object>& o) { return cast<Tracked>(o)->value; }
 
-class RuntimeLibTest : public ::testing::Test {
-protected:
-    void SetUp() override { test::resetFakeHost(); }
-};
+class RuntimeLibTest : public test::FakeHostTest {};
 
 TEST_F(RuntimeLibTest, VectorBoundsTable) {
     Ref<Vector> v = make<Vector>();

@@ -11,29 +11,16 @@
 #include "runtime/midp/player.h"
 #include "runtime/midp/record_store.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
 
 using test::fakeHost;
+using test::raisedText;
+using test::toByteArray;
 
-template <class F>
-std::string raisedText(F f) {
-    try {
-        f();
-    } catch (const JavaThrow& t) {
-        return toUtf8(t.exception->toString());
-    }
-    return "<nothing raised>";
-}
-
-Arr<int8_t> bytesOf(const std::vector<uint8_t>& v) {
-    Arr<int8_t> a = newByteArray(static_cast<int32_t>(v.size()));
-    for (size_t i = 0; i < v.size(); ++i) a[static_cast<int32_t>(i)] = static_cast<int8_t>(v[i]);
-    return a;
-}
-
-Ref<InputStream> streamOf(const std::vector<uint8_t>& v) { return make<ByteArrayInputStream>(bytesOf(v)); }
+Ref<InputStream> streamOf(const std::vector<uint8_t>& v) { return make<ByteArrayInputStream>(toByteArray(v)); }
 
 class MidpTest : public ::testing::Test {
 protected:
@@ -108,7 +95,7 @@ TEST_F(MidpTest, RecordStoreRoundTrip) {
     EXPECT_EQ(raisedText([&] { s->getRecord(1, newByteArray(4), 0); }),
               "javax.microedition.rms.InvalidRecordIDException");
 
-    EXPECT_EQ(s->addRecord(bytesOf({9, 1, 2, 3, 9}), 1, 3), 1);
+    EXPECT_EQ(s->addRecord(toByteArray({9, 1, 2, 3, 9}), 1, 3), 1);
     EXPECT_EQ(fakeHost().saves["kestrel.sav"], (std::vector<uint8_t>{1, 2, 3}));
     s.reset();
 
@@ -123,9 +110,9 @@ TEST_F(MidpTest, RecordStoreRoundTrip) {
     EXPECT_EQ(raisedText([&] { s->getRecord(1, buf, -1); }), "java.lang.ArrayIndexOutOfBoundsException: -1 (length 5)");
     EXPECT_EQ(raisedText([&] { s->getRecord(1, nullptr, 0); }), "java.lang.NullPointerException");
 
-    s->setRecord(7, bytesOf({4, 5}), 0, 2);
+    s->setRecord(7, toByteArray({4, 5}), 0, 2);
     EXPECT_EQ(fakeHost().saves["kestrel.sav"], (std::vector<uint8_t>{4, 5}));
-    s->setRecord(1, bytesOf({}), 0, 0);  // an empty record is still a record
+    s->setRecord(1, toByteArray({}), 0, 0);  // an empty record is still a record
     EXPECT_TRUE(fakeHost().saves["kestrel.sav"].empty());
     EXPECT_EQ(s->getRecord(1, newByteArray(0), 0), 0);
 
@@ -145,7 +132,7 @@ TEST_F(MidpTest, RecordStoreRefusesBadRangesAndReportsFailedWrites) {
         {2, 3, "java.lang.ArrayIndexOutOfBoundsException: 2 (length 4)"},
         {INT32_MAX, INT32_MAX, "java.lang.ArrayIndexOutOfBoundsException: 2147483647 (length 4)"},
     };
-    Arr<int8_t> data = bytesOf({1, 2, 3, 4});
+    Arr<int8_t> data = toByteArray({1, 2, 3, 4});
     for (const Case& c : cases)
         EXPECT_EQ(raisedText([&] { s->addRecord(data, c.offset, c.count); }), c.text) << c.offset;
     EXPECT_EQ(raisedText([&] { s->addRecord(nullptr, 0, 0); }), "java.lang.NullPointerException");

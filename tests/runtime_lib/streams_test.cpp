@@ -7,30 +7,17 @@
 #include "runtime/class.h"
 #include "runtime/input_stream.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv {
 namespace {
 
 using test::fakeHost;
-
-template <class F>
-std::string raisedText(F f) {
-    try {
-        f();
-    } catch (const JavaThrow& t) {
-        return toUtf8(t.exception->toString());
-    }
-    return "<nothing raised>";
-}
-
-Arr<int8_t> bytesOf(const std::vector<uint8_t>& v) {
-    Arr<int8_t> a = newByteArray(static_cast<int32_t>(v.size()));
-    for (size_t i = 0; i < v.size(); ++i) a[static_cast<int32_t>(i)] = static_cast<int8_t>(v[i]);
-    return a;
-}
+using test::raisedText;
+using test::toByteArray;
 
 Ref<DataInputStream> dataOf(const std::vector<uint8_t>& v) {
-    return make<DataInputStream>(make<ByteArrayInputStream>(bytesOf(v)));
+    return make<DataInputStream>(make<ByteArrayInputStream>(toByteArray(v)));
 }
 
 std::vector<std::string> g_hookCalls;
@@ -47,7 +34,7 @@ protected:
 };
 
 TEST_F(StreamsTest, ByteArrayReadBoundsAndEnd) {
-    Ref<ByteArrayInputStream> s = make<ByteArrayInputStream>(bytesOf({1, 2, 0xFF, 4, 5}));
+    Ref<ByteArrayInputStream> s = make<ByteArrayInputStream>(toByteArray({1, 2, 0xFF, 4, 5}));
     Arr<int8_t> b = newByteArray(4);
     EXPECT_EQ(s->available(), 5);
     EXPECT_EQ(s->read(b, 0, 0), 0);  // middle: 0, not -1
@@ -81,7 +68,7 @@ TEST_F(StreamsTest, ByteArrayReadBoundsAndEnd) {
 }
 
 TEST_F(StreamsTest, SkipMarkReset) {
-    Ref<ByteArrayInputStream> s = make<ByteArrayInputStream>(bytesOf({10, 11, 12, 13, 14, 15}));
+    Ref<ByteArrayInputStream> s = make<ByteArrayInputStream>(toByteArray({10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(s->skip(-5), 0);
     EXPECT_EQ(s->pos, 0);
     EXPECT_EQ(s->skip(2), 2);

@@ -9,6 +9,7 @@
 
 #include "runtime/array.h"
 #include "sprites/frame_sheet.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv::test {
 
@@ -24,11 +25,7 @@ struct Bytes {
         b.insert(b.end(), v.begin(), v.end());
         return *this;
     }
-    Arr<int8_t> array() const {
-        Arr<int8_t> a = newByteArray(static_cast<int32_t>(b.size()));
-        for (size_t i = 0; i < b.size(); ++i) a[static_cast<int32_t>(i)] = static_cast<int8_t>(b[i]);
-        return a;
-    }
+    Arr<int8_t> array() const { return toByteArray(b); }
 };
 
 struct ModuleDef {

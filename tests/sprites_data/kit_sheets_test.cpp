@@ -16,6 +16,7 @@
 #include "runtime/midp/image.h"
 #include "sprites/frame_sheet.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
 
 namespace dkv::test {
 namespace {
@@ -44,14 +45,8 @@ protected:
         resetFakeHost();
         initFrameSheetStatics();
     }
-    static std::vector<uint8_t> readFile(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
-    }
     static Ref<FrameSheet> loadFile(const std::string& name) {
-        std::vector<uint8_t> bytes = readFile(g_dumpDir + "/" + name + ".bin");
-        Arr<int8_t> a = newByteArray(static_cast<int32_t>(bytes.size()));
-        for (size_t i = 0; i < bytes.size(); ++i) a[static_cast<int32_t>(i)] = static_cast<int8_t>(bytes[i]);
+        Arr<int8_t> a = toByteArray(readFileBytes(g_dumpDir + "/" + name + ".bin"));
         Ref<FrameSheet> s = make<FrameSheet>();
         s->Load(a, 0);
         return s;
@@ -177,7 +172,7 @@ TEST_F(KitSheets, SheetsReadFromPackTwo) {
         ASSERT_FALSE(entry.isNull()) << n;
         Ref<FrameSheet> s = make<FrameSheet>();
         s->Load(entry, 0);
-        std::vector<uint8_t> file = readFile(g_dumpDir + "/sheet" + std::to_string(n) + ".bin");
+        std::vector<uint8_t> file = readFileBytes(g_dumpDir + "/sheet" + std::to_string(n) + ".bin");
         ASSERT_EQ(entry->length, static_cast<int32_t>(file.size())) << n;
         ++loaded;
     }

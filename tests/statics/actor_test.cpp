@@ -18,13 +18,14 @@ std::vector<std::string>& events() {
     return log;
 }
 
-// An actor that notes its destruction, together with the counts of the
-// arrays the test watches at that moment.
-class ProbeActor final : public Actor {
+// An actor (or plain object) that notes its destruction, together with the
+// counts of the arrays the test watches at that moment.
+template <class Base>
+class Probe final : public Base {
 public:
-    ProbeActor(std::string name, std::vector<const Object*> watched = {})
+    Probe(std::string name, std::vector<const Object*> watched = {})
         : name_(std::move(name)), watched_(std::move(watched)) {}
-    ~ProbeActor() override {
+    ~Probe() override {
         std::string e = name_;
         for (const Object* o : watched_) e += " " + std::to_string(o->refCount);
         events().push_back(e);
@@ -35,20 +36,8 @@ private:
     std::vector<const Object*> watched_;
 };
 
-class ProbeObject final : public Object {
-public:
-    ProbeObject(std::string name, std::vector<const Object*> watched)
-        : name_(std::move(name)), watched_(std::move(watched)) {}
-    ~ProbeObject() override {
-        std::string e = name_;
-        for (const Object* o : watched_) e += " " + std::to_string(o->refCount);
-        events().push_back(e);
-    }
-
-private:
-    std::string name_;
-    std::vector<const Object*> watched_;
-};
+using ProbeActor = Probe<Actor>;
+using ProbeObject = Probe<Object>;
 
 TEST(ActorTest, BlankActorDefaults) {
     Ref<Actor> a = make<Actor>();

@@ -1,0 +1,130 @@
+// The harness program in the main menu: exit with a loaded save, and the
+// hidden level select.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HarnessRun {
+    std::vector<int> states;  // state after tick i
+    std::string output;
+    int exitCode = -1;
+};
+
+std::string harnessPath() { return std::string(DKV_BINARY_DIR) + "/dusk_veil_harness"; }
+
+// Boot, "no" to the sound question, a key on the title: the main menu from
+// tick 61 on.
+const char* const kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
+
+std::string tapAt(int tick, int key) {
+    return std::to_string(tick) + " + " + std::to_string(key) + "\n" + std::to_string(tick + 1) + " - " +
+           std::to_string(key) + "\n";
+}
+
+class MenusHarness : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(harnessPath())) GTEST_SKIP() << "harness program not built: " << harnessPath();
+        if (!fs::exists(fs::path(DKV_SAMPLE_DATA_DIR) / "20")) GTEST_SKIP() << "sample data not generated";
+        dir_ = fs::temp_directory_path() /
+               ("dkv_menus_harness_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    HarnessRun run(const std::string& script, int ticks, const std::string& extra) {
+        std::ofstream(dir_ / "script.txt") << script;
+        const fs::path trace = dir_ / "trace.txt";
+        const std::string cmd = "'" + harnessPath() + "' --quiet --data '" + DKV_SAMPLE_DATA_DIR + "' --ticks " +
+                                std::to_string(ticks) + " --script '" + (dir_ / "script.txt").string() +
+                                "' --trace '" + trace.string() + "' " + extra + " 2>&1";
+        HarnessRun r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (p == nullptr) return r;
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+        r.exitCode = pclose(p);
+        std::ifstream in(trace);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream l(line);
+            long tick = 0;
+            unsigned long long hash = 0;
+            int state = -1;
+            l >> tick >> hash >> state;
+            r.states.push_back(state);
+        }
+        return r;
+    }
+
+    static std::vector<char> readFile(const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(MenusHarness, ExitYesSavesTheLoadedRecordAndEnds) {
+    // A record with a checkpoint on level 2: the cursor starts on continue.
+    std::vector<char> record(1741, 0);
+    record[14] = 2;
+    record[15] = 3;
+    record[16] = 5;
+    record[64] = 60;
+    record[66] = 60;
+    record[1000] = 42;
+    {
+        std::ofstream out(dir_ / "in.sav", std::ios::binary);
+        out.write(record.data(), static_cast<std::streamsize>(record.size()));
+    }
+    // Left twice (continue -> new game -> exit), select, then yes.
+    const std::string script = std::string(kToMenu) + tapAt(64, -3) + tapAt(68, -3) + tapAt(72, -5) + tapAt(82, -6);
+    HarnessRun r = run(script, 120,
+                       "--save-in '" + (dir_ / "in.sav").string() + "' --save-out '" + (dir_ / "out.sav").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_GT(r.states.size(), 70u) << r.output;
+    EXPECT_EQ(r.states[61], 2);
+    EXPECT_EQ(r.states.back(), 11);
+    EXPECT_LT(r.states.size(), 120u);  // the game ended before the last tick
+    for (size_t i = 61; i + 1 < r.states.size(); ++i) EXPECT_EQ(r.states[i], 2) << i;
+    ASSERT_TRUE(fs::exists(dir_ / "out.sav"));
+    EXPECT_EQ(readFile(dir_ / "out.sav"), record);
+    EXPECT_EQ(r.output.find("exception"), std::string::npos) << r.output;
+}
+
+TEST_F(MenusHarness, HiddenSequenceThenStarLoadsTheChosenLevel) {
+    // 3, 2, 2, 4 unlock; 0 twice chooses level 2; * loads it.
+    std::string script = kToMenu;
+    int t = 64;
+    for (int key : {51, 50, 50, 52, 48, 48, 42}) {
+        script += tapAt(t, key);
+        t += 4;
+    }
+    HarnessRun r = run(script, 100, "--dump 99 '" + (dir_ / "dump.txt").string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.states.size(), 100u);
+    // The * tap begins before tick 88: the key is seen as pressed in tick 89.
+    for (int i = 61; i <= 88; ++i) EXPECT_EQ(r.states[static_cast<size_t>(i)], 2) << i;
+    EXPECT_EQ(r.states[89], 9);
+    std::ifstream dump(dir_ / "dump.txt");
+    const std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("e.levelIndex=2\n"), std::string::npos);
+    EXPECT_NE(text.find("e.dG=1\n"), std::string::npos);
+}
+
+}  // namespace
