@@ -51,6 +51,8 @@ bool sameAsCurrentFrame(const std::vector<uint32_t>& copy) {
     return count == 0 || std::memcmp(copy.data(), f.pixels, count * sizeof(uint32_t)) == 0;
 }
 
+}  // namespace
+
 void checkReplay(int32_t tick, ReplayCounters& c, DriverStreams streams) {
     std::vector<uint32_t> world = copyFrame();
     static constexpr double kAlphas[] = {0.25, 0.5, 0.75};
@@ -72,6 +74,8 @@ void checkReplay(int32_t tick, ReplayCounters& c, DriverStreams streams) {
         writeFramePpm(path);
     }
 }
+
+namespace {
 
 void writeDump(const std::string& path) {
     std::vector<std::string> lines;

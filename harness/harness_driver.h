@@ -21,6 +21,16 @@ struct DriverStreams {
     std::FILE* err = stderr;
 };
 
+// The replay check of one tick, run right after tickGame: copies the world
+// frame just painted, draws the in-between frames at 0.25, 0.5 and 0.75
+// (counting each one drawn), then the frame at alpha 1; when that one drew,
+// the tick counts as compared and any byte difference from the copy as a
+// mismatch. The first 3 mismatches of a run (by the counters) are reported
+// on streams.err as "replay mismatch at tick N" and written to
+// "replay-mismatch-N.ppm" in the working folder. Leaves the alpha-1 frame as
+// the current frame when one drew.
+void checkReplay(int32_t tick, ReplayCounters& counters, DriverStreams streams = {});
+
 // Runs the whole program; returns the exit code (0 success, 1 replay check
 // failed, 2 bad command line or unreadable input file). The game core can
 // be started once per process.
