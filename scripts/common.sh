@@ -54,7 +54,34 @@ dkv_build() {
     fi
 }
 
-# Boots a fresh Wine prefix for a build tree and keeps its server up.
+# Starts a private X server (Xvfb) for window tests and sets DISPLAY.
+dkv_start_xvfb() {
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    DKV_XVFB_PID=$!
+    local i
+    for i in $(seq 50); do
+        [ -s "$fdfile" ] && break
+        sleep 0.1
+    done
+    if [ ! -s "$fdfile" ]; then
+        echo "Xvfb did not start" >&2
+        rm -f "$fdfile"
+        return 1
+    fi
+    export DISPLAY=:$(head -n1 "$fdfile")
+    rm -f "$fdfile"
+}
+
+dkv_stop_xvfb() {
+    [ -n "${DKV_XVFB_PID:-}" ] && kill "$DKV_XVFB_PID" 2>/dev/null
+    DKV_XVFB_PID=
+}
+
+# Boots a fresh Wine prefix for a build tree and keeps its server up. Run it
+# with the X display already set: a prefix booted without one lays out
+# windows differently.
 dkv_fresh_wineprefix() {
     local prefix=$1
     rm -rf "$prefix"

@@ -30,29 +30,36 @@ fi
 
 export WINEPREFIX=${WINEPREFIX:-$DKV_ROOT/build/windows/play-prefix}
 export WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+
+headless=0
+if [ -z "${DISPLAY:-}" ]; then
+    headless=1
+    dkv_start_xvfb || exit 1
+    trap dkv_stop_xvfb EXIT
+fi
+# The prefix is booted with the display set: one booted without lays out
+# windows differently.
 if [ ! -d "$WINEPREFIX" ]; then
     echo "preparing the Wine prefix (first run only)"
     wineboot -i >/dev/null 2>&1
     wineserver -w
 fi
 
-if [ -n "${DISPLAY:-}" ]; then
+if [ $headless -eq 0 ]; then
     exec wine build/windows/dusk_veil.exe "${args[@]}"
 fi
 
 shot=$DKV_ROOT/build/play-screenshot.png
 seconds=${DKV_PLAY_SECONDS:-8}
 echo "no display: running for $seconds s under Xvfb"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    wine build/windows/dusk_veil.exe "$@" &
-    game=$!
-    sleep '"$seconds"'
-    import -window root "'"$shot"'"
-    kill $game 2>/dev/null
-    wineserver -k 2>/dev/null
-    wait $game 2>/dev/null
-    exit 0
-' play "${args[@]}"
+rm -f "$shot"
+wine build/windows/dusk_veil.exe "${args[@]}" &
+game=$!
+sleep "$seconds"
+import -window root "$shot"
+kill $game 2>/dev/null
+wineserver -k 2>/dev/null
+wait $game 2>/dev/null
 if [ -s "$shot" ]; then
     echo "screenshot written to build/play-screenshot.png"
 else

@@ -30,9 +30,11 @@ echo "== building windows";     dkv_build windows     && built_windows=1 || stat
 echo "== building native-asan"; dkv_build native-asan && built_asan=1    || status=1
 
 if [ $built_windows -eq 1 ]; then
-    # One Wine prefix for the run, fresh each time; its server stays up and
-    # its background services start now, so that they do not hold on to the
-    # output of the first test.
+    # One X server and one Wine prefix for the run, fresh each time; the Wine
+    # server stays up and its background services start now, so that they do
+    # not hold on to the output of the first test.
+    dkv_start_xvfb || status=1
+    trap dkv_stop_xvfb EXIT
     dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix"
     wineserver -p 900
     wine cmd /c exit </dev/null >/dev/null 2>&1
@@ -46,8 +48,7 @@ if [ $built_asan -eq 1 ]; then
         run_ctest native-asan ctest --test-dir build/native-asan -j "$jobs" --output-on-failure
 fi
 if [ $built_windows -eq 1 ]; then
-    run_ctest windows xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir build/windows -j "$jobs" --output-on-failure
+    run_ctest windows ctest --test-dir build/windows -j "$jobs" --output-on-failure
     wineserver -k 2>/dev/null
 fi
 
