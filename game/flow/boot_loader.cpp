@@ -1,6 +1,7 @@
 // Boot loader, sound question and title screen.
 #include "game/flow/boot_loader.h"
 
+#include "game/flow/screen_access.h"
 #include "game/flow/bridge.h"
 #include "game/flow/fixed_texts.h"
 #include "game/flow/game_input.h"
@@ -22,14 +23,11 @@ namespace dkv {
 
 namespace {
 
+using namespace screens;
+
 constexpr int32_t kBootSteps = 47;
 constexpr int32_t kCentre = Graphics::HCENTER | Graphics::VCENTER;
 
-Ref<Graphics> screen() {
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
-    g.checked();
-    return g;
-}
 
 void loadFont() {
     openPack(u"/1"_js);

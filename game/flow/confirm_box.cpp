@@ -1,5 +1,6 @@
 #include "game/flow/confirm_box.h"
 
+#include "game/flow/screen_access.h"
 #include "game/flow/bridge.h"
 #include "game/flow/fixed_texts.h"
 #include "game/flow/game_statics.h"
@@ -13,26 +14,13 @@ namespace dkv {
 
 namespace {
 
+using namespace screens;
+
 constexpr int32_t kInterfaceSheet = 33;
 constexpr int32_t kCentre = 3;
 
-Ref<Graphics> screen() {
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
-    g.checked();
-    return g;
-}
 
-Ref<FrameSheet> sheet(int32_t index) {
-    Ref<FrameSheet> s = cast<FrameSheet>(Game::s_frameSheets[index]);
-    s.checked();
-    return s;
-}
 
-Ref<FrameSheet> font() {
-    Ref<FrameSheet> f = cast<FrameSheet>(Game::s_font);
-    f.checked();
-    return f;
-}
 
 // The whole logical width (not only the 240-px view) in the current colour,
 // then the clip back to the view.

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "game/flow/screen_access.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/ui_primitives.h"
@@ -16,6 +17,8 @@ namespace dkv {
 
 namespace {
 
+using namespace screens;
+
 constexpr int32_t kCentre = Graphics::HCENTER | Graphics::VCENTER;   // 3
 constexpr int32_t kTopCentre = Graphics::TOP | Graphics::HCENTER;    // 17
 
@@ -25,13 +28,7 @@ std::set<int32_t>& missingLogged() {
     return logged;
 }
 
-Ref<FrameSheet> font() {
-    Ref<FrameSheet> f = cast<FrameSheet>(Game::s_font);
-    f.checked();
-    return f;
-}
 
-Ref<Graphics> screen() { return cast<Graphics>(Game::graphics); }
 
 void line(int32_t text, int32_t x, int32_t y, int32_t anchor) {
     Ref<String> t = fixedText(text);

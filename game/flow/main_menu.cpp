@@ -1,5 +1,6 @@
 #include "game/flow/main_menu.h"
 
+#include "game/flow/screen_access.h"
 #include "game/flow/boot_loader.h"
 #include "game/flow/confirm_box.h"
 #include "game/flow/game_input.h"
@@ -18,23 +19,14 @@ namespace dkv {
 
 namespace {
 
+using namespace screens;
+
 constexpr int32_t kInterfaceSheet = 33;
 constexpr int32_t kCentre = 3;
 constexpr int32_t kLastSelectableLevel = 10;
 
-Ref<Graphics> screen() {
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
-    g.checked();
-    return g;
-}
 
-Ref<FrameSheet> sheet(const Ref<Object>& s) {
-    Ref<FrameSheet> f = cast<FrameSheet>(s);
-    f.checked();
-    return f;
-}
 
-Ref<FrameSheet> font() { return sheet(Game::s_font); }
 
 // The hidden mode's marker and level select.
 void paintHiddenMode(const Ref<Graphics>& g) {

@@ -155,13 +155,7 @@ void handleMenuAction(int32_t menuId) {
 
 void restorePlayerValues() {
     if (savedCheckpoint() < 1) {
-        Game::health = 60;
-        Game::maxHealth = 60;
-        Game::magic = 60;
-        Game::maxMagic = 60;
-        Game::s_healthPieces = 0;
-        Game::s_magicPieces = 0;
-        Game::s_points = 0;
+        resetPlayerStats();
     } else {
         restoreProgress();
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/flow/screen_access.h"
 #include "game/flow/confirm_box.h"
 #include "game/flow/fixed_texts.h"
 #include "game/flow/game_statics.h"
@@ -18,21 +19,13 @@ namespace dkv {
 
 namespace {
 
+using namespace screens;
+
 constexpr int32_t kInterfaceSheet = 33;
 constexpr int32_t kCentre = 3;
 constexpr int32_t kRowSpacing = 35;
 
-Ref<Graphics> screen() {
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
-    g.checked();
-    return g;
-}
 
-Ref<FrameSheet> sheet(const Ref<Object>& s) {
-    Ref<FrameSheet> f = cast<FrameSheet>(s);
-    f.checked();
-    return f;
-}
 
 }  // namespace
 

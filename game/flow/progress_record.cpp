@@ -199,6 +199,16 @@ void restoreLevelState() {
     for (int32_t i = 0; i < 3; ++i) Actor::s_formOwned[i] = static_cast<int8_t>(getByte(r, kFormsOffset + i));
 }
 
+void resetPlayerStats() {
+    Game::health = 60;
+    Game::maxHealth = 60;
+    Game::magic = 60;
+    Game::maxMagic = 60;
+    Game::s_healthPieces = 0;
+    Game::s_magicPieces = 0;
+    Game::s_points = 0;
+}
+
 void startNewGame() {
     Game::s_mapSelectedLevel = 0;
     Game::s_mapArea = 11;
@@ -207,13 +217,7 @@ void startNewGame() {
     setGameState(GS_STORY);
     const Arr<int8_t>& r = record();
     for (int32_t i = 0; i < r->length; ++i) r[i] = 0;
-    Game::health = 60;
-    Game::maxHealth = 60;
-    Game::magic = 60;
-    Game::maxMagic = 60;
-    Game::s_healthPieces = 0;
-    Game::s_magicPieces = 0;
-    Game::s_points = 0;
+    resetPlayerStats();
     putShortLE(r, 36, 1);
     putShortLE(r, 64, 60);
     putShortLE(r, 66, 60);

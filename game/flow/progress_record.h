@@ -57,6 +57,8 @@ void loadLevelProgress();
 // Level 4 block, the player's place, the global progress and the forms.
 void restoreLevelState();
 
+// A fresh player: full health and magic (60), no pieces, no points.
+void resetPlayerStats();
 // New game: statics and record to their new-game values, the record stored,
 // the story entered.
 void startNewGame();

@@ -1,6 +1,7 @@
 // Softkeys, panels and the small shared painters.
 #include "game/flow/ui_primitives.h"
 
+#include "game/flow/screen_access.h"
 #include "actors/core/actor.h"
 #include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
@@ -15,31 +16,18 @@ namespace dkv {
 
 namespace {
 
+using namespace screens;
+
 constexpr int32_t kOpaque = static_cast<int32_t>(0xFF000000u);
 constexpr int32_t kOrange = static_cast<int32_t>(0xFFEF7204u);
 constexpr int32_t kInterfaceSheet = 33;
 constexpr int32_t kChainHookSheet = 24;
 
-Ref<Graphics> screen() {
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
-    g.checked();
-    return g;
-}
 
 // Colours are ARGB ints; Graphics::color takes them as they are.
 void setArgb(const Ref<Graphics>& g, int32_t argb) { g->color = static_cast<uint32_t>(argb); }
 
-Ref<FrameSheet> sheet(int32_t index) {
-    Ref<FrameSheet> s = cast<FrameSheet>(Game::s_frameSheets[index]);
-    s.checked();
-    return s;
-}
 
-Ref<FrameSheet> font() {
-    Ref<FrameSheet> f = cast<FrameSheet>(Game::s_font);
-    f.checked();
-    return f;
-}
 
 // A label is drawn unless it is null or the pooled empty literal (identity).
 bool hasLabel(const Ref<String>& label) { return label && label != u""_js; }

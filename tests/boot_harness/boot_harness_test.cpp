@@ -9,57 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/harness_process.h"
+
 namespace {
+
+using dkv::test::HarnessRun;
 
 namespace fs = std::filesystem;
 
-struct HarnessRun {
-    std::vector<int> states;  // trace: state after 0-based tick i
-    std::string output;
-    int exitCode = -1;
-};
-
-std::string harnessPath() { return std::string(DKV_BINARY_DIR) + "/dusk_veil_harness"; }
-
-class BootHarness : public ::testing::Test {
+class BootHarness : public dkv::test::HarnessProcessTest {
 protected:
-    void SetUp() override {
-        if (!fs::exists(harnessPath())) GTEST_SKIP() << "harness program not built: " << harnessPath();
-        if (!fs::exists(fs::path(DKV_SAMPLE_DATA_DIR) / "20")) GTEST_SKIP() << "sample data not generated";
-        dir_ = fs::temp_directory_path() / ("dkv_boot_harness_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
+    // Every run also prints the --describe summaries.
     HarnessRun run(const std::string& script, int ticks, const std::string& extra) {
-        const fs::path scriptPath = dir_ / "script.txt";
-        std::ofstream(scriptPath) << script;
-        const fs::path tracePath = dir_ / "trace.txt";
-        const std::string cmd = "'" + harnessPath() + "' --quiet --describe --data '" + DKV_SAMPLE_DATA_DIR +
-                                "' --ticks " + std::to_string(ticks) + " --script '" + scriptPath.string() +
-                                "' --trace '" + tracePath.string() + "' " + extra + " 2>&1";
-        HarnessRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (p == nullptr) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-        r.exitCode = pclose(p);
-        std::ifstream trace(tracePath);
-        std::string line;
-        while (std::getline(trace, line)) {
-            std::istringstream in(line);
-            long tick = 0;
-            unsigned long long hash = 0;
-            int state = -1;
-            in >> tick >> hash >> state;
-            r.states.push_back(state);
-        }
-        return r;
+        return HarnessProcessTest::run(script, ticks, "--describe " + extra);
     }
 
     // Pixel (x, y) of a binary PPM (P6, maxval 255) as 0xRRGGBB.
@@ -74,8 +36,6 @@ protected:
         in.read(reinterpret_cast<char*>(rgb), 3);
         return (uint32_t{rgb[0]} << 16) | (uint32_t{rgb[1]} << 8) | rgb[2];
     }
-
-    fs::path dir_;
 };
 
 TEST_F(BootHarness, BootSoundQuestionAndTitle) {

@@ -10,17 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/harness_process.h"
+
 namespace {
 
+using dkv::test::HarnessRun;
+
 namespace fs = std::filesystem;
-
-struct HarnessRun {
-    std::vector<int> states;  // state after tick i
-    std::string output;
-    int exitCode = -1;
-};
-
-std::string harnessPath() { return std::string(DKV_BINARY_DIR) + "/dusk_veil_harness"; }
 
 // Boot, "no" to the sound question, a key on the title: the main menu from
 // tick 61 on.
@@ -31,52 +27,12 @@ std::string tapAt(int tick, int key) {
            std::to_string(key) + "\n";
 }
 
-class MenusHarness : public ::testing::Test {
+class MenusHarness : public dkv::test::HarnessProcessTest {
 protected:
-    void SetUp() override {
-        if (!fs::exists(harnessPath())) GTEST_SKIP() << "harness program not built: " << harnessPath();
-        if (!fs::exists(fs::path(DKV_SAMPLE_DATA_DIR) / "20")) GTEST_SKIP() << "sample data not generated";
-        dir_ = fs::temp_directory_path() /
-               ("dkv_menus_harness_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        if (!dir_.empty()) fs::remove_all(dir_);
-    }
-
-    HarnessRun run(const std::string& script, int ticks, const std::string& extra) {
-        std::ofstream(dir_ / "script.txt") << script;
-        const fs::path trace = dir_ / "trace.txt";
-        const std::string cmd = "'" + harnessPath() + "' --quiet --data '" + DKV_SAMPLE_DATA_DIR + "' --ticks " +
-                                std::to_string(ticks) + " --script '" + (dir_ / "script.txt").string() +
-                                "' --trace '" + trace.string() + "' " + extra + " 2>&1";
-        HarnessRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (p == nullptr) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-        r.exitCode = pclose(p);
-        std::ifstream in(trace);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream l(line);
-            long tick = 0;
-            unsigned long long hash = 0;
-            int state = -1;
-            l >> tick >> hash >> state;
-            r.states.push_back(state);
-        }
-        return r;
-    }
-
     static std::vector<char> readFile(const fs::path& f) {
         std::ifstream in(f, std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-
-    fs::path dir_;
 };
 
 TEST_F(MenusHarness, ExitYesSavesTheLoadedRecordAndEnds) {
