@@ -18,7 +18,7 @@ dkv_install_packages() {
     echo "installing: ${missing[*]}"
     local sudo=
     [ "$(id -u)" -ne 0 ] && sudo=sudo
-    if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$DKV_LOGS/apt.log" 2>&1; then
+    if ! { $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"; } >"$DKV_LOGS/apt.log" 2>&1; then
         echo "package installation failed; see $DKV_LOGS/apt.log" >&2
         tail -20 "$DKV_LOGS/apt.log" >&2
         return 1
