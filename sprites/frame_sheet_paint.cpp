@@ -1,6 +1,7 @@
 // FrameSheet: frame and animation queries, and painting of modules, frames
 // and animations (cached module images through drawRegion, otherwise freshly
 // decoded pixels through drawRGB).
+#include "game/world/wide_screen.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
@@ -26,11 +27,6 @@ struct NestingGuard {
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
-
-// The left screen edge of g in its own coordinates: on a wide screen the
-// 240-px view is translated right, so pixels left of -translateX are off
-// screen (0 on a 240-pixel screen).
-int32_t screenLeftEdge(const Ref<Graphics>& g) { return ineg(g->translateX); }
 
 // 10-bit index of a part or animation-frame record: low 8 bits from the
 // index byte, bits 8 and 9 from bits 6 and 7 of the flags byte.
@@ -309,7 +305,7 @@ void FrameSheet::PaintModule(const Ref<Graphics>& g, int32_t module, int32_t x, 
         return;
     }
     int32_t offset = 0, dw = w, dh = h;
-    const int32_t left = screenLeftEdge(g);
+    const int32_t left = wideTranslateOffset(g);  // pixels left of it are off screen
     if (iadd(x, w) > left && iadd(y, h) > 0) {
         if (y < 0) {
             offset = ineg(imul(w, y));

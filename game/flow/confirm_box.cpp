@@ -6,6 +6,7 @@
 #include "game/flow/game_statics.h"
 #include "game/flow/ui_primitives.h"
 #include "game/flow/upgrade_levels.h"
+#include "game/world/wide_screen.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
 #include "sprites/frame_sheet.h"
@@ -18,18 +19,6 @@ using namespace screens;
 
 constexpr int32_t kInterfaceSheet = 33;
 constexpr int32_t kCentre = 3;
-
-
-
-
-// The whole logical width (not only the 240-px view) in the current colour,
-// then the clip back to the view.
-void fillWholeScreen(const Ref<Graphics>& g) {
-    const int32_t left = ineg(g->getTranslateX());
-    g->setClip(left, 0, s_logicalWidth, 320);
-    g->fillRect(left, 0, s_logicalWidth, 320);
-    g->setClip(0, 0, 240, 320);
-}
 
 // Text of an upgrade question: a space, then the kind's text with every "#"
 // replaced by the digit of the new level of the chosen row.
@@ -47,7 +36,7 @@ void drawConfirmDialog() {
     Ref<Graphics> g = screen();
     g->color = 0xFF000000u;
     g->setClip(0, 0, 240, 320);
-    fillWholeScreen(g);
+    fillWideScreen(g);
 
     drawPanel(0, 100, 240, 100);
     Ref<FrameSheet> ui = sheet(kInterfaceSheet);

@@ -45,4 +45,21 @@ void resetWideTranslation(const Ref<Graphics>& g) {
     s_wideOffsetX = 0;
 }
 
+int32_t wideTranslateOffset(const Ref<Graphics>& g) {
+    const int32_t translateX = g->getTranslateX();
+    return s_logicalWidth <= 240 ? 0 : ineg(translateX);
+}
+
+void fillWideScreen(const Ref<Graphics>& g) {
+    const int32_t width = s_logicalWidth;
+    if (width <= 240) {
+        g->fillRect(0, 0, 240, 320);
+        return;
+    }
+    const int32_t left = wideTranslateOffset(g);
+    g->setClip(left, 0, width, 320);
+    g->fillRect(left, 0, width, 320);
+    g->setClip(0, 0, 240, 320);
+}
+
 }  // namespace dkv

@@ -28,5 +28,12 @@ void resetWideCamera();
 void centerNarrowScreen(const Ref<Graphics>& g, int32_t state);
 // At the end of every frame: horizontal translation 0, offset 0.
 void resetWideTranslation(const Ref<Graphics>& g);
+// The left screen edge in g's own coordinates: minus its horizontal
+// translation on a wide screen, 0 on a 240-px one.
+int32_t wideTranslateOffset(const Ref<Graphics>& g);
+// Fills the whole logical width (from the left screen edge) with the current
+// colour, then clips back to the 240 x 320 view. On a 240-px screen: fills
+// the view only.
+void fillWideScreen(const Ref<Graphics>& g);
 
 }  // namespace dkv

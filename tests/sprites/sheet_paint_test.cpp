@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/bridge.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "sprites/frame_sheet.h"
@@ -219,9 +220,11 @@ TEST_P(SheetPaint, OffScreenEdgesAndWideTranslation) {
     EXPECT_EQ(c.diff(), "");
     // Translated right by 10 (a wide screen): x = -12 starts 2 columns
     // left of the screen edge.
+    s_logicalWidth = 260;
     Canvas w;
     w.g->translate(10, 0);
     sheet->PaintModule(w.g, 2, -12, 4, 1);
+    s_logicalWidth = 240;
     w.place(2, -2, 4, 1);
     EXPECT_EQ(w.diff(), "");
     // Entirely off screen: nothing.
