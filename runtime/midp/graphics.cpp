@@ -123,17 +123,27 @@ void Graphics::setClip(int32_t x, int32_t y, int32_t w, int32_t h) {
     clipHeight = std::max(h, 0);
 }
 
+namespace {
+
+// Records a shape command with its numbers (coordinates already translated).
+void recordShape(Graphics& g, int32_t kind, int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t p4 = 0,
+                 int32_t p5 = 0) {
+    DrawCommand& c = g.recordCommand(kind);
+    c.p0 = p0;
+    c.p1 = p1;
+    c.p2 = p2;
+    c.p3 = p3;
+    c.p4 = p4;
+    c.p5 = p5;
+}
+
+}  // namespace
+
 void Graphics::fillRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (w <= 0 || h <= 0) return;
     x = iadd(x, translateX);
     y = iadd(y, translateY);
-    if (recordingNow()) {
-        DrawCommand& c = recordCommand(kDrawFillRect);
-        c.p0 = x;
-        c.p1 = y;
-        c.p2 = w;
-        c.p3 = h;
-    }
+    if (recordingNow()) recordShape(*this, kDrawFillRect, x, y, w, h);
     const ClipBox clip = effectiveClip();
     const int64_t top = std::max<int64_t>(y, clip.top);
     const int64_t bottom = std::min<int64_t>(int64_t{y} + h, clip.bottom);
@@ -144,13 +154,7 @@ void Graphics::drawRect(int32_t x, int32_t y, int32_t w, int32_t h) {
     if (w < 0 || h < 0) return;
     x = iadd(x, translateX);
     y = iadd(y, translateY);
-    if (recordingNow()) {
-        DrawCommand& c = recordCommand(kDrawRect);
-        c.p0 = x;
-        c.p1 = y;
-        c.p2 = w;
-        c.p3 = h;
-    }
+    if (recordingNow()) recordShape(*this, kDrawRect, x, y, w, h);
     const ClipBox clip = effectiveClip();
     const int64_t right = int64_t{x} + w;
     const int64_t bottom = int64_t{y} + h;
@@ -173,13 +177,7 @@ void Graphics::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     y1 = iadd(y1, translateY);
     x2 = iadd(x2, translateX);
     y2 = iadd(y2, translateY);
-    if (recordingNow()) {
-        DrawCommand& c = recordCommand(kDrawLine);
-        c.p0 = x1;
-        c.p1 = y1;
-        c.p2 = x2;
-        c.p3 = y2;
-    }
+    if (recordingNow()) recordShape(*this, kDrawLine, x1, y1, x2, y2);
     const ClipBox clip = effectiveClip();
     if (clip.empty()) return;
     if (y1 == y2) {
@@ -222,15 +220,7 @@ void Graphics::fillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
     y2 = iadd(y2, translateY);
     x3 = iadd(x3, translateX);
     y3 = iadd(y3, translateY);
-    if (recordingNow()) {
-        DrawCommand& c = recordCommand(kDrawFillTriangle);
-        c.p0 = x1;
-        c.p1 = y1;
-        c.p2 = x2;
-        c.p3 = y2;
-        c.p4 = x3;
-        c.p5 = y3;
-    }
+    if (recordingNow()) recordShape(*this, kDrawFillTriangle, x1, y1, x2, y2, x3, y3);
     const ClipBox clip = effectiveClip();
     if (clip.empty()) return;
     int64_t ax = x1, ay = y1, bx = x2, by = y2, cx = x3, cy = y3;
@@ -281,15 +271,7 @@ void Graphics::drawArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start
     if (w < 0 || h < 0 || arcAngle == 0) return;
     x = iadd(x, translateX);
     y = iadd(y, translateY);
-    if (recordingNow()) {
-        DrawCommand& c = recordCommand(kDrawArc);
-        c.p0 = x;
-        c.p1 = y;
-        c.p2 = w;
-        c.p3 = h;
-        c.p4 = startAngle;
-        c.p5 = arcAngle;
-    }
+    if (recordingNow()) recordShape(*this, kDrawArc, x, y, w, h, startAngle, arcAngle);
     const ClipBox clip = effectiveClip();
     // Every point lies in [x, x + w] x [y, y + h].
     if (clip.empty() || int64_t{x} + w < clip.left || x >= clip.right || int64_t{y} + h < clip.top ||
@@ -328,15 +310,7 @@ void Graphics::fillArc(int32_t x, int32_t y, int32_t w, int32_t h, int32_t start
     if (w <= 0 || h <= 0 || arcAngle == 0) return;
     x = iadd(x, translateX);
     y = iadd(y, translateY);
-    if (recordingNow()) {
-        DrawCommand& c = recordCommand(kDrawFillArc);
-        c.p0 = x;
-        c.p1 = y;
-        c.p2 = w;
-        c.p3 = h;
-        c.p4 = startAngle;
-        c.p5 = arcAngle;
-    }
+    if (recordingNow()) recordShape(*this, kDrawFillArc, x, y, w, h, startAngle, arcAngle);
     fillArcRows(x, y, w, h, startAngle, arcAngle);
 }
 
