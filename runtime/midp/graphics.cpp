@@ -558,12 +558,7 @@ void Graphics::drawRGB(const Arr<int32_t>& rgb, int32_t offset, int32_t scanLeng
 void Graphics::drawAmbientSideBars(int32_t left, int32_t right, int32_t intensity) {
     left = iadd(left, translateX);
     right = iadd(right, translateX);
-    if (recordingNow()) {
-        DrawCommand& c = recordCommand(kDrawAmbientBars);
-        c.p0 = left;
-        c.p1 = right;
-        c.p2 = intensity;
-    }
+    if (recordingNow()) recordShape(*this, kDrawAmbientBars, left, right, intensity, 0);
     paintAmbientSideBars(*target, left, right, intensity);
 }
 
