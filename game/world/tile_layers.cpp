@@ -1,0 +1,121 @@
+#include "game/world/tile_layers.h"
+
+#include "game/flow/bridge.h"
+#include "game/flow/game_statics.h"
+#include "game/flow/screen_access.h"
+#include "game/world/wide_screen.h"
+#include "runtime/midp/frame_recorder.h"
+#include "runtime/java_math.h"
+#include "runtime/midp/graphics.h"
+#include "runtime/midp/image.h"
+#include "runtime/string.h"
+#include "runtime/system.h"
+#include "sprites/frame_sheet.h"
+
+namespace dkv {
+
+namespace {
+
+bool s_loggedNoBackColumns = false;
+bool s_loggedEmptyTileset = false;
+
+void logOnce(bool& once, const char* text) {
+    if (once) return;
+    once = true;
+    System::out->println(String::fromLatin1(text));
+}
+
+int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
+
+}  // namespace
+
+int32_t tileTransform(const Arr<int8_t>& flips, int32_t index) {
+    const int32_t bits = shr(flips[shr(index, 2)] & 0xFF, 6 - 2 * (index & 3)) & 3;
+    return ((bits & 1) << 1) | (bits >> 1);
+}
+
+void drawBottomTile(const Ref<Graphics>& g, const Arr<int8_t>& tiles, const Arr<int8_t>& flips,
+                    const Ref<FrameSheet>& sheet, int32_t x, int32_t y, int32_t index) {
+    if (index < 0 || index >= arrayLength(tiles)) {
+        System::out->println(concat(u"invalid bottom map index : "_js, index));
+        // The game quits at the next tick; the access below fails this frame.
+        Game::state = 11;
+    }
+    const int32_t tile = tiles[index] & 0xFF;
+    if (tile == 255) return;
+    const int32_t transform = tileTransform(flips, index);
+    const Ref<Image> image = sheet->moduleImages[sheet->currentPalette][tile];
+    g->drawRegion(image, 0, 0, 20, 20, transform, x, y, Graphics::TOP | Graphics::LEFT);
+}
+
+void drawTileFromImage(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t index) {
+    const int32_t tile = Game::s_backLayerTiles[index] & 0xFF;
+    if (tile == 255) return;
+    const Ref<Image> tileset = Game::s_tilesetImage;
+    const int32_t width = tileset->getWidth();
+    if (width == 0) {
+        logOnce(s_loggedEmptyTileset, "tileset image is 0 px wide: back-layer tiles skipped");
+        return;
+    }
+    const int32_t offset = imul(20, tile);
+    const int32_t sx = irem(offset, width);
+    const int32_t sy = imul(20, idiv(offset, width));
+    const int32_t transform = tileTransform(Game::s_backLayerFlips, index);
+    g->drawRegion(tileset, sx, sy, 20, 20, transform, x, y, Graphics::TOP | Graphics::LEFT);
+}
+
+void drawBackTileOn(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t index) { drawTileFromImage(g, x, y, index); }
+
+Arr<int8_t> getBackLayerTiles() { return Game::s_backLayerTiles; }
+
+void paintBackLayer(int32_t x, int32_t y) {
+    if (s_logicalWidth <= 240 && !s_interpolationEnabled) {
+        updateTileCache(x, y, true);
+        return;
+    }
+    paintWideTileLayer(screens::screen(), x, y);
+    beginOffsetGroup(isub(s_wideOffsetX, Game::cameraX), ineg(Game::cameraY));
+}
+
+bool isTileRowInMap(int32_t row, int32_t length, int32_t width) {
+    return row >= 0 && static_cast<int64_t>(length) >= static_cast<int64_t>(width) * (static_cast<int64_t>(row) + 1);
+}
+
+int32_t getCollisionCell(int32_t col, int32_t row) {
+    const int32_t width = Game::s_mapWidth;
+    const bool insideWidth = col >= 0 && col < width;
+    if (insideWidth && row >= 0 && row < Game::s_mapHeight) {
+        return Game::s_collisionMap[iadd(col, imul(row, width))] & 0xFF;
+    }
+    if (insideWidth && row < 0) return levelKind() == 3 ? 0 : 24;
+    return levelKind() == 2 ? 0 : 24;
+}
+
+void setCollisionCell(int32_t col, int32_t row, int32_t code) {
+    const int32_t width = Game::s_mapWidth;
+    if (col < 0 || col >= width || row < 0 || row >= Game::s_mapHeight) return;
+    Game::s_collisionMap[iadd(col, imul(row, width))] = i2b(code);
+}
+
+void restoreCollisionCells() {
+    while (Game::s_collisionUndoCount > 0) {
+        const int32_t position = Game::s_collisionUndo[Game::s_collisionUndoCount];
+        Game::s_collisionUndoCount -= 1;
+        const int32_t value = Game::s_collisionUndo[Game::s_collisionUndoCount];
+        Game::s_collisionUndoCount -= 1;
+        Game::s_collisionMap[position] = i2b(value);
+    }
+}
+
+bool backLayerHasColumns() {
+    if (Game::s_backLayerWidth != 0) return true;
+    logOnce(s_loggedNoBackColumns, "back layer is 0 tiles wide: not drawn");
+    return false;
+}
+
+void resetLayerProblemLog() {
+    s_loggedNoBackColumns = false;
+    s_loggedEmptyTileset = false;
+}
+
+}  // namespace dkv

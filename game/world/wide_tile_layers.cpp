@@ -1,0 +1,123 @@
+// The back layer on a wide screen or while interpolating: drawn tile by tile
+// straight onto the screen, or, when the whole layer is smaller than the
+// screen, as a backdrop scaled up to it.
+#include <algorithm>
+
+#include "game/flow/bridge.h"
+#include "game/flow/game_statics.h"
+#include "game/world/tile_layers.h"
+#include "game/world/wide_screen.h"
+#include "runtime/java_math.h"
+#include "runtime/midp/frame_recorder.h"
+#include "runtime/midp/graphics.h"
+#include "runtime/midp/image.h"
+
+namespace dkv {
+
+namespace {
+
+// floor(a / b) for b > 0.
+int32_t floorDiv(int32_t a, int32_t b) {
+    const int32_t q = idiv(a, b);
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// The whole back layer drawn into a W x H image (black where there is no
+// tile), then scaled by nearest neighbour so that a source span of M px
+// covers `target` px.
+Ref<Image> buildScaledBackdrop(int32_t target, int32_t source) {
+    const int32_t columns = Game::s_backLayerWidth;
+    const int32_t rows = Game::s_backLayerHeight;
+    const int32_t w = imul(columns, 20);
+    const int32_t h = imul(rows, 20);
+    const int32_t m = source - 20;
+    Ref<Image> layer = Image::createImage(w, h);
+    Ref<Graphics> lg = layer->getGraphics();
+    lg->setColor(0x000000);
+    lg->fillRect(0, 0, w, h);
+    const int32_t length = arrayLength(Game::s_backLayerTiles);
+    for (int32_t r = 0; r < rows; ++r) {
+        if (!isTileRowInMap(r, length, columns)) break;
+        for (int32_t c = 0; c < columns; ++c) drawBackTileOn(lg, 20 * c, 20 * r, r * columns + c);
+    }
+    Arr<int32_t> pixels = newIntArray(imul(w, h));
+    layer->getRGB(pixels, 0, w, 0, 0, w, h);
+    const int32_t outW = l2i((static_cast<int64_t>(target) * w + source - 21) / m);
+    const int32_t outH = l2i((static_cast<int64_t>(target) * h + source - 21) / m);
+    Arr<int32_t> scaled = newIntArray(imul(outW, outH));
+    const int32_t* in = pixels->data();
+    int32_t* out = scaled->data();
+    for (int32_t i = 0; i < outH; ++i) {
+        const int64_t sy = std::min<int64_t>(static_cast<int64_t>(m) * i / target, h - 1);
+        for (int32_t j = 0; j < outW; ++j) {
+            const int64_t sx = std::min<int64_t>(static_cast<int64_t>(m) * j / target, w - 1);
+            out[static_cast<int64_t>(i) * outW + j] = in[sy * w + sx];
+        }
+    }
+    return Image::createRGBImage(scaled, outW, outH, false);
+}
+
+// The scroll of a backdrop `image` px long over a level `level` px long with
+// `view` px visible and the view at `position`.
+int32_t backdropScroll(int32_t image, int32_t level, int32_t view, int32_t position) {
+    if (image <= view || level <= view) return 0;
+    const int64_t travelled = std::min<int64_t>(level - view, std::max(0, position));
+    return l2i(travelled * (image - view) / (level - view));
+}
+
+}  // namespace
+
+void paintWideTileLayer(const Ref<Graphics>& g, int32_t x, int32_t y) {
+    beginKeyedGroup(0, isub(s_wideOffsetX, x), ineg(y));
+    const int32_t left = playfieldLeft();
+    const int32_t right = playfieldRight();
+    g->setColor(0x000000);
+    g->fillRect(left, 0, isub(right, left), 320);
+    if (!backLayerHasColumns()) return;
+    const int32_t margin = s_interpolationEnabled ? 1 : 0;
+    const int32_t width = Game::s_backLayerWidth;
+    const int32_t length = arrayLength(Game::s_backLayerTiles);
+    const int32_t firstRow = std::max(0, floorDiv(y, 20) - margin);
+    const int32_t lastRow = std::min(Game::s_backLayerHeight - 1, floorDiv(iadd(y, 319), 20) + margin);
+    const int32_t firstCol = floorDiv(iadd(x, left), 20) - margin;
+    const int32_t lastCol = floorDiv(isub(iadd(x, right), 1), 20) + margin;
+    for (int32_t r = firstRow; r <= lastRow; ++r) {
+        if (!isTileRowInMap(r, length, width)) continue;
+        for (int32_t c = firstCol; c <= lastCol; ++c) {
+            drawBackTileOn(g, isub(imul(20, c), x), isub(imul(20, r), y), iadd(imul(r, width), positiveMod(c, width)));
+        }
+    }
+}
+
+void paintWideBackground(const Ref<Graphics>& g, int32_t x, int32_t y) {
+    const int32_t width = s_logicalWidth;
+    const int32_t layerW = imul(Game::s_backLayerWidth, 20);
+    const int32_t layerH = imul(Game::s_backLayerHeight, 20);
+    int32_t target = width;
+    int32_t source = layerW;
+    if (static_cast<int64_t>(layerH - 20) * width < static_cast<int64_t>(layerW - 20) * 320) {
+        target = 320;
+        source = layerH;
+    }
+    const int32_t m = source - 20;
+    if (source == 20 || m < 0 || m >= target) {
+        paintWideTileLayer(g, x, y);
+        return;
+    }
+    if (!s_wideBackdropImage || s_wideBackdropTiles != Game::s_backLayerTiles || s_wideBackdropWidth != width) {
+        s_wideBackdropImage = buildScaledBackdrop(target, source);
+        s_wideBackdropTiles = Game::s_backLayerTiles;
+        s_wideBackdropWidth = width;
+    }
+    const Ref<Image> image = s_wideBackdropImage;
+    const int32_t left = playfieldLeft();
+    const int32_t visible = isub(playfieldRight(), left);
+    const int32_t gx = backdropScroll(image->getWidth(), Game::levelPixelWidth, visible, iadd(Game::cameraX, left));
+    const int32_t gy = backdropScroll(image->getHeight(), Game::s_levelPixelHeight, 320, Game::cameraY);
+    beginKeyedGroup(0, isub(iadd(left, s_wideOffsetX), gx), ineg(gy));
+    g->setColor(0x000000);
+    g->fillRect(left, 0, visible, 320);
+    g->drawImage(image, left - gx, -gy, Graphics::TOP | Graphics::LEFT);
+}
+
+}  // namespace dkv

@@ -1,0 +1,331 @@
+// Tile layers: the tile cache's copies and its redraw of newly exposed tiles,
+// back-layer tiles and their transforms, the bad-index exit of the
+// sheet-based layers, and collision cells inside and outside the map.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/flow/bridge.h"
+#include "game/flow/game_statics.h"
+#include "game/world/tile_layers.h"
+#include "runtime/midp/graphics.h"
+#include "runtime/midp/image.h"
+#include "sprites/frame_sheet.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/java_test_helpers.h"
+
+namespace dkv {
+namespace {
+
+using test::fakeHost;
+
+// Tile t of the test tileset is filled with colourOf(t); the tileset is
+// 100 px wide, so tile t sits at ((20 t) mod 100, 20 * ((20 t) div 100)).
+uint32_t colourOf(int32_t tile) { return 0xFF000000u | static_cast<uint32_t>(0x010101 * (tile + 1)); }
+
+constexpr int32_t kTilesetTiles = 20;
+
+Ref<Image> makeTileset() {
+    Ref<Image> image = Image::createImage(100, 80);
+    Ref<Graphics> g = image->getGraphics();
+    for (int32_t t = 0; t < kTilesetTiles; ++t) {
+        g->setColor(static_cast<int32_t>(colourOf(t) & 0xFFFFFF));
+        g->fillRect((20 * t) % 100, 20 * ((20 * t) / 100), 20, 20);
+    }
+    return image;
+}
+
+class TilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::resetFakeHost();
+        initGameStatics();
+        s_logicalWidth = 240;
+        s_interpolationEnabled = false;
+        screen = Image::createImage(240, 320);
+        Game::graphics = screen->getGraphics();
+        Game::s_tilesetImage = makeTileset();
+        Game::s_tileCacheImage = nullptr;
+        Game::s_tileCacheGraphics = nullptr;
+    }
+
+    // A back layer of w x h tiles, every tile given by f(column, row), no
+    // transforms.
+    template <class F>
+    void setBackLayer(int32_t w, int32_t h, F f) {
+        Game::s_backLayerWidth = w;
+        Game::s_backLayerHeight = h;
+        Game::s_backLayerTiles = newByteArray(w * h);
+        Game::s_backLayerFlips = newByteArray((w * h + 3) / 4);
+        for (int32_t r = 0; r < h; ++r)
+            for (int32_t c = 0; c < w; ++c) Game::s_backLayerTiles[r * w + c] = static_cast<int8_t>(f(c, r));
+    }
+
+    // The colour at the centre of cache cell (column, row).
+    uint32_t cacheCell(int32_t column, int32_t row) const {
+        return Game::s_tileCacheImage->row(row * 20 + 10)[column * 20 + 10];
+    }
+
+    // Cells of the cache that show `tile`, as (column, row) pairs.
+    std::set<std::pair<int32_t, int32_t>> cellsShowing(int32_t tile) const {
+        std::set<std::pair<int32_t, int32_t>> cells;
+        for (int32_t r = 0; r < 17; ++r)
+            for (int32_t c = 0; c < 13; ++c)
+                if (cacheCell(c, r) == colourOf(tile)) cells.insert({c, r});
+        return cells;
+    }
+
+    void setMap(int32_t w, int32_t h, int32_t kind) {
+        Game::s_mapWidth = w;
+        Game::s_mapHeight = h;
+        Game::s_collisionMap = newByteArray(w * h);
+        Game::s_levelKinds = newIntArray(4);
+        Game::s_levelKinds[2] = kind;
+        Game::levelIndex = 2;
+    }
+
+    Ref<Image> screen;
+};
+
+// ---- the copy of the cache to the screen -------------------------------------------
+
+// The cache painted so that every pixel names its own position.
+void fillCacheWithPositions() {
+    for (int32_t y = 0; y < 340; ++y)
+        for (int32_t x = 0; x < 260; ++x)
+            Game::s_tileCacheImage->row(y)[x] = 0xFF000000u | static_cast<uint32_t>(x << 12 | y);
+}
+
+TEST_F(TilesTest, CopyShowsTheWrappedWindowOfTheCache) {
+    createTileCache();
+    fillCacheWithPositions();
+    const struct {
+        int32_t x, y;
+    } views[] = {{0, 0}, {250, 0}, {0, -10}, {30, 100}, {250, 30}, {523, 700}, {0, -340}};
+    for (const auto& v : views) {
+        blitTileCache(v.x, v.y);
+        const int32_t top = ((v.y % 340) + 340) % 340;
+        int32_t mismatches = 0;
+        for (int32_t sy = 0; sy < 320; ++sy)
+            for (int32_t sx = 0; sx < 240; ++sx) {
+                const uint32_t want = 0xFF000000u | static_cast<uint32_t>(((v.x + sx) % 260) << 12 | (top + sy) % 340);
+                if (screen->row(sy)[sx] != want) ++mismatches;
+            }
+        EXPECT_EQ(mismatches, 0) << "view at " << v.x << ", " << v.y;
+    }
+}
+
+TEST_F(TilesTest, CopySplitsAtTheCacheEdges) {
+    createTileCache();
+    fillCacheWithPositions();
+    Ref<Graphics> g = cast<Graphics>(Game::graphics);
+    // x = 250: cache columns 250..259 to screen 0..9, columns 0..229 to 10..239.
+    blitTileCache(250, 0);
+    EXPECT_EQ(screen->row(0)[0], 0xFF000000u | (250u << 12));
+    EXPECT_EQ(screen->row(0)[9], 0xFF000000u | (259u << 12));
+    EXPECT_EQ(screen->row(0)[10], 0xFF000000u);
+    EXPECT_EQ(screen->row(5)[239], 0xFF000000u | (229u << 12) | 5u);
+    // The clip stays on the last rectangle.
+    EXPECT_EQ(g->getClipX(), 10);
+    EXPECT_EQ(g->getClipY(), 0);
+    EXPECT_EQ(g->getClipWidth(), 230);
+    EXPECT_EQ(g->getClipHeight(), 320);
+    // y = -10: the copy starts at cache row 330.
+    blitTileCache(0, -10);
+    EXPECT_EQ(screen->row(0)[0], 0xFF000000u | 330u);
+    EXPECT_EQ(screen->row(9)[0], 0xFF000000u | 339u);
+    EXPECT_EQ(screen->row(10)[0], 0xFF000000u);
+    // Both ways at once: four rectangles, the last at (10, 10) of size 230 x 310.
+    blitTileCache(250, 330);
+    EXPECT_EQ(g->getClipX(), 10);
+    EXPECT_EQ(g->getClipY(), 10);
+    EXPECT_EQ(g->getClipWidth(), 230);
+    EXPECT_EQ(g->getClipHeight(), 310);
+}
+
+// ---- redrawing the cache -------------------------------------------------------
+
+TEST_F(TilesTest, ScrollingRightBy20RedrawsOneColumn) {
+    setBackLayer(30, 20, [](int32_t, int32_t) { return 1; });
+    createTileCache();
+    updateTileCache(0, 0, true);
+    EXPECT_EQ(cellsShowing(1).size(), 12u * 16u);  // columns 0..11 (239 / 20), rows 0..15 (319 / 20)
+    // Anything drawn from now on shows tile 2.
+    setBackLayer(30, 20, [](int32_t, int32_t) { return 2; });
+    updateTileCache(20, 0, true);  // columns 1..12: column 12 is new
+    std::set<std::pair<int32_t, int32_t>> expected;
+    for (int32_t r = 0; r < 16; ++r) expected.insert({12, r});
+    EXPECT_EQ(cellsShowing(2), expected);
+    EXPECT_EQ(Game::s_tileCacheFirstCol, 1);
+    EXPECT_EQ(Game::s_tileCacheLastCol, 12);
+    // Another 20 px: column 13 wraps to cache column 0.
+    updateTileCache(40, 0, true);
+    for (int32_t r = 0; r < 16; ++r) expected.insert({0, r});
+    EXPECT_EQ(cellsShowing(2), expected);
+    // Not moving redraws nothing.
+    setBackLayer(30, 20, [](int32_t, int32_t) { return 3; });
+    updateTileCache(40, 0, true);
+    EXPECT_TRUE(cellsShowing(3).empty());
+}
+
+TEST_F(TilesTest, ScrollingDownAndLeftRedrawsTheExposedRowAndColumn) {
+    setBackLayer(30, 40, [](int32_t, int32_t) { return 1; });
+    createTileCache();
+    updateTileCache(100, 100, true);  // columns 5..16, rows 5..20
+    setBackLayer(30, 40, [](int32_t, int32_t) { return 2; });
+    updateTileCache(80, 120, true);  // columns 4..15, rows 6..21: column 4 and row 21
+    std::set<std::pair<int32_t, int32_t>> expected;
+    for (int32_t r = 6; r <= 21; ++r) expected.insert({4 % 13, r % 17});
+    for (int32_t c = 5; c <= 15; ++c) expected.insert({c % 13, 21 % 17});
+    EXPECT_EQ(cellsShowing(2), expected);
+}
+
+TEST_F(TilesTest, DirtyCacheOrJumpRedrawsTheWholeView) {
+    setBackLayer(100, 40, [](int32_t, int32_t) { return 1; });
+    createTileCache();
+    updateTileCache(0, 0, true);
+    setBackLayer(100, 40, [](int32_t, int32_t) { return 2; });
+    updateTileCache(1000, 0, true);  // columns 50..61, no overlap
+    EXPECT_EQ(cellsShowing(2).size(), 12u * 16u);
+    setBackLayer(100, 40, [](int32_t, int32_t) { return 3; });
+    createTileCache();  // dirty
+    updateTileCache(1000, 0, true);
+    EXPECT_EQ(cellsShowing(3).size(), 12u * 16u);
+}
+
+TEST_F(TilesTest, ColumnsBeyondTheLayerRepeatIt) {
+    setBackLayer(5, 20, [](int32_t c, int32_t) { return c; });
+    createTileCache();
+    updateTileCache(100, 0, true);  // columns 5..16 show layer columns 0..4 again and again
+    for (int32_t c = 5; c <= 16; ++c) EXPECT_EQ(cacheCell(c % 13, 3), colourOf(c % 5)) << c;
+}
+
+TEST_F(TilesTest, ViewAboveTheLayerStartsAtRowZero) {
+    setBackLayer(30, 20, [](int32_t, int32_t r) { return r; });
+    createTileCache();
+    updateTileCache(0, -10, true);  // y - 20 = -30: first row -1 becomes 0, last row 289 / 20 = 14
+    EXPECT_EQ(Game::s_tileCacheFirstRow, 0);
+    EXPECT_EQ(Game::s_tileCacheLastRow, 14);
+    EXPECT_EQ(cacheCell(0, 14), colourOf(14));
+    // The screen shows cache row 330 (cell row 16, not drawn) and then row 0.
+    EXPECT_EQ(screen->row(10)[5], colourOf(0));
+}
+
+// ---- single tiles ---------------------------------------------------------------
+
+TEST_F(TilesTest, BackTileComesFromItsTilesetCellWithItsTransform) {
+    setBackLayer(4, 1, [](int32_t c, int32_t) { return c == 3 ? 255 : 7; });
+    // Tile 7 of the tileset: 0xFF080808 at (40, 20); mark its top-left corner.
+    Game::s_tilesetImage->row(20)[40] = 0xFFFF0000u;
+    // Transform codes of tiles 0..3: 0 (none), 1 (mirrored), 2 (upside down), 3 (rotated 180).
+    Game::s_backLayerFlips[0] = static_cast<int8_t>(0b00011011);
+    Ref<Graphics> g = cast<Graphics>(Game::graphics);
+    const struct {
+        int32_t index, markX, markY;
+    } cases[] = {{0, 0, 0}, {1, 19, 0}, {2, 0, 19}};
+    for (const auto& c : cases) {
+        g->setColor(0);
+        g->fillRect(0, 0, 240, 320);
+        drawTileFromImage(g, 100, 100, c.index);
+        EXPECT_EQ(screen->row(100 + c.markY)[100 + c.markX], 0xFFFF0000u) << "tile " << c.index;
+        EXPECT_EQ(screen->row(110)[110], colourOf(7)) << "tile " << c.index;
+    }
+    g->setColor(0);
+    g->fillRect(0, 0, 240, 320);
+    drawTileFromImage(g, 100, 100, 3);  // 255: nothing
+    EXPECT_EQ(screen->row(110)[110], 0xFF000000u);
+    EXPECT_EQ(tileTransform(Game::s_backLayerFlips, 3), Graphics::TRANS_ROT180);
+}
+
+TEST_F(TilesTest, BadBottomTileIndexQuitsTheGame) {
+    Arr<int8_t> tiles = newByteArray(6);
+    Arr<int8_t> flips = newByteArray(2);
+    Game::state = 8;
+    Ref<Graphics> g = cast<Graphics>(Game::graphics);
+    EXPECT_EQ(test::thrownClass([&] { drawBottomTile(g, tiles, flips, nullptr, 0, 0, 6); }),
+              "java.lang.ArrayIndexOutOfBoundsException");
+    EXPECT_EQ(Game::state, 11);
+    ASSERT_FALSE(fakeHost().logLines.empty());
+    EXPECT_EQ(fakeHost().logLines.back(), "invalid bottom map index : 6");
+    // An empty tile needs no sheet and draws nothing.
+    tiles[2] = static_cast<int8_t>(255);
+    Game::state = 8;
+    drawBottomTile(g, tiles, flips, nullptr, 0, 0, 2);
+    EXPECT_EQ(Game::state, 8);
+}
+
+TEST_F(TilesTest, BackLayerWithoutColumnsIsSkippedAndLoggedOnce) {
+    setBackLayer(0, 20, [](int32_t, int32_t) { return 0; });
+    createTileCache();
+    updateTileCache(0, 0, true);
+    updateTileCache(20, 20, true);
+    createTileCache();
+    int32_t lines = 0;
+    for (const std::string& line : fakeHost().logLines) lines += line == "back layer is 0 tiles wide: not drawn";
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(TilesTest, RowInMapNeedsTheWholeRow) {
+    EXPECT_TRUE(isTileRowInMap(0, 10, 10));
+    EXPECT_TRUE(isTileRowInMap(1, 20, 10));
+    EXPECT_FALSE(isTileRowInMap(2, 29, 10));
+    EXPECT_FALSE(isTileRowInMap(-1, 100, 10));
+    EXPECT_FALSE(isTileRowInMap(INT32_MAX, INT32_MAX, 2));
+}
+
+// ---- collision cells ---------------------------------------------------------------
+
+TEST_F(TilesTest, CollisionOutsideTheMapDependsOnTheLevelKind) {
+    const struct {
+        int32_t kind, left, above, right, below;
+    } cases[] = {
+        {0, 24, 24, 24, 24},
+        {1, 24, 24, 24, 24},
+        {2, 0, 24, 0, 0},
+        {3, 24, 0, 24, 24},
+    };
+    for (const auto& c : cases) {
+        setMap(10, 8, c.kind);
+        EXPECT_EQ(getCollisionCell(-1, 5), c.left) << "kind " << c.kind;
+        EXPECT_EQ(getCollisionCell(5, -1), c.above) << "kind " << c.kind;
+        EXPECT_EQ(getCollisionCell(10, 5), c.right) << "kind " << c.kind;
+        EXPECT_EQ(getCollisionCell(5, 8), c.below) << "kind " << c.kind;
+        EXPECT_EQ(getCollisionCell(-1, -1), c.left) << "kind " << c.kind;  // a corner counts as the side
+    }
+}
+
+TEST_F(TilesTest, CollisionCellsReadUnsignedAndWriteTheLowByte) {
+    setMap(10, 8, 0);
+    setCollisionCell(3, 2, 0x1C8);
+    EXPECT_EQ(getCollisionCell(3, 2), 0xC8);
+    EXPECT_EQ(Game::s_collisionMap[23], static_cast<int8_t>(0xC8));
+    const std::vector<uint8_t> before = test::toBytes(Game::s_collisionMap);
+    setCollisionCell(-1, 2, 24);
+    setCollisionCell(10, 2, 24);
+    setCollisionCell(3, 8, 24);
+    setCollisionCell(3, -1, 24);
+    EXPECT_EQ(test::toBytes(Game::s_collisionMap), before);
+    EXPECT_EQ(Game::s_collisionUndoCount, -1);  // setting never pushes
+}
+
+TEST_F(TilesTest, RestoreWritesBackThePushedCells) {
+    setMap(10, 8, 0);
+    setCollisionCell(1, 0, 24);
+    setCollisionCell(2, 0, 24);
+    // Pushed as (old value, position) pairs.
+    Game::s_collisionUndo[0] = 0;
+    Game::s_collisionUndo[1] = 1;
+    Game::s_collisionUndo[2] = 17;
+    Game::s_collisionUndo[3] = 2;
+    Game::s_collisionUndoCount = 3;
+    restoreCollisionCells();
+    EXPECT_EQ(getCollisionCell(1, 0), 0);
+    EXPECT_EQ(getCollisionCell(2, 0), 17);
+    EXPECT_EQ(Game::s_collisionUndoCount, -1);
+}
+
+}  // namespace
+}  // namespace dkv
