@@ -16,6 +16,9 @@ namespace dkv {
 
 namespace {
 
+// The largest back layer, in pixels, drawn into an image to be scaled.
+constexpr int64_t kMaxBackdropPixels = int64_t{1} << 24;
+
 // floor(a / b) for b > 0.
 int32_t floorDiv(int32_t a, int32_t b) {
     const int32_t q = idiv(a, b);
@@ -100,7 +103,10 @@ void paintWideBackground(const Ref<Graphics>& g, int32_t x, int32_t y) {
         source = layerH;
     }
     const int32_t m = source - 20;
-    if (source == 20 || m < 0 || m >= target) {
+    // A layer as large as the screen needs no scaling. One too large to hold
+    // as an image (a broken level) is drawn tile by tile as well.
+    const bool tooLarge = static_cast<int64_t>(layerW) * layerH > kMaxBackdropPixels;
+    if (source == 20 || m < 0 || m >= target || tooLarge) {
         paintWideTileLayer(g, x, y);
         return;
     }

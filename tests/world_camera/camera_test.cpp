@@ -77,6 +77,35 @@ TEST_F(CameraTest, EasesTowardATarget100PxAwayAndStops1PxShort) {
     EXPECT_EQ(Game::viewBounds[3], 520);
 }
 
+TEST_F(CameraTest, JumpingStraightUpHoldsTheCameraUntilAFrameAfterLanding) {
+    useCameraZone(2);
+    player->velocityX = 256;
+    Game::cameraX = 100;  // on target: x - 80
+    Game::cameraY = 200;
+    Game::s_cameraTargetY = 200;
+    player->onGround = false;
+    for (int frame = 0; frame < 3; ++frame) {
+        updateCamera(2);
+        EXPECT_EQ(Game::s_airFollowMode, 1);
+        EXPECT_EQ(Game::cameraX, 100);
+    }
+    // Landing 40 px further on: the landing frame still holds ...
+    player->onGround = true;
+    player->positionX = 220;
+    updateCamera(2);
+    EXPECT_EQ(Game::s_airFollowMode, 0);
+    EXPECT_EQ(Game::cameraX, 100);
+    // ... and the next one follows.
+    updateCamera(2);
+    EXPECT_EQ(Game::cameraX, 102);
+    // Leaving the ground away from the target chases at up to 12 px.
+    player->onGround = false;
+    player->positionX = 600;
+    for (int frame = 0; frame < 10; ++frame) updateCamera(2);
+    EXPECT_EQ(Game::s_airFollowMode, 2);
+    EXPECT_EQ(Game::s_cameraStepX, 12);
+}
+
 TEST_F(CameraTest, EaseStepTable) {
     const struct {
         int32_t step, distance, accel, limit, result;

@@ -11,6 +11,7 @@
 #include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
 #include "game/world/tile_layers.h"
+#include "game/world/wide_screen.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "sprites/frame_sheet.h"
@@ -274,6 +275,66 @@ TEST_F(TilesTest, RowInMapNeedsTheWholeRow) {
     EXPECT_FALSE(isTileRowInMap(2, 29, 10));
     EXPECT_FALSE(isTileRowInMap(-1, 100, 10));
     EXPECT_FALSE(isTileRowInMap(INT32_MAX, INT32_MAX, 2));
+}
+
+// ---- the back layer drawn straight onto a wide or interpolated screen --------------------
+
+TEST_F(TilesTest, InterpolationDrawsOneMoreColumnOnEachSide) {
+    setBackLayer(30, 20, [](int32_t c, int32_t) { return c % 20; });
+    // A screen 40 px wider than the view, the view starting at screen x 20,
+    // so that a column beyond either edge of the view shows.
+    Ref<Image> wide = Image::createImage(280, 320);
+    Ref<Graphics> g = wide->getGraphics();
+    g->translate(20, 0);
+    for (const bool interpolating : {false, true}) {
+        s_interpolationEnabled = interpolating;
+        g->setClip(-20, 0, 280, 320);
+        g->setColor(0xFFFFFF);
+        g->fillRect(-20, 0, 280, 320);
+        paintWideTileLayer(g, 100, 0);  // columns 5..16 at view x 0..239
+        EXPECT_EQ(wide->row(50)[20], colourOf(5));
+        EXPECT_EQ(wide->row(50)[259], colourOf(16));
+        EXPECT_EQ(wide->row(50)[10], interpolating ? colourOf(4) : 0xFFFFFFFFu);
+        EXPECT_EQ(wide->row(50)[270], interpolating ? colourOf(17) : 0xFFFFFFFFu);
+    }
+    s_interpolationEnabled = false;
+}
+
+TEST_F(TilesTest, SmallBackLayerIsScaledUpToAWideScreen) {
+    s_logicalWidth = 427;
+    Game::levelPixelWidth = 300;
+    Game::s_levelPixelHeight = 320;
+    Game::cameraX = 0;
+    Game::cameraY = 0;
+    Game::regionLeft = 0;
+    Game::regionRight = 0;
+    resetWideCamera();
+    // 5 x 4 tiles (100 x 80 px), tile c in column c. The layer is fitted to
+    // the width: 80 px of source (100 - 20) cover 427 px, giving an image of
+    // (427 * 100 + 79) / 80 = 534 by (427 * 80 + 79) / 80 = 427 px whose
+    // column j shows source column min(80 j / 427, 99).
+    setBackLayer(5, 4, [](int32_t c, int32_t) { return c; });
+    Ref<Image> wide = Image::createImage(427, 320);
+    Ref<Graphics> g = wide->getGraphics();
+    beginWorldPassWithBars(g);  // the level's 300 px at screen x 63
+    paintWideBackground(g, 0, 0);
+    ASSERT_TRUE(static_cast<bool>(s_wideBackdropImage));
+    EXPECT_EQ(s_wideBackdropImage->getWidth(), 534);
+    EXPECT_EQ(s_wideBackdropImage->getHeight(), 427);
+    // 80 * 106 / 427 = 19 (tile 0), 80 * 107 / 427 = 20 (tile 1).
+    EXPECT_EQ(wide->row(200)[63 + 106], colourOf(0));
+    EXPECT_EQ(wide->row(200)[63 + 107], colourOf(1));
+    EXPECT_EQ(wide->row(200)[62], 0xFF000000u);  // the bar
+    // Built once per layer and width.
+    const Image* built = s_wideBackdropImage.get();
+    paintWideBackground(g, 0, 0);
+    EXPECT_EQ(s_wideBackdropImage.get(), built);
+    setBackLayer(5, 4, [](int32_t, int32_t) { return 2; });
+    paintWideBackground(g, 0, 0);
+    EXPECT_EQ(wide->row(200)[63 + 106], colourOf(2));
+    s_logicalWidth = 240;
+    resetWideCamera();
+    s_wideBackdropImage = nullptr;
 }
 
 // ---- collision cells ---------------------------------------------------------------
