@@ -162,5 +162,47 @@ TEST_F(WideScreenTest, TiledBackdropCoversThePlayfield) {
     Game::graphics = nullptr;
 }
 
+TEST_F(WideScreenTest, AmbientBarsFadeInBesideAShortLevel) {
+    s_logicalWidth = 427;
+    Game::levelPixelWidth = 300;
+    Ref<Image> screen = Image::createImage(427, 320);
+    Ref<Graphics> g = screen->getGraphics();
+    beginWorldPassWithBars(g);
+    std::vector<int32_t> fades;
+    for (int frame = 0; frame < 14; ++frame) {
+        paintAmbientBarsPass(g);
+        EXPECT_TRUE(s_ambientBarsOn);
+        fades.push_back(s_ambientBarsFade);
+    }
+    EXPECT_EQ(fades, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 12}));
+    // Left open: the level's part of the screen, untranslated.
+    EXPECT_EQ(s_wideOffsetX, 0);
+    EXPECT_EQ(g->getTranslateX(), 0);
+    EXPECT_EQ(g->getClipX(), 63);
+    EXPECT_EQ(g->getClipWidth(), 300);
+    // A level that fills the screen needs no bars.
+    Game::levelPixelWidth = 3000;
+    Game::cameraX = 1000;
+    updateWideCamera();
+    paintAmbientBarsPass(g);
+    EXPECT_FALSE(s_ambientBarsOn);
+}
+
+TEST_F(WideScreenTest, CentredPassesPutTheViewInTheMiddle) {
+    s_logicalWidth = 427;
+    Ref<Image> screen = Image::createImage(427, 320);
+    Ref<Graphics> g = screen->getGraphics();
+    g->translate(5, 0);
+    beginCentredPassWithBar(g);
+    EXPECT_EQ(g->getTranslateX(), 93);  // (427 - 240) / 2
+    EXPECT_EQ(g->getClipX(), 0);
+    EXPECT_EQ(g->getClipWidth(), 240);
+    EXPECT_EQ(screen->row(300)[0], 0xFF000000u);  // the softkey strip across the full width
+    EXPECT_EQ(screen->row(292)[0], 0xFFFFFFFFu);
+    clipFullWidth(g);
+    EXPECT_EQ(g->getTranslateX(), 0);
+    EXPECT_EQ(g->getClipWidth(), 427);
+}
+
 }  // namespace
 }  // namespace dkv
