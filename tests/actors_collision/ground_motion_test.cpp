@@ -38,6 +38,30 @@ TEST(GroundMotionTest, LedgeStopsOrIsWalkedOff) {
     EXPECT_EQ(b->accelY, 320);
 }
 
+// Landing while carried by another actor snaps the feet to the tile row and
+// stops; the player's probes are its own control's business.
+TEST(GroundMotionTest, RiderSnapsToTheTileRowOnLanding) {
+    MotionStage stage({"....", "....", "....", "####"});
+    for (bool riding : {true, false}) {
+        Ref<Actor> a = MotionStage::makeActor(1, 30, 62, 10, 20);
+        if (riding) a->standingOn = make<Actor>();
+        a->velocityX = 300;
+        a->velocityY = 256;
+        a->applyGroundMotion(false);
+        EXPECT_EQ(a->positionY, 59) << riding;
+        EXPECT_EQ(a->velocityX, riding ? 0 : 300) << riding;
+        EXPECT_EQ(a->velocityY, riding ? 0 : 256) << riding;
+    }
+    Game::player = MotionStage::makeActor(0, 30, 62, 10, 20);
+    Game::player->onGround = true;
+    Game::player->groundTile = 24;
+    Game::player->groundTileRight = 24;
+    Game::player->velocityX = 300;
+    Game::player->applyGroundMotion(false);
+    EXPECT_EQ(Game::player->positionY, 62);  // no tile move for the player
+    EXPECT_EQ(Game::player->velocityX, 300);
+}
+
 TEST(GroundMotionTest, SlopeSpeedByCode) {
     struct Row {
         int32_t code, type, vx, expectedVy;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "actors/core/actor.h"
@@ -227,7 +228,7 @@ TEST(GeometryTest, RotatePoint) {
     MotionStage stage({"."});
     Game::s_sineTable = newIntArray(256);
     for (int32_t i = 0; i < 256; ++i) {
-        Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::cos(2.0 * M_PI * i / 256.0)));
+        Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::cos(2.0 * std::numbers::pi * i / 256.0)));
     }
     struct Row {
         int32_t angle, x, y;
