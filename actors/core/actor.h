@@ -155,8 +155,8 @@ public:
     void playerStandControl();  // standing control of the player (crouch, stand up, idle, skid)
     void playerRun();  // run step of the player
     bool slopeMoveTest(bool);  // slope and carry test of the camera update
-    void hitTestPaintList();  // overlap test against enemies of the paint list
-    // collideSide: horizontal push-out (signature set where it is built)
+    int32_t hitTestPaintList();  // overlap test against enemies of the paint list; side bits
+    void collideSide(const Ref<Actor>& other);  // horizontal push-out: moves the touched object or stops this walker
     void checkInteractables();  // interaction with solid actors
     void interactWith(const Ref<Actor>&);  // interaction with one actor
     void updateType42();  // per-tick behaviour of type 42
@@ -209,9 +209,9 @@ public:
     void carryRiders();  // moves the actors standing on this one
     void updateType68();  // per-tick behaviour of type 68
     void removeWithAttached();  // removes the attached actor and this one
-    bool isInViewRect();  // body box overlaps the view
+    bool isInViewRect(const Ref<Actor>& other);  // other's body box overlaps the view (true for null)
     void spawnType2Enemy();  // creates a type-2 enemy
-    void applyGroundMotion();  // walking and landing by terrain
+    void applyGroundMotion(bool walkOff);  // walking and landing by terrain; walkOff lets the actor walk off ledges
     void snapToTileRow();  // snaps y to the tile row
     bool isTypeGroupA();  // types 1-5, 11, 14, 15, 70, 92, 99
     bool isVulnerable();  // whether the actor can be hit now
@@ -325,7 +325,7 @@ public:
     void updateType61();  // per-tick behaviour of type 61 (animations up to 12)
     void reactToTouch(const Ref<Actor>&);  // touch reaction
     void updateType75();  // per-tick behaviour of type 75
-    bool checkCellGrid();  // cell-grid tile test
+    bool checkCellGrid(const Arr<int32_t>& rect, bool testOnly, int32_t kind);  // cell-grid tile test and break
     void updateType51();  // per-tick behaviour of type 51
     void updateType54();  // per-tick behaviour of type 54
     void updateType56();  // per-tick behaviour of type 56
@@ -338,7 +338,7 @@ public:
     void tickTimerA();  // timerA -= frame time
     void tickTimerB();  // timerB -= frame time
     void setClipEdge(int32_t direction, int32_t coordinate);  // one-sided clip line of the sprite
-    // testRectAgainst: scratch-rectangle test (signature set where it is built)
+    bool testRectAgainst(int32_t side, const Arr<int32_t>& rect, int32_t x, int32_t y);  // rect against the body box with one edge replaced (in s_focusClamp)
     void placeRelative(const Ref<Actor>&, int32_t dx, int32_t dy);  // places another actor relative to this one
     void placeFacingBack(const Ref<Actor>&, int32_t dx, int32_t dy);  // same, facing away
     int32_t getStat(int32_t index);  // enemy stat
@@ -348,8 +348,8 @@ public:
     int32_t signTowardPlayerX(int32_t);  // signed toward the player
     bool isFacingPlayer();  // facing test
     void facePlayerExact();  // faces the player
-    void stepTowardPlayerX(int32_t);  // step toward the player
-    void stepTowardPlayerY(int32_t);  // step toward the player
+    int32_t stepTowardPlayerX(int32_t);  // step toward the player
+    int32_t stepTowardPlayerY(int32_t);  // step toward the player
     void facePlayerBeyond(int32_t);  // faces the player beyond a distance
     void stopMotion();  // velocity and acceleration 0
     void setVyLevelKind2(int32_t);  // vy rule of level kind 2
@@ -364,7 +364,7 @@ public:
     void spawnLinkedType21(int32_t x, int32_t y);  // creates a linked type-21 actor
     void spawnType21At(int32_t x, int32_t y);  // creates a type-21 actor
     void removeLinkedActor();  // removes linkedActor
-    // fillTiles: writes tiles over a rectangle (signature set where it is built)
+    void fillTiles(const Arr<int32_t>& rect, int32_t code);  // writes a code into the cells whose centre lies in the rectangle
     void setRectTiles(const Arr<int32_t>& rect, bool free);  // writes free or solid tiles
     bool isBlockedAhead();  // wall ahead
     void updateType41();  // per-tick behaviour of type 41
@@ -384,7 +384,7 @@ public:
     void spawnFromType16();  // end of a bomb explosion: frees the holder and removes the bomb
     void throwHeldType16();  // throws the held type-16 actor
     void dropHeldType16();  // drops the held type-16 actor
-    // solveLaunch: launch velocity (signature set where it is built)
+    int32_t solveLaunch(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t v, int32_t g);  // horizontal launch speed that meets a target
     void applyThrowMotion();  // flight of a thrown actor
     void checkLanded();  // landing of a thrown actor
     void setStateNow(int32_t state);  // setState(state, false)
@@ -394,6 +394,21 @@ public:
     void updateType37();  // per-tick behaviour of type 37
     void updateType28();  // per-tick behaviour of type 28
     void updateType21();  // per-tick behaviour of type 21
+
+    // ---- plain methods and static operations ------------------------------
+    void checkStandOn(const Ref<Actor>& actor);  // records the actor under the player in s_playerPlatform
+    // Geometry on int[4] boxes {x1, y1, x2, y2}, Java int semantics.
+    static bool rectsOverlap(const Arr<int32_t>& a, const Arr<int32_t>& b);  // edges inclusive; catches and prints
+    static bool rectsOverlapStrict(const Arr<int32_t>& a, const Arr<int32_t>& b);  // edges exclusive
+    static bool rectContains(const Arr<int32_t>& outer, const Arr<int32_t>& inner);  // edges inclusive; catches and prints
+    static bool pointInRect(int32_t x, int32_t y, const Arr<int32_t>& r);  // left and top edges excluded
+    static bool segmentsCross(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4);
+    static bool segmentIntersection(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                                    int32_t y4, const Arr<int32_t>& out);  // ray from P1 against segment P3-P4
+    static bool segmentHitsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Arr<int32_t>& r);  // crosses an edge
+    static void castRay(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Arr<int32_t>& out);  // stop point at walls and shields
+    static void rotatePoint(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t angle, const Arr<int32_t>& out);
+    static int64_t isqrt(int64_t n);  // largest r with r * r <= n
 
     // ---- fields, in declaration order ------------------------------------
     // Integers are Java ints; positions in whole level pixels with a twin in

@@ -4,13 +4,6 @@
 
 namespace dkv {
 
-// Stand-in for the actor geometry: the body box as it stands (a zero box when none yet).
-Arr<int32_t> Actor::updateCollisionBounds() {
-    if (!collisionBounds) collisionBounds = newIntArray(4);
-    boundsDirty = false;
-    return collisionBounds;
-}
-
 // Stand-in for the actor tile collision: no slope and no carry under the player.
 bool Actor::slopeMoveTest(bool) { return false; }
 
