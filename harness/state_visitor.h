@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/static_visitor.h"
+#include "runtime/static_visitor.h"
 
 namespace dkv::harness {
 

@@ -1,7 +1,7 @@
 // FrameSheet: object lifetime, class statics and the binary form reader.
 #include <vector>
 
-#include "game/flow/static_visitor.h"
+#include "runtime/static_visitor.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/image.h"
 #include "runtime/system.h"

@@ -18,8 +18,6 @@ constexpr int32_t kStatePlaying = 8;
 constexpr int32_t kStateStory = 20;
 constexpr int32_t kStateInvestMenu = 31;
 
-Ref<FrameSheet> sheetAt(int32_t index) { return cast<FrameSheet>(Game::s_frameSheets[index]); }
-
 }  // namespace
 
 int32_t FrameSheet::FontGlyphIndex(char16_t ch) {
@@ -99,7 +97,7 @@ void FrameSheet::DrawString(const Ref<Graphics>& g, const Ref<String>& text, int
         if (c == u'~') {
             ++i;
             const int32_t d = t->charAt(i) - u'0';
-            Ref<FrameSheet> icons = sheetAt(31);
+            Ref<FrameSheet> icons = Game::s_frameSheets[31];
             const int32_t frames = s_iconFrameCounts[d];
             const int32_t frame = frames == -1 ? 0 : irem(Game::stateFrame, frames);
             const int32_t offsetX = s_iconOffsetsX[d];
@@ -113,15 +111,15 @@ void FrameSheet::DrawString(const Ref<Graphics>& g, const Ref<String>& text, int
             ++i;
             const char16_t code = t->charAt(i);
             if (code == u'1') {
-                Ref<FrameSheet> hud = sheetAt(16);
+                Ref<FrameSheet> hud = Game::s_frameSheets[16];
                 hud->PaintAnimFrame(g, 35, irem(Game::stateFrame, 3), x, isub(y, 7), 0, 0, 0);
                 x = iadd(x, 40);
             } else if (code == u'2') {
-                Ref<FrameSheet> hud = sheetAt(16);
+                Ref<FrameSheet> hud = Game::s_frameSheets[16];
                 hud->PaintAnimFrame(g, 36, irem(Game::stateFrame, 3), isub(x, 30), isub(y, 7), 0, 0, 0);
                 x = iadd(x, 10);
             } else if (code == u'3') {
-                Ref<FrameSheet> hud = sheetAt(16);
+                Ref<FrameSheet> hud = Game::s_frameSheets[16];
                 const int32_t frame = blinkPatternFrame(Game::s_menuFrame, 2);
                 hud->PaintAnimFrame(g, 41, frame, isub(x, 30), isub(y, 7), 0, 0, 0);
                 y = iadd(y, 10);
@@ -219,7 +217,7 @@ int32_t FrameSheet::DrawPage(const Ref<Graphics>& g, const Ref<String>& text, in
             const int32_t lineY = iadd(y, imul(k - startLine, lineHeight));
             Ref<FrameSheet> font;
             if (story) {
-                font = cast<FrameSheet>(Game::s_font);
+                font = Game::s_font;
                 if (lineY >= 68 && lineY <= 99) {
                     font->alphaEffect = true;
                     font->effectValue = ((lineY - 68) * 8 * 255) >> 8;

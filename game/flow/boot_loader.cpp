@@ -115,7 +115,7 @@ void loadInterfaceSprites() {
     Game::s_frameSheets[16] = loadFrameSheet(16);
     Game::s_frameSheets[33] = loadFrameSheet(33);
     Game::s_frameSheets[31] = loadFrameSheet(31);
-    Ref<FrameSheet> icons = cast<FrameSheet>(Game::s_frameSheets[31]);
+    Ref<FrameSheet> icons = Game::s_frameSheets[31];
     icons.checked();
     icons->BuildModuleImages(0, 0, -1, -1);
     icons->FreeModuleData();
@@ -177,10 +177,10 @@ void paintTitleScreen() {
     Ref<Graphics> g = screen();
     g->setClip(0, 0, 240, 320);
     if (!Game::s_titleModuleImage) loadTitleImage(0, true);
-    Ref<FrameSheet> title = cast<FrameSheet>(Game::s_titleSheet);
+    Ref<FrameSheet> title = Game::s_titleSheet;
     title.checked();
     title->PaintFrame(g, 0, 120, 127, 0, 0, 0);
-    Ref<FrameSheet> font = cast<FrameSheet>(Game::s_font);
+    Ref<FrameSheet> font = Game::s_font;
     font.checked();
     font->currentPalette = 0;
     if (irem(Game::stateFrame, 10) > 5) paintTitlePrompt();

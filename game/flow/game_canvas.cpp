@@ -58,7 +58,7 @@ void Game::paint(const Ref<Graphics>& g) {
 }
 
 void Game::hideNotify() {
-    Ref<Player> p = cast<Player>(s_soundPlayer);
+    Ref<Player> p = s_soundPlayer;
     if (s_musicId >= 0 && p && p->getState() == Player::STARTED) resumeSoundId = s_musicId;
     stopSound();
     suspended = true;

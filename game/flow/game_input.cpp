@@ -53,7 +53,7 @@ void latchKeys() {
         Game::s_heldFrames = h + 1;
     } else {
         const Ref<Actor>& p = Game::player;
-        if (p && (p->animationId == 5 || p->animationId == 6) && h >= 0) Actor::s_shortTap = (h <= 2);
+        if (p && (p->animationId == 5 || p->animationId == 6) && h >= 0) Actor::s_shortJump = (h <= 2);
         Game::s_heldFrames = Game::s_keysHeld != 0 ? 0 : -1;
     }
 

@@ -157,7 +157,7 @@ void entryActionsByTransition(int32_t s, int32_t current) {
 
 // State 0: the sprite table, then the boot loader.
 void initStateHandler() {
-    Game::s_frameSheets = newArray<Ref<Object>>(52);
+    Game::s_frameSheets = newArray<Ref<FrameSheet>>(52);
     setGameState(GS_BOOT);
 }
 
@@ -253,10 +253,10 @@ void updateInGame() {
     }
 
     if (Actor::s_freeMode && !Game::dialogText) {
-        Ref<FrameSheet> font = cast<FrameSheet>(Game::s_font);
+        Ref<FrameSheet> font = Game::s_font;
         font.checked();
         font->currentPalette = 0;
-        font->DrawString(cast<Graphics>(Game::graphics), u"is GOD MODULE!"_js, 237, 20, 9);
+        font->DrawString(Game::graphics, u"is GOD MODULE!"_js, 237, 20, 9);
     }
 
     if (Game::s_cameraSnap != -1) {

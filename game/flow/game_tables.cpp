@@ -1,9 +1,8 @@
-// The Game class initialiser and the constant tables it builds.
-#include <utility>
-
+// The Game class initialiser and the constant tables it builds; the start
+// value of each static is written in its row of game_statics.def.
 #include "actors/core/actor.h"
-#include "runtime/midp/image.h"
 #include "game/flow/game_statics.h"
+#include "runtime/midp/image.h"
 
 namespace dkv {
 namespace {
@@ -175,208 +174,44 @@ constexpr int8_t kWavBlockAlign[] = {2, 0};
 // WAV header: 16 bits per sample.
 constexpr int8_t kWavBitsPerSample[] = {16, 0};
 
+// Menu item tables by menu id.
+Arr<Arr<int8_t>> menuTables() {
+    Arr<Arr<int8_t>> menus = newArray<Arr<int8_t>>(3);
+    menus[0] = newTable(kMainMenu);
+    menus[1] = newTable(kPauseMenu);
+    menus[2] = newTable(kMainMenuWithSave);
+    return menus;
+}
+
+// World map: the path tables of areas 11..15.
+Arr<Arr<int8_t>> mapPathTables() {
+    Arr<Arr<int8_t>> paths = newArray<Arr<int8_t>>(5);
+    paths[0] = newTable(kMapPath11);
+    paths[1] = newTable(kMapPath12);
+    paths[2] = newTable(kMapPath13);
+    paths[3] = newTable(kMapPath14);
+    paths[4] = newTable(kMapPath15);
+    return paths;
+}
+
+// World map: the point tables of areas 11..15 (area 15 shares area 12's).
+Arr<Arr<int8_t>> mapPointTables() {
+    Arr<Arr<int8_t>> points = newArray<Arr<int8_t>>(5);
+    points[0] = newTable(kMapPoints11);
+    points[1] = newTable(kMapPoints12);
+    points[2] = newTable(kMapPoints13);
+    points[3] = newTable(kMapPoints14);
+    points[4] = points[1];
+    return points;
+}
+
 }  // namespace
 
+// Each row with a start value becomes one assignment, in row order.
 void initGameStatics() {
-    Game::s_resumeRequested = false;
-    Game::s_pointerX = 0;
-    Game::s_pointerY = 0;
-    Game::s_lastKeyCode = -256;
-    Game::s_interactionInReach = false;
-    Game::s_upgradeColors = newTable(kUpgradeColors);
-    Game::s_upgradeDiamond = newTable(kUpgradeDiamond);
-    Game::s_upgradePieceSlots = newTable(kUpgradePieceSlots);
-    Game::s_hudSliding = false;
-    Game::s_hudOffsetY = -41;
-    Game::s_barTickSpacing = 5;
-    Game::health = 60;
-    Game::maxHealth = 60;
-    Game::s_healthPieces = 0;
-    Game::magic = 60;
-    Game::maxMagic = 60;
-    Game::s_magicPieces = 0;
-    Game::s_points = 0;
-    Game::s_noMagicMs = 0;
-    Game::s_transitionStep = 0;
-    Game::s_transitionPhase = 0;
-    Game::s_transitionOffset = 5;
-    Game::s_level9QuietZone = newTable(kLevel9QuietZone);
-    Game::s_censored = false;
-    Game::s_beamFrame = -1;
-    Game::s_ringCenterX = 120;
-    Game::s_ringCenterY = 160;
-    Game::s_effectCounter = 0;
-    Game::s_beamEdgeColors = newTable(kBeamEdgeColors);
-    Game::s_beamCoreColors = newTable(kBeamCoreColors);
-    Game::s_dialogFrame = 0;
-    Game::s_ringColors = newTable(kRingColors);
-    Game::s_cameraLockMode = 0;
-    Game::s_airFollowMode = 0;
-    Game::s_prevAirFollowMode = 0;
-    Game::viewBounds = newIntArray(4);
-    Game::s_cameraLock = false;
-    Game::s_cameraZoneId = -1;
-    Game::s_crusherOffsetY = -1;
-    Game::s_cameraFollowY = true;
-    Game::s_verticalFollowMode = -1;
-    Game::s_cameraSnap = -1;
-    Game::s_cameraPanSteps = newTable(kCameraPanSteps);
-    Game::s_collisionUndo = newIntArray(500);
-    Game::s_collisionUndoCount = -1;
-    Game::s_softkeysOverMenuBar = false;
-    Game::s_rightSoftkeyDone = false;
-    Game::s_leftSoftkeyDone = false;
-    Game::s_rightSoftkeyAnim = false;
-    Game::s_leftSoftkeyAnim = false;
-    Game::s_menuFrame = 0;
-    Game::s_investedPoints = newIntArray(8);
-    Game::s_upgradeCosts = newTable(kUpgradeCosts);
-    Game::s_upgradeBarGreys = newTable(kUpgradeBarGreys);
-    Game::s_upgradeBarPurples = newTable(kUpgradeBarPurples);
-    Game::s_levelKinds = newTable(kLevelKinds);
-    Game::maxUnlockedLevel = 0;
-    Game::s_levelParticles = newIntArray(12);
-    Game::s_ambientParticles = newIntArray(12);
-    Game::s_hudKeyAnimActive = false;
-    Game::s_hudKeysReady = true;
-    Game::s_focusParam = 0;
-    Game::s_loadingBarColors = newTable(kLoadingBarColors);
-    Game::s_letterboxRepaint = 2;
-    Game::s_hudRefresh = false;
-    Game::s_drawListHasFront = false;
-    Game::s_frontLayerActive = false;
-    Game::modalActive = false;
-    Game::s_shadeRectFlags = newIntArray(80);
-    Game::s_shadeRects = newIntArray(400);
-    Game::s_actorMemory = newIntArray(60);
-    Game::s_drawList = newArray<Ref<Actor>>(40);
-    Game::s_barColors = newTable(kBarColors);
-    Game::s_bossBarColorsA = newTable(kBossBarColorsA);
-    Game::s_bossBarColorsB = newTable(kBossBarColorsB);
-    Game::s_bossBarColorsC = newTable(kBossBarColorsC);
-    Game::s_boltSegmentLengths = newTable(kBoltSegmentLengths);
-    Game::s_boltColors = newTable(kBoltColors);
-    Game::s_levelSheetEntries = newTable(kLevelSheetEntries);
-    Game::s_levelSheetPalettes = newTable(kLevelSheetPalettes);
-    Game::s_actorCapacity = 550;
-    Game::s_paintListCapacity = 150;
-    Game::s_updateListCapacity = 200;
-    Game::actors = newArray<Ref<Actor>>(Game::s_actorCapacity);
-    Game::s_paintList = newArray<Ref<Actor>>(Game::s_paintListCapacity);
-    Game::s_updateList = newArray<Ref<Actor>>(Game::s_updateListCapacity);
-    Game::s_freeActorSlots = newIntArray(Game::s_actorCapacity);
-    Game::s_freeActorSlotCount = 0;
-    Game::s_cineActorCapacity = 20;
-    Game::s_cineActors = newArray<Ref<Actor>>(Game::s_cineActorCapacity);
-    Game::s_objectStates = newByteArray(Game::s_actorCapacity);
-    Game::s_objectRecord = newShortArray(20);
-    Game::s_levelPackNames = newStringTable(kLevelPackNames);
-    Game::s_spriteNeeded = newIntArray(52);
-    Game::s_killedLists = newShortMatrix(11, 30);
-    Game::s_killedCounts = newShortArray(11);
-    Game::s_tilesetPackNames = newStringTable(kTilesetPackNames);
-    Game::s_texts = newArray<Arr<Ref<String>>>(13);
-    Game::s_softkeyTextIds = newTable(kSoftkeyTextIds);
-    Game::s_menuId = 0;
-    {
-        Arr<Arr<int8_t>> menus = newArray<Arr<int8_t>>(3);
-        menus[0] = newTable(kMainMenu);
-        menus[1] = newTable(kPauseMenu);
-        menus[2] = newTable(kMainMenuWithSave);
-        Game::s_menus = std::move(menus);
-    }
-    Game::s_menuCursorY = 110;
-    Game::s_selectAnim = false;
-    Game::s_selectDone = false;
-    Game::s_uiAnimIdle = true;
-    Game::s_arrowFrame = 0;
-    Game::s_cinematicSkipAllowed = true;
-    Game::s_beamActive = false;
-    Game::s_beamMode = -1;
-    Game::s_beamParam = 0;
-    Game::s_bgCinematics = newIntArray(3);
-    Game::s_bgCinematicModes = newByteArray(3);
-    Game::s_hudVisible = true;
-    Game::s_cineArgSizes = newTable(kCineArgSizes);
-    Game::s_qteKeyIndex = 0;
-    Game::s_qteArmed = false;
-    Game::s_qteSucceeded = false;
-    Game::s_qteSuccessCinematic = 0;
-    Game::s_qteFailureCinematic = 0;
-    Game::s_qteKeys = newTable(kQteKeys);
-    Game::s_cineRandomTable = newTable(kCineRandomTable);
-    Game::s_saveRecordLength = 1191 + Game::s_actorCapacity;
-    Game::s_saveRecord = newByteArray(Game::s_saveRecordLength);
-    Game::saveLoaded = false;
-    Game::s_hiddenProgress = 0;
-    Game::s_hiddenMode = false;
-    Game::s_hiddenSequence = newTable(kHiddenSequence);
-    Game::s_particleX = newShortArray(30);
-    Game::s_particleColor = newByteArray(30);
-    Game::s_particleAnim = newByteArray(20);
-    Game::s_particleSpare = newByteArray(20);
-    Game::s_particleY = newShortArray(30);
-    Game::s_particleVy = newByteArray(30);
-    Game::s_particleVx = newByteArray(30);
-    Game::s_particleAltVx = newByteArray(30);
-    Game::s_particlesInitialised = false;
-    Game::s_rainDropCount = 20;
-    Game::s_focusZoneParticles = false;
-    Game::s_flashActive = false;
-    Game::s_flashSingle = false;
-    Game::s_flashColors = newTable(kFlashColors);
-    Game::s_rainColors = newTable(kRainColors);
-    Game::s_auraWidth = 70;
-    Game::s_auraHeight = 70;
-    Game::s_auraAngleA = 0;
-    Game::s_auraAngleB = 180;
-    Game::s_auraColors = newTable(kAuraColors);
-    Game::s_backdropScroll = 0;
-    Game::s_mapPhase = 0;
-    Game::s_mapLoadStep = 0;
-    Game::s_savedMaxUnlockedLevel = 0;
-    Game::s_allNodesOpen = false;
-    Game::s_mapArea = 11;
-    Game::s_mapAreaFirstLevel = newTable(kMapAreaFirstLevel);
-    Game::s_mapCursorPoints = newTable(kMapCursorPoints);
-    {
-        Arr<Arr<int8_t>> paths = newArray<Arr<int8_t>>(5);
-        paths[0] = newTable(kMapPath11);
-        paths[1] = newTable(kMapPath12);
-        paths[2] = newTable(kMapPath13);
-        paths[3] = newTable(kMapPath14);
-        paths[4] = newTable(kMapPath15);
-        Game::s_mapPaths = std::move(paths);
-    }
-    {
-        Arr<Arr<int8_t>> points = newArray<Arr<int8_t>>(5);
-        points[0] = newTable(kMapPoints11);
-        points[1] = newTable(kMapPoints12);
-        points[2] = newTable(kMapPoints13);
-        points[3] = newTable(kMapPoints14);
-        points[4] = points[1];
-        Game::s_mapPoints = std::move(points);
-    }
-    Game::s_markerPos = 0;
-    Game::s_markerTarget = 0;
-    Game::s_markerStage = 2;
-    Game::s_soundOn = true;
-    Game::resumeSoundId = -1;
-    Game::s_midiCount = 18;
-    Game::s_soundData = newArray<Arr<int8_t>>(18);
-    Game::s_adpcmIndexTable = newTable(kAdpcmIndexTable);
-    Game::s_adpcmStepTable = newTable(kAdpcmStepTable);
-    Game::s_wavRiffTag = newTable(kWavRiffTag);
-    Game::s_wavWaveTag = newTable(kWavWaveTag);
-    Game::s_wavFmtTag = newTable(kWavFmtTag);
-    Game::s_wavDataTag = newTable(kWavDataTag);
-    Game::s_wavFmtSize = newTable(kWavFmtSize);
-    Game::s_wavFormatCode = newTable(kWavFormatCode);
-    Game::s_wavChannels = newTable(kWavChannels);
-    Game::s_wavSampleRate = newTable(kWavSampleRate);
-    Game::s_wavByteRate = newTable(kWavByteRate);
-    Game::s_wavBlockAlign = newTable(kWavBlockAlign);
-    Game::s_wavBitsPerSample = newTable(kWavBitsPerSample);
+#define GAME_STATIC(type, name, key)
+#define GAME_STATIC_INIT(type, name, key, ...) Game::name = __VA_ARGS__;
+#include "game/flow/game_statics.def"
 }
 
 }  // namespace dkv

@@ -13,6 +13,7 @@
 #include "runtime/host_services.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/image.h"
+#include "sprites/frame_sheet.h"
 
 namespace dkv {
 

@@ -10,13 +10,13 @@
 namespace dkv::screens {
 
 inline Ref<Graphics> screen() {
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
+    Ref<Graphics> g = Game::graphics;
     g.checked();
     return g;
 }
 
-inline Ref<FrameSheet> sheet(const Ref<Object>& s) {
-    Ref<FrameSheet> f = cast<FrameSheet>(s);
+inline Ref<FrameSheet> sheet(const Ref<FrameSheet>& s) {
+    Ref<FrameSheet> f = s;
     f.checked();
     return f;
 }

@@ -14,8 +14,6 @@ int32_t s_lastSoundId = -1;
 
 namespace {
 
-Ref<Player> currentPlayer() { return cast<Player>(Game::s_soundPlayer); }
-
 bool isMusicTrack(int32_t id) { return id == 0 || id == 1 || id == 2 || id == 3 || id == 7; }
 
 }  // namespace
@@ -24,7 +22,7 @@ void playSound(int32_t id, int32_t loops) {
     if (id == -1 || !Game::s_soundOn) return;
     if (Game::s_soundData[id].isNull()) return;
     {
-        Ref<Player> p = currentPlayer();
+        Ref<Player> p = Game::s_soundPlayer;
         if (id == Game::s_musicId && p && p->getState() == Player::STARTED) {
             if (!s_portMenuMode) return;
             if (s_lastSoundId == id) return;
@@ -43,7 +41,7 @@ void playSound(int32_t id, int32_t loops) {
         t.exception->printStackTrace();
     }
 
-    Ref<Player> p = currentPlayer();
+    Ref<Player> p = Game::s_soundPlayer;
     if (p) {
         p->loopCount = loops;
         try {
@@ -60,7 +58,7 @@ void playSoundEffect(int32_t id) { playSound(id, id == 0 ? -1 : 1); }
 
 void stopSound() {
     try {
-        Ref<Player> p = currentPlayer();
+        Ref<Player> p = Game::s_soundPlayer;
         if (!p) return;
         if (p->getState() == Player::STARTED) p->stop();
         if (p->getState() == Player::PREFETCHED && p->state == Player::PREFETCHED) p->state = Player::REALIZED;

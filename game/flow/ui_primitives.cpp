@@ -256,7 +256,7 @@ void paintUpgradeBox(const Ref<String>& name, int32_t level, int32_t value, int3
 void paintLoadingBar(int32_t done, int32_t total) {
     const int32_t fill = idiv(imul(done, 120), total);
     drawFramedBar(60, 280, 120, fill, Game::s_barColors, Game::s_loadingBarColors);
-    Ref<FrameSheet> f = cast<FrameSheet>(Game::s_font);
+    Ref<FrameSheet> f = Game::s_font;
     if (f) {
         Ref<String> percent = concat(idiv(imul(done, 100), total), u"%");
         f->DrawString(screen(), percent, 120, 295, Graphics::TOP | Graphics::HCENTER);

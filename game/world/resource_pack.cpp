@@ -16,12 +16,9 @@ constexpr int32_t kSkipChunk = 256;
 
 [[noreturn, gnu::cold, gnu::noinline]] void throwEndOfData() { throw JavaThrow{newEOFException()}; }
 
-// The open sub-file's stream (null while closed).
-Ref<InputStream> packStream() { return cast<InputStream>(Game::s_packStream); }
-
 // One byte from the stream; counts into s_packPosition only when a byte came.
 int32_t readPackByte() {
-    const int32_t b = packStream()->read();
+    const int32_t b = Game::s_packStream->read();
     if (b >= 0) Game::s_packPosition = iadd(Game::s_packPosition, 1);
     return b;
 }
@@ -140,7 +137,7 @@ void seekPack(int32_t position) {
 void skipPackBytes(int32_t n) {
     if (n == 0) return;
     if (Game::s_skipBuffer.isNull()) Game::s_skipBuffer = newByteArray(kSkipChunk);
-    Ref<InputStream> stream = packStream();
+    Ref<InputStream> stream = Game::s_packStream;
     while (n > kSkipChunk) {
         int32_t got = 0;
         while (got < kSkipChunk) {
@@ -155,7 +152,7 @@ void skipPackBytes(int32_t n) {
 }
 
 int32_t readPackBytes(const Arr<int8_t>& buffer, int32_t offset, int32_t n) {
-    Ref<InputStream> stream = packStream();
+    Ref<InputStream> stream = Game::s_packStream;
     int32_t got = 0;
     while (got < n) {
         const int32_t r = stream->read(buffer, iadd(offset, got), n - got);
@@ -181,7 +178,7 @@ int32_t readU32LE() {
 }
 
 void closePack() {
-    Ref<InputStream> stream = packStream();
+    Ref<InputStream> stream = Game::s_packStream;
     if (!stream.isNull()) stream->close();
     Game::s_packStream = nullptr;
     Game::s_packPosition = 0;
@@ -209,7 +206,7 @@ Ref<FrameSheet> loadFrameSheet(int32_t index) {
     return sheet;
 }
 
-Ref<FrameSheet> getFrameSheet(int32_t n) { return cast<FrameSheet>(Game::s_frameSheets[n]); }
+Ref<FrameSheet> getFrameSheet(int32_t n) { return Game::s_frameSheets[n]; }
 
 void loadBootSprite() {
     Ref<FrameSheet> sheet = loadFrameSheet(17);

@@ -66,7 +66,7 @@ protected:
         Ref<Graphics> g = img->getGraphics();
         g->color = background;
         g->fillRect(0, 0, 240, 320);
-        Ref<FrameSheet> font = cast<FrameSheet>(Game::s_font);
+        Ref<FrameSheet> font = Game::s_font;
         font->currentPalette = 0;
         font->DrawString(g, text, x, y, anchor);
         return img;
@@ -131,8 +131,8 @@ TEST_F(Boot, FirstStepLabelReadsTwoPercent) {
         Game::stateFrame = step;
         Game::state = GS_BOOT;
         screenImage->getGraphics()->fillRect(0, 0, 240, 320);
-        cast<Graphics>(Game::graphics)->color = 0xFFFFFFFFu;
-        cast<Graphics>(Game::graphics)->fillRect(0, 0, 240, 320);
+        Game::graphics->color = 0xFFFFFFFFu;
+        Game::graphics->fillRect(0, 0, 240, 320);
         paintLoadingBar(step, 47);
         Ref<Image> ref = textReference(0xFFFFFFFFu, step == 1 ? u"2%"_js : u"100%"_js, 120, 295, 17);
         for (int32_t y = 291; y < 320; ++y)

@@ -37,7 +37,7 @@ protected:
             if (test::toBytes(Game::s_soundData[id]) == bytes) return id;
         return -2;
     }
-    Ref<Player> player() { return cast<Player>(Game::s_soundPlayer); }
+    Ref<Player> player() { return Game::s_soundPlayer; }
     size_t plays() { return fakeHost().sounds.size(); }
 };
 

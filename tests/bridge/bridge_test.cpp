@@ -3,6 +3,7 @@
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
+#include "sprites/frame_sheet.h"
 #include "tests/bridge/bridge_fixture.h"
 
 namespace dkv::test {

@@ -68,7 +68,7 @@ TEST_F(FocusTest, HideNotifyRemembersOnlyMusicThatIsStillPlaying) {
                 break;
             case kMusicStopped:
                 playSound(0, -1);
-                cast<Player>(Game::s_soundPlayer)->stop();
+                Game::s_soundPlayer->stop();
                 break;
             case kEffectOnly: playSound(4, 1); break;
             case kNoPlayer: Game::s_musicId = 0; break;

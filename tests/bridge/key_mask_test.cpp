@@ -89,12 +89,12 @@ TEST_F(BridgeTest, ShortTapFollowsHeldFramesOfThePlayer) {
     Game::player = make<Actor>();
     Game::player->animationId = 5;
     for (int frames : {2, 3}) {
-        Actor::s_shortTap = frames != 2;
+        Actor::s_shortJump = frames != 2;
         gameKeyPressed(kFire);
         for (int i = 0; i <= frames; ++i) tickGame();  // heldFrames reaches `frames`
         gameKeyReleased(kFire);
         tickGame();
-        EXPECT_EQ(Actor::s_shortTap, frames <= 2) << frames;
+        EXPECT_EQ(Actor::s_shortJump, frames <= 2) << frames;
         tickGame();
     }
     Game::player = nullptr;

@@ -157,7 +157,7 @@ TEST_F(Packs, FrameSheetsFromEntries) {
     EXPECT_FALSE(loadFrameSheet(1).isNull());
     Game::s_frameSheets = nullptr;
     EXPECT_EQ(thrownClass([] { getFrameSheet(0); }), "java.lang.NullPointerException");
-    Game::s_frameSheets = newArray<Ref<Object>>(52);
+    Game::s_frameSheets = newArray<Ref<FrameSheet>>(52);
     EXPECT_EQ(thrownClass([] { getFrameSheet(52); }), "java.lang.ArrayIndexOutOfBoundsException");
     EXPECT_TRUE(getFrameSheet(17).isNull());
     Game::s_frameSheets = nullptr;

@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(fakeHost().logLines.empty());
         savedSheets = Game::s_frameSheets;
         savedFont = Game::s_font;
-        Game::s_frameSheets = newArray<Ref<Object>>(52);
+        Game::s_frameSheets = newArray<Ref<FrameSheet>>(52);
         Game::state = 2;
         Game::stateFrame = 0;
         Game::s_menuFrame = 0;
@@ -101,8 +101,8 @@ protected:
     static uint32_t glyph(int palette) { return static_cast<uint32_t>(argbOf1555(kGlyph1555[palette])); }
 
     Ref<FrameSheet> font;
-    Arr<Ref<Object>> savedSheets;
-    Ref<Object> savedFont;
+    Arr<Ref<FrameSheet>> savedSheets;
+    Ref<FrameSheet> savedFont;
     Ref<Image> image;
     Ref<Graphics> g;
 };

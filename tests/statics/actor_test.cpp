@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actors/core/actor.h"
+#include "sprites/frame_sheet.h"
 #include "tests/statics/recorder.h"
 
 namespace dkv {
@@ -18,7 +19,7 @@ std::vector<std::string>& events() {
     return log;
 }
 
-// An actor (or plain object) that notes its destruction, together with the
+// An actor (or sprite sheet) that notes its destruction, together with the
 // counts of the arrays the test watches at that moment.
 template <class Base>
 class Probe final : public Base {
@@ -37,7 +38,7 @@ private:
 };
 
 using ProbeActor = Probe<Actor>;
-using ProbeObject = Probe<Object>;
+using ProbeSheet = Probe<FrameSheet>;
 
 TEST(ActorTest, BlankActorDefaults) {
     Ref<Actor> a = make<Actor>();
@@ -92,7 +93,7 @@ TEST(ActorTest, DestructorReleasesReferencesInReverseDeclarationOrder) {
         a->zoneBounds = zone;
         a->points = points;
         a->strikeBounds = strike;
-        a->sprite = make<ProbeObject>("sprite", watched);
+        a->sprite = make<ProbeSheet>("sprite", watched);
         a->linkedActor = make<ProbeActor>("linkedActor", watched);
         a->attachedActor = make<ProbeActor>("attachedActor", watched);
         a->child0 = make<ProbeActor>("child0", watched);

@@ -268,19 +268,6 @@ TEST_F(StaticsTest, ActorStaticsStartValuesAndTables) {
     }
 }
 
-TEST_F(StaticsTest, OtherNamesShareTheStorage) {
-    Actor::s_checkpointId0 = 123;
-    EXPECT_EQ(Actor::s_leadPartUid, 123);
-    Actor::s_investPromptStage = 2;
-    EXPECT_EQ(Actor::s_pointsShown, 2);
-    Actor::s_shortTap = true;
-    EXPECT_TRUE(Actor::s_shortJump);
-    EXPECT_EQ(Actor::s_trackedIds.get(), Actor::s_savedTrackedIds.get());
-    Actor::s_shortJump = false;
-    Actor::s_checkpointId0 = 0;
-    Actor::s_pointsShown = 0;
-}
-
 TEST_F(StaticsTest, SecondInitialisationGivesFreshArrays) {
     Arr<int8_t> oldSprites = Actor::s_typeSprite;
     Arr<int32_t> oldColors = Game::s_upgradeColors;

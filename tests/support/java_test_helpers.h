@@ -18,6 +18,7 @@
 
 #include "game/flow/game_statics.h"
 #include "runtime/array.h"
+#include "runtime/input_stream.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
 #include "tests/support/fake_host.h"

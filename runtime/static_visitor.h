@@ -5,15 +5,17 @@
 //
 //   struct Printer : StaticVisitor { ... };
 //   Printer p;
-//   visitGameStatics(p);      // 356 calls
-//   visitActorStatics(p);     // 238 calls
-//   actor->visitFields(p);    // 98 calls
+//   visitGameStatics(p);      // one call per Game static
+//   visitActorStatics(p);     // one call per Actor static
+//   actor->visitFields(p);    // one call per Actor field
 //
 // Every call passes a FieldKey {key, name}: `key` is the dump key (short,
 // case-sensitive ASCII), `name` the field's name in the code. Values come as
 // plain numbers, or as a const pointer to the object / array (null when the
 // field is null). Nothing is counted or copied; the pointers are valid only
 // during the call. One visit method per value kind; kinds never change.
+// visitValue picks the visit method from the field's C++ type, so a walk
+// is written as one visitValue call per field.
 #pragma once
 
 #include <cstdint>
@@ -105,6 +107,54 @@ public:
 template <class T>
 inline const Object* asObject(const Ref<T>& r) noexcept {
     return static_cast<const Object*>(r.get());
+}
+
+// One field, passed to the visit method of its kind. The kind follows from
+// the field's type alone; a type without a kind does not compile.
+template <class T>
+void visitValue(StaticVisitor& v, const FieldKey& f, const T& value) = delete;
+inline void visitValue(StaticVisitor& v, const FieldKey& f, int32_t value) { v.visitInt(f, value); }
+inline void visitValue(StaticVisitor& v, const FieldKey& f, int16_t value) { v.visitShort(f, value); }
+inline void visitValue(StaticVisitor& v, const FieldKey& f, int8_t value) { v.visitByte(f, value); }
+inline void visitValue(StaticVisitor& v, const FieldKey& f, int64_t value) { v.visitLong(f, value); }
+inline void visitValue(StaticVisitor& v, const FieldKey& f, bool value) { v.visitBool(f, value); }
+template <class T>
+void visitValue(StaticVisitor& v, const FieldKey& f, const Ref<T>& value) {
+    v.visitRef(f, asObject(value));
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Ref<String>& value) {
+    v.visitString(f, value.get());
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<int8_t>& value) {
+    v.visitByteArray(f, value.get());
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<int16_t>& value) {
+    v.visitShortArray(f, value.get());
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<int32_t>& value) {
+    v.visitIntArray(f, value.get());
+}
+template <class T>
+void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<Ref<T>>& value) {
+    v.visitObjectArray(f, ObjectArrayView(value));
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<Ref<String>>& value) {
+    v.visitStringArray(f, value.get());
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<Arr<int32_t>>& value) {
+    v.visitIntMatrix(f, value.get());
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<Arr<int8_t>>& value) {
+    v.visitByteMatrix(f, value.get());
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<Arr<int16_t>>& value) {
+    v.visitShortMatrix(f, value.get());
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<Arr<Arr<int8_t>>>& value) {
+    v.visitByteCube(f, value.get());
+}
+inline void visitValue(StaticVisitor& v, const FieldKey& f, const Arr<Arr<Ref<String>>>& value) {
+    v.visitStringMatrix(f, value.get());
 }
 
 // New array holding a copy of a constant table.
