@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/game_statics.h"
 #include "game/world/lzma_decoder.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/bridge.h"
+#include "game/flow/game_state_numbers.h"
 #include "harness/frame_image.h"
 #include "harness/harness_bridge.h"
 #include "harness/harness_host.h"
@@ -155,7 +156,7 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         }
         int32_t before = currentGameState();
         tickGame();
-        if (before == 11) break;  // the exit state: this tick leaves no output
+        if (before == GS_EXIT) break;  // this tick leaves no output
 
         if (trace != nullptr) {
             uint64_t hash = stateHash();

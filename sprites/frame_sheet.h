@@ -57,6 +57,12 @@ inline constexpr int32_t PART_NESTED_FRAME = 0x10;
 // Size of the shared decode buffer (pixels).
 inline constexpr int32_t kDecodeBufferSize = 12288;
 
+// Most pixels `Load` decodes from one sheet's stored PNGs, over all images
+// and palettes (each palette decodes the image again): as many as the
+// largest single image, far more than any game sheet holds. Beyond it the
+// load fails with OutOfMemoryError instead of taking gigabytes.
+inline constexpr int64_t kSheetMaxDecodedPixels = int64_t{1} << 24;
+
 class FrameSheet : public Object {
 public:
     FrameSheet();

@@ -290,13 +290,22 @@ void FrameSheet::Load(const Arr<int8_t>& data, int32_t offset) {
         if ((formatFlags & (FS_PIXELS | FS_MODULE_IMAGE)) == FS_MODULE_IMAGE) {
             const int32_t images = r.u8();
             if (moduleImages.isNull()) moduleImages = newArray<Arr<Ref<Image>>>(images);
+            // A few bytes per palette record decode a whole image again:
+            // bound what the sheet decodes in total.
+            int64_t decodedPixels = 0;
+            auto decode = [&decodedPixels](const Arr<int8_t>& png, int32_t len) {
+                Ref<Image> image = Image::createImage(png, 0, len);
+                decodedPixels += int64_t{image->getWidth()} * image->getHeight();
+                if (decodedPixels > kSheetMaxDecodedPixels) throwOutOfMemory();
+                return image;
+            };
             for (int32_t j = 0; j < images; ++j) {
                 const int32_t len = r.u16();
                 Arr<int8_t> png = r.copy(len);
                 const int32_t count = r.u8();
                 if (count == 0) {
                     Arr<Ref<Image>> row = newArray<Ref<Image>>(1);
-                    row[0] = Image::createImage(png, 0, len);
+                    row[0] = decode(png, len);
                     moduleImages[j] = row;
                     continue;
                 }
@@ -307,7 +316,7 @@ void FrameSheet::Load(const Arr<int8_t>& data, int32_t offset) {
                 for (int32_t k = 0; k < count; ++k) {
                     r.copyInto(png, 41, 3 * n + 4);
                     r.copyInto(png, 3 * n + 53, n + 4);
-                    row[k] = Image::createImage(png, 0, len);
+                    row[k] = decode(png, len);
                 }
             }
         }

@@ -318,12 +318,12 @@ Ref<Image> FrameSheet::ScaleImage(const Ref<Image>& image, int32_t width, int32_
 
 namespace {
 
-// The transparent magenta entry is never recoloured: 0xFF00FF, or the
-// sheet's 1-5-5-5 key 0xF800F8 (which would otherwise turn into a nearly
-// opaque colour, its blue 0xF8 becoming the alpha).
+// The transparent magenta entries are never recoloured: any entry of colour
+// 0xFF00FF, and the sheet's transparent key as loaded (all 32 bits, as the
+// decode effects compare it). An opaque 0xFFF800F8 is a real colour and is
+// recoloured like any other.
 bool isMagentaKey(int32_t entry, int32_t colourKey) {
-    const int32_t rgb = entry & 0xFFFFFF;
-    return rgb == 0xFF00FF || (colourKey != 0 && rgb == (colourKey & 0xFFFFFF));
+    return (entry & 0xFFFFFF) == 0xFF00FF || (colourKey != 0 && entry == colourKey);
 }
 
 }  // namespace

@@ -3,22 +3,20 @@
 // advance of a character without a glyph, module 1's height the text height.
 // Inline codes: "{" highlight palette 2, "}" back to the saved palette,
 // "~d" inline icon d, "$1".."$3" softkey icons, "^" forced line break.
+//
+// By the game's own design the font reads game state: the current state (the
+// highlight code and the story page layout), the state and menu frame
+// counters (icon animation), the game's HUD and icon sheets, its font (the
+// story page fades) and it sets the dialog line count.
+#include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
-#include "game/world/blink_pattern.h"
+#include "game/world/sheet_numbers.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
+#include "sprites/blink_pattern.h"
 #include "sprites/frame_sheet.h"
 
 namespace dkv {
-
-namespace {
-
-constexpr int32_t kStateAbout = 6;
-constexpr int32_t kStatePlaying = 8;
-constexpr int32_t kStateStory = 20;
-constexpr int32_t kStateInvestMenu = 31;
-
-}  // namespace
 
 int32_t FrameSheet::FontGlyphIndex(char16_t ch) {
     if (ch >= u'A' && ch <= u'Z') return ch - 34;
@@ -87,7 +85,7 @@ void FrameSheet::DrawString(const Ref<Graphics>& g, const Ref<String>& text, int
         const char16_t c = t->charAt(i);
         if (c == u'{') {
             const int32_t state = Game::state;
-            if (state == kStateAbout || state == kStatePlaying || state == kStateInvestMenu) currentPalette = 2;
+            if (state == GS_ABOUT || state == GS_PLAYING || state == GS_INVEST_MENU) currentPalette = 2;
             continue;
         }
         if (c == u'}') {
@@ -97,7 +95,7 @@ void FrameSheet::DrawString(const Ref<Graphics>& g, const Ref<String>& text, int
         if (c == u'~') {
             ++i;
             const int32_t d = t->charAt(i) - u'0';
-            Ref<FrameSheet> icons = Game::s_frameSheets[31];
+            Ref<FrameSheet> icons = Game::s_frameSheets[kTextIconSheet];
             const int32_t frames = s_iconFrameCounts[d];
             const int32_t frame = frames == -1 ? 0 : irem(Game::stateFrame, frames);
             const int32_t offsetX = s_iconOffsetsX[d];
@@ -111,15 +109,15 @@ void FrameSheet::DrawString(const Ref<Graphics>& g, const Ref<String>& text, int
             ++i;
             const char16_t code = t->charAt(i);
             if (code == u'1') {
-                Ref<FrameSheet> hud = Game::s_frameSheets[16];
+                Ref<FrameSheet> hud = Game::s_frameSheets[kHudSheet];
                 hud->PaintAnimFrame(g, 35, irem(Game::stateFrame, 3), x, isub(y, 7), 0, 0, 0);
                 x = iadd(x, 40);
             } else if (code == u'2') {
-                Ref<FrameSheet> hud = Game::s_frameSheets[16];
+                Ref<FrameSheet> hud = Game::s_frameSheets[kHudSheet];
                 hud->PaintAnimFrame(g, 36, irem(Game::stateFrame, 3), isub(x, 30), isub(y, 7), 0, 0, 0);
                 x = iadd(x, 10);
             } else if (code == u'3') {
-                Ref<FrameSheet> hud = Game::s_frameSheets[16];
+                Ref<FrameSheet> hud = Game::s_frameSheets[kHudSheet];
                 const int32_t frame = blinkPatternFrame(Game::s_menuFrame, 2);
                 hud->PaintAnimFrame(g, 41, frame, isub(x, 30), isub(y, 7), 0, 0, 0);
                 y = iadd(y, 10);
@@ -191,7 +189,7 @@ int32_t FrameSheet::DrawPage(const Ref<Graphics>& g, const Ref<String>& text, in
                              int32_t width, int32_t startLine, int32_t maxLines) {
     Ref<String> page = concat(u"}"_js, text);
     WrapText(page, width);
-    const bool story = Game::state == kStateStory;
+    const bool story = Game::state == GS_STORY;
     const int32_t lineHeight = iadd(iadd(moduleHeight[1] & 0xFF, lineSpacing), story ? 3 : 0);
     if (anchor & Graphics::BOTTOM) {
         y = isub(y, imul(s_lineCount - 1, lineHeight));

@@ -36,7 +36,7 @@ Arr<int32_t> Actor::updateCollisionBounds() {
         attackBounds = newArray<int32_t>(4);
     }
     if (sprite.isNull()) return collisionBounds;
-    const Ref<FrameSheet> sheet = cast<FrameSheet>(sprite);
+    const Ref<FrameSheet> sheet = sprite;
     sheet->GetAnimFrameRect(collisionBounds, animationId, frameIndex, 0, flags, 0, 0);
     sheet->GetAnimFrameRect(attackBounds, animationId, frameIndex, 1, flags, 0, 0);
     if (auxBounds.isNull()) auxBounds = newArray<int32_t>(4);

@@ -12,6 +12,7 @@
 #include "game/flow/ui_primitives.h"
 #include "game/world/resource_pack.h"
 #include "game/world/shared_tables.h"
+#include "game/world/sheet_numbers.h"
 #include "game/world/text_banks.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
@@ -26,7 +27,6 @@ namespace {
 using namespace screens;
 
 constexpr int32_t kBootSteps = 47;
-constexpr int32_t kCentre = Graphics::HCENTER | Graphics::VCENTER;
 
 
 void loadFont() {
@@ -97,7 +97,7 @@ void paintBootLoader() {
     }
     // Without a logo the boot goes on with an empty white screen (drawing a
     // missing image would end every boot frame before its step).
-    if (Game::s_logoImage) g->drawImage(Game::s_logoImage, 120, 160, kCentre);
+    if (Game::s_logoImage) g->drawImage(Game::s_logoImage, 120, 160, kAnchorCentre);
 
     paintLoadingBar(step, kBootSteps);
 
@@ -112,10 +112,10 @@ void paintBootLoader() {
 
 void loadInterfaceSprites() {
     openPack(u"/2"_js);
-    Game::s_frameSheets[16] = loadFrameSheet(16);
-    Game::s_frameSheets[33] = loadFrameSheet(33);
-    Game::s_frameSheets[31] = loadFrameSheet(31);
-    Ref<FrameSheet> icons = Game::s_frameSheets[31];
+    Game::s_frameSheets[kHudSheet] = loadFrameSheet(kHudSheet);
+    Game::s_frameSheets[kInterfaceSheet] = loadFrameSheet(kInterfaceSheet);
+    Game::s_frameSheets[kTextIconSheet] = loadFrameSheet(kTextIconSheet);
+    Ref<FrameSheet> icons = Game::s_frameSheets[kTextIconSheet];
     icons.checked();
     icons->BuildModuleImages(0, 0, -1, -1);
     icons->FreeModuleData();

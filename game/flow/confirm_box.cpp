@@ -6,6 +6,7 @@
 #include "game/flow/game_statics.h"
 #include "game/flow/ui_primitives.h"
 #include "game/flow/upgrade_levels.h"
+#include "game/world/sheet_numbers.h"
 #include "game/world/wide_screen.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
@@ -17,8 +18,6 @@ namespace {
 
 using namespace screens;
 
-constexpr int32_t kInterfaceSheet = 33;
-constexpr int32_t kCentre = 3;
 
 // Text of an upgrade question: a space, then the kind's text with every "#"
 // replaced by the digit of the new level of the chosen row.
@@ -27,7 +26,7 @@ void paintUpgradeQuestion(int32_t kind) {
     Ref<String> text = concat(u" ", fixedText(kTexts[kind]));
     const int32_t level = getUpgradeLevel(Game::s_investRow, Game::s_investWeapon);
     text = text->replace(u'#', static_cast<char16_t>(iadd(u'1', level)));
-    font()->DrawPage(screen(), text, 120, 150, kCentre, 210, 0, -1);
+    font()->DrawPage(screen(), text, 120, 150, kAnchorCentre, 210, 0, -1);
 }
 
 }  // namespace

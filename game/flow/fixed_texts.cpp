@@ -19,9 +19,6 @@ namespace {
 
 using namespace screens;
 
-constexpr int32_t kCentre = Graphics::HCENTER | Graphics::VCENTER;   // 3
-constexpr int32_t kTopCentre = Graphics::TOP | Graphics::HCENTER;    // 17
-
 // Text numbers already reported missing.
 std::set<int32_t>& missingLogged() {
     static std::set<int32_t> logged;
@@ -52,31 +49,31 @@ Ref<String> fixedText(int32_t index) {
 
 void resetFixedTextLog() { missingLogged().clear(); }
 
-void paintTextScreenPage() { page(36, 120, 160, kCentre, 180, 0, -1); }
-void paintHelpTitle() { line(7, 120, 5, kTopCentre); }
-void paintHelpFirstPage() { page(107, 120, 50, kTopCentre, 180, 0, 10); }
-void paintHelpPageText() { page(107, 120, 50, kTopCentre, 180, 10, 20); }
-void paintHelpTopicPage() { page(iadd(30, Game::s_menuSelection), 120, 160, kCentre, 180, 0, -1); }
-void paintDeathQuestion() { page(27, 120, 192, kCentre, 180, 0, -1); }
-void paintSoundQuestion() { line(22, 120, 160, kCentre); }
-void paintTitlePrompt() { line(106, 120, 300, kTopCentre); }
-void paintLoadingPrompt() { line(106, 120, 280, kTopCentre); }
-void paintUpgradePrompt() { page(106, 120, 262, kTopCentre, 180, 0, -1); }
-void paintInvestHint() { page(111, 120, 252, kCentre, 180, 0, -1); }
+void paintTextScreenPage() { page(36, 120, 160, kAnchorCentre, 180, 0, -1); }
+void paintHelpTitle() { line(7, 120, 5, kAnchorTopCentre); }
+void paintHelpFirstPage() { page(107, 120, 50, kAnchorTopCentre, 180, 0, 10); }
+void paintHelpPageText() { page(107, 120, 50, kAnchorTopCentre, 180, 10, 20); }
+void paintHelpTopicPage() { page(iadd(30, Game::s_menuSelection), 120, 160, kAnchorCentre, 180, 0, -1); }
+void paintDeathQuestion() { page(27, 120, 192, kAnchorCentre, 180, 0, -1); }
+void paintSoundQuestion() { line(22, 120, 160, kAnchorCentre); }
+void paintTitlePrompt() { line(106, 120, 300, kAnchorTopCentre); }
+void paintLoadingPrompt() { line(106, 120, 280, kAnchorTopCentre); }
+void paintUpgradePrompt() { page(106, 120, 262, kAnchorTopCentre, 180, 0, -1); }
+void paintInvestHint() { page(111, 120, 252, kAnchorCentre, 180, 0, -1); }
 
-void paintMapHint(bool onWorldMap) { line(26, 120, onWorldMap ? 180 : 205, kTopCentre); }
+void paintMapHint(bool onWorldMap) { line(26, 120, onWorldMap ? 180 : 205, kAnchorTopCentre); }
 
 void paintMapLevelName(bool onWorldMap) {
     if (onWorldMap)
-        line(iadd(44, Game::s_mapSelectedLevel), 120, 283, kCentre);
+        line(iadd(44, Game::s_mapSelectedLevel), 120, 283, kAnchorCentre);
     else
-        line(41, 120, 260, kCentre);
+        line(41, 120, 260, kAnchorCentre);
 }
 
-void paintConfirmQuestion86() { page(86, 120, 150, kCentre, 210, 0, -1); }
-void paintConfirmQuestion95() { page(95, 120, 150, kCentre, 210, 0, -1); }
-void paintConfirmText() { page(14, 120, 150, kCentre, 210, 0, -1); }
-void paintConfirmQuestion37() { page(37, 120, 150, kCentre, 210, 0, -1); }
+void paintConfirmQuestion86() { page(86, 120, 150, kAnchorCentre, 210, 0, -1); }
+void paintConfirmQuestion95() { page(95, 120, 150, kAnchorCentre, 210, 0, -1); }
+void paintConfirmText() { page(14, 120, 150, kAnchorCentre, 210, 0, -1); }
+void paintConfirmQuestion37() { page(37, 120, 150, kAnchorCentre, 210, 0, -1); }
 
 void paintYesNoSoftkeys() {
     Ref<String> right = fixedText(16);
@@ -104,7 +101,7 @@ Ref<String> worldMapLevelLabel() {
 void paintSoundLine(const Ref<String>& label, int32_t x, int32_t row, int32_t baseY) {
     Ref<String> value = fixedText(Game::s_soundOn ? 23 : 24);
     Ref<String> text = concat(label, u": ", value);
-    font()->DrawString(screen(), text, x, iadd(baseY, imul(35, row)), kCentre);
+    font()->DrawString(screen(), text, x, iadd(baseY, imul(35, row)), kAnchorCentre);
 }
 
 }  // namespace dkv

@@ -7,26 +7,9 @@
 
 #include <cstdint>
 
-namespace dkv {
+#include "game/flow/game_state_numbers.h"
 
-constexpr int32_t GS_INIT = 0;
-constexpr int32_t GS_BOOT = 1;
-constexpr int32_t GS_MAIN_MENU = 2;
-constexpr int32_t GS_HELP = 5;
-constexpr int32_t GS_ABOUT = 6;
-constexpr int32_t GS_PLAYING = 8;
-constexpr int32_t GS_LOADING = 9;
-constexpr int32_t GS_EXIT = 11;
-constexpr int32_t GS_DEATH = 12;
-constexpr int32_t GS_PAUSE_MENU = 14;
-constexpr int32_t GS_TRANSITION = 15;
-constexpr int32_t GS_TITLE = 18;
-constexpr int32_t GS_WORLD_MAP = 19;
-constexpr int32_t GS_STORY = 20;
-constexpr int32_t GS_SOUND_QUESTION = 23;
-constexpr int32_t GS_INVEST_MENU = 31;
-constexpr int32_t GS_UPGRADE = 32;
-constexpr int32_t GS_OPTIONS = 40;
+namespace dkv {
 
 // Entry actions of the new state (music, menus, images, overlay flag), then
 // previousState := state, state := newState, stateFrame := 0, key masks := 0.

@@ -9,6 +9,7 @@
 #include "game/flow/menu_actions.h"
 #include "game/flow/menu_tables.h"
 #include "game/flow/ui_primitives.h"
+#include "game/world/sheet_numbers.h"
 #include "game/world/text_banks.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/image.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace screens;
 
-constexpr int32_t kInterfaceSheet = 33;
-constexpr int32_t kCentre = 3;
 constexpr int32_t kLastSelectableLevel = 10;
 
 
@@ -114,7 +113,7 @@ void paintMainMenuBar(int32_t menuId, int32_t x, int32_t y) {
     Ref<String> text = menuBarText(item);
     Ref<FrameSheet> f = font();
     f->currentPalette = item == MenuItem::kCaption1 || item == MenuItem::kCaption2 ? 2 : 0;
-    f->DrawString(g, text, x, y, kCentre);
+    f->DrawString(g, text, x, y, kAnchorCentre);
     f->MeasureString(text);
 
     const int32_t leftFrames = (Game::s_keysPressed & GameKey::kLeftAny) != 0 ? 2 : 1;

@@ -1,7 +1,5 @@
 #include "game/flow/menu_actions.h"
 
-#include <string>
-
 #include "actors/core/actor.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_states.h"
@@ -10,7 +8,6 @@
 #include "game/flow/options_menu.h"
 #include "game/flow/progress_record.h"
 #include "game/flow/sound_control.h"
-#include "runtime/host_services.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/image.h"
 #include "sprites/frame_sheet.h"
@@ -30,15 +27,11 @@ void startPress(bool& anim) {
     Game::stateFrame = -1;
 }
 
-// A level number read from the record; a value outside 0..10 (a damaged
-// save) is logged and read as 0.
-int32_t recordLevel(int32_t offset) {
-    const int32_t v = getByte(Game::s_saveRecord, offset);
-    if (v >= 0 && v <= kLastLevel) return v;
-    hostLog("save record: level " + std::to_string(v) + " at offset " + std::to_string(offset) +
-            " is out of range; 0 is used");
-    return 0;
-}
+// The level number at `offset` of the record (a signed byte). Any value is
+// taken as it stands: after the last level the record holds 16 (the final
+// level) in byte 14 and 11 (every map node open) in byte 15. Only the kill
+// counts, which the value indexes, bound it.
+int32_t recordLevel(int32_t offset) { return getByte(Game::s_saveRecord, offset); }
 
 // The yes answer of the box.
 void actOnConfirmedItem(int32_t item) {

@@ -18,7 +18,7 @@ int32_t s_optionsScroll = 0;
 int32_t s_optionsReturnState = 0;
 
 void initOptionsMenu() {
-    s_optionsStateId = 40;
+    s_optionsStateId = GS_OPTIONS;
     s_optionsTitle = u"OPTIONS"_js;
     s_optionsTabs = newStringArray(4);
     s_optionsTabs[0] = u"DISPLAY"_js;

@@ -10,6 +10,7 @@
 #include "game/flow/menu_tables.h"
 #include "game/flow/ui_primitives.h"
 #include "game/world/scene_painter.h"
+#include "game/world/sheet_numbers.h"
 #include "game/world/text_banks.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
@@ -21,8 +22,6 @@ namespace {
 
 using namespace screens;
 
-constexpr int32_t kInterfaceSheet = 33;
-constexpr int32_t kCentre = 3;
 constexpr int32_t kRowSpacing = 35;
 
 
@@ -74,7 +73,7 @@ void paintPauseMenu(int32_t menuId, int32_t x, int32_t y) {
         if (item == MenuItem::kSound) {
             paintSoundLine(text, x, row, y);
         } else {
-            font->DrawString(g, text, x, iadd(y, imul(kRowSpacing, row)), kCentre);
+            font->DrawString(g, text, x, iadd(y, imul(kRowSpacing, row)), kAnchorCentre);
         }
         ++row;
     }

@@ -153,12 +153,21 @@ void restoreProgress() {
 void loadLevelProgress() {
     if (Game::levelIndex == 16) return;
     for (int32_t i = 0; i < kLevelCount; ++i) Game::s_killedCounts[i] = i2s(s16(90 + 2 * i));
-    Game::s_killedCount = Game::s_killedCounts[Game::levelIndex];
     for (int32_t j = 0; j < kLevelCount; ++j) {
         Arr<int16_t> list = Game::s_killedLists[j];
         for (int32_t k = 0; k < kKillListLength; ++k) list[k] = i2s(s16(112 + 60 * j + 2 * k));
     }
-    Game::s_levelKilledIds = Game::s_killedLists[Game::levelIndex];
+    const int32_t level = Game::levelIndex;
+    if (level >= 0 && level < kLevelCount) {
+        Game::s_killedCount = Game::s_killedCounts[level];
+        Game::s_levelKilledIds = Game::s_killedLists[level];
+    } else {
+        // A level number from a damaged record: that level keeps no kill list,
+        // so it starts with an empty one of its own (the stored lists stay).
+        logSave("level " + std::to_string(level) + " keeps no kill list; an empty one is used");
+        Game::s_killedCount = 0;
+        Game::s_levelKilledIds = newShortArray(kKillListLength);
+    }
     for (int32_t j = 0; j < Game::s_actorCapacity; ++j)
         Game::s_objectStates[j] = static_cast<int8_t>(getByte(record(), kObjectStatesOffset + j));
 }

@@ -6,6 +6,7 @@
 #include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
 #include "game/world/scene_painter.h"
+#include "game/world/sheet_numbers.h"
 #include "game/world/text_banks.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
@@ -20,7 +21,6 @@ using namespace screens;
 
 constexpr int32_t kOpaque = static_cast<int32_t>(0xFF000000u);
 constexpr int32_t kOrange = static_cast<int32_t>(0xFFEF7204u);
-constexpr int32_t kInterfaceSheet = 33;
 constexpr int32_t kChainHookSheet = 24;
 
 
@@ -259,7 +259,7 @@ void paintLoadingBar(int32_t done, int32_t total) {
     Ref<FrameSheet> f = Game::s_font;
     if (f) {
         Ref<String> percent = concat(idiv(imul(done, 100), total), u"%");
-        f->DrawString(screen(), percent, 120, 295, Graphics::TOP | Graphics::HCENTER);
+        f->DrawString(screen(), percent, 120, 295, kAnchorTopCentre);
     }
 }
 

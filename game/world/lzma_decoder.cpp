@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "game/flow/game_statics.h"
+
 namespace dkv {
 
 namespace {

@@ -23,7 +23,6 @@
 
 #include <cstdint>
 
-#include "game/flow/game_statics.h"
 #include "runtime/array.h"
 #include "runtime/object.h"
 

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
+#include "game/flow/game_statics.h"
 #include "game/world/lzma_decoder.h"
+#include "game/world/sheet_numbers.h"
 #include "runtime/class.h"
 #include "runtime/java_math.h"
 
@@ -209,8 +211,8 @@ Ref<FrameSheet> loadFrameSheet(int32_t index) {
 Ref<FrameSheet> getFrameSheet(int32_t n) { return Game::s_frameSheets[n]; }
 
 void loadBootSprite() {
-    Ref<FrameSheet> sheet = loadFrameSheet(17);
-    Game::s_frameSheets[17] = sheet;
+    Ref<FrameSheet> sheet = loadFrameSheet(kPlayerEffectSheet);
+    Game::s_frameSheets[kPlayerEffectSheet] = sheet;
     closePack();
 }
 
@@ -229,8 +231,6 @@ int32_t getIntLE(const Arr<int8_t>& b, int32_t pos) {
     const int32_t b3 = b[iadd(pos, 3)];
     return b0 | shl(b1, 8) | shl(b2, 16) | shl(b3, 24);
 }
-
-int32_t getInt32LE(const Arr<int8_t>& b, int32_t pos) { return getIntLE(b, pos); }
 
 int32_t putIntLE(const Arr<int8_t>& b, int32_t pos, int32_t v) {
     b[pos] = i2b(v);

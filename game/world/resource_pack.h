@@ -20,7 +20,6 @@
 
 #include <cstdint>
 
-#include "game/flow/game_statics.h"
 #include "runtime/array.h"
 #include "runtime/input_stream.h"
 #include "runtime/object.h"
@@ -78,7 +77,6 @@ void loadBootSprite();
 int32_t getShortLE(const Arr<int8_t>& b, int32_t pos);
 // b[pos] | b[pos+1] << 8 | b[pos+2] << 16 | b[pos+3] << 24.
 int32_t getIntLE(const Arr<int8_t>& b, int32_t pos);
-int32_t getInt32LE(const Arr<int8_t>& b, int32_t pos);
 // Stores v's bytes low first at pos..pos+3 (those before a bad index stay
 // stored); returns pos + 4.
 int32_t putIntLE(const Arr<int8_t>& b, int32_t pos, int32_t v);

@@ -117,9 +117,4 @@ bool replayRecordedFrame(double fraction, const Ref<Graphics>& graphics);
 // Read access for tests and tools: 0 current, 1 newest, 2 previous.
 const RecordedFrame& recordedFrame(int32_t which);
 
-// Paints the ambient side bars: the screen outside the playfield [left,
-// right) gets a dim, blurred, desaturated copy of the playfield's colours.
-// Rows from 320 down and the playfield itself are left alone.
-void paintAmbientSideBars(Image& image, int32_t left, int32_t right, int32_t intensity);
-
 }  // namespace dkv

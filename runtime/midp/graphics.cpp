@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/java_math.h"
+#include "runtime/midp/ambient_bars.h"
 #include "runtime/midp/fixed_trig.h"
 #include "runtime/midp/frame_recorder.h"
 

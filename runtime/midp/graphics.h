@@ -137,4 +137,9 @@ private:
     void fillArcRows(int64_t x, int64_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle);
 };
 
+// Anchors the game's screens use most: centred on the point both ways, and
+// centred horizontally below it.
+inline constexpr int32_t kAnchorCentre = Graphics::HCENTER | Graphics::VCENTER;
+inline constexpr int32_t kAnchorTopCentre = Graphics::TOP | Graphics::HCENTER;
+
 }  // namespace dkv

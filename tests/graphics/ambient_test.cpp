@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/midp/ambient_bars.h"
 #include "runtime/midp/frame_recorder.h"
 #include "runtime/midp/graphics.h"
 #include "tests/graphics/canvas.h"

@@ -5,6 +5,7 @@
 
 #include "game/flow/options_menu.h"
 #include "game/flow/pause_menu.h"
+#include "game/flow/progress_record.h"
 #include "tests/menus/menu_fixture.h"
 
 namespace dkv::test {
@@ -191,16 +192,33 @@ TEST_F(MenuActions, WorldMapTakesTheRecordsLevels) {
     EXPECT_EQ(Game::health, 70);
 }
 
-TEST_F(MenuActions, DamagedLevelNumbersAreLoggedAndReadAsZero) {
-    fakeHost().saves[kSaveName] = recordAt(0x7F, 0xF0, false);
+// After the last level: finishing level 10 opens every node (11), and a save
+// on the final level stores 16. Continue and the world map take both as they
+// are, from a record written by the game itself.
+TEST_F(MenuActions, ProgressAfterTheLastLevelSurvivesASave) {
+    fakeHost().saves[kSaveName] = recordAt(10, 10, true);
     bootToMenu(false);
-    select();  // continue
-    EXPECT_EQ(Game::state, GS_LOADING);
-    EXPECT_EQ(Game::levelIndex, 0);
-    EXPECT_EQ(Game::maxUnlockedLevel, 0);
-    int logged = 0;
-    for (const std::string& l : fakeHost().logLines) logged += l.find("out of range") != std::string::npos;
-    EXPECT_EQ(logged, 2);
+    Game::levelIndex = 16;
+    Game::maxUnlockedLevel = 11;
+    writeSaveRecord();
+    syncSaveRecord(true);
+    const std::vector<uint8_t> saved = savedRecord();
+    ASSERT_EQ(saved.size(), static_cast<size_t>(kRecordLength));
+    EXPECT_EQ(saved[14], 16);
+    EXPECT_EQ(saved[15], 11);
+
+    for (int item : {2, 3}) {  // continue, world map
+        SCOPED_TRACE(item);
+        resetBridge();
+        bootToMenu(false);
+        Game::levelIndex = 0;
+        Game::maxUnlockedLevel = 0;
+        goTo(item);
+        select();
+        EXPECT_EQ(Game::state, item == 2 ? GS_LOADING : GS_WORLD_MAP);
+        EXPECT_EQ(Game::levelIndex, 16);
+        EXPECT_EQ(Game::maxUnlockedLevel, 11);
+    }
 }
 
 struct EnterCase {

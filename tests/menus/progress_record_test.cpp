@@ -155,6 +155,26 @@ TEST_F(ProgressRecord, KillCountComesFromTheCurrentLevelsCounter) {
     EXPECT_EQ(Game::s_killedCount, 1);
 }
 
+// A level number that indexes no kill list (a damaged record) loads the
+// stored lists and starts an empty list of its own.
+TEST_F(ProgressRecord, LevelWithoutAKillListStartsAnEmptyOne) {
+    for (int level : {11, 127, -1}) {
+        SCOPED_TRACE(level);
+        putShortLE(Game::s_saveRecord, 90 + 2 * 4, 6);
+        Game::levelIndex = level;
+        Game::s_killedCount = 9;
+        loadLevelProgress();
+        EXPECT_EQ(Game::s_killedCount, 0);
+        EXPECT_EQ(Game::s_killedCounts[4], 6);
+        ASSERT_TRUE(Game::s_levelKilledIds);
+        EXPECT_EQ(Game::s_levelKilledIds->length, 30);
+        for (int j = 0; j < 11; ++j) EXPECT_NE(Game::s_levelKilledIds, Game::s_killedLists[j]);
+        writeSaveRecord();  // and saving there keeps the stored counts
+        EXPECT_EQ(rec16(90 + 2 * 4), 6);
+    }
+    EXPECT_EQ(logCount("keeps no kill list"), 3);
+}
+
 TEST_F(ProgressRecord, NewGameRecordAndStatics) {
     for (int i = 0; i < kRecordLength; ++i) Game::s_saveRecord[i] = 0x55;
     Game::levelIndex = 7;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/game_statics.h"
 #include "game/world/lzma_decoder.h"
 #include "runtime/string.h"
 #include "tests/packs/vectors.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/game_statics.h"
 #include "game/world/resource_pack.h"
 #include "tests/packs/vectors.h"
 #include "tests/support/fake_host.h"
@@ -167,7 +168,6 @@ TEST(ByteHelpers, EdgeCases) {
     Arr<int8_t> b = test::toByteArray({0xFF, 0xFF, 0xFF, 0xFF, 0x34, 0x12});
     EXPECT_EQ(getShortLE(b, 0), 65535);
     EXPECT_EQ(getIntLE(b, 0), -1);
-    EXPECT_EQ(getInt32LE(b, 0), -1);
     EXPECT_EQ(getShortLE(b, 4), 0x1234);
     EXPECT_EQ(getIntLE(b, 2), 0x1234FFFF);
 

@@ -235,15 +235,48 @@ TEST_F(SheetPixels, PaletteRecolouring) {
     EXPECT_EQ(pal[1], 0);
     EXPECT_EQ(pal[2], 0x00FF00FF);
 
-    // The loaded 1-5-5-5 transparent key (0x00F800F8) stays transparent.
-    pal[0] = 0x00F800F8;
-    FrameSheet::SetPaletteColor(s, 0, 0xFFDC42);
-    FrameSheet::SetPaletteAlpha(s, 0, 221);
-    EXPECT_EQ(pal[0], 0x00F800F8);
-
     Ref<FrameSheet> empty = make<FrameSheet>();
     EXPECT_THROW(FrameSheet::SetPaletteColor(empty, 0, 0), JavaThrow);
     EXPECT_THROW(FrameSheet::SetPaletteAlpha(nullptr, 0, 0), JavaThrow);
+}
+
+// Only the transparent magenta entries are kept: the 1-5-5-5 key as loaded
+// (0x7C1F, alpha 0) and anything whose colour is 0xFF00FF. The opaque
+// 1-5-5-5 colour 0xFC1F has the key's colour bits but is a real colour.
+TEST_F(SheetPixels, RecolouringKeepsOnlyTheTransparentKey) {
+    struct Case {
+        const char* name;
+        uint32_t entry, afterColour, afterAlpha;
+    };
+    const Case cases[] = {
+        {"transparent 1-5-5-5 key", 0x00F800F8u, 0x00F800F8u, 0x00F800F8u},
+        {"opaque 0xFFF800F8", 0xFFF800F8u, 0xF8FFDC42u, 0xDDF800F8u},
+        {"transparent 0xFF00FF", 0x00FF00FFu, 0x00FF00FFu, 0x00FF00FFu},
+        {"opaque 0xFF00FF", 0xFFFF00FFu, 0xFFFF00FFu, 0xFFFF00FFu},
+    };
+    // Loaded from 1-5-5-5 colours: the sheet's key is the transparent one.
+    SheetDef d;
+    d.flags = FS_MODULES | FS_PIXELS;
+    d.encoding = ENC_8BPP;
+    d.palettes = {{{0x7C1F, 0xFC1F}}};
+    d.modules = {{1, 1, {0}}};
+    Ref<FrameSheet> loaded = d.load();
+    ASSERT_EQ(static_cast<uint32_t>(loaded->palettes[0][0][0]), cases[0].entry);
+    ASSERT_EQ(static_cast<uint32_t>(loaded->palettes[0][0][1]), cases[1].entry);
+    for (const Case& c : cases) {
+        for (bool colour : {true, false}) {
+            Ref<FrameSheet> s = d.load();
+            Arr<int32_t> pal = s->palettes[0][0];
+            pal[0] = static_cast<int32_t>(c.entry);
+            if (colour) {
+                FrameSheet::SetPaletteColor(s, 0, 0xFFDC42);
+            } else {
+                FrameSheet::SetPaletteAlpha(s, 0, 221);
+            }
+            EXPECT_EQ(static_cast<uint32_t>(pal[0]), colour ? c.afterColour : c.afterAlpha)
+                << c.name << (colour ? " colour" : " alpha");
+        }
+    }
 }
 
 TEST_F(SheetPixels, ScaleImageSamplesNearestColumns) {

@@ -180,5 +180,33 @@ TEST_F(KitSheets, SheetsReadFromPackTwo) {
     EXPECT_TRUE(fakeHost().logLines.empty());
 }
 
+// The kit's "sheet-decode-bomb": a sheet of under 3 KB whose 40 palettes
+// would each decode one 4096x4096 PNG again. The load stops at the sheet's
+// pixel bound with OutOfMemoryError, reported like every failed load, after
+// the first palette's image.
+TEST_F(KitSheets, StoredPngPalettesAreBoundedPerSheet) {
+    const std::string dir = std::string(DKV_BINARY_DIR) + "/sprites_data_test/decode-bomb";
+    ASSERT_TRUE(run("python3 " + std::string(DKV_SOURCE_DIR) + "/tools/gendata/gendata.py --profile boot --out " + dir +
+                    " --break sheet-decode-bomb > /dev/null"));
+    fakeHost().resourceDir = dir;
+    openPack(u"/2"_js);
+    Arr<int8_t> entry = loadPackEntry(5);
+    closePack();
+    ASSERT_FALSE(entry.isNull());
+    EXPECT_LT(entry->length, 3000);
+    Ref<FrameSheet> s = make<FrameSheet>();
+    s->Load(entry, 0);
+    ASSERT_FALSE(fakeHost().logLines.empty());
+    EXPECT_NE(fakeHost().logLines[0].find("FrameSheet.Load()"), std::string::npos) << fakeHost().logLines[0];
+    std::string all;
+    for (const std::string& l : fakeHost().logLines) all += l + "\n";
+    EXPECT_NE(all.find("java.lang.OutOfMemoryError"), std::string::npos) << all;
+    ASSERT_FALSE(s->moduleImages.isNull());
+    Arr<Ref<Image>> row = s->moduleImages[0];
+    ASSERT_EQ(row->length, 40);
+    EXPECT_FALSE(row[0].isNull());
+    for (int k = 1; k < 40; ++k) EXPECT_TRUE(row[k].isNull()) << k;
+}
+
 }  // namespace
 }  // namespace dkv::test

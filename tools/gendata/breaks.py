@@ -5,9 +5,12 @@ folder and the JAR); archive kinds change only the JAR bytes.
 """
 
 import struct
+import zlib
 
 import dataset
 import pack
+import png as pngmod
+import sheet as S
 import sound
 import sprites
 import texts
@@ -76,6 +79,26 @@ def _truncated_sheet(data):
     per = 2 + (2 if flags & 0x2 else 0) + (1 if flags & 0x4 else 0)
     cut = 6 + 2 + n * per + 2 + 4 * 5
     return bytes(data[:cut])
+
+
+def _decode_bomb_sheet(_):
+    """A sheet of about 2.8 KB in the stored-PNG-per-image form: one 4096x4096 one-bit palette
+    PNG (all index 0, so its image data compresses to a few KB) and 40 palettes of two colours.
+    Each palette decodes the whole image again: 40 x 16.8 million pixels."""
+    side = 4096
+    ihdr = struct.pack('>IIBBBBB', side, side, 1, 3, 0, 0, 0)
+    raw = (b'\x00' + bytes(side // 8)) * side      # filter type 0, then 512 bytes per row
+    png = (pngmod.SIGNATURE + pngmod.chunk('IHDR', ihdr) +
+           pngmod.chunk('PLTE', bytes([0, 0, 0, 255, 255, 255])) + pngmod.chunk('tRNS', bytes([0, 255])) +
+           pngmod.chunk('IDAT', zlib.compress(raw, 9)) + pngmod.chunk('IEND', b''))
+    palettes = [pngmod.palette_chunk_bytes([(k, 0, 0), (255, 255, k)], [0, 255]) for k in range(40)]
+    sh = S.Sheet()
+    sh.pixels = False
+    sh.image_pngs = [(png, palettes, 2)]
+    sh.add_module(S.Module(16, 16, image=0))
+    sh.add_frame([S.Part(0, -8, -8)])
+    sh.add_anim([S.AnimFrame(0, 1)])
+    return sh.to_bytes()
 
 
 def _png_chunk_length(b):
@@ -208,6 +231,8 @@ KINDS = {
                       _set_entry('1', 0, _sheet_version), None),
     'truncated-sheet': ('sprite 33 cut inside its frames section',
                         _set_entry('2', 33, _truncated_sheet), None),
+    'sheet-decode-bomb': ('sprite 5 replaced by a 2.8 KB PNG-per-image sheet whose 40 palettes each '
+                          'decode one 4096x4096 image', _set_entry('2', 5, _decode_bomb_sheet), None),
     'png-chunk-length': ('"logo.png" whose IDAT chunk length runs past the file',
                          _patch_file('logo.png', _png_chunk_length), None),
     'png-bad-crc': ('"logo.png" with a wrong IDAT CRC (decoders that skip CRCs still read it)',

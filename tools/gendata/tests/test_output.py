@@ -86,6 +86,26 @@ class Output(unittest.TestCase):
             with self.assertRaises(Exception):
                 z.read('24')
 
+    def test_decode_bomb_sheet_is_small_but_decodes_huge(self):
+        import pack
+        import struct
+        import zlib
+        files = breaks.apply_data('sheet-decode-bomb', dataset.build('boot'))
+        sheet = pack.read_pack_layout(files, '2')[0][5]
+        self.assertLess(len(sheet), 3000)
+        png = sheet[sheet.find(b'\x89PNG'):]
+        self.assertEqual(png[12:16], b'IHDR')
+        width, height, depth, colour_type = struct.unpack_from('>IIBB', png, 16)
+        self.assertEqual((width, height, depth, colour_type), (4096, 4096, 1, 3))
+        self.assertEqual((png[37:41], png[55:59]), (b'PLTE', b'tRNS'))
+        idat = png.find(b'IDAT')
+        length, = struct.unpack_from('>I', png, idat - 4)
+        self.assertEqual(len(zlib.decompress(png[idat + 4:idat + 4 + length])), 4096 * 513)
+        # palette count and colour count follow the stored PNG (up to its IEND chunk and CRC)
+        end = sheet.find(b'IEND') + 8
+        self.assertEqual((sheet[end], sheet[end + 1]), (40, 2))
+        self.assertEqual(len(sheet) - end - 2, 40 * (4 * 2 + 8))
+
     def test_missing_resource_break_removes_it_from_both(self):
         d = os.path.join(self.tmp, 'miss')
         _util.run_gendata('--out', d, '--jar', d + '.jar', '--break', 'missing-resource')

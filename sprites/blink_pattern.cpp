@@ -1,4 +1,4 @@
-#include "game/world/blink_pattern.h"
+#include "sprites/blink_pattern.h"
 
 namespace dkv {
 
