@@ -10,15 +10,35 @@ dkv_install_packages "${DKV_BUILD_PACKAGES[@]}" "${DKV_TEST_PACKAGES[@]}" || exi
 jobs=$(nproc)
 status=0
 
+# Test programs that skipped a test (a missing oracle tool, data or program)
+# exit with a code that ctest reports as "Skipped". Every oracle is installed
+# here, so a skip means a broken set-up: list the programs and the skipped
+# GoogleTest cases (from the JUnit file, which keeps every program's output).
+report_skips() {
+    local log=$1 junit=$2
+    local skipped
+    skipped=$(grep -E '^[[:space:]]*[0-9]+ - .* \(Skipped\)$' "$log" | sed -E 's/^[[:space:]]*[0-9]+ - (.*) \(Skipped\)$/\1/')
+    [ -z "$skipped" ] && return 0
+    echo "skipped test programs (a skip is a failure here):"
+    printf '    %s\n' $skipped
+    if [ -f "$junit" ]; then
+        grep -oE '\[  SKIPPED \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/.]+' "$junit" | sort -u | sed 's/^/    /'
+    fi
+    return 1
+}
+
 run_ctest() {
     local name=$1
     shift
     echo "== $name tests"
     local log=$DKV_LOGS/ctest-$name.log
-    "$@" >"$log" 2>&1
+    local junit=$DKV_LOGS/ctest-$name.xml
+    rm -f "$junit"
+    "$@" --output-junit "$junit" >"$log" 2>&1
     local rc=$?
     grep -E '^[0-9]+% tests passed|tests failed|Failed|\*\*\*|Not Run|Timeout' "$log" | grep -v '^ *$'
     [ $rc -ne 0 ] && { echo "($name: see $log)"; status=1; }
+    report_skips "$log" "$junit" || { echo "($name: see $log and $junit)"; status=1; }
     return 0
 }
 

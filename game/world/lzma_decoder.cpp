@@ -25,11 +25,8 @@ constexpr uint32_t kTop = 1u << 24;
 constexpr int32_t kHeaderSize = 13;
 constexpr int32_t kProbInit = 1024;
 
-// Range decoder over a byte buffer. kChecked: every probability index is
-// tested against the table length (the single-step entry points, which work
-// on whatever the global state holds); the main loop only uses indexes that
-// lie inside the table by construction and runs unchecked.
-template <bool kChecked>
+// Range decoder over a byte buffer. The main loop only forms probability
+// indexes that lie inside the table by construction, so they are not tested.
 struct RangeDecoder {
     const uint8_t* in;
     uint32_t inLen;
@@ -37,7 +34,6 @@ struct RangeDecoder {
     uint32_t range;
     uint64_t code;
     int16_t* probs;
-    uint32_t probCount;
 
     DKV_LZMA_INLINE uint32_t nextByte() {
         if (inPos < inLen) [[likely]]
@@ -52,15 +48,8 @@ struct RangeDecoder {
         }
     }
 
-    DKV_LZMA_INLINE int16_t& prob(uint32_t index) {
-        if constexpr (kChecked) {
-            if (index >= probCount) throwArrayIndexOutOfBounds(static_cast<int32_t>(index), static_cast<int32_t>(probCount));
-        }
-        return probs[index];
-    }
-
     DKV_LZMA_INLINE uint32_t bit(uint32_t index) {
-        int16_t& p = prob(index);
+        int16_t& p = probs[index];
         const uint32_t pv = static_cast<uint16_t>(p);
         const uint32_t bound = (range >> 11) * pv;
         uint32_t b;
@@ -141,33 +130,14 @@ struct RangeDecoder {
 };
 
 // Stores the range decoder back into the globals when it goes out of scope.
-template <bool kChecked>
 struct StateWriteBack {
-    RangeDecoder<kChecked>& rc;
+    RangeDecoder& rc;
     ~StateWriteBack() {
         Game::s_lzmaInPos = static_cast<int32_t>(rc.inPos);
         Game::s_lzmaRange = static_cast<int64_t>(rc.range);
         Game::s_lzmaCode = static_cast<int64_t>(rc.code);
     }
 };
-
-// A range decoder over the current globals, for the single-step entries.
-// The input length is Game::s_lzmaInLength, limited to the input array.
-RangeDecoder<true> globalDecoder() {
-    RangeDecoder<true> rc{};
-    JArray<int8_t>* input = Game::s_lzmaInput.get();
-    const int32_t arrayLen = input != nullptr ? input->length : 0;
-    const int32_t len = std::max(0, std::min(Game::s_lzmaInLength, arrayLen));
-    rc.in = input != nullptr ? reinterpret_cast<const uint8_t*>(input->data()) : nullptr;
-    rc.inLen = static_cast<uint32_t>(len);
-    rc.inPos = static_cast<uint32_t>(Game::s_lzmaInPos);
-    rc.range = static_cast<uint32_t>(Game::s_lzmaRange);
-    rc.code = static_cast<uint64_t>(Game::s_lzmaCode);
-    JArray<int16_t>* probs = Game::s_lzmaProbs.checked();
-    rc.probs = probs->data();
-    rc.probCount = static_cast<uint32_t>(probs->length);
-    return rc;
-}
 
 [[noreturn, gnu::cold, gnu::noinline]] void throwIndex(uint32_t index, uint32_t length) {
     throwArrayIndexOutOfBounds(static_cast<int32_t>(index), static_cast<int32_t>(length));
@@ -207,15 +177,14 @@ void lzmaDecode(int32_t probBytes, int32_t lc, int32_t lp, int32_t pb, const Arr
     Game::s_lzmaInput = input;
     Game::s_lzmaInLength = in->length;
 
-    RangeDecoder<false> rc{};
+    RangeDecoder rc{};
     rc.in = reinterpret_cast<const uint8_t*>(in->data());
     rc.inLen = static_cast<uint32_t>(in->length);
     rc.inPos = 0;
     rc.range = 0xFFFFFFFFu;
     rc.code = 0;
     rc.probs = probArray->data();
-    rc.probCount = probCount;
-    StateWriteBack<false> writeBack{rc};
+    StateWriteBack writeBack{rc};
     for (int i = 0; i < 5; ++i) rc.code = (rc.code << 8) | rc.nextByte();
 
     if (outSize <= 0) return;
@@ -354,41 +323,6 @@ void lzmaDecompress(const Arr<int8_t>& data) {
     lzmaDecode(3692 + (1536 << (lc + lp)), lc, lp, pb, body, size);
     Game::s_lzmaProbs = nullptr;
     Game::s_lzmaInput = nullptr;
-}
-
-// ---- single steps on the global state ----
-
-int32_t lzmaNextByte() {
-    if (Game::s_lzmaInPos < Game::s_lzmaInLength) {
-        const int32_t b = Game::s_lzmaInput[Game::s_lzmaInPos];
-        Game::s_lzmaInPos = Game::s_lzmaInPos + 1;
-        return b & 0xFF;
-    }
-    return 0xFF;
-}
-
-int32_t lzmaRangeDecodeBit(int32_t index) {
-    RangeDecoder<true> rc = globalDecoder();
-    StateWriteBack<true> writeBack{rc};
-    return static_cast<int32_t>(rc.bit(static_cast<uint32_t>(index)));
-}
-
-int32_t lzmaBitTreeDecode(int32_t base, int32_t bits) {
-    RangeDecoder<true> rc = globalDecoder();
-    StateWriteBack<true> writeBack{rc};
-    return static_cast<int32_t>(rc.tree(static_cast<uint32_t>(base), static_cast<uint32_t>(std::max(bits, 0)) & 31));
-}
-
-int32_t lzmaReverseBitTreeDecode(int32_t base, int32_t bits) {
-    RangeDecoder<true> rc = globalDecoder();
-    StateWriteBack<true> writeBack{rc};
-    return static_cast<int32_t>(rc.reverseTree(static_cast<uint32_t>(base), static_cast<uint32_t>(std::max(bits, 0)) & 31));
-}
-
-int32_t lzmaDecodeMatchedLiteral(int32_t base, int32_t matchByte) {
-    RangeDecoder<true> rc = globalDecoder();
-    StateWriteBack<true> writeBack{rc};
-    return static_cast<int32_t>(rc.matchedLiteral(static_cast<uint32_t>(base), static_cast<uint32_t>(matchByte)));
 }
 
 }  // namespace dkv

@@ -53,18 +53,4 @@ void lzmaDecompress(const Arr<int8_t>& data);
 void lzmaDecode(int32_t probBytes, int32_t lc, int32_t lp, int32_t pb, const Arr<int8_t>& input,
                 int32_t outSize);
 
-// Single steps on the global state (s_lzmaInput, s_lzmaInPos, s_lzmaRange,
-// s_lzmaCode, s_lzmaProbs); the main loop uses the same code inlined.
-// Next input byte 0..255; 255 without advancing at the end of the input.
-int32_t lzmaNextByte();
-// One bit with the probability at s_lzmaProbs[index].
-int32_t lzmaRangeDecodeBit(int32_t index);
-// Tree of `bits` bits at `base`; result 0 .. 2^bits - 1.
-int32_t lzmaBitTreeDecode(int32_t base, int32_t bits);
-// Reverse tree (low bit first) of `bits` bits at `base`.
-int32_t lzmaReverseBitTreeDecode(int32_t base, int32_t bits);
-// Literal coded against the byte at the match distance; 256..511, the low
-// byte is the literal.
-int32_t lzmaDecodeMatchedLiteral(int32_t base, int32_t matchByte);
-
 }  // namespace dkv

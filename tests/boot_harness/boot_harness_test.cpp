@@ -2,10 +2,8 @@
 // trace lines, --describe summaries and PPM shots.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +11,16 @@
 
 namespace {
 
-using dkv::test::HarnessRun;
+using dkv::test::HarnessResult;
 
 namespace fs = std::filesystem;
 
 class BootHarness : public dkv::test::HarnessProcessTest {
 protected:
     // Every run also prints the --describe summaries.
-    HarnessRun run(const std::string& script, int ticks, const std::string& extra) {
-        return HarnessProcessTest::run(script, ticks, "--describe " + extra);
+    HarnessResult runBoot(const std::string& script, int ticks, std::vector<std::string> extra = {}) {
+        extra.push_back("--describe");
+        return runScript(script, ticks, extra);
     }
 
     // Pixel (x, y) of a binary PPM (P6, maxval 255) as 0xRRGGBB.
@@ -40,20 +39,18 @@ protected:
 
 TEST_F(BootHarness, BootSoundQuestionAndTitle) {
     // Left softkey (-6) pressed between the 48th and 49th tick (0-based 47, 48).
-    const std::string extra = "--shot 0 '" + (dir_ / "init.ppm").string() + "' --shot 1 '" +
-                              (dir_ / "logo.ppm").string() + "' --shot 47 '" + (dir_ / "full.ppm").string() +
-                              "' --shot 48 '" + (dir_ / "question.ppm").string() + "' --shot 60 '" +
-                              (dir_ / "title.ppm").string() + "'";
-    HarnessRun r = run("48 + -6\n49 - -6\n", 61, extra);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_EQ(r.states.size(), 61u) << r.output;
+    HarnessResult r = runBoot("48 + -6\n49 - -6\n", 61,
+                              {"--shot", "0", "init.ppm", "--shot", "1", "logo.ppm", "--shot", "47", "full.ppm",
+                               "--shot", "48", "question.ppm", "--shot", "60", "title.ppm"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 61u) << r.err;
     for (int i = 0; i <= 46; ++i) EXPECT_EQ(r.states[static_cast<size_t>(i)], 1) << i;
     for (int i = 47; i <= 52; ++i) EXPECT_EQ(r.states[static_cast<size_t>(i)], 23) << i;
     for (int i = 53; i <= 60; ++i) EXPECT_EQ(r.states[static_cast<size_t>(i)], 18) << i;
-    EXPECT_NE(r.output.find("0 state=1 "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("50 state=23 "), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("60 state=18 "), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("exception"), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("0 state=1 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("50 state=23 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("60 state=18 "), std::string::npos) << r.out;
+    EXPECT_EQ((r.out + r.err).find("exception"), std::string::npos) << r.out << r.err;
 
     // Boot frame 1: white, the bar frame line, no fill yet.
     EXPECT_EQ(ppmPixel(dir_ / "logo.ppm", 5, 5), 0xFFFFFFu);
@@ -69,8 +66,8 @@ TEST_F(BootHarness, BootSoundQuestionAndTitle) {
 }
 
 TEST_F(BootHarness, AnswerNoAlsoReachesTheTitle) {
-    HarnessRun r = run("48 + -7\n49 - -7\n", 56, "");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    HarnessResult r = runBoot("48 + -7\n49 - -7\n", 56);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.states.size(), 56u);
     EXPECT_EQ(r.states[52], 23);
     EXPECT_EQ(r.states[53], 18);

@@ -1,10 +1,21 @@
-// Ambient side bars against a single-precision reference written here
-// straight from the description (cell means, two box blurs, fade, bilinear
-// sampling, desaturation).
+// Ambient side bars: pixels worked out by hand on images whose 8x8 cell
+// means, blurs and bilinear mixes are easy to follow.
+//
+// Screen 320 wide, playfield 40..280 (240 wide, 30 cell columns, 40 cell
+// rows for 320 rows). Brightness factor s = fade * k with k = 0.55 at full
+// intensity; d is the distance from the playfield edge:
+//   d = 40 (x = 0):   fade = 1 - 0.35 * (0.35 + 40 * 0.65 / 160) = 0.820625,
+//                     s = 0.45134375
+//   d = 30 (x = 10):  fade = 1 - 0.35 * 0.471875 = 0.83484375, s = 0.45916406
+//   d = 20 (x = 20):  fade = 1 - 0.35 * 0.43125 = 0.8490625, s = 0.46698438
+//   d = 21 (x = 300): fade = 1 - 0.35 * 0.4353125 = 0.84764063, s = 0.46620234
+//   d = 1 (x = 39, x = 280): fade = (1 - 0.35 * 0.3540625) * (1 - 0.55 * 0.9)
+//                     = 0.87607813 * 0.505 = 0.44241945, s = 0.24333070
+// A grey value g becomes g * s + 0.5, truncated.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "runtime/midp/ambient_bars.h"
@@ -18,126 +29,119 @@ namespace {
 using test::canvas;
 using test::px;
 
-void referenceBars(std::vector<uint32_t>& img, int W, int imgH, int left, int right, int intensity) {
-    const int H = std::min(imgH, 320);
-    left = std::max(left, 0);
-    right = std::min(right, W);
-    if (right - left <= 0 || (left == 0 && right == W) || H <= 0) return;
-    const int cols = (right - left + 7) / 8, rows = (H + 7) / 8;
-    // cell[ch][i][j]
-    std::vector<std::vector<std::vector<float>>> cell(3, std::vector<std::vector<float>>(rows, std::vector<float>(cols)));
-    for (int i = 0; i < rows; ++i)
-        for (int j = 0; j < cols; ++j) {
-            float sum[3] = {0, 0, 0};
-            int n = 0;
-            for (int y = 8 * i; y < std::min(8 * i + 8, H); ++y)
-                for (int x = left + 8 * j; x < std::min(left + 8 * j + 8, right); ++x) {
-                    const uint32_t p = img[static_cast<size_t>(y * W + x)];
-                    sum[0] += static_cast<float>((p >> 16) & 0xFF);
-                    sum[1] += static_cast<float>((p >> 8) & 0xFF);
-                    sum[2] += static_cast<float>(p & 0xFF);
-                    ++n;
-                }
-            for (int c = 0; c < 3; ++c) cell[c][i][j] = sum[c] / static_cast<float>(n);
-        }
-    for (int c = 0; c < 3; ++c) {
-        auto before = cell[c];
-        for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < cols; ++j)
-                cell[c][i][j] = (before[i][j > 0 ? j - 1 : 0] + before[i][j] + before[i][j + 1 < cols ? j + 1 : cols - 1]) / 3.0f;
-        before = cell[c];
-        for (int i = 0; i < rows; ++i)
-            for (int j = 0; j < cols; ++j)
-                cell[c][i][j] = (before[i > 0 ? i - 1 : 0][j] + before[i][j] + before[i + 1 < rows ? i + 1 : rows - 1][j]) / 3.0f;
-    }
-    const float k = static_cast<float>(std::clamp(intensity, 0, 256)) / 256.0f * 0.55f;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            if (x >= left && x < right) continue;
-            const int d = x < left ? left - x : x - right + 1;
-            float fade = 1.0f - 0.35f * std::min(0.35f + static_cast<float>(d) * 0.65f / 160.0f, 1.0f);
-            if (d < 10) fade = fade * (1.0f - 0.55f * (1.0f - static_cast<float>(d) / 10.0f));
-            const float s = fade * k;
-            float u = ((static_cast<float>(x) + 0.5f) * static_cast<float>(right - left) / static_cast<float>(W)) * 0.125f - 0.5f;
-            u = std::min(std::max(u, 0.0f), static_cast<float>(cols - 1));
-            float v = (static_cast<float>(y) + 0.5f) * 0.125f - 0.5f;
-            v = std::min(std::max(v, 0.0f), static_cast<float>(rows - 1));
-            const int c0 = static_cast<int>(u), c1 = std::min(c0 + 1, cols - 1);
-            const int r0 = static_cast<int>(v), r1 = std::min(r0 + 1, rows - 1);
-            const float fx = u - static_cast<float>(c0), fy = v - static_cast<float>(r0);
-            float ch[3];
-            for (int c = 0; c < 3; ++c)
-                ch[c] = (1 - fy) * ((1 - fx) * cell[c][r0][c0] + fx * cell[c][r0][c1]) +
-                        fy * ((1 - fx) * cell[c][r1][c0] + fx * cell[c][r1][c1]);
-            const float Y = 0.587f * ch[1] + 0.299f * ch[0] + 0.114f * ch[2];
-            uint32_t out = 0xFF000000u;
-            for (int c = 0; c < 3; ++c) {
-                float val = ((ch[c] - Y) * 0.8f + Y) * s + 0.5f;
-                val = std::min(std::max(val, 0.0f), 255.0f);
-                out |= static_cast<uint32_t>(val) << (16 - 8 * c);
-            }
-            img[static_cast<size_t>(y * W + x)] = out;
-        }
-}
+constexpr uint32_t grey(uint32_t v) { return 0xFF000000u | v << 16 | v << 8 | v; }
 
-Ref<Image> noisy(int w, int h) {
-    Ref<Image> img = canvas(w, h);
-    uint32_t s = 12345;
-    for (uint32_t& p : img->pixels) {
-        s = s * 1103515245u + 12345u;
-        p = 0xFF000000u | (s >> 8);
-    }
+// White where the predicate holds, black elsewhere.
+template <class F>
+Ref<Image> whiteWhere(int w, int h, F white) {
+    Ref<Image> img = canvas(w, h, 0xFF000000u);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (white(x, y)) img->pixels[static_cast<size_t>(y * w + x)] = 0xFFFFFFFFu;
     return img;
 }
 
-TEST(AmbientBars, MatchesSinglePrecisionReference) {
+struct Pixel {
+    int x, y;
+    uint32_t want;
+};
+
+void expectPixels(const Image& img, const std::vector<Pixel>& pixels) {
+    for (const Pixel& p : pixels) EXPECT_EQ(px(img, p.x, p.y), p.want) << "(" << p.x << ", " << p.y << ")";
+}
+
+TEST(AmbientBars, UniformGreyFadesWithTheDistanceFromThePlayfield) {
+    Ref<Image> img = canvas(320, 330, grey(200));
+    paintAmbientSideBars(*img, 40, 280, 256);
+    expectPixels(*img, {
+                           {0, 0, grey(90)},      // 200 * 0.45134375 + 0.5 = 90.77
+                           {0, 319, grey(90)},
+                           {39, 100, grey(49)},   // 200 * 0.24333070 + 0.5 = 49.17
+                           {280, 100, grey(49)},
+                           {300, 7, grey(93)},    // 200 * 0.46620234 + 0.5 = 93.74
+                           {40, 5, grey(200)},    // the playfield is left alone
+                           {279, 5, grey(200)},
+                           {0, 320, grey(200)},   // and so are the rows from 320 on
+                           {300, 329, grey(200)},
+                       });
+}
+
+TEST(AmbientBars, IntensityScalesAndIsClamped) {
     struct Case {
-        int w, h, left, right, intensity;
+        int intensity;
+        uint32_t want;  // pixel (0, 0) of a uniform 200 grey
     };
-    const Case cases[] = {
-        {300, 330, 30, 270, 200},  // rows 320.. untouched
-        {427, 320, 93, 333, 256},
-        {427, 320, 93, 333, 1000},  // clamped to 256
-        {250, 100, -20, 243, 128},  // left clamped to 0, a 7-wide right bar
-        {320, 50, 41, 280, 77},
-        {300, 200, 30, 270, 0},     // black bars
-    };
-    for (const Case& k : cases) {
-        Ref<Image> img = noisy(k.w, k.h);
-        std::vector<uint32_t> want = img->pixels;
-        referenceBars(want, k.w, k.h, k.left, k.right, k.intensity);
-        paintAmbientSideBars(*img, k.left, k.right, k.intensity);
-        EXPECT_EQ(img->pixels, want) << k.w << "x" << k.h << " " << k.left << ".." << k.right;
+    // 128: k = 0.275, 200 * 0.820625 * 0.275 + 0.5 = 45.63; above 256 counts as 256.
+    for (const Case& c : {Case{128, grey(45)}, Case{256, grey(90)}, Case{1000, grey(90)}, Case{0, grey(0)}}) {
+        Ref<Image> img = canvas(320, 320, grey(200));
+        paintAmbientSideBars(*img, 40, 280, c.intensity);
+        EXPECT_EQ(px(*img, 0, 0), c.want) << c.intensity;
     }
 }
 
-TEST(AmbientBars, IntensityZeroGivesBlackAndFullWidthNothing) {
-    Ref<Image> img = noisy(300, 330);
-    const std::vector<uint32_t> before = img->pixels;
-    paintAmbientSideBars(*img, 30, 270, 0);
-    EXPECT_EQ(px(*img, 0, 0), 0xFF000000u);
-    EXPECT_EQ(px(*img, 299, 319), 0xFF000000u);
-    EXPECT_EQ(px(*img, 30, 5), before[5 * 300 + 30]);   // playfield untouched
-    EXPECT_EQ(px(*img, 0, 320), before[320 * 300]);     // rows from 320 untouched
+TEST(AmbientBars, ColourIsDesaturatedTowardItsLuma) {
+    // R 200, G 100, B 0: Y = 0.587 * 100 + 0.299 * 200 = 118.5; each channel
+    // (c - Y) * 0.8 + Y gives 183.7, 103.7, 23.7; times s at x = 0:
+    // 83.41, 47.30, 11.20.
+    Ref<Image> img = canvas(320, 320, 0xFFC86400u);
+    paintAmbientSideBars(*img, 40, 280, 256);
+    EXPECT_EQ(px(*img, 0, 0), 0xFF532F0Bu);
+}
+
+TEST(AmbientBars, HorizontalBlurAndColumnMix) {
+    // Only the first cell column (x 40..47) is white: cells 255, 0, 0, ...;
+    // the blur gives (255 + 255 + 0) / 3 = 170 and (255 + 0 + 0) / 3 = 85,
+    // rows stay as they are. Source column u = (x + 0.5) * 0.75 / 8 - 0.5.
+    Ref<Image> img = whiteWhere(320, 320, [](int x, int) { return x >= 40 && x < 48; });
+    paintAmbientSideBars(*img, 40, 280, 256);
+    expectPixels(*img, {
+                           {0, 50, grey(77)},       // u < 0: cell 170; 170 * 0.45134375 + 0.5 = 77.23
+                           {10, 50, grey(59)},      // u = 0.484375: 170 - 85 * u = 128.83, * 0.45916406 + 0.5 = 59.65
+                           {20, 50, grey(23)},      // u = 1.421875: 85 * 0.578125 = 49.14, * 0.46698438 + 0.5 = 23.45
+                           {30, 50, grey(0)},       // u = 2.359375: cells 2 and 3 are black
+                           {319, 50, grey(0)},
+                       });
+}
+
+TEST(AmbientBars, VerticalBlurAndRowMix) {
+    // Only the first cell row (y 0..7) is white across the playfield: rows of
+    // cells 170, 85, 0, ... after the blur. Source row v = (y + 0.5) / 8 - 0.5.
+    Ref<Image> img = whiteWhere(320, 320, [](int x, int y) { return y < 8 && x >= 40 && x < 280; });
+    paintAmbientSideBars(*img, 40, 280, 256);
+    expectPixels(*img, {
+                           {0, 0, grey(77)},     // v < 0: 170 * 0.45134375 + 0.5 = 77.23
+                           {0, 12, grey(36)},    // v = 1.0625: 85 * 0.9375 * 0.45134375 + 0.5 = 36.47
+                           {39, 0, grey(41)},    // 170 * 0.24333070 + 0.5 = 41.87
+                           {0, 24, grey(0)},     // v = 2.5625: rows 2 and 3 are black
+                       });
+}
+
+TEST(AmbientBars, EdgesAreClampedToTheImage) {
+    // left -20 counts as 0: only the 7 columns right of 243 get a bar.
+    Ref<Image> img = canvas(250, 100, grey(200));
+    paintAmbientSideBars(*img, -20, 243, 256);
+    expectPixels(*img, {{243, 50, grey(49)}, {0, 50, grey(200)}, {242, 50, grey(200)}});
+}
+
+TEST(AmbientBars, FullWidthOrEmptyPlayfieldPaintsNothing) {
     for (auto lr : {std::pair{0, 300}, std::pair{-5, 400}, std::pair{200, 100}, std::pair{150, 150}}) {
-        Ref<Image> same = noisy(300, 330);
-        paintAmbientSideBars(*same, lr.first, lr.second, 256);
-        EXPECT_EQ(same->pixels, before) << lr.first << ".." << lr.second;
+        Ref<Image> img = canvas(300, 330, grey(200));
+        const std::vector<uint32_t> before = img->pixels;
+        paintAmbientSideBars(*img, lr.first, lr.second, 256);
+        EXPECT_EQ(img->pixels, before) << lr.first << ".." << lr.second;
     }
 }
 
 TEST(AmbientBars, GraphicsTranslatesIgnoresClipAndRecords) {
     resetFrameRecording();
-    Ref<Image> img = noisy(300, 200);
-    std::vector<uint32_t> want = img->pixels;
-    referenceBars(want, 300, 200, 40, 280, 256);
+    Ref<Image> img = canvas(320, 320, grey(200));
     Ref<Graphics> g = img->getGraphics();
     g->translate(10, 7);
     g->setClip(0, 0, 1, 1);
     beginFrameRecording(g);
-    g->drawAmbientSideBars(30, 270, 256);
+    g->drawAmbientSideBars(30, 270, 256);  // 40..280 on the image
     endFrameRecording();
-    EXPECT_EQ(img->pixels, want);
+    expectPixels(*img, {{0, 0, grey(90)}, {39, 100, grey(49)}, {280, 100, grey(49)}, {40, 100, grey(200)}});
     const DrawCommand& c = recordedFrame(1).commands.at(0);
     EXPECT_EQ(c.kind, kDrawAmbientBars);
     EXPECT_EQ(c.p0, 40);

@@ -2,89 +2,28 @@
 // data (the game core starts once per process) and checks its outputs.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/harness_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using dkv::test::HarnessResult;
+using dkv::test::splitLines;
+using dkv::test::readTextFile;
+using dkv::test::shellQuote;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) lines.push_back(l);
-    return lines;
-}
-
-class HarnessRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        program_ = fs::path(DKV_BINARY_DIR) / "dusk_veil_harness";
-        if (!fs::exists(program_)) GTEST_SKIP() << "dusk_veil_harness is not built in " << DKV_BINARY_DIR;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::path(DKV_BINARY_DIR) / "harness-run" / info->name();
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-
-    // Runs `command` (already quoted) in the test's folder.
-    RunResult shell(const std::string& command) {
-        std::string line = "cd " + quote(dir_.string()) + " && " + command + " >stdout.txt 2>stderr.txt";
-        int status = std::system(line.c_str());
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readFile(dir_ / "stdout.txt");
-        r.err = readFile(dir_ / "stderr.txt");
-        return r;
-    }
-
-    RunResult run(const std::vector<std::string>& args) {
-        std::string cmd = quote(program_.string());
-        for (const std::string& a : args) cmd += " " + quote(a);
-        return shell(cmd);
-    }
-
-    std::vector<std::string> withData(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data", DKV_SAMPLE_DATA_DIR});
-        return args;
-    }
-
-    fs::path program_;
-    fs::path dir_;
-};
+class HarnessRun : public dkv::test::HarnessProcessTest {};
 
 TEST_F(HarnessRun, NoArgumentsRunsTheDefaultRun) {
-    RunResult r = run({});
+    HarnessResult r = run({});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "");
 }
@@ -102,7 +41,7 @@ TEST_F(HarnessRun, CommandLineErrorsExitWith2BeforeAnythingStarts) {
         {{"--script", "missing-script.txt"}, "cannot read missing-script.txt\n"},
     };
     for (const Case& c : cases) {
-        RunResult r = run(withData(c.args));
+        HarnessResult r = run(withData(c.args));
         EXPECT_EQ(r.exitCode, 2) << c.err;
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
@@ -113,35 +52,35 @@ TEST_F(HarnessRun, SameSeedAndScriptGiveIdenticalOutputs) {
     std::ofstream(dir_ / "script.txt") << "0 + -5\n2 - -5\n# comment\n5 ! 3\n6 + 53\n7 - 53\n";
     for (const char* tag : {"a", "b"}) {
         std::string t = tag;
-        RunResult r = run(withData({"--seed", "777", "--ticks", "60", "--script", "script.txt", "--trace",
+        HarnessResult r = run(withData({"--seed", "777", "--ticks", "60", "--script", "script.txt", "--trace",
                                     "trace-" + t + ".txt", "--dump", "40", "dump-" + t + ".txt", "--shot", "59",
                                     "shot-" + t + ".ppm", "--quiet"}));
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
-    std::string trace = readFile(dir_ / "trace-a.txt");
-    EXPECT_EQ(trace, readFile(dir_ / "trace-b.txt"));
-    EXPECT_EQ(readFile(dir_ / "dump-a.txt"), readFile(dir_ / "dump-b.txt"));
-    EXPECT_EQ(readFile(dir_ / "shot-a.ppm"), readFile(dir_ / "shot-b.ppm"));
+    std::string trace = readTextFile(dir_ / "trace-a.txt");
+    EXPECT_EQ(trace, readTextFile(dir_ / "trace-b.txt"));
+    EXPECT_EQ(readTextFile(dir_ / "dump-a.txt"), readTextFile(dir_ / "dump-b.txt"));
+    EXPECT_EQ(readTextFile(dir_ / "shot-a.ppm"), readTextFile(dir_ / "shot-b.ppm"));
 
     std::vector<std::string> lines = splitLines(trace);
     ASSERT_EQ(lines.size(), 60u);
     EXPECT_EQ(lines[0].rfind("0 ", 0), 0u);
     EXPECT_EQ(lines[59].rfind("59 ", 0), 0u);
-    std::vector<std::string> dump = splitLines(readFile(dir_ / "dump-a.txt"));
+    std::vector<std::string> dump = splitLines(readTextFile(dir_ / "dump-a.txt"));
     ASSERT_GE(dump.size(), 609u);
     EXPECT_EQ((dump.size() - 609) % 98, 0u);
     EXPECT_EQ(dump[0].rfind("e.a=", 0), 0u);
-    std::string shot = readFile(dir_ / "shot-a.ppm");
+    std::string shot = readTextFile(dir_ / "shot-a.ppm");
     EXPECT_EQ(shot.substr(0, 15), "P6\n240 320\n255\n");
     EXPECT_EQ(shot.size(), 15u + 240u * 320u * 3u);
 }
 
 TEST_F(HarnessRun, TwoShotsOfOneTickAndTheLaterDump) {
-    RunResult r = run(withData({"--ticks", "12", "--shot", "10", "one.ppm", "--dump", "3", "early.txt", "--shot", "10",
+    HarnessResult r = run(withData({"--ticks", "12", "--shot", "10", "one.ppm", "--dump", "3", "early.txt", "--shot", "10",
                                 "two.ppm", "--dump", "11", "late.txt", "--shot", "12", "never.ppm", "--quiet"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "one.ppm"));
-    EXPECT_EQ(readFile(dir_ / "one.ppm"), readFile(dir_ / "two.ppm"));
+    EXPECT_EQ(readTextFile(dir_ / "one.ppm"), readTextFile(dir_ / "two.ppm"));
     EXPECT_FALSE(fs::exists(dir_ / "early.txt"));
     EXPECT_TRUE(fs::exists(dir_ / "late.txt"));
     EXPECT_FALSE(fs::exists(dir_ / "never.ppm"));
@@ -151,10 +90,10 @@ TEST_F(HarnessRun, UnlockLinesSetTheUnlockedLevelBeforeTheirTick) {
     std::ofstream(dir_ / "unlock.txt") << "5 ! 4\n5 ! 6\n-1 ! 9\n5 !\n";
     auto unlockedAfter = [&](int tick) {
         std::string name = "dump" + std::to_string(tick) + ".txt";
-        RunResult r = run(withData({"--ticks", "10", "--script", "unlock.txt", "--dump", std::to_string(tick), name,
+        HarnessResult r = run(withData({"--ticks", "10", "--script", "unlock.txt", "--dump", std::to_string(tick), name,
                                     "--quiet"}));
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        for (const std::string& l : splitLines(readFile(dir_ / name)))
+        for (const std::string& l : splitLines(readTextFile(dir_ / name)))
             if (l.rfind("e.maxUnlockedLevel=", 0) == 0) return l.substr(l.find('=') + 1);
         return std::string("absent");
     };
@@ -163,7 +102,7 @@ TEST_F(HarnessRun, UnlockLinesSetTheUnlockedLevelBeforeTheirTick) {
 }
 
 TEST_F(HarnessRun, SummaryLinesEvery50TicksAndAfterTheLast) {
-    RunResult r = run(withData({"--ticks", "120", "--describe", "--quiet"}));
+    HarnessResult r = run(withData({"--ticks", "120", "--describe", "--quiet"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<std::string> lines = splitLines(r.out);
     ASSERT_EQ(lines.size(), 4u) << r.out;
@@ -173,12 +112,12 @@ TEST_F(HarnessRun, SummaryLinesEvery50TicksAndAfterTheLast) {
 }
 
 TEST_F(HarnessRun, ReplayCheckWithNothingComparedFails) {
-    RunResult none = run(withData({"--ticks", "0", "--verify-replay"}));
+    HarnessResult none = run(withData({"--ticks", "0", "--verify-replay"}));
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.out, "replay: 0 world ticks reproduced exactly at alpha 1, 0 mismatches, 0 in-between frames\n");
 
-    RunResult boot = run(withData({"--ticks", "30", "--verify-replay", "--trace", "boot.txt", "--quiet"}));
-    for (const std::string& l : splitLines(readFile(dir_ / "boot.txt"))) {
+    HarnessResult boot = run(withData({"--ticks", "30", "--verify-replay", "--trace", "boot.txt", "--quiet"}));
+    for (const std::string& l : splitLines(readTextFile(dir_ / "boot.txt"))) {
         int state = std::atoi(l.substr(l.rfind(' ') + 1).c_str());
         if (state == 8 || state == 12 || state == 14 || state == 15 || state == 32)
             GTEST_SKIP() << "the run reached recording state " << state;
@@ -189,15 +128,15 @@ TEST_F(HarnessRun, ReplayCheckWithNothingComparedFails) {
 
 TEST_F(HarnessRun, SaveOutWritesTheStoredSave) {
     std::ofstream(dir_ / "in.sav", std::ios::binary) << std::string("\x01\x02\x00\xff", 4);
-    RunResult r = run(withData({"--ticks", "0", "--save-in", "in.sav", "--save-out", "out.sav"}));
+    HarnessResult r = run(withData({"--ticks", "0", "--save-in", "in.sav", "--save-out", "out.sav"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(readFile(dir_ / "out.sav"), std::string("\x01\x02\x00\xff", 4));
+    EXPECT_EQ(readTextFile(dir_ / "out.sav"), std::string("\x01\x02\x00\xff", 4));
 
-    RunResult noSave = run(withData({"--ticks", "0", "--save-out", "none.sav"}));
+    HarnessResult noSave = run(withData({"--ticks", "0", "--save-out", "none.sav"}));
     EXPECT_EQ(noSave.exitCode, 0);
     EXPECT_FALSE(fs::exists(dir_ / "none.sav"));
 
-    RunResult failed = run(withData({"--ticks", "0", "--verify-replay", "--save-in", "in.sav", "--save-out", "f.sav"}));
+    HarnessResult failed = run(withData({"--ticks", "0", "--verify-replay", "--save-in", "in.sav", "--save-out", "f.sav"}));
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_FALSE(fs::exists(dir_ / "f.sav"));
 }
@@ -207,13 +146,13 @@ TEST_F(HarnessRun, ThrowTracesKeepTheirBudgetAlsoWhenQuiet) {
     std::vector<std::string> base = {"--data", (dir_ / "no-data").string(), "--ticks", "40"};
     std::vector<std::string> all = base;
     all.insert(all.end(), {"--trace-throws", "1000"});
-    RunResult everything = run(all);
+    HarnessResult everything = run(all);
     size_t total = 0;
     for (const std::string& l : splitLines(everything.err))
         if (l.rfind("[throw] ", 0) == 0) ++total;
     std::vector<std::string> two = base;
     two.insert(two.end(), {"--trace-throws", "2", "--quiet"});
-    RunResult r = run(two);
+    HarnessResult r = run(two);
     EXPECT_EQ(r.exitCode, 0);
     std::vector<std::string> lines = splitLines(r.err);
     size_t headers = 0, named = 0;
@@ -229,7 +168,7 @@ TEST_F(HarnessRun, ThrowTracesKeepTheirBudgetAlsoWhenQuiet) {
     if (total == 0) GTEST_SKIP() << "the game raised no Java exception in this run";
     EXPECT_GT(named, 0u);
 
-    RunResult zero = run(base);
+    HarnessResult zero = run(base);
     for (const std::string& l : splitLines(zero.err)) EXPECT_NE(l.rfind("[throw] ", 0), 0u) << l;
 }
 
@@ -250,30 +189,30 @@ TEST_F(HarnessRun, WindowsBuildGivesIdenticalOutputs) {
                            "shot-" + tag + ".ppm"});
         return a;
     };
-    RunResult native = run(outputs("native"));
+    HarnessResult native = run(outputs("native"));
     ASSERT_EQ(native.exitCode, 0) << native.err;
 
     fs::path prefix = fs::path(DKV_BINARY_DIR) / "harness-run-wineprefix";
-    std::string cmd = "WINEPREFIX=" + quote(prefix.string()) + " WINEDEBUG=-all " +
-                      "$(command -v wine64 || command -v wine) " + quote(exe.string());
-    for (const std::string& a : outputs("windows")) cmd += " " + quote(a);
-    RunResult windows = shell(cmd);
-    std::system(("WINEPREFIX=" + quote(prefix.string()) + " wineserver -w").c_str());
+    std::string cmd = "WINEPREFIX=" + shellQuote(prefix.string()) + " WINEDEBUG=-all " +
+                      "$(command -v wine64 || command -v wine) " + shellQuote(exe.string());
+    for (const std::string& a : outputs("windows")) cmd += " " + shellQuote(a);
+    HarnessResult windows = shell(cmd);
+    std::system(("WINEPREFIX=" + shellQuote(prefix.string()) + " wineserver -w").c_str());
     ASSERT_EQ(windows.exitCode, 0) << windows.err;
     EXPECT_EQ(windows.out, native.out);
-    EXPECT_EQ(splitLines(readFile(dir_ / "trace-native.txt")).size(), 80u);
-    EXPECT_EQ(readFile(dir_ / "trace-windows.txt"), readFile(dir_ / "trace-native.txt"));
-    EXPECT_EQ(readFile(dir_ / "dump-windows.txt"), readFile(dir_ / "dump-native.txt"));
-    std::string shot = readFile(dir_ / "shot-native.ppm");
+    EXPECT_EQ(splitLines(readTextFile(dir_ / "trace-native.txt")).size(), 80u);
+    EXPECT_EQ(readTextFile(dir_ / "trace-windows.txt"), readTextFile(dir_ / "trace-native.txt"));
+    EXPECT_EQ(readTextFile(dir_ / "dump-windows.txt"), readTextFile(dir_ / "dump-native.txt"));
+    std::string shot = readTextFile(dir_ / "shot-native.ppm");
     EXPECT_EQ(shot.size(), 15u + 230400u);
-    EXPECT_TRUE(readFile(dir_ / "shot-windows.ppm") == shot) << "PPM files differ";
+    EXPECT_TRUE(readTextFile(dir_ / "shot-windows.ppm") == shot) << "PPM files differ";
 
     // Throw traces: the same blocks, every frame line named or "?", with the
     // game's log silenced.
-    std::string throwArgs = " --data " + quote((dir_ / "no-data").string()) + " --ticks 20 --trace-throws 2 --quiet";
-    RunResult winThrows = shell("WINEPREFIX=" + quote(prefix.string()) + " WINEDEBUG=-all " +
-                                "$(command -v wine64 || command -v wine) " + quote(exe.string()) + throwArgs);
-    RunResult nativeThrows = shell(quote(program_.string()) + throwArgs);
+    std::string throwArgs = " --data " + shellQuote((dir_ / "no-data").string()) + " --ticks 20 --trace-throws 2 --quiet";
+    HarnessResult winThrows = shell("WINEPREFIX=" + shellQuote(prefix.string()) + " WINEDEBUG=-all " +
+                                "$(command -v wine64 || command -v wine) " + shellQuote(exe.string()) + throwArgs);
+    HarnessResult nativeThrows = shell(shellQuote(program_.string()) + throwArgs);
     auto headers = [](const std::string& err) {
         std::vector<std::string> h;
         for (const std::string& l : splitLines(err))

@@ -2,11 +2,9 @@
 // hidden level select.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +12,7 @@
 
 namespace {
 
-using dkv::test::HarnessRun;
+using dkv::test::HarnessResult;
 
 namespace fs = std::filesystem;
 
@@ -50,17 +48,16 @@ TEST_F(MenusHarness, ExitYesSavesTheLoadedRecordAndEnds) {
     }
     // Left twice (continue -> new game -> exit), select, then yes.
     const std::string script = std::string(kToMenu) + tapAt(64, -3) + tapAt(68, -3) + tapAt(72, -5) + tapAt(82, -6);
-    HarnessRun r = run(script, 120,
-                       "--save-in '" + (dir_ / "in.sav").string() + "' --save-out '" + (dir_ / "out.sav").string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_GT(r.states.size(), 70u) << r.output;
+    HarnessResult r = runScript(script, 120, {"--save-in", "in.sav", "--save-out", "out.sav"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_GT(r.states.size(), 70u) << r.err;
     EXPECT_EQ(r.states[61], 2);
     EXPECT_EQ(r.states.back(), 11);
     EXPECT_LT(r.states.size(), 120u);  // the game ended before the last tick
     for (size_t i = 61; i + 1 < r.states.size(); ++i) EXPECT_EQ(r.states[i], 2) << i;
     ASSERT_TRUE(fs::exists(dir_ / "out.sav"));
     EXPECT_EQ(readFile(dir_ / "out.sav"), record);
-    EXPECT_EQ(r.output.find("exception"), std::string::npos) << r.output;
+    EXPECT_EQ((r.out + r.err).find("exception"), std::string::npos) << r.out << r.err;
 }
 
 TEST_F(MenusHarness, HiddenSequenceThenStarLoadsTheChosenLevel) {
@@ -71,8 +68,8 @@ TEST_F(MenusHarness, HiddenSequenceThenStarLoadsTheChosenLevel) {
         script += tapAt(t, key);
         t += 4;
     }
-    HarnessRun r = run(script, 100, "--dump 99 '" + (dir_ / "dump.txt").string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    HarnessResult r = runScript(script, 100, {"--dump", "99", "dump.txt"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.states.size(), 100u);
     // The * tap begins before tick 88: the key is seen as pressed in tick 89.
     for (int i = 61; i <= 88; ++i) EXPECT_EQ(r.states[static_cast<size_t>(i)], 2) << i;

@@ -158,33 +158,5 @@ TEST(Lzma, SizeZeroReadsOnlyTheFirstFiveBytes) {
     Game::s_lzmaOutput = nullptr;
 }
 
-TEST(Lzma, SingleStepsWorkOnTheGlobalState) {
-    Game::s_lzmaInput = toByteArray({0x00, 0x10});
-    Game::s_lzmaInLength = 2;
-    Game::s_lzmaInPos = 0;
-    EXPECT_EQ(lzmaNextByte(), 0x00);
-    EXPECT_EQ(lzmaNextByte(), 0x10);
-    EXPECT_EQ(lzmaNextByte(), 255);  // end of input: 255, no advance
-    EXPECT_EQ(Game::s_lzmaInPos, 2);
-
-    // code 0 below every bound: bit 0, probability moves up by (2048-p)>>5.
-    Game::s_lzmaProbs = newShortArray(4);
-    Game::s_lzmaProbs[1] = 1024;
-    Game::s_lzmaRange = 0xFFFFFFFFLL;
-    Game::s_lzmaCode = 0;
-    EXPECT_EQ(lzmaRangeDecodeBit(1), 0);
-    EXPECT_EQ(Game::s_lzmaProbs[1], 1024 + 32);
-    EXPECT_EQ(Game::s_lzmaRange, int64_t(0x1FFFFF) * 1024);
-    // An index outside the table is the array index test.
-    try {
-        lzmaRangeDecodeBit(4);
-        ADD_FAILURE() << "no exception";
-    } catch (const JavaThrow& t) {
-        EXPECT_STREQ(t.exception->className, "java.lang.ArrayIndexOutOfBoundsException");
-    }
-    Game::s_lzmaInput = nullptr;
-    Game::s_lzmaProbs = nullptr;
-}
-
 }  // namespace
 }  // namespace dkv

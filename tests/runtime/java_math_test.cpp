@@ -73,11 +73,10 @@ TEST(JavaMathTest, ShiftsMaskTheirCount) {
     EXPECT_EQ(i2c(-1), char16_t(0xFFFF));
 }
 
-// Runs a Java program that prints one line per input pair and compares.
+#ifndef _WIN32
+// Runs a Java program that prints one line per input pair and compares (the
+// JDK oracle runs in the native tree only).
 TEST(JavaMathTest, MatchesTheJdk) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the JDK oracle runs in the native tree only";
-#else
     if (std::system("java -version >/dev/null 2>&1") != 0) GTEST_SKIP() << "java not installed";
     const std::vector<int32_t> values = {0, 1, -1, 2, -2, 3, -3, 5, -5, 7, -7, 31, 32, 33, -33, 1000,
                                          -1000, 123456789, -987654321, kMax, kMin, kMax - 1, kMin + 1};
@@ -116,8 +115,8 @@ TEST(JavaMathTest, MatchesTheJdk) {
             EXPECT_EQ(mine.str(), line) << x << ", " << y;
         }
     }
-#endif
 }
+#endif
 
 }  // namespace
 }  // namespace dkv

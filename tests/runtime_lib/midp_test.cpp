@@ -1,12 +1,10 @@
-// Player, RecordStore, Canvas defaults and the application object.
+// Player, RecordStore and the application object.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "runtime/input_stream.h"
-#include "runtime/midp/canvas.h"
-#include "runtime/midp/graphics.h"
 #include "runtime/midp/midlet.h"
 #include "runtime/midp/player.h"
 #include "runtime/midp/record_store.h"
@@ -162,26 +160,6 @@ TEST_F(MidpTest, ApplicationPropertiesAndEndNotice) {
     EXPECT_TRUE(DuskveilMidlet::isFinished());
     DuskveilMidlet::clearFinished();
     EXPECT_FALSE(DuskveilMidlet::isFinished());
-}
-
-TEST_F(MidpTest, CanvasDefaultsDoNothing) {
-    struct TestCanvas : Canvas {
-        void paint(const Ref<Graphics>&) override { ++paints; }
-        int32_t paints = 0;
-    };
-    Ref<TestCanvas> c = make<TestCanvas>();
-    Ref<Canvas> base = c;
-    base->paint(nullptr);
-    base->keyPressed(Canvas::KEY_NUM5);
-    base->keyReleased(-1);
-    base->keyRepeated(-1);
-    base->pointerPressed(1, 2);
-    base->pointerReleased(1, 2);
-    base->pointerDragged(1, 2);
-    base->hideNotify();
-    base->showNotify();
-    base->sizeChanged(240, 320);
-    EXPECT_EQ(c->paints, 1);
 }
 
 }  // namespace

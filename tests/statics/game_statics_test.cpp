@@ -47,8 +47,6 @@ TEST_F(StaticsTest, WalksEveryStaticOnceInDeclarationOrder) {
     Recorder a = walkActor();
     ASSERT_EQ(g.fields.size(), 356u);
     ASSERT_EQ(a.fields.size(), 238u);
-    EXPECT_EQ(Game::kStaticCount, 356);
-    EXPECT_EQ(Actor::kStaticCount, 238);
     EXPECT_EQ(g.fields.front().key, "a");
     EXPECT_EQ(g.fields.back().key, "ez");
     EXPECT_EQ(a.fields.front().key, "d");

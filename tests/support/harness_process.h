@@ -1,10 +1,14 @@
-// Runs the native dusk_veil_harness program on the generated sample data, for
-// tests that check what its outputs show. Native test programs only (popen).
+// Runs the native dusk_veil_harness program as a separate process (the game
+// core starts once per process) on the generated sample data, for tests that
+// check what its outputs show. Native test programs only (std::system and a
+// POSIX shell).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,51 +17,89 @@
 
 namespace dkv::test {
 
-struct HarnessRun {
-    std::vector<int> states;  // trace: state after 0-based tick i
-    std::string output;       // standard output and error
-    int exitCode = -1;        // as pclose reports it
+struct HarnessResult {
+    int exitCode = -1;        // the program's exit code; -1 when it did not exit normally
+    std::string out;          // standard output
+    std::string err;          // standard error
+    std::vector<int> states;  // runScript only: the trace's state after 0-based tick i
 };
 
-inline std::string harnessPath() { return std::string(DKV_BINARY_DIR) + "/dusk_veil_harness"; }
+inline std::string readTextFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
-// A scratch folder per test, removed afterwards; skips when the program or
-// the sample data is missing.
+inline std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) lines.push_back(l);
+    return lines;
+}
+
+// The text as one single-quoted shell word.
+inline std::string shellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+// A fresh folder per test under the build tree (left in place afterwards,
+// for a look at the outputs), in which every command runs.
 class HarnessProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(harnessPath())) GTEST_SKIP() << "harness program not built: " << harnessPath();
-        if (!std::filesystem::exists(std::filesystem::path(DKV_SAMPLE_DATA_DIR) / "20"))
-            GTEST_SKIP() << "sample data not generated";
+        program_ = std::filesystem::path(DKV_BINARY_DIR) / "dusk_veil_harness";
+        ASSERT_TRUE(std::filesystem::exists(program_)) << "the harness program is not built: " << program_;
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(DKV_SAMPLE_DATA_DIR) / "20"))
+            << "the sample data is not generated in " << DKV_SAMPLE_DATA_DIR;
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("dkv_" + std::string(info->test_suite_name()) + "_" + info->name());
+        dir_ = std::filesystem::path(DKV_BINARY_DIR) / "harness-run" /
+               (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+
+    // Runs `command` (already quoted) in the test's folder.
+    HarnessResult shell(const std::string& command) {
+        const std::string line =
+            "cd " + shellQuote(dir_.string()) + " && " + command + " >stdout.txt 2>stderr.txt";
+        const int status = std::system(line.c_str());
+        HarnessResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = readTextFile(dir_ / "stdout.txt");
+        r.err = readTextFile(dir_ / "stderr.txt");
+        return r;
     }
 
-    // Runs `ticks` ticks with the script text and quiet logging, plus the
-    // given extra options, and reads the trace's states back.
-    HarnessRun run(const std::string& script, int ticks, const std::string& extra) {
-        const std::filesystem::path scriptPath = dir_ / "script.txt";
-        std::ofstream(scriptPath) << script;
-        const std::filesystem::path tracePath = dir_ / "trace.txt";
-        const std::string cmd = "'" + harnessPath() + "' --quiet --data '" + DKV_SAMPLE_DATA_DIR + "' --ticks " +
-                                std::to_string(ticks) + " --script '" + scriptPath.string() + "' --trace '" +
-                                tracePath.string() + "' " + extra + " 2>&1";
-        HarnessRun r;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (p == nullptr) return r;
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-        r.exitCode = pclose(p);
-        std::ifstream trace(tracePath);
-        std::string line;
-        while (std::getline(trace, line)) {
+    // Runs the harness with exactly these arguments.
+    HarnessResult run(const std::vector<std::string>& args) {
+        std::string cmd = shellQuote(program_.string());
+        for (const std::string& a : args) cmd += " " + shellQuote(a);
+        return shell(cmd);
+    }
+
+    static std::vector<std::string> withData(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data", DKV_SAMPLE_DATA_DIR});
+        return args;
+    }
+
+    // Runs `ticks` ticks on the sample data with the script text, quiet
+    // logging and a trace, plus the extra arguments, and reads the trace's
+    // states back.
+    HarnessResult runScript(const std::string& script, int ticks, std::vector<std::string> extra = {}) {
+        std::ofstream(dir_ / "script.txt") << script;
+        std::filesystem::remove(dir_ / "trace.txt");
+        std::vector<std::string> args = withData(
+            {"--quiet", "--ticks", std::to_string(ticks), "--script", "script.txt", "--trace", "trace.txt"});
+        args.insert(args.end(), extra.begin(), extra.end());
+        HarnessResult r = run(args);
+        for (const std::string& line : splitLines(readTextFile(dir_ / "trace.txt"))) {
             std::istringstream in(line);
             long tick = 0;
             unsigned long long hash = 0;
@@ -68,6 +110,7 @@ protected:
         return r;
     }
 
+    std::filesystem::path program_;
     std::filesystem::path dir_;
 };
 
