@@ -348,7 +348,7 @@ public:
     int32_t signTowardPlayerX(int32_t);  // signed toward the player
     bool isFacingPlayer();  // facing test
     void facePlayerExact();  // faces the player
-    void stepTowardPlayerX(int32_t);  // step toward the player
+    int32_t stepTowardPlayerX(int32_t);  // step toward the player
     void stepTowardPlayerY(int32_t);  // step toward the player
     void facePlayerBeyond(int32_t);  // faces the player beyond a distance
     void stopMotion();  // velocity and acceleration 0

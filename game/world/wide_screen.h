@@ -13,6 +13,7 @@
 namespace dkv {
 
 class Graphics;
+class Image;
 
 extern bool s_wideCameraValid;
 extern int32_t s_wideOffsetX;
@@ -35,5 +36,13 @@ int32_t wideTranslateOffset(const Ref<Graphics>& g);
 // colour, then clips back to the 240 x 320 view. On a 240-px screen: fills
 // the view only.
 void fillWideScreen(const Ref<Graphics>& g);
+// The screen x range covered by the level, relative to the 240-px view
+// (0 and 240 on a 240-px screen).
+int32_t playfieldLeft();
+int32_t playfieldRight();
+// Clips g to the visible level part.
+void clipToPlayfield(const Ref<Graphics>& g);
+// Covers the playfield with a 120 x 160 image tiled every 120 px at y 0 and 160.
+void paintTiledBackdrop(const Ref<Image>& image);
 
 }  // namespace dkv

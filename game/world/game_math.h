@@ -1,0 +1,13 @@
+// The game's math and random helpers.
+#pragma once
+
+#include <cstdint>
+
+namespace dkv {
+
+// An integer from min up to but not including max, from the shared generator.
+int32_t randomRange(int32_t min, int32_t max);
+// Sine of an angle in degrees, in 1/256.
+int32_t sinDeg(int32_t degrees);
+
+}  // namespace dkv
