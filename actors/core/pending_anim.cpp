@@ -46,6 +46,10 @@ void Actor::applyAutoScroll() {
 void Actor::stopMotion() { velocityX = velocityY = accelX = accelY = 0; }
 // Variant of the variant code.
 int32_t Actor::getVariant() { return (variantCode >> 1) & 15; }
+// Stat table not loaded: 0.
+int32_t Actor::getStat(int32_t) { return 0; }
+// Sets the linked actor.
+void Actor::setLinkedActor(const Ref<Actor>& a) { linkedActor = a; }
 // Faces the player by pixel x.
 void Actor::facePlayer() { facingLeft = Game::player->positionX < positionX; }
 // Step toward the player on x, 0 within |a|.
@@ -60,6 +64,11 @@ void removeActor(const Ref<Actor>&) {}
 int32_t randomRange(int32_t min, int32_t max) {
     if (max <= min) return min;
     return iadd(min, Game::random->nextInt(isub(max, min)));
+}
+// Larger component plus half the smaller one.
+int32_t approxDistance(int32_t dx, int32_t dy) {
+    const int32_t ax = javaAbs(dx), ay = javaAbs(dy);
+    return ax > ay ? iadd(ax, shr(ay, 1)) : iadd(ay, shr(ax, 1));
 }
 // Sine table not loaded: 0.
 int32_t sinDeg(int32_t) { return 0; }
