@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/random.h"
 #include "tests/actors_animation/actor_sheets.h"
 
 namespace dkv::test {
@@ -244,6 +245,52 @@ TEST_F(Painting, Type10DrawsItsBeamOverTheSprite) {
         EXPECT_EQ(pixel(150, 80 + i - n / 2), static_cast<uint32_t>(colours[i]) | 0xFF000000u) << i;
     // The beam crosses the sprite: drawn after it.
     EXPECT_EQ(pixel(60, 80 - n / 2), static_cast<uint32_t>(colours[0]) | 0xFF000000u);
+}
+
+TEST_F(Painting, HealthBar) {
+    Game::health = 18;
+    Game::maxHealth = 36;
+    Actor::s_healthBarOffsetY = 30;
+    Ref<Actor> a = actorAt(90, 100, 130);  // bar top-left at (80, 100)
+    a->paintHealthBar();
+    EXPECT_EQ(pixel(80, 100), 0xfff0b040u);
+    EXPECT_EQ(pixel(119, 108), 0xfff0b040u);
+    EXPECT_EQ(pixel(81, 101), 0xff000000u);
+    EXPECT_EQ(pixel(82, 102), 0xff189818u);  // w = 18 * 36 / 36 = 18
+    EXPECT_EQ(pixel(99, 106), 0xff189818u);
+    EXPECT_EQ(pixel(100, 104), 0xff000000u);
+    EXPECT_EQ(pixel(83, 103), 0xff00f800u);
+    EXPECT_EQ(pixel(98, 105), 0xff00f800u);
+    EXPECT_EQ(pixel(99, 104), 0xff189818u);
+    Game::maxHealth = 0;
+    EXPECT_EQ(thrownClass([&] { a->paintHealthBar(); }), "java.lang.ArithmeticException");
+}
+
+TEST_F(Painting, Type94BlinksInTwoColumnsWithOneDrawPerPiece) {
+    for (bool left : {false, true}) {
+        clearImage();
+        Game::random = make<Random>(int64_t{99});
+        Random r(int64_t{99});
+        Ref<Actor> a = actorAt(94, 50, 100);
+        a->setAnim(0);
+        a->facingLeft = left;
+        a->paint();
+        EXPECT_EQ(a->work1, 1);
+        int x = left ? 90 : 70;
+        for (int c = 0; c < 2; ++c) {
+            int y = 110 * 256 - 512 * c;
+            for (int k = 0; k < c + 4; ++k) {
+                const int jitter = -5 + r.nextInt(10);
+                const int frame = (1 + k + c) % 2;  // animation 1: glyph frames 1, 2
+                // Mirrored pieces lie left of their point.
+                const int px = left ? x + jitter - 1 : x + jitter;
+                EXPECT_EQ(pixel(px, y >> 8), glyph(frame + 1)) << left << " " << c << " " << k;
+                y += 20480 / (c + 4);
+            }
+            x += left ? -20 : 20;
+        }
+        EXPECT_EQ(a->frameTime, 0);  // returns before the animation step
+    }
 }
 
 }  // namespace
