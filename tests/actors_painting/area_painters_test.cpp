@@ -84,7 +84,9 @@ TEST_F(AreaPainters, Type42AreaTintDashesAndColumns) {
     for (int d = 0; d < 65 - 3; ++dashes) {
         const int len = 1 + r.nextInt(9);
         for (int x = d; x <= d + len; ++x) {
-            if (!underColumn(x)) EXPECT_EQ(pixel(x, 100), 0xFFFFFFFFu) << x;
+            if (!underColumn(x)) {
+                EXPECT_EQ(pixel(x, 100), 0xFFFFFFFFu) << x;
+            }
         }
         if (!underColumn(d + len + 1)) {
             EXPECT_EQ(pixel(d + len + 1, 100), kBack) << d;
@@ -106,7 +108,13 @@ TEST_F(AreaPainters, Type42AreaOfHeightOneHasNoTint) {
     Ref<Actor> a = actorAt(42, 0, 0);
     a->paintType42Area(0, 100, 100, 1);
     for (int x = 0; x < 100; ++x) ASSERT_NE(pixel(x, 101), 0xFF123456u) << x;
-    EXPECT_EQ(pixel(0, 100), 0xFFFFFFFFu);  // the first dash starts at the left edge
+    EXPECT_EQ(pixel(10, 101), kBack);
+    // The dashes and the column sprites (at 0, 20, ...) are still drawn.
+    Random r(int64_t{12345});
+    const int len = 1 + r.nextInt(9);
+    EXPECT_EQ(pixel(len, 100), len >= 2 ? 0xFFFFFFFFu : glyph(1));
+    EXPECT_EQ(pixel(len + 1, 100), kBack);
+    EXPECT_EQ(pixel(20, 101), glyph(1));
 }
 
 TEST_F(AreaPainters, AreasOutsideThePlayfieldDrawNothing) {

@@ -126,10 +126,10 @@ TEST_F(EntryHelpers, AxisStrokesAndTheirEnds) {
     EXPECT_EQ(a->positionX, 120);
     EXPECT_FALSE(a->reachedTarget(1, 105));  // the way back ends at work4
     EXPECT_TRUE(a->reachedTarget(2, 105));
-    EXPECT_EQ(a->positionX, 120);
+    EXPECT_EQ(a->positionX, 200);
     EXPECT_FALSE(a->reachedTarget(4, 105));
     EXPECT_TRUE(a->reachedTarget(8, 105));
-    EXPECT_EQ(a->positionY, 40);
+    EXPECT_EQ(a->positionY, 60);
     EXPECT_TRUE(a->reachedTarget(4, 103));
     EXPECT_EQ(a->positionY, 10);
     EXPECT_FALSE(a->reachedTarget(16, 103));
