@@ -208,6 +208,33 @@ TEST_F(Animation, ScriptedMovesRunByTimeThenByAnimation) {
     EXPECT_EQ(a->velocityX, 0);  // stopped
 }
 
+TEST_F(Animation, ScriptedStepOfAnimation32ThrowsAWeaponEffect) {
+    player->facingLeft = true;
+    player->startScriptedMoves(intArray({32, 0, 0, 100}));
+    Ref<Actor> first = Actor::s_weapon1Effects[0];
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->type, 39);
+    EXPECT_EQ(first->animationId, 16);
+    EXPECT_EQ(first->positionX, 90);
+    EXPECT_EQ(first->positionY, 52);
+    EXPECT_EQ(first->layer, 302);
+    EXPECT_EQ(first->flags & Actor::kFlagAlwaysActive, Actor::kFlagAlwaysActive);
+    EXPECT_EQ(first->velocityX, -2560);
+    // The next one: the previous moves to the last slot and finishes its
+    // flight animation; the upgraded weapon throws animation 17.
+    first->animationId = 19;
+    Actor::s_upgradeTrack2[Actor::s_currentWeapon] = 2;
+    player->facingLeft = false;
+    player->nextScriptedMove();
+    EXPECT_EQ(Actor::s_weapon1Effects[3].get(), first.get());
+    EXPECT_EQ(first->pendingAnimationId, 21);
+    Ref<Actor> second = Actor::s_weapon1Effects[0];
+    EXPECT_NE(second.get(), first.get());
+    EXPECT_EQ(second->animationId, 17);
+    EXPECT_EQ(second->positionX, 110);
+    EXPECT_EQ(second->velocityX, 2560);
+}
+
 TEST_F(Animation, BoxesFromTheFrameTable) {
     struct Case {
         const char* what;

@@ -19,6 +19,8 @@ glyphs.bin (stands for the table sheets 20, 33, 34, 40, 44, 46, 50)
   frames   k = g(k) at (0, 0)           (frame k is glyph k)
   anims    a0: frame 0;  a1: frames 1, 2, 3;  a2: frames 4, 5;  a3: frame 6;
            a4: frames 7, 8 (times 1)
+           a5..a26: seven frames, frame j of animation a is (a + j) % 14
+  frames 14..39 show module k % 14
   one palette of 16 colours
 Each .txt line: module palette argb... (row-major pixels).
 """
@@ -63,6 +65,13 @@ def glyph_sheet():
     sh.add_anim([S.AnimFrame(4, 1), S.AnimFrame(5, 1)])
     sh.add_anim([S.AnimFrame(6, 1)])
     sh.add_anim([S.AnimFrame(7, 1), S.AnimFrame(8, 1)])
+    # Frames 14..39 repeat the glyphs (frame k shows module k % 14);
+    # animations 5..26 have seven frames: frame j of animation a is
+    # frame (a + j) % 14.
+    for k in range(14, 40):
+        sh.add_frame([S.Part(k % 14, 0, 0)])
+    for a in range(5, 27):
+        sh.add_anim([S.AnimFrame((a + j) % 14, 1) for j in range(7)])
     sh.palettes = [[palette(8)]]
     return sh
 

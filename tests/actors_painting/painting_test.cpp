@@ -247,6 +247,36 @@ TEST_F(Painting, Type10DrawsItsBeamOverTheSprite) {
     EXPECT_EQ(pixel(60, 80 - n / 2), static_cast<uint32_t>(colours[0]) | 0xFF000000u);
 }
 
+TEST_F(Painting, Type81SegmentCountersGrowAndWithdrawOneFramePerPaint) {
+    // Mode 1: horizontal pieces from (x + 30, y - 4), one every 20 px.
+    // Segment 1 withdraws (leftBound 1), 2 grows, 3 is grown.
+    Ref<Actor> a = actorAt(81, 50, 100);
+    a->mode = 1;
+    a->work2 = 20;
+    a->work5 = 0;
+    a->work3 = 3;
+    a->leftBound = 1;
+    a->rightBound = 3;
+    a->points = intArray({1, 1, 5});
+    // Glyph-sheet animation a, frame j shows module (a + j) % 14; frame 29
+    // shows module 1.
+    auto module = [&](int m) { return TestSheets::get().colour("glyphs", m, 0, 0); };
+    for (int paint = 0; paint < 9; ++paint) {
+        const int withdraw = a->points[0];
+        const int grow = a->points[1];
+        clearImage();
+        a->paintQuarter();
+        EXPECT_EQ(pixel(80, 96), withdraw <= 7 ? module((23 + withdraw - 1) % 14) : kBack) << paint;
+        EXPECT_EQ(pixel(100, 96), grow <= 4 ? module((22 + grow - 1) % 14) : module(29 % 14)) << paint;
+        EXPECT_EQ(pixel(120, 96), module(29 % 14)) << paint;
+        EXPECT_EQ(a->points[0], withdraw <= 7 ? withdraw + 1 : withdraw) << paint;
+        EXPECT_EQ(a->points[1], grow <= 4 ? grow + 1 : grow) << paint;
+        EXPECT_EQ(a->points[2], 5);
+    }
+    EXPECT_EQ(a->points[0], 8);
+    EXPECT_EQ(a->points[1], 5);
+}
+
 TEST_F(Painting, HealthBar) {
     Game::health = 18;
     Game::maxHealth = 36;
