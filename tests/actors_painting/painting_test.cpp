@@ -277,6 +277,40 @@ TEST_F(Painting, Type81SegmentCountersGrowAndWithdrawOneFramePerPaint) {
     EXPECT_EQ(a->points[1], 5);
 }
 
+TEST_F(Painting, DestroyedPartsAreFilteredAndTheFilterIsReset) {
+    Ref<Actor> a = actorAt(61, 60, 80);
+    a->setAnim(3);  // frame 0: one part
+    a->points = intArray({1});
+    a->paint();
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(pixel(58 + i, 77 + j), kBack);
+    EXPECT_FALSE(actorSheet->partFilterOn);
+    a->points = intArray({0});
+    a->paint();
+    expectModule0(58, 77, 0, false);
+    // Animations 0 and 2 are never filtered.
+    clearImage();
+    Ref<Actor> b = actorAt(61, 60, 80);
+    b->setAnim(2);  // frame 2: module 0 at (0, 0)
+    b->points = intArray({1, 1});
+    b->paint();
+    expectModule0(60, 80, 0, false);
+}
+
+TEST_F(Painting, StruggleBarOverThePlayer) {
+    player->sprite = actorSheet;
+    player->setAnim(3);
+    player->collisionBounds = intArray({90, 80, 110, 100});
+    Actor::s_grabStruggle = 20;
+    player->paint();
+    EXPECT_EQ(pixel(90, 60), 0xffffffffu);   // frame (90, 60) 42 x 5
+    EXPECT_EQ(pixel(132, 65), 0xffffffffu);
+    EXPECT_EQ(pixel(91, 61), 0xffff0000u);   // fill 20 x 4 from (91, 61)
+    EXPECT_EQ(pixel(110, 64), 0xffff0000u);
+    EXPECT_EQ(pixel(111, 62), kBack);
+    Actor::s_grabStruggle = 0;
+}
+
 TEST_F(Painting, HealthBar) {
     Game::health = 18;
     Game::maxHealth = 36;
