@@ -21,7 +21,7 @@ glyphs.bin (stands for the table sheets 20, 33, 34, 40, 44, 46, 50)
            a4: frames 7, 8 (times 1)
            a5..a26: seven frames, frame j of animation a is (a + j) % 14
   frames 14..39 show module k % 14
-  one palette of 16 colours
+  three palettes of 16 colours
 Each .txt line: module palette argb... (row-major pixels).
 """
 import os
@@ -72,7 +72,7 @@ def glyph_sheet():
         sh.add_frame([S.Part(k % 14, 0, 0)])
     for a in range(5, 27):
         sh.add_anim([S.AnimFrame((a + j) % 14, 1) for j in range(7)])
-    sh.palettes = [[palette(8)]]
+    sh.palettes = [[palette(8), palette(16), palette(24)]]
     return sh
 
 

@@ -311,6 +311,53 @@ TEST_F(Painting, StruggleBarOverThePlayer) {
     Actor::s_grabStruggle = 0;
 }
 
+TEST_F(Painting, Type45RowRestsInState0AndWavesOtherwise) {
+    auto module = [&](int m) { return TestSheets::get().colour("glyphs", m, 0, 0); };
+    Ref<Actor> a = actorAt(45, 50, 100);
+    a->animationId = 7;  // of sheet 34; the wave uses animation 8
+    a->collisionBounds = intArray({50, 100, 170, 120});  // three 40-px pieces
+    a->paint();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(pixel(50 + 40 * i, 100), module(7)) << i;
+    // A wave from x 50 with k = (500 / 50) >> 1 = 5: piece 0 has v 5 (lifted
+    // 120, frame 3), piece 1 v 4 (lifted 100, frame 2), piece 2 v 3 (frame 3).
+    clearImage();
+    a->state = 1;
+    a->timerA = 500;
+    a->work4 = 50;
+    a->paint();
+    EXPECT_EQ(pixel(50, 220), module((8 + 3) % 14));
+    EXPECT_EQ(pixel(90, 200), module((8 + 2) % 14));
+    EXPECT_EQ(pixel(130, 100), module((8 + 3) % 14));
+    EXPECT_EQ(pixel(50, 100), kBack);
+    a->state = 101;
+    clearImage();
+    a->paint();
+    EXPECT_EQ(pixel(50, 100), kBack);
+}
+
+TEST_F(Painting, RisingNumberOfEffect26) {
+    Ref<Actor> a = actorAt(39, 60, 80);
+    a->sprite = TestSheets::get().load("glyphs");  // not the glyph table sheet
+    a->setAnim(26);
+    a->timerB = 10;
+    a->work3 = 100;
+    a->work5 = 150;
+    a->paint();  // stateFrame 0 is even: work1 4, anchor (100, 146)
+    EXPECT_EQ(a->work1, 4);
+    EXPECT_EQ(pixel(100, 146), glyph(12));
+    EXPECT_EQ(pixel(107, 146), glyph(3));
+    EXPECT_EQ(pixel(113, 146), glyph(2));
+    // The effect itself in palette 2 (animation 26 - 24), reset afterwards.
+    EXPECT_EQ(pixel(60, 80), TestSheets::get().colour("glyphs", 26 % 14, 2, 0));
+    EXPECT_EQ(cast<FrameSheet>(a->sprite)->currentPalette, 0);
+    Game::stateFrame = 1;
+    a->timerB = 3;
+    clearImage();
+    a->paint();
+    EXPECT_EQ(a->work1, 4);
+    EXPECT_EQ(pixel(107, 146), glyph(7));  // "5", same anchor
+}
+
 TEST_F(Painting, HealthBar) {
     Game::health = 18;
     Game::maxHealth = 36;
