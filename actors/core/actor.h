@@ -131,7 +131,7 @@ public:
     void buildActor(int32_t type, int32_t sprite, int32_t anim, int32_t dx, int32_t dy, int32_t layer, bool flip);  // builds an actor into s_lastCreated
     void updateType23();  // per-tick behaviour of type 23 (save point)
     void updateType91();  // per-tick behaviour of type 91
-    void attachEffectAnim35();  // state 101 with an attached effect
+    void attachEffectAnim35(const Ref<Actor>& other);  // state 101 with an attached effect
     void updateType88();  // per-tick behaviour of type 88
     void segmentRect();  // rectangle of segment 0 of a type-81 bridge into s_scratchRect
     void updateChain();  // chain of sub-elements
@@ -197,13 +197,13 @@ public:
     void updateType5();  // per-tick behaviour of type 5
     void resetType5();  // type-5 reset
     void applyClipEdge(int32_t direction, int32_t coordinate);  // same as setClipEdge
-    void setAxisVelocity(int32_t directionBits);  // axis velocity by direction bits
-    // reachedTarget: clamps to the target point (signature set where it is built)
+    void setAxisVelocity(int32_t direction, int32_t phase);  // axis velocity by direction bits
+    bool reachedTarget(int32_t direction, int32_t phase);  // clamps to the target point
     void updateType8();  // per-tick behaviour of type 8
     void spawnType8(int32_t, int32_t);  // creates a type-8 actor
     void leanToward(const Ref<Actor>& part, const Ref<Actor>& target);  // leans a part from its home toward a target
     void updateBossDefeat();  // boss-defeat sequence
-    void spawnEffectInBox(int32_t anim, const Arr<int32_t>& box);  // effect at a random point of a box
+    void spawnEffectInBox(int32_t anim);  // effect at a random point of the body box
     void drawLineBand(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mode, const Arr<int32_t>& colours, bool doubled);  // band of parallel coloured lines between two world points
     void updateType9();  // per-tick behaviour of type 9
     void crushTouching();  // a crusher damages what it touches
@@ -213,7 +213,7 @@ public:
     void toggleHeldType21();  // creates or releases a held type-21 actor
     void updateType13();  // per-tick behaviour of type 13
     void updateTypeNeg100();  // per-tick behaviour of type -100
-    void spawnBurst();  // burst of type -100 effects
+    void spawnBurst(int32_t speed, int32_t drag);  // burst of type -100 effects
     void updateType14();  // per-tick behaviour of type 14
     void followHolder();  // follows holder vertically
     void carryRiders();  // moves the actors standing on this one
@@ -371,8 +371,8 @@ public:
     bool isHitByPlayerAttackBox();  // player attack box test
     bool isHitByPlayerWeapon(int32_t weapon, const Arr<int32_t>&);  // weapon animation test
     void facePlayer();  // faces the player
-    void spawnLinkedType21(int32_t x, int32_t y);  // creates a linked type-21 actor
-    void spawnType21At(int32_t x, int32_t y);  // creates a type-21 actor
+    void spawnLinkedType21(int32_t anim, int32_t x, int32_t y);  // creates a linked type-21 actor
+    Ref<Actor> spawnType21At(int32_t anim, int32_t x, int32_t y);  // creates a type-21 actor
     void removeLinkedActor();  // removes linkedActor
     void fillTiles(const Arr<int32_t>& rect, int32_t code);  // writes a code into the cells whose centre lies in the rectangle
     void setRectTiles(const Arr<int32_t>& rect, bool free);  // writes free or solid tiles

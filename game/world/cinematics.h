@@ -15,4 +15,9 @@ bool isCinematicPlaying();
 // (when allowed); nothing while a speaker dialog of the cinematic is open.
 void runCinematics();
 
+// Index of the cinematic with that id in the level's table, -1 when none.
+int32_t findCinematicIndex(int32_t id);
+// Starts cinematic `index` from its first frame.
+void startCinematic(int32_t index);
+
 }  // namespace dkv

@@ -1,8 +1,23 @@
 // The scene painter: the world layers, actors, effects and HUD of one frame.
 #pragma once
 
+#include <cstdint>
+
 namespace dkv {
 
 void s_paintActors();
+
+// Shortcuts on the frame's Graphics (Game::graphics), screen coordinates,
+// current colour; a missing Graphics raises NullPointerException.
+void setColorRGB(int32_t rgb);
+void fillRectOnScreen(int32_t x, int32_t y, int32_t w, int32_t h);
+void drawRectOnScreen(int32_t x, int32_t y, int32_t w, int32_t h);
+void drawLineOnScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void drawArcOnScreen(int32_t x, int32_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle);
+
+// A random zig-zag bolt from screen y downward over `length` px at screen x.
+void paintLightning(int32_t yTop, int32_t length, int32_t x);
+// One of the three rotating arcs around the player (front: drawn after it).
+void paintPlayerAura(bool front, int32_t part);
 
 }  // namespace dkv

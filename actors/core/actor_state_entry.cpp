@@ -1,0 +1,51 @@
+// State entry: every change of an actor's `state` goes through setState,
+// which runs the entry actions of the new state for the actor's type and
+// then stores the state. The entry rows of the individual types live with
+// those types; this file holds the frame (guard, force, dispatch, store) and
+// the entry sequences several types share.
+#include "actors/core/state_entry_patterns.h"
+#include "game/world/game_math.h"
+#include "runtime/java_math.h"
+
+namespace dkv {
+
+bool runTypeEntryActions(Actor& /*a*/, int32_t /*newState*/) {
+    // Dispatch into the per-type entry rows (enemies, types 11 and 70,
+    // bosses and level objects). No type has rows yet: the state is only
+    // stored.
+    return true;
+}
+
+void Actor::setStateNow(int32_t newState) { setState(newState, false); }
+
+void Actor::setState(int32_t newState, bool force) {
+    if (!force && newState == state) return;
+    // The player, negative types and types above 100 have no entry actions.
+    if (type < 1 || type > 100) {
+        state = newState;
+        return;
+    }
+    // Entry actions read `state` while they run: the old state is visible
+    // to them. Calls on other actors run those actors' own entries first.
+    Ref<Actor> self(kShare, this);  // an entry may remove this actor
+    if (!runTypeEntryActions(*this, newState)) return;
+    state = newState;
+}
+
+void enterStagger(Actor& a, int32_t anim) {
+    a.setAnimForced(anim, true);
+    a.facePlayer();
+    a.stopMotion();
+    a.velocityX = ineg(a.stepTowardPlayerX(256));
+}
+
+void spawnHurtSpark(Actor& a, int32_t dx, int32_t dy) { a.createActor(39, 17, 7, dx, dy, 302, a.facingLeft); }
+
+void spawnHurtSparkInBody(Actor& a) {
+    const Arr<int32_t> b = a.collisionBounds;
+    const int32_t dx = randomRange(shr(isub(b[0], b[2]), 1), shr(isub(b[2], b[0]), 1));
+    const int32_t dy = randomRange(shr(isub(b[1], b[3]), 1), shr(isub(b[3], b[1]), 1));
+    spawnHurtSpark(a, dx, dy);
+}
+
+}  // namespace dkv
