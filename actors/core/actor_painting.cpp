@@ -32,7 +32,7 @@ constexpr int32_t kGlyphSheet = 33;
 
 // Whether the actor's sprite is entry `index` of the sprite table.
 bool spriteIsSheet(const Actor& a, int32_t index) {
-    const Arr<Ref<Object>>& table = Game::s_frameSheets;
+    const Arr<Ref<FrameSheet>>& table = Game::s_frameSheets;
     if (!a.sprite || table.isNull() || index >= table->length) return false;
     return table[index].get() == a.sprite.get();
 }

@@ -1,8 +1,6 @@
-// The one place where actor code reaches the actor's sprite sheet and the
-// Graphics it paints on. Both are held as plain object references in the
-// class (the actor's `sprite`, Actor::s_graphics); these helpers give them
-// their real types. A missing one comes back null; callers that need it use
-// `->` (which raises NullPointerException) or test it first.
+// How actor code reaches the actor's sprite sheet and the Graphics it paints
+// on. A missing one comes back null; callers that need it use `->` (which
+// raises NullPointerException) or test it first.
 #pragma once
 
 #include "actors/core/actor.h"
@@ -12,9 +10,9 @@
 namespace dkv {
 
 // The actor's sprite sheet, or null.
-inline Ref<FrameSheet> spriteSheetOf(const Actor& a) { return cast<FrameSheet>(a.sprite); }
+inline Ref<FrameSheet> spriteSheetOf(const Actor& a) { return a.sprite; }
 
 // The frame's Graphics stored for actor painting, or null.
-inline Ref<Graphics> actorGraphics() { return cast<Graphics>(Actor::s_graphics); }
+inline Ref<Graphics> actorGraphics() { return Actor::s_graphics; }
 
 }  // namespace dkv

@@ -20,7 +20,7 @@ Ref<Actor> Actor::createActor(int32_t type, int32_t sprite, int32_t anim, int32_
                               bool flip) {
     Ref<Actor> a = make<Actor>();
     a->type = type;
-    a->sprite = Game::s_frameSheets.isNull() ? Ref<Object>() : Game::s_frameSheets[sprite];
+    a->sprite = Game::s_frameSheets.isNull() ? Ref<FrameSheet>() : Game::s_frameSheets[sprite];
     a->uid = -1;
     a->positionX = iadd(positionX, dx);
     a->positionY = iadd(positionY, dy);

@@ -144,36 +144,36 @@ void placeCamera(const Actor& player) {
 void runPan(const Actor& player) {
     const int32_t t = lookAheadX(player);
     const int32_t toLookAhead = javaAbs(isub(Game::cameraX, t));
-    switch (Actor::s_cameraPanPhase) {
+    switch (Actor::s_cameraRecenterCount) {
         case 1:
             if (toLookAhead < 40) {
                 if (Game::s_cameraTargetX == t) {
-                    Actor::s_cameraPanPhase = 2;
-                    Actor::s_cameraPanActive = false;
+                    Actor::s_cameraRecenterCount = 2;
+                    Actor::s_cameraRecenter = false;
                 } else {
                     Game::s_cameraTargetX = t;
-                    Actor::s_cameraPanStep = 0;
+                    Actor::s_cameraNudgeMode = 0;
                 }
             } else if (javaAbs(iadd(isub(Game::cameraX, player.positionX), 120)) <= 2) {
-                Actor::s_cameraPanPhase = 2;
-                Actor::s_cameraPanActive = false;
+                Actor::s_cameraRecenterCount = 2;
+                Actor::s_cameraRecenter = false;
             } else {
                 Game::s_cameraTargetX = isub(player.positionX, 120);
-                Actor::s_cameraPanStep = 1;
+                Actor::s_cameraNudgeMode = 1;
             }
             break;
         case 3:
             if (toLookAhead > 2) {
                 Game::s_cameraTargetX = t;
-                Actor::s_cameraPanStep = 2;
+                Actor::s_cameraNudgeMode = 2;
             } else {
-                Actor::s_cameraPanPhase = 0;
-                Actor::s_cameraPanActive = false;
+                Actor::s_cameraRecenterCount = 0;
+                Actor::s_cameraRecenter = false;
             }
             break;
         default:
-            Actor::s_cameraPanPhase = 0;
-            Actor::s_cameraPanActive = false;
+            Actor::s_cameraRecenterCount = 0;
+            Actor::s_cameraRecenter = false;
             break;
     }
 }
@@ -181,15 +181,15 @@ void runPan(const Actor& player) {
 // Step 7: the horizontal step of the follow.
 int32_t horizontalStep(const Actor& player) {
     const bool zone = hasCameraZone();
-    if (Actor::s_cameraPanActive && !zone) runPan(player);
-    const bool panning = Actor::s_cameraPanActive && !zone;
+    if (Actor::s_cameraRecenter && !zone) runPan(player);
+    const bool panning = Actor::s_cameraRecenter && !zone;
     const int32_t distance = isub(Game::s_cameraTargetX, Game::cameraX);
     const bool standsStill = player.velocityX == 0 && !Actor::s_playerPlatform && !player.isHeld && !zone;
     const bool holdingForm70 = player.state == 1 && Actor::s_formSubState == 2 && Actor::s_chosenFormType == 70;
     int32_t step = Game::s_cameraStepX;
     if (standsStill && !panning && !holdingForm70) return 0;
     if (panning) {
-        const int32_t row = Actor::s_cameraPanStep;
+        const int32_t row = Actor::s_cameraNudgeMode;
         const Arr<int32_t> steps = Game::s_cameraPanSteps;
         const int32_t accel = steps[iadd(row, 3)];
         const int32_t limit = steps[row];

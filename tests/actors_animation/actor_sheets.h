@@ -100,7 +100,7 @@ protected:
         Game::random = make<Random>(int64_t{12345});
         actorSheet = TestSheets::get().load("actor");
         glyphSheet = TestSheets::get().load("glyphs");
-        Game::s_frameSheets = newArray<Ref<Object>>(52);
+        Game::s_frameSheets = newArray<Ref<FrameSheet>>(52);
         Game::s_frameSheets[kActorSheet] = actorSheet;
         for (int n : kGlyphTableSheets) Game::s_frameSheets[n] = glyphSheet;
         Game::s_font = glyphSheet;

@@ -3,6 +3,8 @@
 // random dash lengths are checked against a generator with the same seed.
 #include <gtest/gtest.h>
 
+#include "tests/support/java_test_helpers.h"
+
 #include <vector>
 
 #include "runtime/random.h"
@@ -82,7 +84,7 @@ TEST_F(AreaPainters, Type42AreaTintDashesAndColumns) {
     Random r(int64_t{12345});
     int dashes = 0;
     for (int d = 0; d < 65 - 3; ++dashes) {
-        const int len = 1 + r.nextInt(9);
+        const int len = expectedRandomRange(r, 1, 10);
         for (int x = d; x <= d + len; ++x) {
             if (!underColumn(x)) {
                 EXPECT_EQ(pixel(x, 100), 0xFFFFFFFFu) << x;
@@ -111,7 +113,7 @@ TEST_F(AreaPainters, Type42AreaOfHeightOneHasNoTint) {
     EXPECT_EQ(pixel(10, 101), kBack);
     // The dashes and the column sprites (at 0, 20, ...) are still drawn.
     Random r(int64_t{12345});
-    const int len = 1 + r.nextInt(9);
+    const int len = expectedRandomRange(r, 1, 10);
     EXPECT_EQ(pixel(len, 100), len >= 2 ? 0xFFFFFFFFu : glyph(1));
     EXPECT_EQ(pixel(len + 1, 100), kBack);
     EXPECT_EQ(pixel(20, 101), glyph(1));

@@ -6,6 +6,8 @@
 // (animation 3); glyph frame k is a 2 x 2 block of module k.
 #include <gtest/gtest.h>
 
+#include "tests/support/java_test_helpers.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -391,7 +393,7 @@ TEST_F(Painting, Type94BlinksInTwoColumnsWithOneDrawPerPiece) {
         for (int c = 0; c < 2; ++c) {
             int y = 110 * 256 - 512 * c;
             for (int k = 0; k < c + 4; ++k) {
-                const int jitter = -5 + r.nextInt(10);
+                const int jitter = expectedRandomRange(r, -5, 5);
                 const int frame = (1 + k + c) % 2;  // animation 1: glyph frames 1, 2
                 // Mirrored pieces lie left of their point.
                 const int px = left ? x + jitter - 1 : x + jitter;

@@ -3,6 +3,8 @@
 // hurt sparks).
 #include <gtest/gtest.h>
 
+#include "tests/support/java_test_helpers.h"
+
 #include "actors/core/state_entry_patterns.h"
 #include "runtime/random.h"
 #include "tests/actors_animation/actor_sheets.h"
@@ -86,8 +88,8 @@ TEST_F(StateEntry, HurtSparks) {
     // In the half-size body box: dx drawn first, then dy.
     a->collisionBounds = intArray({100, 50, 120, 90});
     Random expected(int64_t{12345});
-    const int dx = -10 + expected.nextInt(20);
-    const int dy = -20 + expected.nextInt(40);
+    const int dx = expectedRandomRange(expected, -10, 10);
+    const int dy = expectedRandomRange(expected, -20, 20);
     spawnHurtSparkInBody(*a);
     spark = Actor::s_lastCreated;
     EXPECT_EQ(spark->positionX, 110 + dx);

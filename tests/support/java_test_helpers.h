@@ -20,6 +20,7 @@
 #include "runtime/array.h"
 #include "runtime/input_stream.h"
 #include "runtime/object.h"
+#include "runtime/random.h"
 #include "runtime/string.h"
 #include "tests/support/fake_host.h"
 
@@ -49,6 +50,17 @@ std::string thrownClass(F&& f) {
 }
 
 // A new Java byte[] holding `bytes` (values 0x80..0xFF become negative).
+// The game's random range written out independently: one nextInt(), its
+// Java absolute value (INT_MIN stays negative), the remainder by max - min
+// with the dividend's sign; min itself, with no draw, when min == max.
+inline int32_t expectedRandomRange(Random& r, int32_t min, int32_t max) {
+    if (min == max) return min;
+    const int64_t x = r.nextInt();
+    const int32_t v = x == INT32_MIN ? INT32_MIN : static_cast<int32_t>(x < 0 ? -x : x);
+    const int64_t span = static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(max) - static_cast<uint32_t>(min)));
+    return static_cast<int32_t>(static_cast<uint32_t>(min) + static_cast<uint32_t>(static_cast<int32_t>(v % span)));
+}
+
 inline Arr<int8_t> toByteArray(const std::vector<uint8_t>& bytes) {
     Arr<int8_t> a = newByteArray(static_cast<int32_t>(bytes.size()));
     for (size_t i = 0; i < bytes.size(); ++i) a[static_cast<int32_t>(i)] = static_cast<int8_t>(bytes[i]);
