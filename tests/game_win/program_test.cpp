@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -52,12 +53,21 @@ int lastLogicalWidth(const std::vector<std::string>& ls) {
     return width;
 }
 
+int countPrefixed(const std::vector<std::string>& ls, const std::string& prefix) {
+    return static_cast<int>(std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
 TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_run");
-    // One release of the star key per tick for 200 ticks (harmless to the game).
+    // Forty releases of the star key per tick for 210 ticks (harmless to the
+    // game): the events of the first 50 ticks alone outnumber the 2000 lines
+    // the log keeps.
+    constexpr int kEventsPerTick = 40, kScriptTicks = 210;
     std::string script;
-    for (int t = 0; t < 200; ++t) script += std::to_string(t) + " - 42\n";
+    for (int t = 0; t < kScriptTicks; ++t) {
+        for (int k = 0; k < kEventsPerTick; ++k) script += std::to_string(t) + " - 42\n";
+    }
     ASSERT_TRUE(dkvhost::writeFileReplacing(joinPath(dir, u"script.txt"), script));
     const std::u16string saves = dir + u"\\saves\\deep\\er";
 
@@ -77,11 +87,20 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     EXPECT_EQ(client.bottom, expected.height);
 
     Sleep(3000);
+    // Dragging the window edge: every shape gives another automatic width.
+    for (int i = 0; i < 6; ++i) {
+        SetWindowPos(window, nullptr, 0, 0, 500 + 60 * i, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(100);
+    }
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.waitForExit(30000), 0);
 
     const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
     ASSERT_FALSE(log.empty());
+    // The per-event lines (width changes, autoplay events) stay out of the
+    // file: only the start-up width line is there.
+    EXPECT_EQ(countPrefixed(log, "display: logical width "), 1);
+    EXPECT_EQ(countPrefixed(log, "autoplay: tick "), 0);
     EXPECT_EQ(lastLogicalWidth(log), dkvhost::autoLogicalWidth(0, expected.width, expected.height));
     EXPECT_TRUE(contains(log, "game data: folder "));
 
@@ -91,12 +110,11 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     ASSERT_GE(ticks, 0) << "no main-loop line in the log";
     EXPECT_GE(seconds, 2.9);
     EXPECT_NEAR(static_cast<double>(ticks), 20.0 * seconds, 3.0) << ticks << " ticks in " << seconds << " s";
-    // Every tick that ran applied its autoplay event, in tick order.
-    int applied = 0;
-    for (const std::string& l : log) {
-        if (l == "autoplay: tick " + std::to_string(applied) + " release 42") ++applied;
-    }
-    EXPECT_EQ(applied, std::min<long long>(ticks, 200));
+    // Every tick that ran applied its autoplay events.
+    long long applied = -1, total = -1;
+    for (const std::string& l : log) std::sscanf(l.c_str(), "autoplay: %lld of %lld events applied", &applied, &total);
+    EXPECT_EQ(total, kEventsPerTick * kScriptTicks);
+    EXPECT_EQ(applied, kEventsPerTick * std::min<long long>(ticks, kScriptTicks));
 
     long long read = -1, missing = -1;
     for (const std::string& l : log) std::sscanf(l.c_str(), "resources: %lld read, %lld missing", &read, &missing);

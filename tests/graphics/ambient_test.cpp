@@ -1,6 +1,5 @@
 // Ambient side bars against a single-precision reference written here
-// straight from the description (cell means, two box blurs, fade, bilinear
-// sampling, desaturation).
+// (cell means, two box blurs, fade, bilinear sampling, desaturation).
 #include <gtest/gtest.h>
 
 #include <algorithm>
