@@ -11,14 +11,15 @@ using namespace jartest;
 
 namespace {
 
-// Writes `count` one-byte entries "e0", "e1", ... with zipfile's defaults
-// (ZIP64 end records only when the count needs them).
+// Writes many.65535.zip and many.65540.zip: that many one-byte entries
+// "e0", "e1", ... with zipfile's defaults (a ZIP64 end record only when the
+// count needs one).
 const char* kManyEntries = R"PY(
-import sys, zipfile
-path, count = sys.argv[1], int(sys.argv[2])
-with zipfile.ZipFile(path, 'w', zipfile.ZIP_STORED) as z:
-    for i in range(count):
-        z.writestr('e%d' % i, b'x')
+import os, sys, zipfile
+for count in (65535, 65540):
+    with zipfile.ZipFile(os.path.join(sys.argv[1], 'many.%d.zip' % count), 'w', zipfile.ZIP_STORED) as z:
+        for i in range(count):
+            z.writestr('e%d' % i, b'x')
 )PY";
 
 struct Outcome {
@@ -96,20 +97,30 @@ TEST_F(InfoZipArchives, PlainArchiveStillReads) {
     EXPECT_EQ(std::string(o.files[0].second.begin(), o.files[0].second.end()), "plain");
 }
 
+// The archives are made once for the suite (zipfile takes a while).
 class ManyEntries : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        dir_ = new ScratchDir();
+        if (!haveTool("python3")) return;
+        writeFile(*dir_ / "make.py", std::string(kManyEntries));
+        made_ = run("python3 '" + (*dir_ / "make.py").string() + "' '" + dir_->path().string() + "'") == 0;
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
     void SetUp() override {
         if (!haveTool("python3")) GTEST_SKIP() << "python3 with zipfile not installed";
-        writeFile(dir_ / "make.py", std::string(kManyEntries));
+        ASSERT_TRUE(made_) << "zipfile did not make the archives";
     }
-    std::vector<uint8_t> archive(int count) {
-        const std::string path = (dir_ / "many.zip").string();
-        if (run("python3 '" + (dir_ / "make.py").string() + "' '" + path + "' " + std::to_string(count)) != 0)
-            return {};
-        return readFile(path);
-    }
-    ScratchDir dir_;
+    std::vector<uint8_t> archive(int count) { return readFile(*dir_ / ("many." + std::to_string(count) + ".zip")); }
+
+    static ScratchDir* dir_;
+    static bool made_;
 };
+ScratchDir* ManyEntries::dir_ = nullptr;
+bool ManyEntries::made_ = false;
 
 // 65,535 entries fit the classic end record: all of them are read.
 TEST_F(ManyEntries, TheLargestClassicArchiveReadsWhole) {
@@ -122,7 +133,7 @@ TEST_F(ManyEntries, TheLargestClassicArchiveReadsWhole) {
 // One more and zipfile writes a ZIP64 end record; the classic one says
 // 65,535 entries, which must not pass for the whole archive.
 TEST_F(ManyEntries, MoreThan65535EntriesAreRefused) {
-    const std::vector<uint8_t> zip = archive(65536 + 4);
+    const std::vector<uint8_t> zip = archive(65540);
     ASSERT_GE(zip.size(), 22u);
     ASSERT_EQ(get16(zip, zip.size() - 22 + 10), 0xFFFF) << "zipfile did not saturate the classic entry count";
     expectRefused(zip, "ZIP64 archives are not supported");
