@@ -1,8 +1,9 @@
-// SHA-256 throughput: this project's portable code against OpenSSL's
-// libcrypto in the same run. OpenSSL picks the CPU's SHA extensions or its
-// vector code when present; the program therefore runs itself a second time
-// with those paths masked off (OPENSSL_ia32cap), comparing plain integer code
-// with plain integer code.
+// SHA-256 throughput: this project's code against OpenSSL's libcrypto in the
+// same run. Ours runs twice: as it chooses (the CPU's SHA extensions when
+// present) and forced to its portable code. OpenSSL picks the CPU's SHA
+// extensions or its vector code when present; the program therefore runs
+// itself a second time with those paths masked off (OPENSSL_ia32cap), so
+// that the portable code is also compared with plain integer code.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <spawn.h>
@@ -33,14 +34,19 @@ std::vector<uint8_t> input(size_t n) {
     return data;
 }
 
-void BM_Sha256_Ours(benchmark::State& state) {
+void runOurs(benchmark::State& state, bool portable) {
     const std::vector<uint8_t> data = input(size_t(state.range(0)));
+    dkv::sha256ForcePortable(portable);
     for (auto _ : state) {
         auto digest = dkv::sha256(data.data(), data.size());
         benchmark::DoNotOptimize(digest);
     }
+    dkv::sha256ForcePortable(false);
     state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
+
+void BM_Sha256_Ours(benchmark::State& state) { runOurs(state, false); }
+void BM_Sha256_OursPortable(benchmark::State& state) { runOurs(state, true); }
 
 void BM_Sha256_OpenSSL(benchmark::State& state) {
     const std::vector<uint8_t> data = input(size_t(state.range(0)));
@@ -54,9 +60,11 @@ void BM_Sha256_OpenSSL(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Sha256_Ours)->Arg(64)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_Sha256_OursPortable)->Arg(64)->Arg(4096)->Arg(1 << 20);
 BENCHMARK(BM_Sha256_OpenSSL)->Arg(64)->Arg(4096)->Arg(1 << 20);
 
-// Prints ours / OpenSSL throughput per input size after the table.
+// Prints ours / OpenSSL throughput per input size after the table, for ours
+// as it chooses and for ours forced to the portable code.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -66,23 +74,35 @@ public:
             const std::string name = run.benchmark_name();
             const size_t slash = name.find('/');
             const std::string arg = slash == std::string::npos ? "" : name.substr(slash + 1);
-            (name.find("OpenSSL") != std::string::npos ? theirs_ : ours_)[arg] = it->second.value;
+            if (name.find("OpenSSL") != std::string::npos) {
+                theirs_[arg] = it->second.value;
+            } else if (name.find("OursPortable") != std::string::npos) {
+                oursPortable_[arg] = it->second.value;
+            } else {
+                ours_[arg] = it->second.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios(const char* label) {
-        std::printf("\nours / OpenSSL (%s):\n", label);
-        for (const auto& [arg, speed] : ours_) {
+        const char* engine = dkv::sha256Engine() == dkv::Sha256Engine::ShaExtensions ? "SHA extensions" : "portable";
+        printTable(("ours (" + std::string(engine) + ") / OpenSSL (" + label + ")").c_str(), ours_);
+        printTable(("ours (portable) / OpenSSL (" + std::string(label) + ")").c_str(), oursPortable_);
+        std::fflush(stdout);
+    }
+
+private:
+    void printTable(const char* title, const std::map<std::string, double>& ours) {
+        std::printf("\n%s:\n", title);
+        for (const auto& [arg, speed] : ours) {
             auto it = theirs_.find(arg);
             if (it != theirs_.end() && it->second > 0)
                 std::printf("  %8s bytes: %.2f (%.0f MB/s vs %.0f MB/s)\n", arg.c_str(), speed / it->second,
                             speed / 1e6, it->second / 1e6);
         }
-        std::fflush(stdout);
     }
 
-private:
-    std::map<std::string, double> ours_, theirs_;
+    std::map<std::string, double> ours_, oursPortable_, theirs_;
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 // What the harness gives the game core as its host: resources from an
 // extracted data folder, save files in memory for the run, a sound flag, an
 // empty options menu and log lines on the error stream. The host-service
-// functions (harness_host_services.cpp) forward to the one HarnessHost of the
-// program, harnessHost().
+// functions (services/harness_host_services.cpp) forward to the one
+// HarnessHost of the program, harnessHost().
 #pragma once
 
 #include <cstdint>

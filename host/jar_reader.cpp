@@ -9,6 +9,13 @@ namespace {
 constexpr uint32_t kEndSignature = 0x06054B50;
 constexpr uint32_t kCentralSignature = 0x02014B50;
 constexpr uint32_t kLocalSignature = 0x04034B50;
+// A ZIP64 archive keeps a 20-byte locator of its ZIP64 end record directly
+// before the classic end record, whose 16- and 32-bit fields then may hold
+// only saturated values (0xFFFF entries, 0xFFFFFFFF offset).
+constexpr uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr uint64_t kZip64LocatorSize = 20;
+// General-purpose flag bit 0: the entry's data is encrypted.
+constexpr uint16_t kEncryptedFlag = 0x0001;
 constexpr uint64_t kEndRecordSize = 22;
 constexpr uint64_t kCentralHeaderSize = 46;
 constexpr uint64_t kLocalHeaderSize = 30;
@@ -51,6 +58,13 @@ bool listJarEntries(const uint8_t* archive, size_t size, std::vector<JarEntry>& 
         return false;
     }
 
+    // The classic record alone would give at most the first 65,535 entries
+    // (or a saturated directory offset): refuse the archive instead.
+    if (end >= kZip64LocatorSize && le32(archive + end - kZip64LocatorSize) == kZip64LocatorSignature) {
+        error = "ZIP64 archives are not supported";
+        return false;
+    }
+
     const uint32_t count = le16(archive + end + 10);
     uint64_t e = le32(archive + end + 16);
     for (uint32_t k = 0; k < count; ++k) {
@@ -59,6 +73,7 @@ bool listJarEntries(const uint8_t* archive, size_t size, std::vector<JarEntry>& 
             return false;
         }
         const uint8_t* h = archive + e;
+        const uint16_t flags = le16(h + 8);
         const uint16_t method = le16(h + 10);
         const uint32_t compressedSize = le32(h + 20);
         const uint32_t uncompressedSize = le32(h + 24);
@@ -72,6 +87,12 @@ bool listJarEntries(const uint8_t* archive, size_t size, std::vector<JarEntry>& 
         }
         std::string name(reinterpret_cast<const char*>(h + kCentralHeaderSize), size_t(nameLen));
         if (!name.empty() && name.back() != '/') {
+            // Encrypted data would pass as the entry's contents (stored) or
+            // fail to inflate for no visible reason (deflated).
+            if (flags & kEncryptedFlag) {
+                error = "unsupported encryption in " + name;
+                return false;
+            }
             if (len < local + kLocalHeaderSize || le32(archive + local) != kLocalSignature) {
                 error = "corrupt local header";
                 return false;

@@ -1,6 +1,7 @@
 // Reads a JAR (ZIP archive) held in memory: walks the central directory,
 // checks each entry's local header and extent, and extracts stored and
-// deflated entries. ZIP64 and encryption are not supported.
+// deflated entries. ZIP64 archives and encrypted entries are refused with
+// their own error texts.
 //
 // Every offset and sum is computed in 64 bits and checked against the
 // archive, and inflating an entry stops at the size the central directory

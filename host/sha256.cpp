@@ -1,20 +1,15 @@
 #include "host/sha256.h"
 
+#include <atomic>
 #include <cstring>
+
+#include "host/sha256_blocks.h"
 
 namespace dkv {
 
 namespace {
 
-constexpr uint32_t kRound[64] = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+constexpr const uint32_t* kRound = kSha256RoundConstants;
 
 inline uint32_t rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
@@ -47,8 +42,9 @@ inline uint32_t smallSigma1(uint32_t x) { return rotr(x, 17) ^ rotr(x, 19) ^ (x 
     DKV_SHA256_ROUND(c, d, e, f, g, h, a, b, kRound[(i) + 6], W((i) + 6));   \
     DKV_SHA256_ROUND(b, c, d, e, f, g, h, a, kRound[(i) + 7], W((i) + 7))
 
-// Compresses `count` consecutive 64-byte blocks into the state.
-void compress(uint32_t* st, const uint8_t* p, size_t count) {
+}  // namespace
+
+void sha256BlocksPortable(uint32_t* st, const uint8_t* p, size_t count) {
     uint32_t w[16];
     while (count-- > 0) {
         uint32_t a = st[0], b = st[1], c = st[2], d = st[3];
@@ -79,7 +75,29 @@ void compress(uint32_t* st, const uint8_t* p, size_t count) {
 #undef DKV_SHA256_EIGHT
 #undef DKV_SHA256_ROUND
 
+namespace {
+
+std::atomic<bool> g_forcePortable{false};
+
+// Compresses `count` consecutive 64-byte blocks into the state with the
+// CPU's SHA extensions when it has them, else with the portable code.
+void compress(uint32_t* st, const uint8_t* p, size_t count) {
+    static const bool haveExtensions = sha256CpuHasShaExtensions();
+    if (haveExtensions && !g_forcePortable.load(std::memory_order_relaxed)) {
+        sha256BlocksShaExtensions(st, p, count);
+    } else {
+        sha256BlocksPortable(st, p, count);
+    }
+}
+
 }  // namespace
+
+Sha256Engine sha256Engine() {
+    return sha256CpuHasShaExtensions() && !g_forcePortable.load(std::memory_order_relaxed) ? Sha256Engine::ShaExtensions
+                                                                                          : Sha256Engine::Portable;
+}
+
+void sha256ForcePortable(bool force) { g_forcePortable.store(force, std::memory_order_relaxed); }
 
 void Sha256::reset() {
     static constexpr uint32_t kInit[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,

@@ -1,5 +1,7 @@
-// SHA-256 (FIPS 180-4) in portable C++: used to tell the verified game JAR
-// apart from other builds (game program and launcher).
+// SHA-256 (FIPS 180-4): used to tell the verified game JAR apart from other
+// builds (game program and launcher). The blocks are compressed with the x86
+// SHA extensions when the CPU has them (checked once at run time with cpuid),
+// otherwise with portable C++; both give the same digests.
 #pragma once
 
 #include <array>
@@ -27,6 +29,13 @@ private:
 };
 
 std::array<uint8_t, 32> sha256(const uint8_t* data, size_t len);
+
+enum class Sha256Engine { Portable, ShaExtensions };
+// The code that compresses the blocks of the digests computed from now on.
+Sha256Engine sha256Engine();
+// True: the portable code runs even where the CPU has the SHA extensions
+// (for tests and benchmarks that compare the two). Off by default.
+void sha256ForcePortable(bool force);
 
 // 64 lowercase hexadecimal characters, most significant nibble of each byte first.
 std::string sha256Hex(const uint8_t* data, size_t len);

@@ -1,7 +1,10 @@
 // The fixed set of host services through which the game core reaches its
-// host. Declared here once; every program (the game program, the harness, the
-// test fake in tests/support) defines each function exactly once. The binding
-// is at link time.
+// host. Declared here once; the binding is at link time. Each program links
+// exactly one set of definitions, an object library made from a "services"
+// folder: the game program host/win32/services, the harness
+// harness/services, every test program the fake in tests/support/services.
+// A missing entry is an undefined symbol, a second definition a duplicate
+// one: both fail the link.
 //
 // Conventions:
 //   - Names (resources, record stores) arrive as UTF-8 without any leading "/"

@@ -9,10 +9,17 @@ namespace dkvhost {
 void GameLog::log(const std::string& line) {
     try {
         if (lines_.size() < kMaxKeptLines) lines_.push_back(line);
+    } catch (...) {
+        // Out of memory: the line is lost, the game goes on.
+    }
+    trace(line);
+}
+
+void GameLog::trace(const std::string& line) {
+    try {
         const std::string debug = "[dkv] " + line + "\n";
         OutputDebugStringA(debug.c_str());
     } catch (...) {
-        // Out of memory: the line is lost, the game goes on.
     }
 }
 

@@ -1,6 +1,8 @@
 // The game program's log: lines kept for the --log file (at most 2000 from
 // the game and the host; the music thread's lines are always kept) and sent
-// to the debugger output.
+// to the debugger output. The host's per-event lines (each automatic width
+// change, each --autoplay event) go to the debugger output only, so that they
+// never push the game's own lines out of the file.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +18,8 @@ public:
     // Keeps the line while fewer than 2000 are kept; always sends
     // "[dkv] " + line to the debugger output.
     void log(const std::string& line);
+    // Sends "[dkv] " + line to the debugger output only (per-event lines).
+    void trace(const std::string& line);
     // Keeps the line whatever the count (the music thread's lines).
     void appendUnlimited(const std::string& line);
 

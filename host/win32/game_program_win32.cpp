@@ -51,6 +51,7 @@ struct ProgramParts {
     bool timerRaised = false;
     std::u16string logPath;
     double loopStart = 0.0;
+    size_t autoplayApplied = 0;  // --autoplay events handed to the game so far
 };
 
 ProgramParts& parts() {
@@ -84,8 +85,9 @@ int32_t onWindowResized() {
     if (width != g.hostLogicalWidth) {
         g.hostLogicalWidth = width;
         dkv::applyDisplayConfig({width, g.settings.interpolation, false});
-        gameLog().log("display: logical width " + std::to_string(width) + " for client " +
-                      std::to_string(client.width) + "x" + std::to_string(client.height));
+        // Dragging the window edge changes the width many times: not a line of the --log file.
+        gameLog().trace("display: logical width " + std::to_string(width) + " for client " +
+                        std::to_string(client.width) + "x" + std::to_string(client.height));
     }
     return g.hostLogicalWidth;
 }
@@ -272,8 +274,9 @@ public:
     void runTick(int64_t tick) override {
         const auto range = parts().autoplay.events().equal_range(tick);
         for (auto it = range.first; it != range.second; ++it) {
-            gameLog().log("autoplay: tick " + std::to_string(tick) + (it->second.press ? " press " : " release ") +
-                          std::to_string(it->second.code));
+            gameLog().trace("autoplay: tick " + std::to_string(tick) + (it->second.press ? " press " : " release ") +
+                            std::to_string(it->second.code));
+            ++parts().autoplayApplied;
         }
         parts().autoplay.apply(tick, parts().keySink);
         dkv::tickGame();
@@ -351,6 +354,10 @@ void shutDown() {
     gameLog().log(line);
     gameLog().log("resources: " + std::to_string(g.resourcesRead) + " read, " + std::to_string(g.resourcesMissing) +
                   " missing");
+    if (!p.autoplay.empty()) {
+        gameLog().log("autoplay: " + std::to_string(p.autoplayApplied) + " of " + std::to_string(p.autoplay.size()) +
+                      " events applied");
+    }
     if (!p.logPath.empty()) gameLog().writeTo(p.logPath);
 }
 
@@ -420,7 +427,8 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     GameProgramState& g = gameProgram();
     ProgramParts& p = parts();
 
-    // 1-5: arguments, default bindings, save folder, options, usage box.
+    // Arguments, default bindings, the save folder, the options; --help shows
+    // the usage box and ends.
     const std::vector<std::u16string> args = processArguments();
     resetDefaultBindings(g.settings);
     const std::u16string defaultFolder = defaultSaveFolder();
@@ -443,7 +451,7 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     p.logPath = cl.logPath;
     p.portMenus = !cl.originalMenus;
 
-    // 6-8: the settings file, then the command line over it.
+    // The settings file, then the command line over it.
     const std::u16string programDir = programFolder();
     g.settingsPath =
         chooseSettingsPath(cl, programDir, pathExists(joinPath(programDir, u"settings.ini")), g.saveFolderPath);
@@ -457,7 +465,7 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     }
     applyCommandLine(cl, g.settings);
 
-    // 9: the game data.
+    // The game data (a JAR or a data folder); none: exit code 1.
     {
         Win32GameDataFileSystem fs;
         Win32GameDataDialogs dialogs;
@@ -473,14 +481,14 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
         gameLog().log("game data: folder " + utf8(g.dataFolderPath));
     }
 
-    // 10: a first start writes the settings file.
+    // A first start writes the settings file.
     if (!loaded) writeSettingsFile();
 
     g.input = std::make_unique<InputMapper>(g.settings);
     g.options = std::make_unique<OptionsBackend>(g.settings, *g.input, optionsHost());
     gameSoundOutput();
 
-    // 11-12: the window and the display configuration.
+    // The window and the display configuration.
     if (!registerGameWindowClass(instance, hostWndProc)) return 1;
     HWND window = createGameWindow(instance, g.settings.width, g.settings.window_scale);
     if (!window) return 1;
@@ -492,7 +500,9 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     gameLog().log("display: logical width " + std::to_string(g.hostLogicalWidth) + " for client " +
                   std::to_string(client.width) + "x" + std::to_string(client.height));
 
-    // 13-18.
+    // Start the game (its generator seeded from the clock), show the window,
+    // load the gamepad library, raise the timer resolution to 1 ms, show the
+    // controls help on a first start and check the save folder.
     dkv::startGame(performanceCounter() ^ GetTickCount64(), false);
     ShowWindow(window, showCommand);
     if (g.settings.fullscreen) setFullscreen(true);
@@ -502,7 +512,7 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     if (!loaded) showControlsHelp(g.message, nowSeconds());
     prepareSaveFolder(g.saveFolderPath);
 
-    // 19-20: the loop.
+    // The main loop, then shut-down.
     p.loopStart = nowSeconds();
     p.scheduler.start(p.loopStart, dkv::tickPeriod());
     if (!g.quitRequested) runMainLoop();

@@ -76,4 +76,14 @@ TEST(GameLogFile, KeepsTwoThousandLinesAndMusicLinesBeyond) {
     EXPECT_FALSE(gamewin::contains(ls, "line 2001"));
 }
 
+// Per-event lines reach only the debugger output: however many there are,
+// the game's later lines are still kept.
+TEST(GameLogFile, TracedLinesAreNotKept) {
+    GameLog log;
+    log.log("game data: folder x");
+    for (int i = 0; i < 2500; ++i) log.trace("autoplay: tick " + std::to_string(i) + " release 42");
+    log.log("exception: java.lang.NullPointerException");
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"game data: folder x", "exception: java.lang.NullPointerException"}));
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -52,6 +53,10 @@ int lastLogicalWidth(const std::vector<std::string>& ls) {
     return width;
 }
 
+int countPrefixed(const std::vector<std::string>& ls, const std::string& prefix) {
+    return static_cast<int>(std::count_if(ls.begin(), ls.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+}
+
 TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_run");
@@ -91,11 +96,10 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     ASSERT_GE(ticks, 0) << "no main-loop line in the log";
     EXPECT_GE(seconds, 2.9);
     EXPECT_NEAR(static_cast<double>(ticks), 20.0 * seconds, 3.0) << ticks << " ticks in " << seconds << " s";
-    // Every tick that ran applied its autoplay event, in tick order.
-    int applied = 0;
-    for (const std::string& l : log) {
-        if (l == "autoplay: tick " + std::to_string(applied) + " release 42") ++applied;
-    }
+    // Every tick that ran applied its autoplay event.
+    long long applied = -1, total = -1;
+    for (const std::string& l : log) std::sscanf(l.c_str(), "autoplay: %lld of %lld events applied", &applied, &total);
+    EXPECT_EQ(total, 200);
     EXPECT_EQ(applied, std::min<long long>(ticks, 200));
 
     long long read = -1, missing = -1;
@@ -107,6 +111,48 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     EXPECT_NE(ini.find("fps=native"), std::string::npos);
     EXPECT_TRUE(dkvhost::isFolderPath(saves));
     EXPECT_FALSE(contains(log, "save folder: "));
+}
+
+// The host's per-event lines (each automatic width change, each autoplay
+// event) stay out of the --log file, so a flood of them cannot push out the
+// lines that follow: only the start-up width line and the shut-down summary.
+TEST(GameProgram, PerEventHostLinesStayOutOfTheLogFile) {
+    if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
+    const std::u16string dir = scratchFolder("program_log_flood");
+    // Forty releases of the star key per tick: the events of the first 50
+    // ticks alone outnumber the 2000 lines the log keeps.
+    constexpr int kEventsPerTick = 40, kScriptTicks = 210;
+    std::string script;
+    for (int t = 0; t < kScriptTicks; ++t) {
+        for (int k = 0; k < kEventsPerTick; ++k) script += std::to_string(t) + " - 42\n";
+    }
+    ASSERT_TRUE(dkvhost::writeFileReplacing(joinPath(dir, u"script.txt"), script));
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--autoplay",
+                                              joinPath(dir, u"script.txt")}));
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+    Sleep(3000);
+    // Dragging the window edge: every shape gives another automatic width.
+    for (int i = 0; i < 6; ++i) {
+        SetWindowPos(window, nullptr, 0, 0, 500 + 60 * i, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Sleep(100);
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+
+    const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
+    EXPECT_EQ(countPrefixed(log, "display: logical width "), 1);
+    EXPECT_EQ(countPrefixed(log, "autoplay: tick "), 0);
+    long long ticks = -1;
+    double seconds = 0;
+    for (const std::string& l : log) std::sscanf(l.c_str(), "main loop: %lld ticks in %lf s", &ticks, &seconds);
+    ASSERT_GT(ticks, 0) << "no main-loop line in the log";
+    EXPECT_TRUE(contains(log, "resources: "));
+    long long applied = -1, total = -1;
+    for (const std::string& l : log) std::sscanf(l.c_str(), "autoplay: %lld of %lld events applied", &applied, &total);
+    EXPECT_EQ(total, kEventsPerTick * kScriptTicks);
+    EXPECT_EQ(applied, kEventsPerTick * std::min<long long>(ticks, kScriptTicks));
 }
 
 TEST(GameProgram, AltEnterGoesFullscreenAndBackAndF6ReportsNoMidiDevice) {

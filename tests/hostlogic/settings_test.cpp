@@ -20,7 +20,7 @@ HostSettings liveDefaults() {
     return s;
 }
 
-// The default file, written out from the documented layout.
+// The default file as the program writes it, line for line.
 const char kDefaultIni[] =
     "; Duskveil desktop settings. Delete this file to restore defaults.\n"
     "[display]\n"

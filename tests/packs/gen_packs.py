@@ -1,5 +1,5 @@
-# Resource pack files written from the format description, compressed with
-# Python's lzma. Usage: gen_packs.py OUTDIR
+# Resource pack files built here with struct and Python's lzma, independently
+# of the C++ reader. Usage: gen_packs.py OUTDIR
 # Pack "5": 7 entries in 3 sub-files (first entries 0, 3, 5):
 #   entry 0: 40 bytes, 1: absent, 2: empty, 3: 300 bytes, 4: 5 bytes,
 #   5: 700 bytes, 6: 1 byte.

@@ -1,5 +1,5 @@
-// Pack reader through the counting fake host, over packs written by
-// gen_packs.py from the format description.
+// Pack reader through the counting fake host, over packs that gen_packs.py
+// builds in Python independently of the reader.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -50,7 +50,7 @@ class TinySheetBytes(unittest.TestCase):
 
 
 class PixelEncodings(unittest.TestCase):
-    def test_spec_style_examples(self):
+    def test_hand_encoded_rows(self):
         self.assertEqual(S.encode_pixels([[1, 0, 1, 0, 0, 1, 0, 1]], S.ENC_1BPP), b'\xA5')
         self.assertEqual(S.encode_pixels([[2, 2, 2, 1]], S.ENC_RLE_RUNS), b'\x83\x02\x01')
         self.assertEqual(S.encode_pixels([[2] * 4], S.ENC_PACKED_RUNS, 4), b'\x0E')

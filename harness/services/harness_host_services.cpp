@@ -1,6 +1,6 @@
-// The harness's definitions of the host services. This file defines the
-// services and nothing else, so that test programs (which bring their own
-// fake host) never pull it in; the logic lives in HarnessHost.
+// The harness's set of host services (the object library
+// dkv_services_harness, linked into dusk_veil_harness only); the logic lives
+// in HarnessHost.
 #include "harness/harness_host.h"
 #include "runtime/host_services.h"
 

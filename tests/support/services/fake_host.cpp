@@ -1,4 +1,5 @@
-// Fake host services over the in-memory FakeHost state.
+// Fake host services over the in-memory FakeHost state: the set of host
+// services of every test program (the object library dkv_services_fake).
 #include "tests/support/fake_host.h"
 
 #include <fstream>

@@ -1,7 +1,7 @@
-// The game program's host services: resources from the JAR or the data
-// folder, save records in the save folder, the log, sound and the OPTIONS
-// screen's back end. Nothing else lives in this file, so programs and tests
-// that define their own host services never pull it in.
+// The game program's set of host services (the object library
+// dkv_services_game, linked into dusk_veil only): resources from the JAR or
+// the data folder, save records in the save folder, the log, sound and the
+// OPTIONS screen's back end.
 #include "runtime/host_services.h"
 
 #include "host/utf8.h"
