@@ -204,6 +204,8 @@ KINDS = {
     'missing-resource': ('"new.png" removed', _remove('new.png'), None),
     'absent-sprite': ('sprite 33 (interface sheet) absent from pack "/2"',
                       _set_entry('2', 33, None), None),
+    'absent-layer-sheet': ('entry 3 of "/21" (the bottom-layer sheet of levels 0, 1 and 11) absent',
+                           _set_entry('21', 3, None), None),
     'sheet-version': ('the font sheet with version 990 instead of 991',
                       _set_entry('1', 0, _sheet_version), None),
     'truncated-sheet': ('sprite 33 cut inside its frames section',
