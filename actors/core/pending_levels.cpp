@@ -102,13 +102,16 @@ void Actor::setAnim(int32_t anim) { setAnimNow(anim); }
 // Animation: frames stand still.
 void Actor::updateAnimation(int32_t /*steps*/) {}
 
-// Boxes: a 20 x 40 body standing on the actor's position.
+// Boxes: a 20 x 40 body standing on the actor's position, made when the
+// actor has none; an existing box is kept.
 Arr<int32_t> Actor::updateCollisionBounds() {
-    if (!collisionBounds) collisionBounds = newIntArray(4);
-    collisionBounds[0] = positionX - 10;
-    collisionBounds[1] = positionY - 40;
-    collisionBounds[2] = positionX + 10;
-    collisionBounds[3] = positionY;
+    if (!collisionBounds) {
+        collisionBounds = newIntArray(4);
+        collisionBounds[0] = positionX - 10;
+        collisionBounds[1] = positionY - 40;
+        collisionBounds[2] = positionX + 10;
+        collisionBounds[3] = positionY;
+    }
     boundsDirty = false;
     return collisionBounds;
 }

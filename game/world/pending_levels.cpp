@@ -2,7 +2,9 @@
 // their owners' code joins.
 #include "game/world/pending_levels.h"
 
+#include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
+#include "game/world/level_data.h"
 #include "runtime/java_math.h"
 #include "runtime/random.h"
 
@@ -43,8 +45,12 @@ void endModal() { Game::modalActive = false; }
 // Particles: placed by the particle code.
 void respawnLevelParticles(bool /*initial*/) {}
 
-// Level progress: the saved blocks are not read yet.
-void loadSavedGame(bool /*fromCheckpoint*/) {}
+// Level progress: the saved forms and the respawn of the level's objects
+// (the level blocks of levels 6 and 9 are not read yet).
+void loadSavedGame(bool fromCheckpoint) {
+    for (int32_t i = 0; i < 3; ++i) Actor::s_formOwned[i] = Game::s_saveRecord[802 + i];
+    spawnLevelObjects(fromCheckpoint && !Game::s_continueFromSave);
+}
 
 // Wide screen: the 240-px view.
 int32_t playfieldCenterX() { return Game::cameraX + 120; }

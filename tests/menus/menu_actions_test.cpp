@@ -160,7 +160,9 @@ TEST_P(ContinueGame, LoadsTheSavedOrNextLevel) {
     EXPECT_EQ(Game::levelIndex, c.expectedLevel);
     EXPECT_EQ(Game::maxUnlockedLevel, 10);
     EXPECT_EQ(Game::s_continueFromSave, c.fromSave);
-    EXPECT_EQ(Game::s_levelFinished, c.finished);
+    // Continue sets s_levelFinished from the record; the first load step,
+    // which runs within these frames, clears it again.
+    EXPECT_FALSE(Game::s_levelFinished);
     // The checkpoint's progress.
     EXPECT_EQ(Game::maxHealth, 80);
     EXPECT_EQ(Game::health, 70);
@@ -328,6 +330,11 @@ TEST_F(PauseMenu, SoundOnPlaysTheSoundOnce) {
 
 TEST_F(PauseMenu, RestartYesReturnsToPlayWithFullHealth) {
     enterPause(false);
+    // The level's object list: the player's record, from which the restart
+    // makes the player again.
+    const int8_t playerRecord[] = {6, 0, 0, 0, 0, 40, 0, 100, 0, 0, 0, 0, 0};
+    Game::s_objectList = newByteArray(13);
+    for (int32_t i = 0; i < 13; ++i) Game::s_objectList[i] = playerRecord[i];
     Game::maxHealth = 60;
     Game::health = 12;
     tap(kKeyDown);
