@@ -161,7 +161,7 @@ void updateActors() {
         player->update();
         if (player->state == 0 && player->animationId == 12) return;
         Ref<Actor> platform = Actor::s_playerPlatform;
-        if (platform && platform->type == 33 && player->flagR) platform->velocityY = 0;
+        if (platform && platform->type == 33 && player->hitCeiling) platform->velocityY = 0;
     }
 
     if (Game::s_focusChanged) focusPass();
@@ -182,11 +182,12 @@ void updateActors() {
         }
     }
 
-    const bool focusBefore = Game::s_focusChanged;
+    // The focus pass above has cleared s_focusChanged: set now, it was set
+    // again by an actor of this pass, and the other camera zones wait.
     for (int32_t i = 0; i < Game::s_updateListCount; ++i) {
         Ref<Actor> a = Game::s_updateList[i];
         if (!a || isTracked(a)) continue;
-        if (Game::s_focusChanged && !focusBefore && a->type == 22) continue;
+        if (Game::s_focusChanged && a->type == 22) continue;
         a->update();
         Ref<Actor> attached = a->attachedActor;
         if (attached && !attached->wasUpdated) attached->update();
