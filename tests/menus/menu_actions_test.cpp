@@ -308,9 +308,13 @@ TEST_F(PauseMenu, RestartAndQuitAskWithKindSix) {
     select();
     ASSERT_TRUE(Game::s_confirmOpen);
     EXPECT_EQ(Game::s_confirmKind, 6);
+    Game::s_collisionMap = newByteArray(4);
     answer(true);
     EXPECT_FALSE(Game::s_confirmOpen);
     EXPECT_EQ(Game::state, GS_MAIN_MENU);
+    // The level is unloaded.
+    EXPECT_FALSE(Game::player);
+    EXPECT_FALSE(Game::s_collisionMap);
     ticks(2);  // the main menu reloads its title picture
     EXPECT_FALSE(Game::s_titleModuleImage.isNull());
 }
@@ -342,6 +346,9 @@ TEST_F(PauseMenu, RestartYesReturnsToPlayWithFullHealth) {
     answer(true);
     EXPECT_EQ(Game::state, GS_PLAYING);
     EXPECT_EQ(Game::health, Game::maxHealth);
+    // The player is made again from the level's record.
+    ASSERT_TRUE(Game::player);
+    EXPECT_EQ(Game::player->positionX, 40);
 }
 
 }  // namespace
