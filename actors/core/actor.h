@@ -115,6 +115,9 @@ public:
     bool tryFinisher(int32_t type);  // finishing move roll
     void takeDamageStaggered(int32_t amount);  // takeDamage(amount, true)
     void init(const Arr<int16_t>& record, bool fromLevel, int32_t recordOffset, int32_t recordLength);  // sets the actor up from a level object record
+    void initByType(const Arr<int16_t>& record, bool fromLevel, int32_t initialAnim);  // the per-type set-up of init
+    void initType70(const Arr<int16_t>& record);  // init of type 70: variant, stats and floor placement
+    void initType93(const Arr<int16_t>& record);  // init of type 93: mode values and the random points
     void updateZoneFromFrame();  // zoneBounds from the current frame
     void setZoneAroundBody();  // zoneBounds around the body box
     void snapToFloor();  // drops the actor onto the ground
@@ -139,6 +142,7 @@ public:
     void updateType81();  // per-tick behaviour of type 81
     bool isPaused();  // whether this actor is frozen this tick
     void update();  // the per-tick update
+    void updateByType();  // the per-type step of update (the type's behaviour)
     void type99ProbeAhead();  // tile probe of type 99
     void updateType99();  // per-tick behaviour of type 99
     void updateType95();  // per-tick behaviour of type 95
@@ -437,5 +441,8 @@ void initActorStatics();
 
 // Calls the visitor once per Actor static, in declaration order.
 void visitActorStatics(StaticVisitor& v);
+
+// Clears the unique-id entries (every third int) of s_actorMemory.
+void clearActorMemory();
 
 }  // namespace dkv

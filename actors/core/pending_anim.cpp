@@ -15,37 +15,6 @@
 
 namespace dkv {
 
-// Actor creation: builds the actor without adding it to the tables.
-Ref<Actor> Actor::createActor(int32_t type, int32_t sprite, int32_t anim, int32_t dx, int32_t dy, int32_t layer,
-                              bool flip) {
-    Ref<Actor> a = make<Actor>();
-    a->type = type;
-    a->sprite = Game::s_frameSheets.isNull() ? Ref<FrameSheet>() : Game::s_frameSheets[sprite];
-    a->uid = -1;
-    a->positionX = iadd(positionX, dx);
-    a->positionY = iadd(positionY, dy);
-    a->fixedX = shl(a->positionX, 8);
-    a->fixedY = shl(a->positionY, 8);
-    a->layer = layer;
-    a->facingLeft = flip;
-    a->flags = flip ? kFlagMirrorX : 0;
-    a->setAnim(anim);
-    s_lastCreated = a;
-    return a;
-}
-// Frames of the player and the companion last their time byte.
-bool Actor::isTimeScaled() { return type != 0 && Game::s_companion.get() != this; }
-// No actor is frozen.
-bool Actor::isPaused() { return false; }
-// Auto-scroll speed added in auto-scrolling levels.
-void Actor::applyAutoScroll() {
-    if (Game::s_levelKinds[Game::levelIndex] == 3 && s_autoScrollOn)
-        velocityX = iadd(velocityX, imul(s_autoScrollSpeed, 256));
-}
-// Stat table not loaded: 0.
-int32_t Actor::getStat(int32_t) { return 0; }
-// Sets the linked actor.
-void Actor::setLinkedActor(const Ref<Actor>& a) { linkedActor = a; }
 // No cinematic table.
 int32_t findCinematicIndex(int32_t) { return -1; }
 // No cinematic table.

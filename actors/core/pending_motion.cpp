@@ -19,15 +19,6 @@ namespace dkv {
 
 
 
-// Drops the actor from the update list and from s_playerPlatform.
-void removeActor(const Ref<Actor>& actor) {
-    if (actor.isNull()) return;
-    if (Actor::s_playerPlatform == actor) Actor::s_playerPlatform = nullptr;
-    for (int32_t i = 0; i < Game::s_updateListCount; ++i) {
-        if (Game::s_updateList[i] == actor) Game::s_updateList[i] = nullptr;
-    }
-}
-
 // Own push-out bits, plus 2 or 1 for a touching enemy on the right or left.
 int32_t Actor::hitTestPaintList() {
     int32_t s = collideWithActors();

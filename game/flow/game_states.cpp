@@ -7,6 +7,7 @@
 #include "game/flow/bridge.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
+#include "game/flow/loading_state.h"
 #include "game/flow/main_menu.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/progress_record.h"
@@ -147,7 +148,7 @@ void entryActionsByTransition(int32_t s, int32_t current) {
 
     if (s == GS_PLAYING && (current == GS_DEATH || current == GS_PAUSE_MENU)) {
         Ref<Actor> p = Game::player;
-        p.checked();
+        p->updateCollisionBounds();
         const bool quiet = Game::levelIndex == 9 && boxesOverlap(p->collisionBounds, Game::s_level9QuietZone);
         if (!quiet) playLevelMusic();
     } else if (s == GS_INVEST_MENU) {
@@ -197,6 +198,9 @@ void dispatchGameState(int32_t state) {
             Actor::s_graphics = Game::graphics;
             updateInGame();
             break;
+        case GS_LOADING:
+            updateLoadingState();
+            break;
         default:
             // Screens join the dispatch as they are built; the others do nothing.
             break;
@@ -225,7 +229,8 @@ void updateInGame() {
 
     if (isCinematicPlaying()) {
         runCinematics();
-        // The cinematic's actor takes its tick with the actor behaviour.
+        Ref<Actor> cinematicActor = Actor::s_cinematicUpdateActor;
+        if (cinematicActor) cinematicActor->update();
     } else {
         for (int32_t i = 0; i < Game::s_bgCinematicCount; ++i)
             updateCinematic(Game::s_bgCinematics[i], true, Game::s_bgCinematicModes[i]);

@@ -8,6 +8,8 @@
 #include "game/flow/options_menu.h"
 #include "game/flow/progress_record.h"
 #include "game/flow/sound_control.h"
+#include "game/world/level_loader.h"
+#include "runtime/host_services.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/image.h"
 #include "sprites/frame_sheet.h"
@@ -44,7 +46,7 @@ void actOnConfirmedItem(int32_t item) {
             restartLevel();
             break;
         case MenuItem::kQuitToMenu:
-            // The level itself is unloaded by the level code once it exists.
+            unloadLevel();
             Game::s_titleModuleImage = nullptr;
             Game::s_titleSheet = nullptr;
             setGameState(GS_MAIN_MENU);

@@ -5,6 +5,9 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
+#include "actors/core/pending_levels.h"
+#include "game/world/actor_tables.h"
+#include "game/world/pending_levels.h"
 #include "game/world/resource_pack.h"
 #include "runtime/host_services.h"
 #include "runtime/java_math.h"
@@ -242,13 +245,18 @@ void startNewGame() {
 }
 
 void restartLevel() {
-    // Not yet here: freeing the level's actors, the actor memory and the draw
-    // list, the saved level blocks, the weapon aura, cinematics and camera;
-    // they join with the level code.
+    freeLevelActors();
+    resetLevelState();
+    clearActorMemory();
     for (int32_t i = 0; i < 80; ++i) Game::s_shadeRects[5 * i + 4] = 0;
+    clearDrawList();
     loadLevelProgress();
+    loadSavedGame(true);
     restoreLevelState();
+    setWeaponAura(Actor::s_currentWeapon);
     Game::health = Game::maxHealth;
+    resetCinematics();
+    resetCamera();
     Game::s_letterboxHeight = 0;
     Game::s_letterboxTarget = 0;
     setGameState(GS_PLAYING);

@@ -17,7 +17,7 @@ constexpr int32_t kCacheWidth = kCacheColumns * 20;   // 260
 constexpr int32_t kCacheHeight = kCacheRows * 20;     // 340
 
 Ref<Graphics> cacheGraphics() {
-    Ref<Graphics> g = cast<Graphics>(Game::s_tileCacheGraphics);
+    Ref<Graphics> g = Game::s_tileCacheGraphics;
     g.checked();
     return g;
 }

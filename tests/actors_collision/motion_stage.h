@@ -20,6 +20,7 @@
 #include "runtime/array.h"
 #include "runtime/random.h"
 #include "sprites/frame_sheet.h"
+#include "tests/support/body_sheet.h"
 #include "tests/support/fake_host.h"
 
 namespace dkv::test {
@@ -41,33 +42,6 @@ inline int32_t cellCode(char c) {
         case '.': return 0;
         default: return (c >= 'a' && c <= 'f') ? 16 + (c - 'a') : 0;
     }
-}
-
-// A sheet with one single-frame animation per body box; the box of
-// animation i is {-left, -top, w, h} around the actor's position: x from
-// position - w / 2, y from position - h to the position (feet).
-inline Ref<FrameSheet> bodySheet(const std::vector<std::pair<int32_t, int32_t>>& sizes) {
-    const int32_t n = static_cast<int32_t>(sizes.size());
-    Ref<FrameSheet> s = make<FrameSheet>();
-    s->animFirstFrame = newArray<int16_t>(n);
-    s->animFrameCounts = newArray<int8_t>(n);
-    s->animFrames = newArray<int8_t>(5 * n);
-    s->frameRectStart = newArray<int16_t>(n + 1);
-    s->frameRects = newArray<int8_t>(4 * n);
-    s->framePartCounts = newArray<int8_t>(n);
-    for (int32_t i = 0; i < n; ++i) {
-        const auto [w, h] = sizes[static_cast<size_t>(i)];
-        s->animFirstFrame[i] = static_cast<int16_t>(i);
-        s->animFrameCounts[i] = 1;
-        s->animFrames[5 * i] = static_cast<int8_t>(i);  // frame i, other values 0
-        s->frameRectStart[i] = static_cast<int16_t>(i);
-        s->frameRects[4 * i] = static_cast<int8_t>(-(w / 2));
-        s->frameRects[4 * i + 1] = static_cast<int8_t>(-h);
-        s->frameRects[4 * i + 2] = static_cast<int8_t>(w);
-        s->frameRects[4 * i + 3] = static_cast<int8_t>(h);
-    }
-    s->frameRectStart[n] = static_cast<int16_t>(n);
-    return s;
 }
 
 class MotionStage {
@@ -102,6 +76,10 @@ public:
         Game::s_mapHeight = static_cast<int32_t>(rows.size());
         Game::s_mapWidth = rows.empty() ? 0 : static_cast<int32_t>(rows[0].size());
         Game::s_collisionMap = newByteArray(Game::s_mapWidth * Game::s_mapHeight);
+        // Actors made at run time take their sheet from the sprite table.
+        Game::s_frameSheets = newArray<Ref<FrameSheet>>(52);
+        const Ref<FrameSheet> bodies = uniformBodySheet(16, 20, 20);
+        for (int32_t i = 0; i < 52; ++i) Game::s_frameSheets[i] = bodies;
         for (int32_t r = 0; r < Game::s_mapHeight; ++r) {
             for (int32_t c = 0; c < Game::s_mapWidth; ++c) {
                 Game::s_collisionMap[r * Game::s_mapWidth + c] =

@@ -351,7 +351,7 @@ TEST_F(Painting, RisingNumberOfEffect26) {
     EXPECT_EQ(pixel(113, 146), glyph(2));
     // The effect itself in palette 2 (animation 26 - 24), reset afterwards.
     EXPECT_EQ(pixel(60, 80), TestSheets::get().colour("glyphs", 26 % 14, 2, 0));
-    EXPECT_EQ(cast<FrameSheet>(a->sprite)->currentPalette, 0);
+    EXPECT_EQ(a->sprite->currentPalette, 0);
     Game::stateFrame = 1;
     a->timerB = 3;
     clearImage();

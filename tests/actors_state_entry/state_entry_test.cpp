@@ -81,7 +81,9 @@ TEST_F(StateEntry, HurtSparks) {
     EXPECT_EQ(spark->type, 39);
     EXPECT_EQ(spark->animationId, 7);
     EXPECT_EQ(spark->layer, 302);
-    EXPECT_TRUE(spark->facingLeft);
+    // The spark is made with flip = this actor's facingLeft, and a set flip
+    // inverts the maker's facing: a left-facing actor's spark faces right.
+    EXPECT_FALSE(spark->facingLeft);
     EXPECT_EQ(spark->positionX, 110);
     EXPECT_EQ(spark->positionY, 65);
 

@@ -161,7 +161,9 @@ TEST_P(ContinueGame, LoadsTheSavedOrNextLevel) {
     EXPECT_EQ(Game::levelIndex, c.expectedLevel);
     EXPECT_EQ(Game::maxUnlockedLevel, 10);
     EXPECT_EQ(Game::s_continueFromSave, c.fromSave);
-    EXPECT_EQ(Game::s_levelFinished, c.finished);
+    // Continue sets s_levelFinished from the record; the first load step,
+    // which runs within these frames, clears it again.
+    EXPECT_FALSE(Game::s_levelFinished);
     // The checkpoint's progress.
     EXPECT_EQ(Game::maxHealth, 80);
     EXPECT_EQ(Game::health, 70);
@@ -324,9 +326,13 @@ TEST_F(PauseMenu, RestartAndQuitAskWithKindSix) {
     select();
     ASSERT_TRUE(Game::s_confirmOpen);
     EXPECT_EQ(Game::s_confirmKind, 6);
+    Game::s_collisionMap = newByteArray(4);
     answer(true);
     EXPECT_FALSE(Game::s_confirmOpen);
     EXPECT_EQ(Game::state, GS_MAIN_MENU);
+    // The level is unloaded.
+    EXPECT_FALSE(Game::player);
+    EXPECT_FALSE(Game::s_collisionMap);
     ticks(2);  // the main menu reloads its title picture
     EXPECT_FALSE(Game::s_titleModuleImage.isNull());
 }
@@ -346,6 +352,11 @@ TEST_F(PauseMenu, SoundOnPlaysTheSoundOnce) {
 
 TEST_F(PauseMenu, RestartYesReturnsToPlayWithFullHealth) {
     enterPause(false);
+    // The level's object list: the player's record, from which the restart
+    // makes the player again.
+    const int8_t playerRecord[] = {6, 0, 0, 0, 0, 40, 0, 100, 0, 0, 0, 0, 0};
+    Game::s_objectList = newByteArray(13);
+    for (int32_t i = 0; i < 13; ++i) Game::s_objectList[i] = playerRecord[i];
     Game::maxHealth = 60;
     Game::health = 12;
     tap(kKeyDown);
@@ -353,6 +364,9 @@ TEST_F(PauseMenu, RestartYesReturnsToPlayWithFullHealth) {
     answer(true);
     EXPECT_EQ(Game::state, GS_PLAYING);
     EXPECT_EQ(Game::health, Game::maxHealth);
+    // The player is made again from the level's record.
+    ASSERT_TRUE(Game::player);
+    EXPECT_EQ(Game::player->positionX, 40);
 }
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST_F(StaticsTest, GameArraysAndTables) {
     EXPECT_EQ(elements(Game::s_level9QuietZone.get()), (std::vector<int64_t>{636, 420, 660, 480}));
     EXPECT_EQ(elements(Game::s_cameraPanSteps.get()), (std::vector<int64_t>{4, 12, 12, 1, 4, 4}));
     EXPECT_EQ(Game::s_levelKinds->length, 17);
-    for (int32_t level = 0; level < 17; ++level) EXPECT_EQ(Game::s_levelKinds[level], level == 9 ? 3 : 0);
+    EXPECT_EQ(elements(Game::s_levelKinds.get()),
+              (std::vector<int64_t>{0, 0, 0, 0, 3, 0, 2, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Game::s_upgradeCosts->length, 24);
     EXPECT_EQ(Game::s_upgradeCosts[2 + 3 * 1 + 12 * 1], 3000);
     EXPECT_EQ(Game::s_upgradeCosts[0 + 3 * 3], 800);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/java_test_helpers.h"
+
 namespace dkv::test {
 
 struct HarnessResult {
@@ -29,14 +31,6 @@ inline std::string readTextFile(const std::filesystem::path& p) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-inline std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) lines.push_back(l);
-    return lines;
 }
 
 // The text as one single-quoted shell word.

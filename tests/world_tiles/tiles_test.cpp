@@ -122,7 +122,7 @@ TEST_F(TilesTest, CopyShowsTheWrappedWindowOfTheCache) {
 TEST_F(TilesTest, CopySplitsAtTheCacheEdges) {
     createTileCache();
     fillCacheWithPositions();
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
+    Ref<Graphics> g = Game::graphics;
     // x = 250: cache columns 250..259 to screen 0..9, columns 0..229 to 10..239.
     blitTileCache(250, 0);
     EXPECT_EQ(screen->row(0)[0], 0xFF000000u | (250u << 12));
@@ -223,7 +223,7 @@ TEST_F(TilesTest, BackTileComesFromItsTilesetCellWithItsTransform) {
     Game::s_tilesetImage->row(20)[40] = 0xFFFF0000u;
     // Transform codes of tiles 0..3: 0 (none), 1 (mirrored), 2 (upside down), 3 (rotated 180).
     Game::s_backLayerFlips[0] = static_cast<int8_t>(0b00011011);
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
+    Ref<Graphics> g = Game::graphics;
     const struct {
         int32_t index, markX, markY;
     } cases[] = {{0, 0, 0}, {1, 19, 0}, {2, 0, 19}};
@@ -245,7 +245,7 @@ TEST_F(TilesTest, BadBottomTileIndexQuitsTheGame) {
     Arr<int8_t> tiles = newByteArray(6);
     Arr<int8_t> flips = newByteArray(2);
     Game::state = 8;
-    Ref<Graphics> g = cast<Graphics>(Game::graphics);
+    Ref<Graphics> g = Game::graphics;
     EXPECT_EQ(test::thrownClass([&] { drawBottomTile(g, tiles, flips, nullptr, 0, 0, 6); }),
               "java.lang.ArrayIndexOutOfBoundsException");
     EXPECT_EQ(Game::state, 11);

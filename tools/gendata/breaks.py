@@ -33,6 +33,17 @@ def _set_entry(name, index, value):
     return apply
 
 
+def _absent_entry(name, index):
+    """Entry `index` of pack `name` absent (the entry list grows when it is shorter)."""
+    def apply(files):
+        def change(entries):
+            while len(entries) <= index:
+                entries.append(None)
+            entries[index] = None
+        _rebuild(files, name, change)
+    return apply
+
+
 def _patch_file(name, fn):
     def apply(files):
         files[name] = fn(bytearray(files[name]))
@@ -227,6 +238,8 @@ KINDS = {
     'missing-resource': ('"new.png" removed', _remove('new.png'), None),
     'absent-sprite': ('sprite 33 (interface sheet) absent from pack "/2"',
                       _set_entry('2', 33, None), None),
+    'absent-layer-sheet': ('entry 3 of "/21" (the bottom-layer sheet of levels 0, 1 and 11) absent',
+                           _absent_entry('21', 3), None),
     'sheet-version': ('the font sheet with version 990 instead of 991',
                       _set_entry('1', 0, _sheet_version), None),
     'truncated-sheet': ('sprite 33 cut inside its frames section',

@@ -2,7 +2,10 @@
 
 Profiles
   boot    everything boot, sound question, title and main menu read
-  sample  boot + all sprite sheets, level text banks, level packs and tile sheets
+  levels  boot + what loading a level reads: all sprite sheets, the level text banks, the
+          level packs of the played levels 0..10 and 16 (and the world-map backdrops of areas
+          11..15) and the "/21" layer sheets
+  sample  levels (the set scripts/play.sh runs and the tests read)
 
 Every required resource ("1".."24", "logo.png", "new.png") exists in every profile; packs
 whose contents a profile does not need are valid packs with no entries.
@@ -20,7 +23,7 @@ import tiles
 
 REQUIRED = [str(i) for i in range(1, 25)] + ['logo.png', 'new.png']
 
-PROFILES = ('boot', 'sample')
+PROFILES = ('boot', 'levels', 'sample')
 
 BOOT_SPRITES = (16, 17, 31, 33)
 SPRITE_COUNT = 52
@@ -69,7 +72,7 @@ def build(profile='sample', seed=0):
     layers' patterns; the default set uses 0."""
     if profile not in PROFILES:
         raise ValueError('unknown profile %r' % profile)
-    full = profile == 'sample'
+    full = profile in ('levels', 'sample')
     files = {}
 
     # "/1": font, title sheet, world-map title picture

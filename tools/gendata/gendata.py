@@ -58,7 +58,8 @@ def main(argv=None):
         description='Generate the synthetic Duskveil data set.',
         formatter_class=argparse.RawDescriptionHelpFormatter,
         epilog='profiles:\n  boot    what boot, sound question, title and main menu read\n'
-               '  sample  (default) boot + sprites, level texts, level packs, tile sheets\n\n'
+               '  levels  boot + sprites, level texts, level packs, "/21" layer sheets\n'
+               '  sample  (default) levels\n\n'
                'break kinds:\n' + kinds)
     ap.add_argument('--out', help='write the extracted data folder here')
     ap.add_argument('--jar', help='also write the data set as a JAR file')

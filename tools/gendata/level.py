@@ -1,7 +1,7 @@
 """Level data: map layers (three entries: tiles, size, transforms), object lists and
 cinematic tables, and the level packs "/3".."/19" built from them.
 
-Played levels 0..10 and 16 use the full layout (level pack entries 0..10, tileset pack
+Played levels 0..10 and 16 use the full layout (map 40 x 18 cells, far and back layers 20 x 9) (level pack entries 0..10, tileset pack
 entries 11..16; the packs that serve as both hold all 17).  Areas 11..15 (packs "/14".."/18")
 use the backdrop layout: bottom 0..2, upper 3..5, far 6..8, back 9..11.
 """
@@ -131,7 +131,7 @@ LEVEL_PACKS = {i: str(3 + i) for i in range(17)}          # level -> pack name
 BACKDROP_AREAS = (11, 12, 13, 14, 15)
 
 
-def full_level_entries(level, width=40, height=16):
+def full_level_entries(level, width=40, height=18):
     """17 entries: object list, cinematics, collision, bottom, upper, far, back."""
     objects = object_list([player_record(40, (height - 2) * 20 - 1)])
     entries = [objects, demo_cinematics()]

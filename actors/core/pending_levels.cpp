@@ -1,0 +1,326 @@
+// Least bodies of the actor operations and helpers that the level code
+// calls and whose own code comes with other parts of the actor core and the
+// per-type behaviour: one function each, until their owners' code joins.
+#include "actors/core/actor.h"
+#include "actors/core/pending_levels.h"
+#include "game/flow/game_statics.h"
+
+namespace dkv {
+
+// Player: animations 16..23 and 26..31 are attacks.
+bool isPlayerAttacking() {
+    if (!Game::player) return false;
+    const int32_t a = Game::player->animationId;
+    return (a >= 16 && a <= 23) || (a >= 26 && a <= 31);
+}
+
+// Tracked group: a tracked actor more than 200 px below the top of the view.
+bool isTrackedBelowView() {
+    const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
+    for (int32_t i = 0; i < 3; ++i) {
+        const Ref<Actor>& t = tracked[i];
+        if (t && t->positionY - Game::cameraY > 200) return true;
+    }
+    return false;
+}
+
+// Slow motion off.
+void stopSlowMotion() {
+    Actor::s_slowMotion = false;
+    Actor::s_slowMotionMode = -1;
+}
+
+// Weapon aura: the aura actor follows the player with the aura's animation.
+void setWeaponAura(int32_t aura) {
+    const int32_t anim = aura == 0 ? 28 : aura == 1 ? 27 : aura == 2 ? 74 : aura;
+    Ref<Actor> player = Game::player;
+    player.checked();
+    if (Game::s_auraActor) {
+        Ref<Actor> a = Game::s_auraActor;
+        a->setAnim(anim);
+        a->positionX = player->positionX;
+        a->positionY = player->positionY;
+        return;
+    }
+    Game::s_auraActor = player->createActor(39, 17, anim, 0, 0, 303, false);
+}
+
+// Level reset: the per-level references and values of the actor statics.
+void resetLevelState() {
+    Game::player = nullptr;
+    Game::s_auraActor = nullptr;
+    Game::s_companion = nullptr;
+    Actor::s_playerPlatform = nullptr;
+    Actor::s_lastCreated = nullptr;
+    Actor::s_boss = nullptr;
+    Actor::s_cinematicUpdateActor = nullptr;
+    Actor::s_grabEffect = nullptr;
+    Actor::s_type11Thrown = nullptr;
+    Actor::s_arenaARegion = nullptr;
+    Actor::s_arenaBRegion = nullptr;
+    const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
+    if (tracked) {
+        for (int32_t i = 0; i < tracked->length; ++i) tracked[i] = nullptr;
+    }
+    Actor::s_slowMotion = false;
+    Actor::s_slowMotionMode = -1;
+    Actor::s_slowMotionDivisor = 1;
+    Actor::s_spawnRecordCount = 0;
+}
+
+// Enemy stats: none yet.
+int32_t Actor::getStat(int32_t /*index*/) { return 0; }
+
+// Loot: nothing drops.
+void Actor::dropLoot(bool /*valuable*/) {}
+
+// Type 5: nothing to reset.
+void Actor::resetType5() {}
+
+// Type 14: no holder is followed.
+void Actor::followHolder() {}
+
+// Tracked group: no step.
+void Actor::updateTracked() {}
+
+// Player: stands still.
+void Actor::updatePlayer() {}
+
+// Type 1: no behaviour yet.
+void Actor::updateType1() {}
+
+// Type 2: no behaviour yet.
+void Actor::updateType2() {}
+
+// Type 3: no behaviour yet.
+void Actor::updateType3() {}
+
+// Type 4: no behaviour yet.
+void Actor::updateType4() {}
+
+// Type 5: no behaviour yet.
+void Actor::updateType5() {}
+
+// Type 8: no behaviour yet.
+void Actor::updateType8() {}
+
+// Type 9: no behaviour yet.
+void Actor::updateType9() {}
+
+// Type 10: no behaviour yet.
+void Actor::updateType10() {}
+
+// Type 11: no behaviour yet.
+void Actor::updateType11() {}
+
+// Type 13: no behaviour yet.
+void Actor::updateType13() {}
+
+// Type 14: no behaviour yet.
+void Actor::updateType14() {}
+
+// Type 15: no behaviour yet.
+void Actor::updateType15() {}
+
+// Type 16: no behaviour yet.
+void Actor::updateType16() {}
+
+// Type 18: no behaviour yet.
+void Actor::updateType18() {}
+
+// Type 19: no behaviour yet.
+void Actor::updateType19() {}
+
+// Type 20: no behaviour yet.
+void Actor::updateType20() {}
+
+// Type 21: no behaviour yet.
+void Actor::updateType21() {}
+
+// Type 22: no behaviour yet.
+void Actor::updateType22() {}
+
+// Type 23: no behaviour yet.
+void Actor::updateType23() {}
+
+// Type 28: no behaviour yet.
+void Actor::updateType28() {}
+
+// Type 30: no behaviour yet.
+void Actor::updateType30() {}
+
+// Type 31: no behaviour yet.
+void Actor::updateType31() {}
+
+// Type 33: no behaviour yet.
+void Actor::updateType33() {}
+
+// Type 35: no behaviour yet.
+void Actor::updateType35() {}
+
+// Type 37: no behaviour yet.
+void Actor::updateType37() {}
+
+// Type 38: no behaviour yet.
+void Actor::updateType38() {}
+
+// Type 39: no behaviour yet.
+void Actor::updateType39() {}
+
+// Type 40: no behaviour yet.
+void Actor::updateType40() {}
+
+// Type 41: no behaviour yet.
+void Actor::updateType41() {}
+
+// Type 42: no behaviour yet.
+void Actor::updateType42() {}
+
+// Type 45: no behaviour yet.
+void Actor::updateType45() {}
+
+// Type 46: no behaviour yet.
+void Actor::updateType46() {}
+
+// Type 48: no behaviour yet.
+void Actor::updateType48() {}
+
+// Type 49: no behaviour yet.
+void Actor::updateType49() {}
+
+// Type 50: no behaviour yet.
+void Actor::updateType50() {}
+
+// Type 51: no behaviour yet.
+void Actor::updateType51() {}
+
+// Type 52: no behaviour yet.
+void Actor::updateType52() {}
+
+// Type 53: no behaviour yet.
+void Actor::updateType53() {}
+
+// Type 54: no behaviour yet.
+void Actor::updateType54() {}
+
+// Type 55: no behaviour yet.
+void Actor::updateType55() {}
+
+// Type 56: no behaviour yet.
+void Actor::updateType56() {}
+
+// Type 58: no behaviour yet.
+void Actor::updateType58() {}
+
+// Type 59: no behaviour yet.
+void Actor::updateType59() {}
+
+// Type 61: no behaviour yet.
+void Actor::updateType61() {}
+
+// Type 64: no behaviour yet.
+void Actor::updateType64() {}
+
+// Type 65: no behaviour yet.
+void Actor::updateType65() {}
+
+// Type 68: no behaviour yet.
+void Actor::updateType68() {}
+
+// Type 69: no behaviour yet.
+void Actor::updateType69() {}
+
+// Type 70: no behaviour yet.
+void Actor::updateType70() {}
+
+// Type 71: no behaviour yet.
+void Actor::updateType71() {}
+
+// Type 72: no behaviour yet.
+void Actor::updateType72() {}
+
+// Type 73: no behaviour yet.
+void Actor::updateType73() {}
+
+// Type 74: no behaviour yet.
+void Actor::updateType74() {}
+
+// Type 75: no behaviour yet.
+void Actor::updateType75() {}
+
+// Type 78: no behaviour yet.
+void Actor::updateType78() {}
+
+// Type 79: no behaviour yet.
+void Actor::updateType79() {}
+
+// Type 80: no behaviour yet.
+void Actor::updateType80() {}
+
+// Type 81: no behaviour yet.
+void Actor::updateType81() {}
+
+// Type 82: no behaviour yet.
+void Actor::updateType82() {}
+
+// Type 83: no behaviour yet.
+void Actor::updateType83() {}
+
+// Type 86: no behaviour yet.
+void Actor::updateType86() {}
+
+// Type 88: no behaviour yet.
+void Actor::updateType88() {}
+
+// Type 89: no behaviour yet.
+void Actor::updateType89() {}
+
+// Type 90: no behaviour yet.
+void Actor::updateType90() {}
+
+// Type 91: no behaviour yet.
+void Actor::updateType91() {}
+
+// Type 92: no behaviour yet.
+void Actor::updateType92() {}
+
+// Type 94: no behaviour yet.
+void Actor::updateType94() {}
+
+// Type 95: no behaviour yet.
+void Actor::updateType95() {}
+
+// Type 96: no behaviour yet.
+void Actor::updateType96() {}
+
+// Type 98: no behaviour yet.
+void Actor::updateType98() {}
+
+// Type 99: no behaviour yet.
+void Actor::updateType99() {}
+
+// Type 100: no behaviour yet.
+void Actor::updateType100() {}
+
+// Type 39, animations 37..47: no behaviour yet.
+void Actor::updateType39Anim37to47() {}
+
+// Type -102: no behaviour yet.
+void Actor::updateTypeNeg102() {}
+
+// Type -100: no behaviour yet.
+void Actor::updateTypeNeg100() {}
+
+// Type -53: no behaviour yet.
+void Actor::updateTypeNeg53() {}
+
+// Type -41: no behaviour yet.
+void Actor::updateTypeNeg41() {}
+
+// Type -40: no behaviour yet.
+void Actor::updateTypeNeg40() {}
+
+// Type -37: no behaviour yet.
+void Actor::updateTypeNeg37() {}
+
+}  // namespace dkv

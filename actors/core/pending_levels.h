@@ -1,0 +1,25 @@
+// Actor helpers the level code calls whose own code comes with other parts
+// of the actor core (geometry, player, slow motion, weapons, level reset).
+// Declared with the signatures of their owners; pending_levels.cpp holds the
+// least body that keeps the game running until each owner's definition joins.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/array.h"
+
+namespace dkv {
+
+// The player's animation is one of the attacks (16..23, 26..31).
+bool isPlayerAttacking();
+// Any tracked actor lies more than 200 px below the top of the view.
+bool isTrackedBelowView();
+// Slow motion off.
+void stopSlowMotion();
+// The weapon aura actor for an aura number.
+void setWeaponAura(int32_t aura);
+// Drops the per-level references and clears the per-level values of the
+// actor statics.
+void resetLevelState();
+
+}  // namespace dkv

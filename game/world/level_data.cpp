@@ -1,0 +1,169 @@
+#include "game/world/level_data.h"
+
+#include <string>
+
+#include "actors/core/actor.h"
+#include "game/flow/game_statics.h"
+#include "game/world/actor_tables.h"
+#include "game/world/pending_levels.h"
+#include "game/world/resource_pack.h"
+#include "runtime/host_services.h"
+
+namespace dkv {
+
+namespace {
+
+constexpr int8_t kObjectRemoved = -99;
+
+bool hasNoTileset(int32_t level) { return level == 10 || level == 15; }
+
+// The type that stays removed when a level restarts from its checkpoint.
+bool staysRemoved(int32_t type) { return type == 23 || type == 35 || type == 48 || type == 82; }
+
+bool isKilled(int32_t uid) {
+    const Arr<int16_t>& ids = Game::s_levelKilledIds;
+    if (!ids) return false;
+    const int16_t key = static_cast<int16_t>(uid);
+    for (int32_t k = 0; k < Game::s_killedCount && k < ids->length; ++k) {
+        if (ids[k] == key) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ObjectRecordStep readObjectRecord(const Arr<int8_t>& list, int32_t position, const Arr<int16_t>& record) {
+    ObjectRecordStep step;
+    const int32_t n = list[position];
+    const int64_t end = int64_t(position) + 1 + 2 * int64_t(n);
+    if (n < 0 || end > list->length) {
+        hostLog("object list: the record at byte " + std::to_string(position) + " (" + std::to_string(n) +
+                " values) does not fit the list of " + std::to_string(list->length) + " bytes; the walk ends");
+        return step;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+        const int32_t at = position + 1 + 2 * j;
+        record[j] = static_cast<int16_t>((list[at] & 0xFF) | ((list[at + 1] & 0xFF) << 8));
+    }
+    step.ok = true;
+    step.count = n;
+    step.nextPosition = static_cast<int32_t>(end);
+    return step;
+}
+
+Arr<int8_t> readRawImageEntry(int32_t n) {
+    Arr<int8_t> data = loadPackEntry(n);
+    openPackEntry(n + 1);
+    Game::s_mapWidth = readU16LE();
+    Game::s_mapHeight = readU16LE();
+    return data;
+}
+
+void loadLevelPack(int32_t level) {
+    openPack(Game::s_levelPackNames[level]);
+    Arr<int8_t> objects = loadPackEntry(0);
+    Arr<int8_t> cinematics = loadPackEntry(1);
+    closePack();
+    Game::s_objectList = objects;
+    loadCinematics(cinematics);
+}
+
+void loadLevelMaps(int32_t level, bool full) {
+    if (!hasNoTileset(level)) {
+        openPack(Game::s_tilesetPackNames[level]);
+        Game::s_farLayerTiles = readRawImageEntry(full ? 11 : 6);
+        Game::s_farLayerFlips = loadPackEntry(full ? 13 : 8);
+        Game::s_farLayerWidth = Game::s_mapWidth;
+        Game::s_farLayerHeight = Game::s_mapHeight;
+        Game::s_backLayerTiles = readRawImageEntry(full ? 14 : 9);
+        Game::s_backLayerFlips = loadPackEntry(full ? 16 : 11);
+        Game::s_backLayerWidth = Game::s_mapWidth;
+        Game::s_backLayerHeight = Game::s_mapHeight;
+        closePack();
+    }
+    openPack(Game::s_levelPackNames[level]);
+    if (full) Game::s_collisionMap = readRawImageEntry(2);
+    Game::s_bottomLayerTiles = readRawImageEntry(full ? 5 : 0);
+    Game::s_bottomLayerFlips = loadPackEntry(full ? 7 : 2);
+    Game::s_upperLayerTiles = readRawImageEntry(full ? 8 : 3);
+    Game::s_upperLayerFlips = loadPackEntry(full ? 10 : 5);
+    Game::levelPixelWidth = Game::s_mapWidth * 20;
+    Game::s_levelPixelHeight = Game::s_mapHeight * 20;
+    closePack();
+    if (full && Game::s_collisionMap) {
+        const Arr<int8_t>& cells = Game::s_collisionMap;
+        for (int32_t i = 0; i < cells->length; ++i) {
+            if (cells[i] == -1) cells[i] = 0;
+        }
+    }
+    Game::s_collisionUndoCount = -1;
+}
+
+void spawnLevelObjects(bool restoring) {
+    if (!restoring) {
+        for (int32_t i = 0; i < Game::s_actorCapacity; ++i) Game::s_objectStates[i] = 0;
+    }
+    const Arr<int8_t>& list = Game::s_objectList;
+    const Arr<int16_t>& record = Game::s_objectRecord;
+    int32_t index = 0;
+    int32_t p = 0;
+    while (list && p < list->length) {
+        const ObjectRecordStep step = readObjectRecord(list, p, record);
+        if (!step.ok) break;
+        const int32_t valuesAt = p + 1;
+        const int32_t n = step.count;
+        p = step.nextPosition;
+
+        if (Game::levelIndex != 16 && isKilled(record[1])) {
+            index += 1;
+            continue;
+        }
+        const int32_t type = record[0];
+        if (type == 0) {
+            if (!Game::player) Game::player = make<Actor>(record, valuesAt, n);
+            continue;
+        }
+        const int32_t i = index;
+        index += 1;
+        if (restoring) {
+            if (Game::s_objectStates[i] == kObjectRemoved && staysRemoved(type)) continue;
+            Game::s_objectStates[i] = 0;
+        }
+        Ref<Actor> actor = make<Actor>(record, valuesAt, n);
+        actor->listIndex = i;
+        if (type == 69) {
+            if (!Game::s_specialActor1) {
+                Game::s_specialActor1 = make<Actor>(record, valuesAt, n);
+            } else if (!Game::s_specialActor2) {
+                Game::s_specialActor2 = make<Actor>(record, valuesAt, n);
+            }
+            continue;
+        }
+        addActor(actor);
+        if (type == 28 && !Game::s_companion) Game::s_companion = actor;
+        // Only an actor that found a slot gets its list index back and
+        // blocks its tiles: a full table leaves every other slot alone.
+        if (isInActorTable(actor)) {
+            actor->listIndex = i;
+            actor->blockTiles();
+        }
+    }
+    for (int32_t k = 0; k < 3; ++k) {
+        Game::s_levelParticles[4 * k + 2] = -1;
+        respawnLevelParticles(true);
+    }
+}
+
+void loadActorSnapshot(const Ref<Actor>& actor, int32_t n) {
+    const Arr<int8_t>& s = Actor::s_actorSnapshots;
+    const int32_t b = 18 * n;
+    actor->animationId = s[b];
+    actor->frameIndex = s[b + 1];
+    actor->positionX = getShortLE(s, b + 2);
+    actor->positionY = getShortLE(s, b + 4);
+    actor->state = getIntLE(s, b + 6);
+    actor->flags = getIntLE(s, b + 10);
+    actor->timerA = getIntLE(s, b + 14);
+}
+
+}  // namespace dkv

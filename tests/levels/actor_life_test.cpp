@@ -1,0 +1,313 @@
+// Actors on a staged level: the activation rules of the update pass, motion
+// integration of update, respawn to the level record, the reappear sequence
+// and the update pass's order.
+#include <gtest/gtest.h>
+
+#include "game/flow/game_statics.h"
+#include "game/world/actor_passes.h"
+#include "game/world/actor_tables.h"
+#include "tests/support/staging_level.h"
+
+namespace dkv::test {
+namespace {
+
+struct ActivityCase {
+    const char* name;
+    int32_t type;
+    int32_t flags;
+    int32_t variantCode;
+    int32_t screenDistance;
+    bool withFocusElsewhere;
+    bool expected;
+};
+
+TEST(ActorActivity, RulesInTheirOrder) {
+    const ActivityCase cases[] = {
+        {"disabled wins over always-active", 48, 0x30, 0, 0, false, false},
+        {"always active far away", 48, 0x10, 0, 9, false, true},
+        {"outside the focus zone", 48, 0, 0, 0, true, false},
+        {"type 2 variant 3 outside the zone", 2, 0, 6, 0, true, true},
+        {"type 2 variant 13 outside the zone", 2, 0, 26, 0, true, true},
+        {"type 22 without focus", 22, 0, 0, 9, false, true},
+        {"other type near", 48, 0, 0, 1, false, true},
+        {"other type at its limit", 48, 0, 0, 2, false, false},
+        {"type 45 within 4 screens", 45, 0, 0, 3, false, true},
+        {"type 42 within 14 screens", 42, 0, 0, 13, false, true},
+        {"type 40 at 7 screens", 40, 0, 0, 7, false, false},
+        {"type 89 within 3 screens", 89, 0, 0, 2, false, true},
+    };
+    for (const ActivityCase& c : cases) {
+        StagingLevel level(20, 16);
+        level.placePlayer(60, 100);
+        Ref<Actor> a = make<Actor>();
+        a->type = c.type;
+        a->flags = c.flags;
+        a->variantCode = c.variantCode;
+        a->positionX = 100;
+        a->positionY = 100;
+        a->updateCollisionBounds();
+        a->screenDistance = c.screenDistance;
+        if (c.withFocusElsewhere) {
+            Ref<Actor> zone = make<Actor>();
+            zone->collisionBounds = newIntArray(4);
+            zone->collisionBounds[0] = 1000;
+            zone->collisionBounds[1] = 1000;
+            zone->collisionBounds[2] = 1200;
+            zone->collisionBounds[3] = 1200;
+            Game::s_focusActor = zone;
+        }
+        EXPECT_EQ(isActorActive(a), c.expected) << c.name;
+    }
+}
+
+TEST(ActorActivity, PlayerLinksAndCompanionAreAlwaysActive) {
+    StagingLevel level(20, 16);
+    Ref<Actor> player = level.placePlayer(60, 100);
+    Ref<Actor> held = make<Actor>();
+    held->screenDistance = 50;
+    player->linkedActor = held;
+    EXPECT_TRUE(isActorActive(player));
+    EXPECT_TRUE(isActorActive(held));
+    Ref<Actor> companion = make<Actor>();
+    companion->screenDistance = 50;
+    Game::s_companion = companion;
+    EXPECT_TRUE(isActorActive(companion));
+}
+
+TEST(ActorActivity, Type49IsActiveWhileItTouchesThePlayer) {
+    StagingLevel level(20, 16);
+    Ref<Actor> player = level.placePlayer(60, 100);
+    player->updateCollisionBounds();
+    Ref<Actor> near = level.addObject({49, 3, 65, 100, 0, 8, -10, -40, 20, 40, 0, 0, 0, 0});
+    Ref<Actor> far = level.addObject({49, 4, 160, 100, 0, 8, -10, -40, 20, 40, 0, 0, 0, 0});
+    EXPECT_TRUE(isActorActive(near));
+    EXPECT_FALSE(isActorActive(far));
+}
+
+TEST(ActorUpdate, PlayerInAnimation12FreezesEveryoneElse) {
+    StagingLevel level(20, 16);
+    Ref<Actor> player = level.placePlayer(60, 100);
+    Ref<Actor> a = level.addObject({48, 1, 80, 100, 0, 0});
+    a->velocityX = 256;
+    player->animationId = 12;
+    level.tick();
+    EXPECT_TRUE(player->wasUpdated);
+    EXPECT_EQ(a->positionX, 80);
+    player->animationId = 0;
+    level.tick();
+    EXPECT_EQ(a->positionX, 81);
+}
+
+TEST(ActorUpdate, KeepsTheFractionOfADirectPositionChange) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.addObject({48, 1, 80, 100, 0, 0});
+    a->fixedX = (80 << 8) + 200;
+    a->positionX = 90;
+    a->velocityX = 100;
+    level.tick();
+    EXPECT_EQ(a->fixedX, (90 << 8) + 300);
+    EXPECT_EQ(a->positionX, 91);
+}
+
+TEST(ActorUpdate, AccelerationActsOnceAndScalesWithTheFrame) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.addObject({48, 1, 80, 100, 0, 0});
+    a->velocityX = 512;
+    a->accelY = 320;
+    level.tick(1, 25);
+    EXPECT_EQ(a->fixedX, (80 << 8) + 256);
+    EXPECT_EQ(a->velocityY, 80);
+    EXPECT_EQ(a->accelX, 0);
+    EXPECT_EQ(a->accelY, 0);
+    level.tick(1, 25);
+    EXPECT_EQ(a->velocityY, 80) << "acceleration is not kept";
+}
+
+TEST(ActorUpdate, NotVulnerableActorsAreNotIntegrated) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.addObject({48, 1, 80, 100, 0, 0x4000});
+    a->velocityX = 512;
+    level.tick();
+    EXPECT_EQ(a->positionX, 80);
+    EXPECT_FALSE(a->wasUpdated);
+}
+
+TEST(ActorUpdate, SlowMotionChangesVelocityOnlyAtTheLastPhaseOfEachPeriod) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.addObject({48, 1, 80, 100, 0, 0});
+    Actor::s_slowMotion = true;
+    Actor::s_slowMotionMode = 1;
+    Actor::s_slowMotionDivisor = 3;
+    int32_t changes = 0;
+    for (int32_t phase = 0; phase < 9; ++phase) {
+        Actor::s_slowMotionPhase = phase;
+        a->accelX = 10;
+        const int32_t before = a->velocityX;
+        a->update();
+        if (a->velocityX != before) {
+            ++changes;
+            EXPECT_EQ(phase % 3, 2) << phase;
+        }
+    }
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(ActorRespawn, ResetReturnsTheActorToItsRecordDormant) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.addObject({2, 7, 100, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(a->isRespawnable());
+    ASSERT_EQ(Actor::s_spawnRecordCount, 1);
+    a->positionX = 300;
+    a->state = 104;
+    a->velocityX = 900;
+    a->resetToSpawn(false);
+    EXPECT_EQ(a->positionX, 100);
+    EXPECT_EQ(a->positionY, 120);
+    EXPECT_EQ(a->state, 0);
+    EXPECT_EQ(a->velocityX, 0);
+    EXPECT_NE(a->flags & 0x400, 0);
+    EXPECT_EQ(a->flags & 0x80, 0) << "no reappear sequence";
+    EXPECT_EQ(a->uid, 7);
+}
+
+TEST(ActorRespawn, DefeatedWithoutReappearancesStaysDormantOrLeaves) {
+    StagingLevel level(20, 16);
+    Ref<Actor> stays = level.addObject({2, 7, 100, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Ref<Actor> leaves = level.addObject({2, 8, 140, 120, 0, 0x800, 0, 0, 0, 0, 0, 0, 0});
+    stays->respawn(true, false);
+    EXPECT_EQ(stays->respawnCount, -1);
+    EXPECT_NE(stays->flags & 0x400, 0);
+    EXPECT_NE(stays->state, 5);
+    EXPECT_TRUE(isInActorTable(stays));
+    leaves->respawn(true, false);
+    EXPECT_FALSE(isInActorTable(leaves));
+}
+
+TEST(ActorRespawn, DefeatedWithFlag4Reappears) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.addObject({2, 7, 100, 120, 0, 0x4, 0, 0, 0, 0, 0, 0, 0});
+    a->respawn(true, false);
+    EXPECT_EQ(a->state, 5);
+    EXPECT_NE(a->flags & 0x80, 0);
+    EXPECT_EQ(a->flags & 0x400, 0) << "die clears the dormant flag";
+}
+
+TEST(ActorRespawn, TwoObjectsWithOneUidShareTheLaterRecord) {
+    StagingLevel level(20, 16);
+    Ref<Actor> first = level.addObject({2, 7, 100, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    Ref<Actor> second = level.addObject({2, 7, 160, 140, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_EQ(Actor::s_spawnRecordCount, 2);
+    first->resetToSpawn(false);
+    EXPECT_EQ(first->positionX, 160);
+    EXPECT_EQ(first->positionY, 140);
+    (void)second;
+}
+
+TEST(ActorInit, CommonRecordValues) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.addObject({48, 12, 40000, 300, 0, static_cast<int16_t>(0x8009), 5, -10, 30, 40});
+    EXPECT_EQ(a->positionX, 40000);
+    EXPECT_EQ(a->fixedX, 40000 << 8);
+    EXPECT_EQ(a->flags, static_cast<int32_t>(0xFFFF8009u));
+    EXPECT_TRUE(a->facingLeft);
+    ASSERT_TRUE(a->zoneBounds);
+    EXPECT_EQ(a->zoneBounds[0], 40005);
+    EXPECT_EQ(a->zoneBounds[1], 290);
+    EXPECT_EQ(a->zoneBounds[2], 40035);
+    EXPECT_EQ(a->zoneBounds[3], 330);
+    EXPECT_EQ(a->layer, 99);
+}
+
+TEST(ActorInit, BuildActorLeavesTheFixedPointForTheFirstUpdate) {
+    StagingLevel level(20, 16);
+    Ref<Actor> player = level.placePlayer(60, 100, true);
+    player->buildActor(39, 17, 3, -10, -20, 302, true);
+    Ref<Actor> b = Actor::s_lastCreated;
+    EXPECT_EQ(b->positionX, 50);
+    EXPECT_EQ(b->positionY, 80);
+    EXPECT_EQ(b->fixedX, 0);
+    EXPECT_EQ(b->uid, -1);
+    EXPECT_EQ(b->linkUid, -1);
+    EXPECT_EQ(b->screenDistance, 1);
+    EXPECT_FALSE(b->facingLeft);
+    EXPECT_EQ(b->flags & 1, 0);
+    EXPECT_FALSE(isInActorTable(b));
+}
+
+TEST(ActorDeath, ReappearSequenceAt20MsTicks) {
+    StagingLevel level(20, 16);
+    level.placePlayer(60, 100);
+    Ref<Actor> a = level.addObject({48, 1, 80, 100, 0, 0});
+    a->die();
+    Game::s_frameMs = 20;
+    int32_t burstTick = -1;
+    int32_t stateSixTick = -1;
+    int32_t visibleTick = -1;
+    const int32_t before = Game::actorCount;
+    for (int32_t tick = 1; tick <= 100 && visibleTick < 0; ++tick) {
+        const int32_t count = Game::actorCount;
+        EXPECT_TRUE(a->updateDeath());
+        if (a->state == 6 && stateSixTick < 0) stateSixTick = tick;
+        if (Game::actorCount > count) burstTick = tick;
+        if ((a->flags & 0x80) == 0) visibleTick = tick;
+    }
+    EXPECT_EQ(stateSixTick, 35);
+    EXPECT_EQ(burstTick, 36);
+    EXPECT_EQ(visibleTick, 76);
+    EXPECT_EQ(Game::actorCount, before + 1);
+    EXPECT_EQ(a->state, 0);
+    EXPECT_FALSE(a->updateDeath());
+    Ref<Actor> burst = Game::actors[before];
+    EXPECT_EQ(burst->type, 39);
+    EXPECT_EQ(burst->animationId, 57);
+    EXPECT_EQ(burst->layer, 302);
+}
+
+TEST(ActorDeath, ExpiryHidesAndArmsTheHurtTimer) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.addObject({48, 1, 80, 100, 0, 0});
+    a->startExpiry();
+    EXPECT_EQ(a->state, 106);
+    EXPECT_EQ(a->hurtTimer, 700);
+    EXPECT_NE(a->flags & 0x80, 0);
+}
+
+TEST(ActorUpdate, RuntimeSpawnsLeaveWhenTheFocusChanges) {
+    StagingLevel level(20, 16);
+    level.placePlayer(60, 100);
+    Ref<Actor> shot = level.create(39, 17, 3, 80, 100);
+    Ref<Actor> kept = level.create(39, 17, 29, 80, 100);
+    Ref<Actor> zone = level.addObject({22, 5, 60, 100, 0, 0});
+    Game::s_focusActor = zone;
+    Game::s_focusChanged = true;
+    level.tick();
+    EXPECT_FALSE(isInActorTable(shot));
+    EXPECT_TRUE(isInActorTable(kept));
+    EXPECT_FALSE(Game::s_focusChanged);
+}
+
+TEST(ActorPaintList, OutOfViewActorsAreListedOnlyWhenActive) {
+    StagingLevel level(40, 16);
+    Ref<Actor> player = level.placePlayer(60, 100);
+    Ref<Actor> near = level.addObject({48, 1, 100, 100, 0, 0});
+    Ref<Actor> far = level.addObject({48, 2, 700, 100, 0, 0});
+    Ref<Actor> zone = level.addObject({22, 3, 100, 100, 0, 0});
+    level.tick();
+    bool nearListed = false;
+    bool farListed = false;
+    bool zoneListed = false;
+    bool playerListed = false;
+    for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
+        nearListed |= Game::s_paintList[i] == near;
+        farListed |= Game::s_paintList[i] == far;
+        zoneListed |= Game::s_paintList[i] == zone;
+        playerListed |= Game::s_paintList[i] == player;
+    }
+    EXPECT_TRUE(nearListed);
+    EXPECT_FALSE(farListed);
+    EXPECT_FALSE(zoneListed) << "camera zones are never painted";
+    EXPECT_TRUE(playerListed);
+}
+
+}  // namespace
+}  // namespace dkv::test
