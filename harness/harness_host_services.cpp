@@ -53,6 +53,6 @@ std::string hostOptionLabel(int32_t, int32_t) noexcept { return std::string(); }
 
 std::string hostOptionValue(int32_t, int32_t) noexcept { return std::string(); }
 
-void hostCloseOptions() noexcept {}
+bool hostCloseOptions() noexcept { return true; }
 
 }  // namespace dkv
