@@ -43,6 +43,8 @@ void hostStopSound() noexcept { harness::harnessHost().soundPlaying = false; }
 
 bool hostIsSoundPlaying() noexcept { return harness::harnessHost().soundPlaying; }
 
+// The harness has no settings: the OPTIONS screen shows its pages without
+// items, and leaving it has nothing to write.
 bool hostIsKeyCapturePending() noexcept { return false; }
 
 void hostChangeOption(int32_t, int32_t, int32_t) noexcept {}

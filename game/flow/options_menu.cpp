@@ -171,7 +171,9 @@ void updateOptionsMenu() {
 
     Ref<FrameSheet> f = font();
     f->currentPalette = kTitlePalette;
-    f->DrawString(g, onPageList() ? s_optionsTitle : s_optionsTabs[s_optionsPage], 120, 16, kTopCentre);
+    Ref<String> title = s_optionsTitle;
+    if (!onPageList()) title = s_optionsTabs[s_optionsPage];
+    f->DrawString(g, title, 120, 16, kTopCentre);
 
     const int32_t n = rowCount();
     clampSelection(n);
