@@ -57,6 +57,7 @@ protected:
         for (int i = 0; i < page; ++i) tap(kKeyDown);
         tap(kKeyFire);
         ASSERT_EQ(s_optionsPage, page);
+        ticks(1);  // the page's first frame
     }
     int32_t selectionBefore = 0;
 };
@@ -108,16 +109,17 @@ TEST_F(OptionsScreen, ThirteenItemsScrollWithMarks) {
     EXPECT_FALSE(upperMark());
     EXPECT_TRUE(lowerMark());
 
-    tap(kKeyUp);  // row 0 wraps to the last item, which scrolls by one
+    tap(kKeyUp);  // row 0 wraps to the last item; the next frame scrolls by one
     EXPECT_EQ(s_optionsRow, 12);
-    EXPECT_EQ(s_optionsScroll, 1);
     ticks(1);
+    EXPECT_EQ(s_optionsScroll, 1);
     EXPECT_TRUE(upperMark());
     EXPECT_FALSE(lowerMark());
     EXPECT_GT(rowInk(11, kSelectedInk), 0);  // item 12 in the last visible row
     EXPECT_EQ(rowInk(0, kSelectedInk), 0);
 
     tap(kKeyDown);  // and back to the first
+    ticks(1);
     EXPECT_EQ(s_optionsRow, 0);
     EXPECT_EQ(s_optionsScroll, 0);
 }

@@ -170,8 +170,8 @@ const std::vector<RowCase> kRows = {
          EXPECT_EQ(h.fullscreen, std::vector<bool>{true});
      }},
     {"WholePixels", 0, 4, 0, nullptr,
-     [](const HostSettings& s, const FakeSettingsHost&) { EXPECT_FALSE(s.integer_scale); }},
-    {"SoftScaling", 0, 5, 1, nullptr, [](const HostSettings& s, const FakeSettingsHost&) { EXPECT_FALSE(s.smooth); }},
+     [](const HostSettings& s, const FakeSettingsHost&) { EXPECT_TRUE(s.integer_scale); }},
+    {"SoftScaling", 0, 5, 1, nullptr, [](const HostSettings& s, const FakeSettingsHost&) { EXPECT_TRUE(s.smooth); }},
     {"FpsCounter", 0, 6, -1, nullptr,
      [](const HostSettings& s, const FakeSettingsHost&) { EXPECT_TRUE(s.show_fps); }},
     {"PauseInBackground", 0, 7, 0, nullptr,
