@@ -68,7 +68,7 @@ std::string overlayText(const OnScreenMessage& message, double now, bool showFps
 }
 
 void handleFunctionKey(int virtualKey, HostSettings& settings, OnScreenMessage& message,
-                       FunctionKeyHost& host) {
+                       SettingsHost& host) {
     switch (virtualKey) {
         case vk::F1:
             showControlsHelp(message, host.now());

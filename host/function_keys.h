@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/settings.h"
+#include "host/settings_host.h"
 
 namespace dkvhost {
 
@@ -47,27 +48,8 @@ std::string frameRateText(int32_t fpsSetting, int32_t displayRefreshHz);
 std::string overlayText(const OnScreenMessage& message, double now, bool showFps,
                         double measuredFps);
 
-// Effects of the function keys outside the settings record.
-class FunctionKeyHost {
-public:
-    virtual ~FunctionKeyHost() = default;
-    virtual double now() = 0;
-    // Writes the settings file; false when it failed.
-    virtual bool saveSettings() = 0;
-    // Recomputes the logical width after a width change and returns the
-    // logical width now handed to the game.
-    virtual int32_t onWindowResized() = 0;
-    // Enters or leaves fullscreen and records it in the fullscreen setting.
-    virtual void setFullscreen(bool on) = 0;
-    // Hands the interpolation choice to the game (with the current logical width).
-    virtual void applyInterpolation(bool on) = 0;
-    // Creates the music player when there is none and sets its volume.
-    virtual void setMusicVolume(int32_t volume) = 0;
-    virtual int32_t displayRefreshRate() = 0;
-};
-
 // One press of F1..F12 (never an auto-repeat). Other keys do nothing.
 void handleFunctionKey(int virtualKey, HostSettings& settings, OnScreenMessage& message,
-                       FunctionKeyHost& host);
+                       SettingsHost& host);
 
 }  // namespace dkvhost

@@ -9,28 +9,13 @@
 
 #include "host/key_mapping.h"
 #include "host/settings.h"
+#include "host/settings_host.h"
 
 namespace dkvhost {
 
-// Effects of option changes outside the settings record.
-class OptionsHost {
-public:
-    virtual ~OptionsHost() = default;
-    // The logical width handed to the game (shown for the automatic width).
-    virtual int32_t logicalWidth() = 0;
-    virtual int32_t displayRefreshRate() = 0;
-    // After a width change: recompute the logical width and hand it over.
-    virtual void onWindowResized() = 0;
-    virtual void applyInterpolation(bool on) = 0;
-    virtual void setFullscreen(bool on) = 0;
-    // Creates the music player when there is none and sets its volume.
-    virtual void setMusicVolume(int32_t volume) = 0;
-    virtual bool saveSettings() = 0;
-};
-
 class OptionsBackend {
 public:
-    OptionsBackend(HostSettings& settings, InputMapper& input, OptionsHost& host)
+    OptionsBackend(HostSettings& settings, InputMapper& input, SettingsHost& host)
         : settings_(settings), input_(input), host_(host) {}
 
     int32_t count(int32_t page) const;
@@ -45,7 +30,7 @@ public:
 private:
     HostSettings& settings_;
     InputMapper& input_;
-    OptionsHost& host_;
+    SettingsHost& host_;
 };
 
 }  // namespace dkvhost

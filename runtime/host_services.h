@@ -52,7 +52,8 @@ void hostChangeOption(int32_t page, int32_t item, int32_t direction) noexcept;
 int32_t hostOptionCount(int32_t page) noexcept;
 std::string hostOptionLabel(int32_t page, int32_t item) noexcept;
 std::string hostOptionValue(int32_t page, int32_t item) noexcept;
-// Ends any key capture and keeps the changed settings.
-void hostCloseOptions() noexcept;
+// Ends any key capture and writes the settings; false when they could not
+// be written (the OPTIONS screen goes on either way).
+bool hostCloseOptions() noexcept;
 
 }  // namespace dkv

@@ -9,6 +9,7 @@
 #include "game/flow/game_statics.h"
 #include "game/flow/loading_state.h"
 #include "game/flow/main_menu.h"
+#include "game/flow/options_menu.h"
 #include "game/flow/pause_menu.h"
 #include "game/flow/progress_record.h"
 #include "game/flow/sound_control.h"
@@ -193,6 +194,9 @@ void dispatchGameState(int32_t state) {
             break;
         case GS_PAUSE_MENU:
             paintPauseFrame();
+            break;
+        case GS_OPTIONS:
+            updateOptionsMenu();
             break;
         case GS_PLAYING:
             Actor::s_graphics = Game::graphics;

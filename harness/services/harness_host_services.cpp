@@ -43,6 +43,8 @@ void hostStopSound() noexcept { harness::harnessHost().soundPlaying = false; }
 
 bool hostIsSoundPlaying() noexcept { return harness::harnessHost().soundPlaying; }
 
+// The harness has no settings: the OPTIONS screen shows its pages without
+// items, and leaving it has nothing to write.
 bool hostIsKeyCapturePending() noexcept { return false; }
 
 void hostChangeOption(int32_t, int32_t, int32_t) noexcept {}
@@ -53,6 +55,6 @@ std::string hostOptionLabel(int32_t, int32_t) noexcept { return std::string(); }
 
 std::string hostOptionValue(int32_t, int32_t) noexcept { return std::string(); }
 
-void hostCloseOptions() noexcept {}
+bool hostCloseOptions() noexcept { return true; }
 
 }  // namespace dkv

@@ -121,35 +121,21 @@ void presentFrame(HDC dc) {
     parts().presenter.present(dc, client.width, client.height, FramePixels{f.pixels, f.width, f.height}, style);
 }
 
-class ProgramFunctionKeys final : public FunctionKeyHost {
+// The function keys and the OPTIONS screen change settings through this.
+class ProgramSettingsHost final : public SettingsHost {
 public:
     double now() override { return nowSeconds(); }
-    bool saveSettings() override { return writeSettingsFile(); }
+    int32_t logicalWidth() override { return gameProgram().hostLogicalWidth; }
+    int32_t displayRefreshRate() override { return parts().refreshHz; }
     int32_t onWindowResized() override { return dkvhost::onWindowResized(); }
     void setFullscreen(bool on) override { dkvhost::setFullscreen(on); }
     void applyInterpolation(bool on) override { dkvhost::applyInterpolation(on); }
     void setMusicVolume(int32_t volume) override { dkvhost::setMusicVolume(volume); }
-    int32_t displayRefreshRate() override { return parts().refreshHz; }
-};
-
-class ProgramOptions final : public OptionsHost {
-public:
-    int32_t logicalWidth() override { return gameProgram().hostLogicalWidth; }
-    int32_t displayRefreshRate() override { return parts().refreshHz; }
-    void onWindowResized() override { dkvhost::onWindowResized(); }
-    void applyInterpolation(bool on) override { dkvhost::applyInterpolation(on); }
-    void setFullscreen(bool on) override { dkvhost::setFullscreen(on); }
-    void setMusicVolume(int32_t volume) override { dkvhost::setMusicVolume(volume); }
     bool saveSettings() override { return writeSettingsFile(); }
 };
 
-ProgramFunctionKeys& functionKeys() {
-    static ProgramFunctionKeys keys;
-    return keys;
-}
-
-ProgramOptions& optionsHost() {
-    static ProgramOptions host;
+ProgramSettingsHost& settingsHost() {
+    static ProgramSettingsHost host;
     return host;
 }
 
@@ -161,7 +147,7 @@ void onKeyMessage(KeyMessage kind, WPARAM wp, LPARAM lp) {
     const KeyStroke stroke{vkey, keyScanCode(lparam), keyExtended(lparam)};
     switch (route.kind) {
         case KeyRoute::FunctionKey:
-            handleFunctionKey(vkey, g.settings, g.message, functionKeys());
+            handleFunctionKey(vkey, g.settings, g.message, settingsHost());
             break;
         case KeyRoute::ToggleFullscreen:
             setFullscreen(!g.settings.fullscreen);
@@ -485,7 +471,7 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     if (!loaded) writeSettingsFile();
 
     g.input = std::make_unique<InputMapper>(g.settings);
-    g.options = std::make_unique<OptionsBackend>(g.settings, *g.input, optionsHost());
+    g.options = std::make_unique<OptionsBackend>(g.settings, *g.input, settingsHost());
     gameSoundOutput();
 
     // The window and the display configuration.

@@ -2,36 +2,11 @@
 
 #include "host/function_keys.h"
 #include "host/key_names.h"
+#include "tests/support/fake_settings_host.h"
 
 using namespace dkvhost;
 
 namespace {
-
-struct FakeHost : FunctionKeyHost {
-    HostSettings* settings = nullptr;
-    double clock = 10.0;
-    bool saveOk = true;
-    int saves = 0;
-    int32_t autoWidth = 568;
-    int resizes = 0;
-    std::vector<int32_t> volumes;
-    std::vector<bool> interpolation;
-    int32_t refresh = 60;
-
-    double now() override { return clock; }
-    bool saveSettings() override {
-        ++saves;
-        return saveOk;
-    }
-    int32_t onWindowResized() override {
-        ++resizes;
-        return settings->width == 0 ? autoWidth : settings->width;
-    }
-    void setFullscreen(bool on) override { settings->fullscreen = on; }
-    void applyInterpolation(bool on) override { interpolation.push_back(on); }
-    void setMusicVolume(int32_t v) override { volumes.push_back(v); }
-    int32_t displayRefreshRate() override { return refresh; }
-};
 
 class FunctionKeys : public ::testing::Test {
 protected:
@@ -42,7 +17,7 @@ protected:
     }
     HostSettings settings;
     OnScreenMessage message;
-    FakeHost host;
+    dkv::test::FakeSettingsHost host;
 };
 
 }  // namespace

@@ -70,6 +70,7 @@ struct FakeHost {
     bool keyCapturePending = false;
     std::vector<OptionChange> optionChanges;
     int32_t closeOptionsCount = 0;
+    bool closeOptionsResult = true;  // answer of hostCloseOptions
 };
 
 // The one fake host state of the test program.

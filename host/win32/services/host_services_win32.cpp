@@ -117,10 +117,12 @@ std::string hostOptionValue(int32_t page, int32_t item) noexcept {
     }
 }
 
-void hostCloseOptions() noexcept {
+bool hostCloseOptions() noexcept {
     try {
-        if (auto& options = dkvhost::gameProgram().options) options->close();
+        auto& options = dkvhost::gameProgram().options;
+        return options && options->close();
     } catch (...) {
+        return false;
     }
 }
 

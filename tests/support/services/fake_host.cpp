@@ -147,10 +147,11 @@ std::string hostOptionValue(int32_t page, int32_t item) noexcept {
     }
 }
 
-void hostCloseOptions() noexcept {
+bool hostCloseOptions() noexcept {
     auto& h = fakeHost();
     ++h.closeOptionsCount;
     h.keyCapturePending = false;
+    return h.closeOptionsResult;
 }
 
 }  // namespace dkv
