@@ -18,7 +18,7 @@
 
 namespace {
 
-using dkv::test::HarnessRun;
+using dkv::test::HarnessResult;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kWhiteInk = 0xF8F8F8;     // font palette 0
@@ -114,15 +114,15 @@ TEST_F(OptionsHarness, EntryScreenPagesAndTheWayBack) {
     const std::string script = std::string(kToMenu) + tapAt(64, -4) + tapAt(68, -4) + tapAt(76, -5) +
                                tapAt(92, -5) + tapAt(100, -7) + tapAt(104, -7);
     const fs::path entry = dir_ / "entry.ppm", list = dir_ / "list.ppm", page = dir_ / "page.ppm";
-    HarnessRun r = run(script, 110,
-                       "--options-menu --shot 73 '" + entry.string() + "' --shot 90 '" + list.string() +
-                           "' --shot 97 '" + page.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ASSERT_EQ(r.states.size(), 110u) << r.output;
+    HarnessResult r = runScript(script, 110,
+                                {"--options-menu", "--shot", "73", entry.string(), "--shot", "90", list.string(),
+                                 "--shot", "97", page.string()});
+    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
+    ASSERT_EQ(r.states.size(), 110u) << (r.out + r.err);
     EXPECT_EQ(r.states[73], 2);
     for (int i = 85; i <= 100; ++i) EXPECT_EQ(r.states[static_cast<size_t>(i)], 40) << i;
     EXPECT_EQ(r.states.back(), 2);
-    EXPECT_EQ(r.output.find("exception"), std::string::npos) << r.output;
+    EXPECT_EQ((r.out + r.err).find("exception"), std::string::npos) << (r.out + r.err);
 
     // The entry: "OPTIONS" on the menu bar, centred on (120, 255) (anchor 3:
     // half the text height above).
@@ -164,8 +164,8 @@ TEST_F(OptionsHarness, EntryScreenPagesAndTheWayBack) {
 
 TEST_F(OptionsHarness, WithoutTheOptionThereIsNoEntry) {
     const std::string script = std::string(kToMenu) + tapAt(64, -4) + tapAt(68, -4) + tapAt(76, -5);
-    HarnessRun r = run(script, 90, "");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    HarnessResult r = runScript(script, 90);
+    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
     for (int s : r.states) EXPECT_NE(s, 40);
 }
 
