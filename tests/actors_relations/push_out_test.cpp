@@ -131,6 +131,9 @@ TEST(PushOutTest, FallingActorLandsOnABlockingOne) {
             EXPECT_EQ(rider->standingOn == block, r.lands) << r.fallSpeed;
             EXPECT_EQ(block->auxActor == rider, r.lands) << r.fallSpeed;
             EXPECT_EQ(rider->velocityY, r.lands ? 0 : r.fallSpeed);
+            // Landing links the two both ways; nothing collects the cycle.
+            rider->standingOn = nullptr;
+            block->auxActor = nullptr;
         }
         // The falling actor moves; the blocking one is in the list.
         {
@@ -143,6 +146,9 @@ TEST(PushOutTest, FallingActorLandsOnABlockingOne) {
             EXPECT_EQ(rider->standingOn == block, r.lands) << r.fallSpeed;
             EXPECT_EQ(block->auxActor == rider, r.lands) << r.fallSpeed;
             EXPECT_EQ(rider->velocityY, r.lands ? 0 : r.fallSpeed);
+            // Landing links the two both ways; nothing collects the cycle.
+            rider->standingOn = nullptr;
+            block->auxActor = nullptr;
         }
     }
 }
