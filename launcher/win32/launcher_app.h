@@ -89,7 +89,8 @@ LRESULT CALLBACK launcherWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
 std::string launcherFolder();
 // Start-up from the window class to the first status (steps of launcherMain
 // after the settings are read); false when the window could not be created.
-bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show);
+// A positive dpiOverride replaces the monitor's DPI (tests draw at 144 dpi).
+bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show, int dpiOverride = 0);
 void deleteLauncherFonts(LauncherApp& app);
 void createControls(LauncherApp& app);
 void createOwnerDrawButton(LauncherApp& app, ButtonSlot& slot, const wchar_t* label, int id, int x, int y,

@@ -178,7 +178,7 @@ void deleteLauncherFonts(LauncherApp& app) {
     }
 }
 
-bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show) {
+bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show, int dpiOverride) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = launcherWndProc;
@@ -192,7 +192,7 @@ bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show) {
     app.window = CreateWindowExW(0, kLauncherClassName, kLauncherTitle, style, CW_USEDEFAULT, CW_USEDEFAULT, 760, 760,
                                  nullptr, nullptr, instance, &app);
     if (!app.window) return false;
-    app.dpi = windowDpi(app.window);
+    app.dpi = dpiOverride > 0 ? dpiOverride : windowDpi(app.window);
     app.bodyFont = createUiFont(app.dpi, 10, FW_NORMAL);
     app.captionFont = createUiFont(app.dpi, 8, FW_SEMIBOLD);
     app.pathFont = createUiFont(app.dpi, 10, FW_NORMAL);
