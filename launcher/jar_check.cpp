@@ -1,0 +1,59 @@
+#include "launcher/jar_check.h"
+
+#include <fstream>
+#include <set>
+
+#include "host/jar_reader.h"
+#include "host/required_resources.h"
+#include "host/sha256.h"
+
+namespace dkvlaunch {
+
+JarCheck checkJarBytes(const std::vector<uint8_t>& bytes, std::string_view verifiedDigest) {
+    JarCheck check;
+    std::vector<dkv::JarEntry> entries;
+    std::string reason;
+    if (!dkv::listJarEntries(bytes, entries, reason)) {
+        check.error = "That is not a readable JAR (" + reason + ").";
+        return check;
+    }
+    std::set<std::string> names;
+    for (const dkv::JarEntry& e : entries) names.insert(e.name);
+    for (const std::string& name : dkv::requiredResourceNames()) {
+        if (names.count(name) == 0) {
+            check.error = "That JAR is not Duskveil: it has no '" + name + "' resource.";
+            return check;
+        }
+    }
+    check.usable = true;
+    const std::string digest = dkv::sha256Hex(bytes);
+    check.verified = digest.size() == 64 && digest == verifiedDigest;
+    return check;
+}
+
+JarCheck checkJarFile(const std::filesystem::path& path, std::string_view verifiedDigest) {
+    JarCheck unreadable;
+    unreadable.error = kJarUnreadable;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return unreadable;
+    in.seekg(0, std::ios::end);
+    const std::streamoff end = in.tellg();
+    if (end <= 0 || static_cast<uint64_t>(end) > kMaxJarBytes) return unreadable;
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(static_cast<size_t>(end));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!in || static_cast<uint64_t>(in.gcount()) != bytes.size()) return unreadable;
+    return checkJarBytes(bytes, verifiedDigest);
+}
+
+bool hasJarExtension(std::string_view fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return false;
+    std::string ext(fileName.substr(dot));
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return ext == ".jar";
+}
+
+}  // namespace dkvlaunch

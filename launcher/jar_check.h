@@ -1,0 +1,37 @@
+// Checks a candidate game JAR: readable and not larger than 64 MiB, a ZIP
+// archive whose directory parses, holding every required resource; and
+// whether it is the verified build (its SHA-256 digest).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dkvlaunch {
+
+struct JarCheck {
+    bool usable = false;    // read, directory parsed, every required resource present
+    bool verified = false;  // digest equals the verified build's (only when usable)
+    std::string error;      // the first failure (UTF-8); empty when usable
+};
+
+// Largest JAR the launcher accepts (exactly this size is read).
+inline constexpr uint64_t kMaxJarBytes = uint64_t(64) << 20;
+
+inline constexpr char kJarUnreadable[] = "That file could not be read.";
+
+// Checks bytes already read. `verifiedDigest` is 64 lowercase hex digits
+// (empty: nothing is verified).
+JarCheck checkJarBytes(const std::vector<uint8_t>& bytes, std::string_view verifiedDigest);
+
+// Reads the file (an empty file, one larger than kMaxJarBytes or one that
+// cannot be read gives kJarUnreadable) and checks its bytes.
+JarCheck checkJarFile(const std::filesystem::path& path, std::string_view verifiedDigest);
+
+// True when the file name's extension, lower-cased, is ".jar". A name whose
+// only dot is its first character has no extension.
+bool hasJarExtension(std::string_view fileName);
+
+}  // namespace dkvlaunch

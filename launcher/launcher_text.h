@@ -1,0 +1,32 @@
+// Small texts of the launcher: shortened paths, byte sizes, the game's
+// command line and the status after the game ended.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dkvlaunch {
+
+// Shortens to exactly n characters by cutting the middle: the first
+// n - k - 3 characters, "...", the last k = n*2/3. Text that fits, or n of 11
+// or less, is returned whole.
+std::u16string ellipsizeMiddle(std::u16string_view text, int n);
+
+// Below 1 MiB: whole KiB (rounded down) + " KB"; else MiB with one decimal + " MB".
+std::u16string formatByteSize(uint64_t bytes);
+
+// "\"exe\" --jar \"jar\" --scale N --windowed" (or " --fullscreen").
+// Paths are quoted as they stand; quotes inside them are not escaped.
+std::u16string buildGameCommandLine(std::u16string_view exe, std::u16string_view jar, int scale,
+                                    bool fullscreen);
+
+// The status after the game ended: "Welcome back." for 0, else the error
+// text with the code as an unsigned 32-bit number.
+std::u16string gameEndedStatus(uint32_t exitCode);
+
+// Width of the path budget in characters for a path box `pathWidth` pixels
+// wide at `charWidth` pixels per character (raised to 24 below 25).
+int pathCharacterBudget(int pathWidth, int charWidth);
+
+}  // namespace dkvlaunch

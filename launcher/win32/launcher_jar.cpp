@@ -1,0 +1,181 @@
+// The game file on the Windows side: checking a file by its UTF-8 path,
+// copying it into the installation, the choice dialog, and finding a JAR
+// beside the launcher at start-up.
+#include <windows.h>
+
+#include <shobjidl.h>
+
+#include <filesystem>
+
+#include "host/game_data_locator.h"
+#include "launcher/win32/launcher_app.h"
+
+namespace dkvlaunch {
+namespace {
+
+std::string parentOf(const std::string& path) {
+    const size_t cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+// Creates the folder and every missing parent; on failure returns the
+// Windows error of the first folder that could not be made.
+DWORD createFolderTree(const std::u16string& folder) {
+    if (folder.empty()) return ERROR_SUCCESS;
+    const DWORD attributes = GetFileAttributesW(wide(folder));
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
+    }
+    const size_t cut = folder.find_last_of(u"\\/");
+    if (cut != std::u16string::npos && cut > 0 && folder[cut - 1] != u':') {
+        const DWORD parent = createFolderTree(folder.substr(0, cut));
+        if (parent != ERROR_SUCCESS) return parent;
+    }
+    if (CreateDirectoryW(wide(folder), nullptr)) return ERROR_SUCCESS;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS ? ERROR_SUCCESS : error;
+}
+
+std::string installedJarPath(const std::string& folder) {
+    return folder + "\\game\\Duskveil.jar";
+}
+
+}  // namespace
+
+std::string systemErrorText(DWORD code) {
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::u16string text;
+    if (n > 0 && buffer) text.assign(reinterpret_cast<const char16_t*>(buffer), n);
+    if (buffer) LocalFree(buffer);
+    while (!text.empty() && (text.back() == u'\r' || text.back() == u'\n' || text.back() == u' ')) text.pop_back();
+    if (text.empty()) return "error " + std::to_string(code);
+    return wideToUtf8(text);
+}
+
+JarCheck checkJar(const std::string& path, const std::string& verifiedDigest) {
+    return checkJarFile(std::filesystem::path(utf8ToWide(path)), verifiedDigest);
+}
+
+bool installJarFile(const std::string& source, const std::string& target, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::equivalent(fs::path(utf8ToWide(source)), fs::path(utf8ToWide(target)), ec) && !ec) return true;
+    const std::string folder = parentOf(target);
+    const DWORD made = createFolderTree(utf8ToWide(folder));
+    if (made != ERROR_SUCCESS) {
+        error = "Could not create " + folder + ": " + systemErrorText(made);
+        return false;
+    }
+    const std::u16string partial = utf8ToWide(target + ".partial");
+    if (!CopyFileW(wide(utf8ToWide(source)), wide(partial), FALSE)) {
+        error = "Could not copy the JAR: " + systemErrorText(GetLastError());
+        DeleteFileW(wide(partial));
+        return false;
+    }
+    if (!MoveFileExW(wide(partial), wide(utf8ToWide(target)), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        error = "Could not install the JAR: " + systemErrorText(GetLastError());
+        DeleteFileW(wide(partial));
+        return false;
+    }
+    return true;
+}
+
+bool installChosenJar(LauncherApp& app, const std::string& path, bool interactive) {
+    const JarCheck check = checkJar(path, app.verifiedDigest);
+    if (!check.usable) {
+        if (interactive) setStatus(app, utf8ToWide(check.error), kErrorColour);
+        return false;
+    }
+    if (!check.verified) {
+        if (!interactive) return false;
+        const std::u16string question = u"This JAR is not the verified build:\n" +
+                                        utf8ToWide(dkv::kVerifiedBuildDescription) +
+                                        u"\n\nIt has the expected resources, so it may still work, but it has not "
+                                        u"been tested.\nUse it anyway?";
+        const int answer = app.confirmUnverified
+                               ? app.confirmUnverified(question)
+                               : MessageBoxW(app.window, wide(question), kLauncherTitle,
+                                             MB_ICONWARNING | MB_YESNO);
+        if (answer != IDYES) {
+            setStatus(app, u"Nothing changed.", kNeutralColour);
+            return false;
+        }
+    }
+    const std::string target = installedJarPath(app.folder);
+    std::string error;
+    if (!installJarFile(path, target, error)) {
+        setStatus(app, utf8ToWide(error), kErrorColour);
+        return false;
+    }
+    app.settings.jar = relativeJarPath(app.folder, target);
+    writeLauncherSettings(app.settingsPath, app.settings);
+    refreshJarState(app);
+    updateControlStates(app);
+    setStatus(app,
+              check.verified ? u"Game file installed. Ready to play."
+                             : u"Game file installed (an unverified build). Ready to play.",
+              kSuccessColour);
+    return true;
+}
+
+bool autoDetectJar(LauncherApp& app) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::directory_iterator it(fs::path(utf8ToWide(app.folder)), ec);
+    if (ec) return false;
+    // A listing that fails part-way ends the search as if the list had ended.
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return false;
+        std::error_code statusError;
+        if (!fs::is_regular_file(it->path(), statusError) || statusError) continue;
+        const std::string name = wideToUtf8(it->path().filename().u16string());
+        if (!hasJarExtension(name)) continue;
+        if (installChosenJar(app, wideToUtf8(it->path().u16string()), false)) return true;
+    }
+    return false;
+}
+
+void refreshJarState(LauncherApp& app) {
+    app.jarPath = resolveJarPath(app.folder, app.settings.jar);
+    app.jarUsable = false;
+    app.jarVerified = false;
+    if (app.jarPath.empty()) return;
+    const JarCheck check = checkJar(app.jarPath, app.verifiedDigest);
+    app.jarUsable = check.usable;
+    app.jarVerified = check.verified;
+}
+
+std::u16string chooseJarFile(HWND owner) {
+    IFileOpenDialog* dialog = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileOpenDialog,
+                                reinterpret_cast<void**>(&dialog))) ||
+        !dialog) {
+        return {};
+    }
+    std::u16string result;
+    FILEOPENDIALOGOPTIONS options = 0;
+    if (SUCCEEDED(dialog->GetOptions(&options))) {
+        dialog->SetOptions(options | FOS_NOCHANGEDIR | FOS_FORCEFILESYSTEM | FOS_FILEMUSTEXIST);
+    }
+    dialog->SetTitle(L"Select your Duskveil .jar");
+    const COMDLG_FILTERSPEC types[] = {{L"J2ME game (*.jar)", L"*.jar"}, {L"All files", L"*.*"}};
+    dialog->SetFileTypes(2, types);
+    if (SUCCEEDED(dialog->Show(owner))) {
+        IShellItem* item = nullptr;
+        if (SUCCEEDED(dialog->GetResult(&item)) && item) {
+            wchar_t* path = nullptr;
+            if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path)) && path) {
+                result = reinterpret_cast<const char16_t*>(path);
+                CoTaskMemFree(path);
+            }
+            item->Release();
+        }
+    }
+    dialog->Release();
+    return result;
+}
+
+}  // namespace dkvlaunch
