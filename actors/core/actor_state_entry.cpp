@@ -4,16 +4,20 @@
 // those types; this file holds the frame (guard, force, dispatch, store) and
 // the entry sequences several types share.
 #include "actors/core/state_entry_patterns.h"
+#include "actors/types/type_entry_rows.h"
 #include "game/world/game_math.h"
 #include "runtime/java_math.h"
 
 namespace dkv {
 
-bool runTypeEntryActions(Actor& /*a*/, int32_t /*newState*/) {
+bool runTypeEntryActions(Actor& a, int32_t newState) {
     // Dispatch into the per-type entry rows (enemies, types 11 and 70,
-    // bosses and level objects). No type has rows yet: the state is only
-    // stored.
-    return true;
+    // bosses and level objects); a type without rows only stores the state.
+    switch (a.type) {
+        case 16: return enterStateType16(a, newState);
+        case 18: return enterStateType18(a, newState);
+        default: return true;
+    }
 }
 
 void Actor::setStateNow(int32_t newState) { setState(newState, false); }
