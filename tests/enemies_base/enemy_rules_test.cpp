@@ -239,5 +239,94 @@ TEST(EnemySpawn, Type2EntersFromTheRightEdge) {
     EXPECT_EQ(e->direction, 2);
 }
 
+TEST(EnemyEffectDamage, ByTheEffectsAnimation) {
+    struct Case {
+        int32_t effectAnim, targetType, targetState;
+        bool flagFx;
+        int32_t expectedHp, expectedState;
+    };
+    const Case cases[] = {
+        {0, 2, 0, false, 90, 0},      // s_effectDamage[0] = 10
+        {9, 2, 0, false, 60, 0},      // ground wave: [3] = 40
+        {16, 2, 0, false, 60, 0},
+        {17, 2, 0, false, 60, 0},
+        {35, 2, 0, false, 99, 0},     // orb: [4] = 1
+        {0, 70, 101, false, 100, 2},  // type 70 not lying: stunned, no damage
+        {0, 70, 103, false, 90, 103},
+        {0, 70, 103, true, 100, 103},  // flagFx: no damage to a lying type 70
+    };
+    for (const Case& c : cases) {
+        StagingLevel level(10, 10);
+        Ref<Actor> effect = level.create(39, 17, c.effectAnim, 50, 50);
+        effect->flagFx = c.flagFx;
+        Ref<Actor> target = level.create(c.targetType, 1, 0, 60, 50);
+        target->hitPoints = 100;
+        target->state = c.targetState;
+        effect->damageByEffect(target);
+        EXPECT_EQ(target->hitPoints, c.expectedHp) << c.effectAnim << " " << c.targetType;
+        EXPECT_EQ(target->state, c.expectedState) << c.effectAnim << " " << c.targetType;
+    }
+}
+
+TEST(EnemySpawn, Type1AtTheSpawnersPlace) {
+    StagingLevel level(20, 16);
+    publishStatTable();
+    Ref<Actor> spawner = level.create(55, 1, 0, 100, 200);
+    spawner->facingLeft = true;
+    spawner->work4 = 4;
+    spawner->timerB = 2;
+    spawner->spawnType1At(10, -20);
+    Ref<Actor> e = Actor::s_lastCreated;
+    ASSERT_FALSE(e.isNull());
+    EXPECT_EQ(e->type, 1);
+    EXPECT_EQ(e->positionX, 110);
+    EXPECT_EQ(e->positionY, 180);
+    EXPECT_EQ(e->targetY, 180);
+    EXPECT_TRUE(e->facingLeft);
+    EXPECT_EQ(e->variantCode, 4);
+    EXPECT_EQ(e->grade, 2);
+    EXPECT_EQ(e->hitPoints, 0);  // the spawner's stat 0 (no row: row 0, value 0)
+    EXPECT_EQ(e->subMode, 1);
+    EXPECT_EQ(e->state, 101);
+    EXPECT_EQ(e->layer, 81);
+    EXPECT_EQ(e->linkUid, -1);
+    EXPECT_TRUE(e->solid);
+    ASSERT_FALSE(e->strikeBounds.isNull());
+    EXPECT_EQ(e->strikeBounds->length, 4);
+}
+
+TEST(EnemyContact, LevelKind3ContactDefeats) {
+    struct Case {
+        int32_t kind;
+        bool contactFlag, touching;
+        int32_t type;
+        bool expected;
+        int32_t expectedState;
+    };
+    const Case cases[] = {
+        {3, true, true, 1, true, 3},
+        {3, true, true, 16, true, 105},
+        {3, false, true, 1, false, 0},
+        {3, true, false, 1, false, 0},
+        {0, true, true, 1, false, 0},
+    };
+    for (const Case& c : cases) {
+        const int32_t savedKind = Game::s_levelKinds[0];
+        {
+            StagingLevel level(20, 16);
+            Game::s_levelKinds[0] = c.kind;
+            Ref<Actor> player = level.placePlayer(100, 200);
+            player->updateCollisionBounds();
+            Ref<Actor> e = level.create(c.type, 1, 0, c.touching ? 105 : 300, 200);
+            e->updateCollisionBounds();
+            Actor::s_contactFlag = c.contactFlag;
+            EXPECT_EQ(e->reactToContactLevelKind3(), c.expected) << c.type << " kind " << c.kind;
+            EXPECT_EQ(e->state, c.expectedState) << c.type << " kind " << c.kind;
+        }
+        Game::s_levelKinds[0] = savedKind;
+        Actor::s_contactFlag = false;
+    }
+}
+
 }  // namespace
 }  // namespace dkv::test
