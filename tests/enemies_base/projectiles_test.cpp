@@ -163,6 +163,26 @@ TEST(CarriedBomb, ExplosionHurtsVulnerableActorsBy500) {
     EXPECT_EQ(bomb->state, 105);
 }
 
+TEST(CarriedBomb, ExplosionOpensAType45WallInAnimation7) {
+    FloorStage s;
+    Ref<Actor> wall = s.level.create(45, 1, 7, 120, 279);
+    wall->updateCollisionBounds();
+    for (int32_t row = 12; row <= 13; ++row) {
+        for (int32_t col = 5; col <= 6; ++col) s.level.setCell(col, row, 24);
+    }
+    Ref<Actor> closed = s.level.create(45, 1, 6, 120, 279);  // another animation: stays
+    closed->updateCollisionBounds();
+    Ref<Actor> bomb = s.bomb(110, 279, 105);
+    Game::s_updateList[0] = wall;
+    Game::s_updateList[1] = closed;
+    Game::s_updateListCount = 2;
+    bomb->checkLanded();
+    EXPECT_EQ(wall->state, 100);
+    EXPECT_EQ(closed->state, 0);
+    EXPECT_LT(s.level.cell(6, 13), 24);  // the cells the body box covers
+    EXPECT_LT(s.level.cell(6, 12), 24);
+}
+
 TEST(CarriedBomb, LyingBombGoesOffWhenItsFuseRunsOut) {
     FloorStage s;
     Ref<Actor> bomb = s.bomb(100, 279, 103);
