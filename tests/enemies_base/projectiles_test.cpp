@@ -362,5 +362,42 @@ TEST(EffectActor, AurasFollowThePlayer) {
     EXPECT_NE(rope->flags & 0x80, 0);
 }
 
+TEST(EnemyStateEntry, FrameOfTypes83And92And99) {
+    FloorStage s;  // the player stands at x 300
+    // Type 92: every entry stops and turns to the player, even without a row.
+    s.player->fixedX = 300 * 256;  // facing compares fixed x
+    Ref<Actor> gunner = s.level.create(92, 1, 0, 400, 279);
+    gunner->fixedX = 400 * 256;
+    gunner->velocityX = 700;
+    gunner->accelY = 30;
+    gunner->setStateNow(77);
+    EXPECT_EQ(gunner->state, 77);
+    EXPECT_EQ(gunner->velocityX, 0);
+    EXPECT_EQ(gunner->accelY, 0);
+    EXPECT_TRUE(gunner->facingLeft);
+    // Type 99: turns to the player, keeps moving.
+    Ref<Actor> grabber = s.level.create(99, 1, 0, 200, 279);
+    grabber->fixedX = 200 * 256;
+    grabber->facingLeft = true;
+    grabber->velocityX = 700;
+    grabber->setStateNow(77);
+    EXPECT_FALSE(grabber->facingLeft);
+    EXPECT_EQ(grabber->velocityX, 700);
+    // Type 83 of variant 1: decorations hittable only in states 152..154.
+    Ref<Actor> head = s.level.create(83, 1, 0, 100, 100);
+    head->variantCode = 1;
+    Ref<Actor> deco = s.level.create(61, 1, 0, 100, 100);
+    Actor::s_bossPartsB[3] = deco;
+    head->setStateNow(153);
+    EXPECT_EQ(deco->flags & 0x80, 0);
+    head->setStateNow(101);
+    EXPECT_NE(deco->flags & 0x80, 0);
+    head->variantCode = 0;  // other variants leave the parts alone
+    deco->flags &= ~0x80;
+    head->setStateNow(102);
+    EXPECT_EQ(deco->flags & 0x80, 0);
+    Actor::s_bossPartsB[3] = nullptr;
+}
+
 }  // namespace
 }  // namespace dkv::test
