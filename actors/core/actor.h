@@ -128,7 +128,7 @@ public:
     void paintType42Area(int32_t x, int32_t y, int32_t width, int32_t height);  // paints the filled area of a type-42 actor's body box
     void paintType78Area(int32_t x, int32_t y, int32_t width, int32_t height);  // paints the filled area of a type-78 actor's body box
     void paintBeam(int32_t x1, int32_t y1, int32_t x2, int32_t y2);  // draws a beam line
-    // onHit: a hit received (signature set where it is built)
+    void onHit(int32_t kind, int32_t amount, int32_t knockback, const Ref<Actor>& source);  // a hit received
     bool reactToContactLevelKind3();  // contact rule of level kind 3
     Ref<Actor> createActor(int32_t type, int32_t sprite, int32_t anim, int32_t dx, int32_t dy, int32_t layer, bool flip);  // builds an actor and adds it to the actor table
     void buildActor(int32_t type, int32_t sprite, int32_t anim, int32_t dx, int32_t dy, int32_t layer, bool flip);  // builds an actor into s_lastCreated
@@ -224,7 +224,7 @@ public:
     void updateType68();  // per-tick behaviour of type 68
     void removeWithAttached();  // removes the attached actor and this one
     bool isInViewRect(const Ref<Actor>& other);  // other's body box overlaps the view (true for null)
-    void spawnType2Enemy();  // creates a type-2 enemy
+    Ref<Actor> spawnType2Enemy(int32_t variantCode, int32_t direction);  // creates a type-2 enemy at a view edge; returns it
     void applyGroundMotion(bool walkOff);  // walking and landing by terrain; walkOff lets the actor walk off ledges
     void snapToTileRow();  // snaps y to the tile row
     bool isTypeGroupA();  // types 1-5, 11, 14, 15, 70, 92, 99
@@ -394,9 +394,9 @@ public:
     void updateType96();  // per-tick behaviour of type 96
     void updateTypeNeg53();  // per-tick behaviour of type -53
     void updateType16();  // per-tick behaviour of type 16
-    void spawnHeldType16();  // creates a held type-16 actor
-    void spawnFromType16();  // end of a bomb explosion: frees the holder and removes the bomb
-    void throwHeldType16();  // throws the held type-16 actor
+    void spawnHeldType16(int32_t dx, int32_t dy);  // creates a held type-16 actor
+    void spawnFromType16(int32_t holderDelay);  // end of a bomb explosion: frees the holder and removes the bomb
+    void throwHeldType16(int32_t vx, int32_t vy);  // throws the held type-16 actor
     void dropHeldType16();  // drops the held type-16 actor
     int32_t solveLaunch(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t v, int32_t g);  // horizontal launch speed that meets a target
     void applyThrowMotion();  // flight of a thrown actor

@@ -4,16 +4,58 @@
 // those types; this file holds the frame (guard, force, dispatch, store) and
 // the entry sequences several types share.
 #include "actors/core/state_entry_patterns.h"
+#include "actors/types/type_entry_rows.h"
 #include "game/world/game_math.h"
 #include "runtime/java_math.h"
 
 namespace dkv {
 
-bool runTypeEntryActions(Actor& /*a*/, int32_t /*newState*/) {
+namespace {
+
+// After every entry of the type-83 head of variant 1: its decoration parts
+// can be hit only in states 152 to 154.
+void markType83Decorations(const Actor& head, int32_t newState) {
+    if (head.variantCode != 1) return;
+    const Arr<Ref<Actor>>& parts = Actor::s_bossPartsB;
+    const bool hittable = newState >= 152 && newState <= 154;
+    for (int32_t i = 0; i < parts->length; ++i) {
+        const Ref<Actor>& p = parts[i];
+        if (!p) continue;
+        if (hittable) {
+            p->flags &= ~0x80;
+        } else {
+            p->flags |= 0x80;
+        }
+    }
+}
+
+}  // namespace
+
+bool runTypeEntryActions(Actor& a, int32_t newState) {
     // Dispatch into the per-type entry rows (enemies, types 11 and 70,
-    // bosses and level objects). No type has rows yet: the state is only
-    // stored.
-    return true;
+    // bosses and level objects); a type without rows only stores the state.
+    switch (a.type) {
+        case 16: return enterStateType16(a, newState);
+        case 18: return enterStateType18(a, newState);
+        case 83: {
+            // Type 83's rows join here; every entry, listed or not, ends by
+            // re-marking the decoration parts.
+            markType83Decorations(a, newState);
+            return true;
+        }
+        case 92:
+            // Every entry of type 92 first stops and turns to the player;
+            // its rows follow.
+            a.stopMotion();
+            a.facePlayerExact();
+            return true;
+        case 99:
+            // Every entry of type 99 first turns to the player; its rows
+            // follow.
+            a.facePlayerExact();
+            return true;
+        default: return true;
+    }
 }
 
 void Actor::setStateNow(int32_t newState) { setState(newState, false); }

@@ -68,9 +68,6 @@ void resetLevelState() {
     Actor::s_spawnRecordCount = 0;
 }
 
-// Enemy stats: none yet.
-int32_t Actor::getStat(int32_t /*index*/) { return 0; }
-
 // Loot: nothing drops.
 void Actor::dropLoot(bool /*valuable*/) {}
 
@@ -122,12 +119,6 @@ void Actor::updateType14() {}
 // Type 15: no behaviour yet.
 void Actor::updateType15() {}
 
-// Type 16: no behaviour yet.
-void Actor::updateType16() {}
-
-// Type 18: no behaviour yet.
-void Actor::updateType18() {}
-
 // Type 19: no behaviour yet.
 void Actor::updateType19() {}
 
@@ -163,9 +154,6 @@ void Actor::updateType37() {}
 
 // Type 38: no behaviour yet.
 void Actor::updateType38() {}
-
-// Type 39: no behaviour yet.
-void Actor::updateType39() {}
 
 // Type 40: no behaviour yet.
 void Actor::updateType40() {}
@@ -307,9 +295,6 @@ void Actor::updateType39Anim37to47() {}
 
 // Type -102: no behaviour yet.
 void Actor::updateTypeNeg102() {}
-
-// Type -100: no behaviour yet.
-void Actor::updateTypeNeg100() {}
 
 // Type -53: no behaviour yet.
 void Actor::updateTypeNeg53() {}

@@ -12,8 +12,8 @@ namespace dkv {
 // The per-type entry actions of state `newState` for `a` (types 1..100),
 // run by setState before it stores the state. Returns false when the
 // actions ended the call early (the actor then keeps the state an inner
-// call gave it). The per-type rows join this dispatch with their types;
-// until then every type only gets the state stored.
+// call gave it). The rows live in actors/types/ (type_entry_rows.h); a type
+// without rows only gets the state stored.
 bool runTypeEntryActions(Actor& a, int32_t newState);
 
 // Stagger: restarts animation `anim`, turns to the player, stops and is

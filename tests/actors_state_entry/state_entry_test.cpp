@@ -152,6 +152,9 @@ TEST_F(EntryHelpers, DamageScaledValues) {
 }
 
 TEST_F(EntryHelpers, BurstLeavesFromTheBodyEdges) {
+    // The splinters' damage is the spawner's stat 2 (type 2: row 2, grade 0).
+    Game::s_intTables = newArray<Arr<int32_t>>(3);
+    Game::s_intTables[2] = intArray({24, 6, 9});
     Ref<Actor> a = actorAt(2, 110, 90);
     a->collisionBounds = intArray({100, 50, 120, 90});
     a->spawnBurst(1536, -256);
@@ -165,6 +168,7 @@ TEST_F(EntryHelpers, BurstLeavesFromTheBodyEdges) {
     EXPECT_EQ(p->velocityY, -1536);
     EXPECT_EQ(p->work4, 0);
     EXPECT_EQ(p->work1, 256);
+    EXPECT_EQ(p->timerB, 9);
 }
 
 TEST_F(EntryHelpers, EffectOfAnimation35MovesByMode) {

@@ -26,16 +26,19 @@ TEST_F(SharedTables, BothByteOrdersLoadInOneRun) {
     }
     EXPECT_EQ(Game::s_sineTable[128], -256);
 
-    // 21 tables; table r: 10 grades x stride values 10(r + 1) + 5 grade + stat.
+    // 21 tables of 10 grades x stride values (the generator's stat rows).
     const int32_t strides[21] = {3, 4, 3, 3, 1, 2, 2, 3, 3, 4, 2, 2, 3, 2, 4, 5, 4, 3, 2, 3, 3};
     ASSERT_EQ(Game::s_intTables->length, 21);
-    for (int32_t r = 0; r < 21; ++r) {
-        Arr<int32_t> t = Game::s_intTables[r];
-        ASSERT_EQ(t->length, 10 * strides[r]) << r;
-        for (int32_t g = 0; g < 10; ++g)
-            for (int32_t s = 0; s < strides[r]; ++s)
-                ASSERT_EQ(t[g * strides[r] + s], 10 * (r + 1) + 5 * g + s) << r << " " << g << " " << s;
-    }
+    for (int32_t r = 0; r < 21; ++r) ASSERT_EQ(Game::s_intTables[r]->length, 10 * strides[r]) << r;
+    // Spot values, big-endian decoded: type 1 grade 0 (hit points, contact
+    // damage, respawns), grade 9 contact damage, the type-83 boss's hit points
+    // at grade 2 and the type-5 first delay at grade 3.
+    EXPECT_EQ(Game::s_intTables[0][0], 30);
+    EXPECT_EQ(Game::s_intTables[0][1], 5);
+    EXPECT_EQ(Game::s_intTables[0][2], 1);
+    EXPECT_EQ(Game::s_intTables[0][9 * 3 + 1], 23);
+    EXPECT_EQ(Game::s_intTables[18][2 * 2], 1600);
+    EXPECT_EQ(Game::s_intTables[1][3 * 4 + 3], 300);
     EXPECT_TRUE(Game::s_packStream.isNull());
 }
 

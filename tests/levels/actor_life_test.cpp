@@ -172,6 +172,7 @@ TEST(ActorRespawn, ResetReturnsTheActorToItsRecordDormant) {
 
 TEST(ActorRespawn, DefeatedWithoutReappearancesStaysDormantOrLeaves) {
     StagingLevel level(20, 16);
+    Game::s_intTables[2][2] = 0;  // type 2, grade 0: no returns after defeat
     Ref<Actor> stays = level.addObject({2, 7, 100, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     Ref<Actor> leaves = level.addObject({2, 8, 140, 120, 0, 0x800, 0, 0, 0, 0, 0, 0, 0});
     stays->respawn(true, false);

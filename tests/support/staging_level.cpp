@@ -27,6 +27,14 @@ void initialise(int64_t seed) {
     Game::s_frameSheets = newArray<Ref<FrameSheet>>(52);
     const Ref<FrameSheet> bodies = uniformBodySheet(128, 20, 40);
     for (int32_t i = 0; i < 52; ++i) Game::s_frameSheets[i] = bodies;
+    // A stat table as the game data has one: 21 rows of 50 values (10 grades
+    // of up to 5 stats), value n of row r being 10 (r + 1) + n.
+    Game::s_intTables = newArray<Arr<int32_t>>(21);
+    for (int32_t r = 0; r < 21; ++r) {
+        Arr<int32_t> row = newIntArray(50);
+        for (int32_t n = 0; n < 50; ++n) row[n] = 10 * (r + 1) + n;
+        Game::s_intTables[r] = row;
+    }
     Game::s_killedCount = 0;
     Game::s_levelKilledIds = newShortArray(30);
     Game::player = nullptr;

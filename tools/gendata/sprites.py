@@ -280,8 +280,9 @@ def sheet16():
 
 
 def sheet17():
-    """Effects sheet loaded at boot; three palettes (palette 2 is used by sparkles)."""
-    plan = SheetPlan(frames=30, anims=30, box=(14, 14))
+    """Effects sheet loaded at boot; three palettes (palette 2 is used by sparkles).
+    78 animations: the effect actors use animations up to 77."""
+    plan = SheetPlan(frames=30, anims=78, box=(14, 14))
     sh = Sheet()
     sh.encoding = S.ENC_RLE_LITERALS
     sh.palettes = [_theme(240, 200, 40, palettes=3)]
@@ -309,8 +310,9 @@ GENERIC_ENCODINGS = [S.ENC_4BPP, S.ENC_8BPP, S.ENC_RLE_RUNS, S.ENC_RLE_LITERALS,
 
 def generic_sprite(n):
     """Sprite n of pack "/2" for numbers the boot does not read: 24 numbered frames and
-    24 animations, a colour of its own, encodings varying with n."""
-    plan = SheetPlan(frames=24, anims=24, pictures=8, box=(16, 16))
+    24 animations (45 for sheet 9, whose actors use animations up to 44), a colour of its
+    own, encodings varying with n."""
+    plan = SheetPlan(frames=24, anims=45 if n == 9 else 24, pictures=8, box=(16, 16))
     sh = Sheet()
     enc = GENERIC_ENCODINGS[n % len(GENERIC_ENCODINGS)]
     sh.encoding = enc

@@ -16,23 +16,46 @@ def trig_entry():
     return b''.join(u32le(v) for v in vals), vals
 
 
-# Enemy stat rows: (row, stride); 10 grades each.  Rows 5, 6, 11 and 13 are spare rows.
-STAT_ROWS = {0: 3, 1: 4, 2: 3, 3: 3, 4: 1, 7: 3, 8: 3, 9: 4, 10: 2, 12: 3, 14: 4, 15: 5,
-             16: 4, 17: 3, 18: 2, 19: 3, 20: 3}
+# Enemy stat rows: per row, one (grade-0 value, step per grade) pair per stat; 10 grades
+# each.  Values stay in the ranges a game uses: hit points in the tens to hundreds (bosses
+# above), contact and attack damage 5..40 against a player maximum of 120, timers in ms,
+# respawn allowances 0..2, the type-9 speed in px per tick.  Rows 5, 6, 11 and 13 belong to
+# no enemy type.
+STAT_ROWS = {
+    0: [(30, 10), (5, 2), (1, 0)],                        # type 1: hp, contact, respawns
+    1: [(8, 2), (800, 0), (1200, 0), (0, 100)],           # type 5: contact, pauses, first delay
+    2: [(24, 8), (6, 2), (1, 0)],                         # type 2
+    3: [(40, 10), (8, 2), (1, 0)],                        # type 3
+    4: [(6, 2)],                                          # type 4: contact only
+    5: [(1, 0), (1, 0)],
+    6: [(1, 0), (1, 0)],
+    7: [(300, 100), (10, 2), (15, 3)],                    # type 8: hp, beam, slam
+    8: [(15, 3), (1500, 0), (2, 0)],                      # type 9: contact, re-arm, speed
+    9: [(10, 2), (1500, 0), (1000, 0), (500, 0)],         # type 10: beam, on-time, pause, first
+    10: [(400, 100), (12, 3)],                            # type 11: hp, attack
+    11: [(1, 0), (1, 0)],
+    12: [(60, 15), (10, 2), (1, 0)],                      # type 14
+    13: [(1, 0), (1, 0)],
+    14: [(50, 10), (8, 2), (5, 1), (1500, 0)],            # type 13: hp, attack, splinter, delay
+    15: [(800, 200), (15, 3), (20, 3), (1000, 0), (2000, 0)],  # type 90 (boss)
+    16: [(1000, 200), (15, 3), (20, 3), (1500, 0)],       # type 100 (boss)
+    17: [(80, 20), (10, 2), (1, 0)],                      # type 70
+    18: [(1200, 200), (15, 3)],                           # type 83 (boss)
+    19: [(50, 10), (8, 2), (1, 0)],                       # type 92: hp, shot damage, respawns
+    20: [(60, 10), (5, 1), (1, 0)],                       # type 99: hp, grab damage, respawns
+}
 TABLE_COUNT = 21
 GRADES = 10
 
 
+def stat_value(row, grade, stat):
+    base, step = STAT_ROWS[row][stat]
+    return base + step * grade
+
+
 def int_tables():
-    tables = []
-    for row in range(TABLE_COUNT):
-        stride = STAT_ROWS.get(row, 2)
-        vals = []
-        for g in range(GRADES):
-            for s in range(stride):
-                vals.append(10 * (row + 1) + 5 * g + s)
-        tables.append(vals)
-    return tables
+    return [[stat_value(row, g, s) for g in range(GRADES) for s in range(len(STAT_ROWS[row]))]
+            for row in range(TABLE_COUNT)]
 
 
 def int_tables_entry(tables=None):

@@ -1,0 +1,79 @@
+// The effect actor (type 39): short-lived sparks, bursts and numbers that
+// live for one animation, the rising bubble, and the auras that follow the
+// player. What an effect does is chosen by its animation.
+#include "actors/core/actor.h"
+#include "game/flow/game_statics.h"
+#include "game/world/actor_tables.h"
+#include "runtime/java_math.h"
+
+namespace dkv {
+namespace {
+
+constexpr int32_t kFlagHidden = 0x80;
+constexpr int32_t kFlagFrontLayer = 0x1000;
+
+void setHidden(Actor& a, bool hidden) {
+    if (hidden) {
+        a.flags |= kFlagHidden;
+    } else {
+        a.flags &= ~kFlagHidden;
+    }
+}
+
+}  // namespace
+
+void Actor::updateType39() {
+    Ref<Actor> self(kShare, this);  // an effect that ends removes itself
+    tickTimerA();
+    updateCollisionBounds();
+    switch (animationId) {
+        case 0: case 1: case 2: case 3: case 4: case 5: case 6:
+        case 22: case 23: case 56:
+            // One-shot effects; in level kind 2 they drift with the level.
+            setVyLevelKind2(0);
+            if (isAnimEnded()) removeActor(self);
+            break;
+        case 27:
+        case 28: {
+            // Weapon aura: on the player, shown only in the player's first
+            // three animations.
+            Ref<Actor> player = Game::player;
+            if (!player) break;
+            flags = (flags & ~kFlagFrontLayer) | (player->flags & kFlagFrontLayer);
+            positionX = player->positionX;
+            positionY = player->positionY;
+            setHidden(*this, player->animationId >= 3);
+            break;
+        }
+        case 74: {
+            // Rope aura: above the player while it moves along a rope.
+            Ref<Actor> player = Game::player;
+            if (!player) break;
+            positionX = player->positionX;
+            positionY = isub(player->positionY, 35);
+            facingLeft = player->facingLeft;
+            setHidden(*this, !(player->state == 0 && player->isHeld && player->velocityX != 0));
+            break;
+        }
+        case 29:
+            // A beam end: its owner moves and removes it.
+            break;
+        case 58:
+            // Rising bubble: its timer runs twice as fast.
+            tickTimerA();
+            velocityY = -1024;
+            setVyLevelKind2(-1024);
+            if (timerA < 0) removeActor(self);
+            break;
+        case 9: case 13: case 16: case 17: case 18: case 19: case 20: case 21:
+        case 30: case 35: case 36: case 55:
+            // The player's attack effects, the beam emitter and the falling
+            // spike run their own code (not built into this type yet).
+            break;
+        default:
+            if (isAnimEnded()) removeActor(self);
+            break;
+    }
+}
+
+}  // namespace dkv
