@@ -10,6 +10,8 @@
 #include "runtime/array.h"
 #include "runtime/object.h"
 #include "game/world/camera.h"
+#include "game/world/cinematics.h"
+#include "game/world/level_restore.h"
 #include "game/world/game_math.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
@@ -18,17 +20,10 @@ namespace dkv {
 
 class Graphics;
 
-// Cinematics: the table of level pack entry 1, the reset of a restart, and
-// the release of the level's tables.
-void loadCinematics(const Arr<int8_t>& table);
-void resetCinematics();
-void dropCinematicTables();
 // Modal events.
 void endModal();
 // Particles placed when a level's objects are spawned.
 void respawnLevelParticles(bool initial);
-// Level progress: the saved level blocks and the respawn of the objects.
-void loadSavedGame(bool fromCheckpoint);
 // The loading screen of state 9 (it also clears s_levelLoaded while
 // stateFrame <= steps).
 void paintLoadingScreen(bool showPrompt, int32_t steps);
