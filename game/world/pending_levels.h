@@ -1,6 +1,6 @@
 // World services the level code calls whose own code comes with other parts
-// of the world (tile layers, camera, cinematics, modal events, particles,
-// level progress, wide screen, math helpers, loading screen). Declared here
+// of the world (tile layers, camera, modal events, particles,
+// wide screen, math helpers, loading screen). Declared here
 // with the signatures of their owners; pending_levels.cpp holds the least
 // body that keeps the game running until each owner's definition joins.
 #pragma once
@@ -10,8 +10,6 @@
 #include "runtime/array.h"
 #include "runtime/object.h"
 #include "game/world/camera.h"
-#include "game/world/cinematics.h"
-#include "game/world/level_restore.h"
 #include "game/world/game_math.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
