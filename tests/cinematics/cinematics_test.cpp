@@ -221,6 +221,38 @@ TEST(CinematicRunner, SkipRunsEveryRemainingFrameInOneTick) {
     EXPECT_EQ(extra->state, 5);  // the command of frame 299 ran in this tick
 }
 
+TEST(CinematicRunner, SpeakerDialogOpensOnceAndHoldsTheCinematics) {
+    CineLevel level;
+    Arr<Ref<String>> bank0 = newArray<Ref<String>>(100);
+    bank0[98] = String::fromLatin1("Speaker");
+    Arr<Ref<String>> bank1 = newArray<Ref<String>>(4);
+    bank1[3] = String::fromLatin1("Hello");
+    Game::s_texts[0] = bank0;
+    Game::s_texts[1] = bank1;
+    level.setCamera(100, 40);
+    CineTable t;
+    // bank 1, text 3, speaker 2, style 1, anchored at (160, 90)
+    t.cinematic(1, 1).track(1, 2).keyframe(0, 1).op(111, {1, 3, 2, 1, 160, 0, 90, 0}).keyframe(20, 0);
+    loadCinematics(t.build());
+    startCinematic(0);
+    runCinematics();
+    ASSERT_TRUE(Game::dialogText);
+    EXPECT_EQ(toUtf8(Game::dialogText), "Hello");
+    EXPECT_EQ(toUtf8(Game::s_speakerName), "Speaker");
+    EXPECT_EQ(Game::s_speakerIndex, 2);
+    EXPECT_EQ(Game::s_dialogStyle, 1);
+    EXPECT_EQ(Game::s_dialogAnchorX, 60);
+    EXPECT_EQ(Game::s_dialogAnchorY, 50);
+    EXPECT_TRUE(Game::modalActive);
+    EXPECT_EQ(Game::s_modalType, 5);
+    // While the dialog is open the cinematics wait.
+    Game::s_cinematicWaitsForDialog = true;
+    runCinematics();
+    EXPECT_EQ(frameOf(0), 1);
+    Game::s_texts[0] = nullptr;
+    Game::s_texts[1] = nullptr;
+}
+
 struct QteCase {
     bool matchingKey;
     int32_t bossHp;
