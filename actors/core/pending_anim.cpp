@@ -15,10 +15,6 @@
 
 namespace dkv {
 
-// No cinematic table.
-int32_t findCinematicIndex(int32_t) { return -1; }
-// No cinematic table.
-void startCinematic(int32_t) {}
 // Colour on the frame's Graphics.
 void setColorRGB(int32_t rgb) { screens::screen()->setColor(rgb); }
 // Filled rectangle on the frame's Graphics.

@@ -237,7 +237,7 @@ void updateInGame() {
         if (cinematicActor) cinematicActor->update();
     } else {
         for (int32_t i = 0; i < Game::s_bgCinematicCount; ++i)
-            updateCinematic(Game::s_bgCinematics[i], true, Game::s_bgCinematicModes[i]);
+            updateCinematic(Game::s_bgCinematics[i], Game::s_bgCinematicModes[i] != 0);
         updateActors();
     }
 

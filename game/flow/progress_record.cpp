@@ -7,6 +7,8 @@
 #include "game/flow/game_statics.h"
 #include "actors/core/pending_levels.h"
 #include "game/world/actor_tables.h"
+#include "game/world/cinematics.h"
+#include "game/world/level_restore.h"
 #include "game/world/pending_levels.h"
 #include "game/world/resource_pack.h"
 #include "runtime/host_services.h"

@@ -1,3 +1,4 @@
+#include "game/world/cinematics.h"
 #include "game/world/level_data.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+#include "game/world/cinematics.h"
 #include "game/world/level_loader.h"
 
 #include "actors/core/actor.h"
@@ -8,6 +9,7 @@
 #include "game/world/actor_tables.h"
 #include "game/world/background_images.h"
 #include "game/world/level_data.h"
+#include "game/world/level_restore.h"
 #include "game/world/pending_levels.h"
 #include "game/world/resource_pack.h"
 #include "game/world/text_banks.h"

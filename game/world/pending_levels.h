@@ -1,6 +1,6 @@
 // World services the level code calls whose own code comes with other parts
-// of the world (tile layers, camera, cinematics, modal events, particles,
-// level progress, wide screen, math helpers, loading screen). Declared here
+// of the world (tile layers, camera, modal events, particles,
+// wide screen, math helpers, loading screen). Declared here
 // with the signatures of their owners; pending_levels.cpp holds the least
 // body that keeps the game running until each owner's definition joins.
 #pragma once
@@ -18,17 +18,10 @@ namespace dkv {
 
 class Graphics;
 
-// Cinematics: the table of level pack entry 1, the reset of a restart, and
-// the release of the level's tables.
-void loadCinematics(const Arr<int8_t>& table);
-void resetCinematics();
-void dropCinematicTables();
 // Modal events.
 void endModal();
 // Particles placed when a level's objects are spawned.
 void respawnLevelParticles(bool initial);
-// Level progress: the saved level blocks and the respawn of the objects.
-void loadSavedGame(bool fromCheckpoint);
 // The loading screen of state 9 (it also clears s_levelLoaded while
 // stateFrame <= steps).
 void paintLoadingScreen(bool showPrompt, int32_t steps);

@@ -6,6 +6,8 @@
 // body and attack rectangles of frame 0, no rectangles in frame 1.
 #include <gtest/gtest.h>
 
+#include "game/world/cinematics.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -367,6 +369,11 @@ TEST_F(Animation, StartCinematicAndRemoveStopsThePlayerAndHidesTheCompanion) {
     player->velocityY = -40;
     Ref<Actor> companion = make<Actor>();
     Game::s_companion = companion;
+    // A table with the one cinematic id 3 and no tracks.
+    Arr<int8_t> table = newByteArray(6);
+    table[0] = 1;
+    table[1] = 3;
+    loadCinematics(table);
     a->startCinematicAndRemove(3, -1);
     EXPECT_TRUE(player->facingLeft);
     EXPECT_EQ(player->flags & Actor::kFlagMirrorX, Actor::kFlagMirrorX);
@@ -377,6 +384,7 @@ TEST_F(Animation, StartCinematicAndRemoveStopsThePlayerAndHidesTheCompanion) {
     a->startCinematicAndRemove(3, 1);
     EXPECT_FALSE(Game::s_cinematicSkipAllowed);
     Game::s_companion.reset();
+    dropCinematicTables();
 }
 
 }  // namespace

@@ -118,11 +118,15 @@ def cinematic_table(cinematics):
 
 
 def demo_cinematics():
-    """One short cinematic (id 1): a camera track with two keyframes holding no-argument
-    commands, and an actor track of the player with none."""
+    """Two cinematics. Id 1: a camera track with two keyframes holding no-argument
+    commands, and an actor track of the player with none. Id 2: a camera pan from
+    (0, 0) on frame 0 to (100, 30) on frame 10 (one tenth of the way per frame),
+    with a vertical shake of 6 on frame 10."""
     cam = track(1, [keyframe(0, [command(103)]), keyframe(10, [command(109), command(110)])])
     act = track(2, [], ref=0)
-    return cinematic_table([cinematic(1, [cam, act])])
+    pan = track(1, [keyframe(0, [command(11, s16le(0) + s16le(0))]),
+                    keyframe(10, [command(11, s16le(100) + s16le(30)), command(104, s16le(6))])])
+    return cinematic_table([cinematic(1, [cam, act]), cinematic(2, [pan])])
 
 
 # ---------------------------------------------------------------- level packs

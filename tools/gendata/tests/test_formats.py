@@ -76,8 +76,14 @@ class Levels(unittest.TestCase):
         with self.assertRaises(ValueError):
             level.command_size(122)
         table = level.demo_cinematics()
-        self.assertEqual(table[0], 1)
+        self.assertEqual(table[0], 2)
         self.assertEqual(table[1:4], bytes([1, 0, 2]))
+        pan = level.cinematic(2, [level.track(1, [
+            level.keyframe(0, [level.command(11, bytes(4))]),
+            level.keyframe(10, [level.command(11, bytes([100, 0, 30, 0])), level.command(104, bytes([6, 0]))])])])
+        self.assertEqual(pan, bytes([2, 0, 1, 0, 0,  1, 0, 2, 0,  0, 0, 1, 11, 0, 0, 0, 0,
+                                     10, 0, 2, 11, 100, 0, 30, 0, 104, 6, 0]))
+        self.assertTrue(table.endswith(pan))
 
 
 class SaveRecord(unittest.TestCase):

@@ -1,0 +1,17 @@
+// Services the cinematic runner and the level restore call whose own code
+// comes with the modal events and the level-9 boss behaviour; pending_cine.cpp
+// holds the least body of each until its owner's code joins.
+#pragma once
+
+#include <cstdint>
+
+namespace dkv {
+
+// Modal events: starts modal event `type`.
+void startModal(int32_t type);
+// Slow motion on: one frame in `divisor` frames runs; the phase restarts.
+void setSlowMotion(int32_t divisor, int32_t mode);
+// Level 9: forgets the registered boss parts.
+void clearBossParts();
+
+}  // namespace dkv

@@ -1,0 +1,251 @@
+// The level side of the progress record: actor records, the restore of the
+// level blocks of levels 4, 6 and 9, and the restart from the checkpoint.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "actors/core/actor.h"
+#include "game/flow/game_states.h"
+#include "game/flow/game_statics.h"
+#include "game/flow/progress_record.h"
+#include "game/world/actor_tables.h"
+#include "game/world/level_restore.h"
+#include "tests/support/staging_level.h"
+
+namespace dkv::test {
+namespace {
+
+const Arr<int8_t>& rec() { return Game::s_saveRecord; }
+void put16(int32_t at, int32_t v) { putShortLE(rec(), at, v); }
+void put32(int32_t at, int32_t v) {
+    for (int32_t i = 0; i < 4; ++i) rec()[at + i] = static_cast<int8_t>(v >> (8 * i));
+}
+int32_t le16(const Arr<int8_t>& a, int32_t at) { return static_cast<int16_t>((a[at] & 0xFF) | (a[at + 1] << 8)); }
+int32_t le32(const Arr<int8_t>& a, int32_t at) {
+    uint32_t v = 0;
+    for (int32_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(a[at + i] & 0xFF) << (8 * i);
+    return static_cast<int32_t>(v);
+}
+void clearRecord() {
+    for (int32_t i = 0; i < rec()->length; ++i) rec()[i] = 0;
+}
+
+TEST(LevelRestore, ActorRecordBytes) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.create(48, 3, 0, 0, 0);
+    a->animationId = 0x1A5;
+    a->frameIndex = 3;
+    a->positionX = -5;
+    a->positionY = 0x1234;
+    a->state = 0x01020304;
+    a->flags = -2;
+    a->timerA = 700;
+    a->velocityX = 70000;
+    a->velocityY = -70000;
+    storeActorSnapshot(a, 2);
+    saveActorState(a, 10);
+    const Arr<int8_t>& snap = Actor::s_actorSnapshots;
+    const Arr<int8_t>& st = Actor::s_actorStateRecords;
+    const struct {
+        const char* what;
+        std::function<int32_t()> got;
+        int32_t expected;
+    } cases[] = {
+        {"snapshot animation (low byte)", [&] { return snap[36] & 0xFF; }, 0xA5},
+        {"snapshot frame", [&] { return int32_t{snap[37]}; }, 3},
+        {"snapshot x", [&] { return le16(snap, 38); }, -5},
+        {"snapshot y", [&] { return le16(snap, 40); }, 0x1234},
+        {"snapshot state", [&] { return le32(snap, 42); }, 0x01020304},
+        {"snapshot flags", [&] { return le32(snap, 46); }, -2},
+        {"snapshot timer", [&] { return le32(snap, 50); }, 700},
+        {"state x", [&] { return le16(st, 200); }, -5},
+        {"state y", [&] { return le16(st, 202); }, 0x1234},
+        {"state vx: low 16 bits of 70000", [&] { return le32(st, 204); }, 4464},
+        {"state vy: low 16 bits of -70000", [&] { return le32(st, 208); }, -4464},
+        {"state state", [&] { return le32(st, 212); }, 0x01020304},
+        {"state flags", [&] { return le32(st, 216); }, -2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got(), c.expected) << c.what;
+
+    Ref<Actor> b = level.create(48, 3, 0, 0, 0);
+    loadActorState(b, 10);
+    EXPECT_EQ(b->positionX, -5);
+    EXPECT_EQ(b->velocityX, 4464);
+    EXPECT_EQ(b->velocityY, -4464);
+    EXPECT_EQ(b->flags, -2);
+    EXPECT_THROW(saveActorState(nullptr, 0), JavaThrow);
+    EXPECT_THROW(loadLeadPartRecord(nullptr), JavaThrow);
+}
+
+TEST(LevelRestore, LeadPartRecordOrder) {
+    StagingLevel level(20, 16, 9);
+    Ref<Actor> a = level.create(48, 3, 0, 0, 0);
+    a->work4 = 1; a->work2 = 2; a->work3 = 3; a->work1 = 4; a->work5 = 5; a->targetX = 6; a->targetY = -7;
+    Actor::s_orbitCentreX = 8; Actor::s_orbitCentreY = 9; Actor::s_orbitRadius = 10; Actor::s_orbitSpeed = 11;
+    Actor::s_orbitAngle = 12; Actor::s_orbitClockwise = true; Actor::s_steerAngle = -90;
+    saveLeadPartRecord(a);
+    const int32_t expected[14] = {1, 2, 3, 4, 5, 6, -7, 8, 9, 10, 11, 12, 1, -90};
+    for (int32_t i = 0; i < 14; ++i) EXPECT_EQ(le16(Actor::s_playerRecord, 2 * i), expected[i]) << "value " << i;
+    Ref<Actor> b = level.create(48, 3, 0, 0, 0);
+    Actor::s_orbitClockwise = false;
+    Actor::s_steerAngle = 0;
+    loadLeadPartRecord(b);
+    EXPECT_EQ(b->work1, 4);
+    EXPECT_EQ(b->targetY, -7);
+    EXPECT_TRUE(Actor::s_orbitClockwise);
+    EXPECT_EQ(Actor::s_steerAngle, -90);
+}
+
+// The saved blocks of levels 4, 6 and 9 reach the statics and actors named
+// by their offsets.
+TEST(LevelRestore, LevelBlocksFromTheRecord) {
+    {
+        StagingLevel level(20, 16, 4);
+        clearRecord();
+        Game::s_skipPlayerRestore = true;
+        level.addRecord({69, 40, 10, 10, 0, 0});
+        level.addRecord({69, 41, 10, 10, 0, 0});
+        level.spawnAll();
+        rec()[772] = 1;
+        put16(773, 321);
+        put16(775, -12);
+        put32(777, 0x10203);
+        restoreLevelState();
+        EXPECT_TRUE(Actor::s_autoScrollOn);
+        for (const Ref<Actor>& s : {Game::s_specialActor1, Game::s_specialActor2}) {
+            ASSERT_TRUE(s);
+            EXPECT_EQ(s->positionX, 321);
+            EXPECT_EQ(s->positionY, -12);
+            EXPECT_EQ(s->state, 0x10203);
+        }
+    }
+    {
+        StagingLevel level(20, 16, 6);
+        clearRecord();
+        level.addRecord({48, 70, 100, 100, 0, 0});
+        level.addRecord({48, 71, 200, 300, 0, 0});
+        level.addRecord({48, 72, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        put16(792, 70);
+        put16(794, -1);
+        put16(796, -1);
+        put16(805 + 2, 555);  // snapshot 0: x
+        put16(805 + 4, 66);   // y
+        put32(805 + 6, 9);    // state
+        put16(859, 71);       // camera zone
+        put16(861, 400);      // cameraY
+        put16(863, 30);       // crusher offset
+        rec()[802] = 1;
+        rec()[804] = 1;
+        loadSavedGame(true);
+        EXPECT_EQ(Actor::s_savedTrackedIds[0], 70);
+        Ref<Actor> tracked = Actor::s_trackedActors[0];
+        ASSERT_TRUE(tracked);
+        EXPECT_EQ(tracked->uid, 70);
+        EXPECT_EQ(tracked->positionX, 555);
+        EXPECT_EQ(tracked->state, 9);
+        EXPECT_FALSE(Actor::s_trackedActors[1]);
+        EXPECT_EQ(Game::s_cameraZoneId, 71);
+        Ref<Actor> zone = findActorById(71);
+        ASSERT_TRUE(zone);
+        EXPECT_EQ(zone->flags & 0x30, 0x10);
+        EXPECT_EQ(Actor::s_formOwned[0], 1);
+        EXPECT_EQ(Actor::s_formOwned[1], 0);
+        EXPECT_EQ(Actor::s_formOwned[2], 1);
+    }
+    {
+        StagingLevel level(20, 16, 9);
+        clearRecord();
+        level.addRecord({48, 90, 100, 100, 0, 0});
+        level.addRecord({48, 91, 150, 100, 0, 0});
+        put16(865, 90);
+        put16(867, 91);  // removed
+        put16(869, 0);
+        put16(871, 0);
+        put16(873, 480);
+        put16(875, 64);
+        put16(877, 99);
+        put16(879 + 6, 44);  // lead part work1
+        put16(907, 123);     // part 0 x
+        put16(907 + 2, 77);  // part 0 y
+        put16(859, -1);
+        loadSavedGame(true);
+        EXPECT_EQ(Actor::s_checkpointId0, 90);
+        EXPECT_EQ(Game::cameraX, 480);
+        EXPECT_EQ(Game::cameraY, 64);
+        EXPECT_EQ(Game::s_cameraTargetY, 64);
+        EXPECT_EQ(Game::viewBounds[2], 720);
+        EXPECT_EQ(Game::viewBounds[3], 384);
+        EXPECT_EQ(Game::s_cameraAnchorY, 99);
+        Ref<Actor> lead = Actor::s_bossParts[0];
+        ASSERT_TRUE(lead);
+        EXPECT_EQ(lead->uid, 90);
+        EXPECT_EQ(lead->positionX, 123);
+        EXPECT_EQ(lead->positionY, 77);
+        EXPECT_EQ(lead->work1, 44);
+        EXPECT_FALSE(findActorById(91));  // variant 0 removes the saved UID
+    }
+}
+
+// No lead part saved (UID 0): the camera stays, the part records are still
+// copied, and the rest of the restore runs without an exception.
+TEST(LevelRestore, Level9WithoutLeadPartKeepsTheRestOfTheRestore) {
+    StagingLevel level(20, 16, 9);
+    clearRecord();
+    level.addRecord({48, 93, 100, 100, 0, 0});
+    level.setCamera(40, 20);
+    put16(873, 480);
+    put16(907, 321);
+    put16(879, 17);
+    put16(859, 93);
+    rec()[803] = 1;
+    EXPECT_NO_THROW(loadSavedGame(true));
+    EXPECT_EQ(Game::cameraX, 40);
+    EXPECT_EQ(Game::cameraY, 20);
+    EXPECT_EQ(le16(Actor::s_actorStateRecords, 0), 321);
+    EXPECT_EQ(le16(Actor::s_playerRecord, 0), 17);
+    EXPECT_EQ(Actor::s_formOwned[1], 1);
+    Ref<Actor> zone = findActorById(93);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ(zone->flags & 0x30, 0x10);
+    EXPECT_FALSE(Actor::s_bossParts[0]);
+}
+
+TEST(LevelRestore, RestartReturnsToTheCheckpointWithTheActorsReset) {
+    StagingLevel level(40, 16, 2);
+    clearRecord();
+    level.addRecord({0, 0, 60, 279, 0, 0});
+    level.addRecord({48, 50, 300, 279, 0, 0});
+    level.addRecord({35, 51, 400, 279, 0, 0});
+    level.spawnAll();
+    Game::s_skipPlayerRestore = false;
+    put16(16, 24);  // a save point reached
+    put16(18, 500);
+    put16(20, 260);
+    put16(22, 1);
+    put16(64, 60);
+    put16(66, 20);
+    rec()[1127 + 1] = -99;  // the pickup was taken before the save
+    Ref<Actor> moved = findActorById(50);
+    ASSERT_TRUE(moved);
+    moved->positionX = 999;
+    Game::health = 5;
+    Game::s_letterboxHeight = 35;
+    restartLevel();
+    Ref<Actor> player = Game::player;
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->positionX, 500);
+    EXPECT_EQ(player->positionY, 260);
+    EXPECT_TRUE(player->facingLeft);
+    Ref<Actor> fresh = findActorById(50);
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, moved);
+    EXPECT_EQ(fresh->positionX, 300);
+    EXPECT_FALSE(findActorById(51));
+    EXPECT_EQ(Game::health, 60);
+    EXPECT_EQ(Game::s_letterboxHeight, 0);
+    EXPECT_EQ(Game::state, GS_PLAYING);
+}
+
+}  // namespace
+}  // namespace dkv::test
