@@ -17,9 +17,6 @@ void killActor(const Ref<Actor>& a) {
     if (a) a->flags |= 0x80 | 0x400;
 }
 
-// No modal events yet.
-void startModal(int32_t /*type*/) {}
-
 // The player is not hurt yet.
 void Actor::onHit(int32_t /*kind*/, int32_t /*amount*/, int32_t /*knockback*/, const Ref<Actor>& /*source*/) {}
 

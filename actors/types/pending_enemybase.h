@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "actors/core/actor.h"
+#include "game/world/pending_cine.h"
 
 namespace dkv {
 
@@ -15,6 +16,5 @@ int32_t finisherChance();
 // Marks an actor hidden, not hittable and for removal (flags 0x80, 0x400).
 void killActor(const Ref<Actor>& a);
 // Starts modal in-game event `type`.
-void startModal(int32_t type);
 
 }  // namespace dkv
