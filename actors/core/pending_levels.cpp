@@ -17,29 +17,6 @@ bool isTrackedBelowView() {
     return false;
 }
 
-// Level reset: the per-level references and values of the actor statics.
-void resetLevelState() {
-    Game::player = nullptr;
-    Game::s_auraActor = nullptr;
-    Game::s_companion = nullptr;
-    Actor::s_playerPlatform = nullptr;
-    Actor::s_lastCreated = nullptr;
-    Actor::s_boss = nullptr;
-    Actor::s_cinematicUpdateActor = nullptr;
-    Actor::s_grabEffect = nullptr;
-    Actor::s_type11Thrown = nullptr;
-    Actor::s_arenaARegion = nullptr;
-    Actor::s_arenaBRegion = nullptr;
-    const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
-    if (tracked) {
-        for (int32_t i = 0; i < tracked->length; ++i) tracked[i] = nullptr;
-    }
-    Actor::s_slowMotion = false;
-    Actor::s_slowMotionMode = -1;
-    Actor::s_slowMotionDivisor = 1;
-    Actor::s_spawnRecordCount = 0;
-}
-
 // Enemy stats: none yet.
 int32_t Actor::getStat(int32_t /*index*/) { return 0; }
 

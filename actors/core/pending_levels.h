@@ -12,8 +12,5 @@ namespace dkv {
 
 // Any tracked actor lies more than 200 px below the top of the view.
 bool isTrackedBelowView();
-// Drops the per-level references and clears the per-level values of the
-// actor statics.
-void resetLevelState();
 
 }  // namespace dkv

@@ -606,6 +606,60 @@ void placeAtPlayer(const Ref<Actor>& actor) {
     actor->facingLeft = p->facingLeft;
 }
 
+void resetLevelState() {
+    Actor::s_slowMotion = false;
+    Actor::s_slowMotionMode = -1;
+    Actor::s_slowMotionDivisor = 1;
+    Actor::s_weaponKeySwitch = 0;
+    Actor::s_contactFlag = false;
+    Actor::s_weaponDisplayTimer = 0;
+    Actor::s_playerPlatform = nullptr;
+    Actor::s_lastCreated = nullptr;
+    Actor::s_grabEffect = nullptr;
+    Game::player = nullptr;
+    Actor::s_boss = nullptr;
+    Actor::s_cinematicUpdateActor = nullptr;
+    // The player's companions and the level's tracked actors go with it.
+    Game::s_auraActor = nullptr;
+    Game::s_companion = nullptr;
+    Actor::s_type11Thrown = nullptr;
+    Actor::s_arenaARegion = nullptr;
+    Actor::s_arenaBRegion = nullptr;
+    const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
+    if (tracked) {
+        for (int32_t i = 0; i < tracked->length; ++i) tracked[i] = nullptr;
+    }
+    Actor::s_playerPinned = false;
+    Actor::s_playerFrozen = false;
+    Actor::s_altHurtAnim = false;
+    Actor::s_badgeTotal = 0;
+    Actor::s_badgeText = String::literal(u"");
+    Actor::s_badgeDelay = 0;
+    Actor::s_badgePending = false;
+    Actor::s_badgeShown = false;
+    Actor::s_badgeX = 0;
+    Actor::s_badgeY = 0;
+    Actor::s_badgeFrame = 0;
+    Actor::s_playerInvulnerableTimer = 0;
+    Actor::s_chosenFormType = -1;
+    Actor::s_grabStruggle = 0;
+    Actor::s_scriptedMovesActive = false;
+    Actor::s_scriptedMoveIndex = 0;
+    Actor::s_animChainActive = false;
+    Actor::s_animChainIndex = 0;
+    Actor::s_farLayerOn = false;
+    Actor::s_spawnRecordCount = 0;
+    Game::s_shadeRectCount = 0;
+    Game::s_bgCinematicCount = 0;
+    Game::s_frontLayerActive = false;
+    const Arr<int32_t>& cinematics = Game::s_bgCinematics;
+    if (cinematics) {
+        for (int32_t i = 0; i < 3; ++i) cinematics[i] = -1;
+    }
+    Game::s_shakeX = 0;
+    Game::s_shakeY = 0;
+}
+
 void Actor::updatePlayer() {
     // Hooks called below may remove actors; keep this one alive to the end.
     Ref<Actor> self(kShare, this);

@@ -24,4 +24,8 @@ bool matchCombo(const Arr<int32_t>& table, int32_t level);
 // player.
 void placeAtPlayer(const Ref<Actor>& actor);
 
+// Before a level is loaded or reloaded: slow motion off, the per-level
+// references dropped and the player's per-level values cleared.
+void resetLevelState();
+
 }  // namespace dkv

@@ -218,3 +218,33 @@ TEST(PlayerControl, FireStartsTheWeaponAttack) {
 
 }  // namespace
 }  // namespace dkv::test
+
+namespace dkv::test {
+namespace {
+
+TEST(PlayerControl, LevelResetClearsThePlayerStatics) {
+    StagingLevel level(20, 16);
+    level.placePlayer(60, 100);
+    Actor::s_slowMotion = true;
+    Actor::s_slowMotionDivisor = 3;
+    Actor::s_playerInvulnerableTimer = 700;
+    Actor::s_playerPinned = true;
+    Actor::s_chosenFormType = 14;
+    Actor::s_badgePending = true;
+    Game::s_bgCinematics[1] = 4;
+    resetLevelState();
+    EXPECT_FALSE(Game::player);
+    EXPECT_FALSE(Actor::s_slowMotion);
+    EXPECT_EQ(Actor::s_slowMotionMode, -1);
+    EXPECT_EQ(Actor::s_slowMotionDivisor, 1);
+    EXPECT_EQ(Actor::s_playerInvulnerableTimer, 0);
+    EXPECT_FALSE(Actor::s_playerPinned);
+    EXPECT_EQ(Actor::s_chosenFormType, -1);
+    EXPECT_FALSE(Actor::s_badgePending);
+    EXPECT_EQ(Actor::s_badgeText->length(), 0);
+    EXPECT_EQ(Game::s_bgCinematics[1], -1);
+    EXPECT_EQ(Actor::s_weaponKeySwitch, 0);
+}
+
+}  // namespace
+}  // namespace dkv::test
