@@ -388,7 +388,7 @@ public:
     void checkContainerPrompt();  // removes the fire-key prompt of a container
     void updateType52();  // per-tick behaviour of type 52
     void damageByEffect(const Ref<Actor>& other);  // damage dealt by a type-39 effect
-    // strikeActors: applies a player attack to overlapped actors (signature set where it is built)
+    void strikeActors(int32_t mode);  // applies a player effect to the actors its attack box touches
     bool isWallAhead();  // a wall cell ahead in the facing direction
     void updateType39();  // per-tick behaviour of type 39 (other animations)
     void updateType96();  // per-tick behaviour of type 96

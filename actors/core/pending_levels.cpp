@@ -284,4 +284,19 @@ void Actor::updateFormType15() {}
 // Form of type 70: no control.
 void Actor::updateFormType70() {}
 
+// Pickups: nothing is collectible.
+bool Actor::isCollectible(const Ref<Actor>& /*other*/) { return false; }
+
+// Pickups: nothing to collect.
+void Actor::collect() {}
+
+// Touch reaction: none.
+void Actor::reactToTouch(const Ref<Actor>& /*other*/) {}
+
+// Type-81 bridge: no move.
+void Actor::type81StartMove() {}
+
+// Actor memory: nothing is recorded.
+void Actor::rememberActor() {}
+
 }  // namespace dkv
