@@ -128,7 +128,7 @@ public:
     void paintType42Area(int32_t x, int32_t y, int32_t width, int32_t height);  // paints the filled area of a type-42 actor's body box
     void paintType78Area(int32_t x, int32_t y, int32_t width, int32_t height);  // paints the filled area of a type-78 actor's body box
     void paintBeam(int32_t x1, int32_t y1, int32_t x2, int32_t y2);  // draws a beam line
-    void onHit(int32_t kind, int32_t amount, int32_t knockback, const Ref<Actor>& source);  // a hit received
+    void onHit(int32_t kind, int32_t amount, int32_t knockback, const Ref<Actor>& source);  // a hit received by the player
     bool reactToContactLevelKind3();  // contact rule of level kind 3
     Ref<Actor> createActor(int32_t type, int32_t sprite, int32_t anim, int32_t dx, int32_t dy, int32_t layer, bool flip);  // builds an actor and adds it to the actor table
     void buildActor(int32_t type, int32_t sprite, int32_t anim, int32_t dx, int32_t dy, int32_t layer, bool flip);  // builds an actor into s_lastCreated
@@ -158,21 +158,21 @@ public:
     bool hasHeadroom();  // the row above the body is free
     void updatePlayer();  // per-tick behaviour of the player
     void applyAttackStep(int32_t anim, int32_t frame);  // per-frame forward step of the attack animations
-    void updateSlashOverlay();  // keeps the slash overlay in step with the player's attack animation
+    void updateSlashOverlay(int32_t anim, int32_t frame, int32_t frameTime);  // keeps the slash overlay in step with the player's attack animation
     void setPlayerState(int32_t);  // player state change
     void openFormRing();  // opens the magic-form ring
     void handleFormRingInput();  // magic-form ring input
     void applyChosenForm();  // transformation into the chosen form
     void paintHealthBar();  // health bar above the actor
     void playerLand();  // player landing
-    void playerGroundControl();  // ground control of the player
-    void playerStandControl();  // standing control of the player (crouch, stand up, idle, skid)
-    void playerRun();  // run step of the player
+    bool playerGroundControl();  // ground control of the player
+    bool playerStandControl();  // standing control of the player (crouch, stand up, idle, skid)
+    bool playerRun();  // run step of the player
     bool slopeMoveTest(bool);  // slope and carry test of the camera update
     int32_t hitTestPaintList();  // overlap test against enemies of the paint list; side bits
     void collideSide(const Ref<Actor>& other);  // horizontal push-out: moves the touched object or stops this walker
     void checkInteractables();  // interaction with solid actors
-    void interactWith(const Ref<Actor>&);  // interaction with one actor
+    void interactWith(const Ref<Actor>&, int32_t maxStep);  // interaction with one actor
     void updateType42();  // per-tick behaviour of type 42
     void updateType46();  // per-tick behaviour of type 46
     int32_t slopeSpeed();  // slope speed
@@ -183,8 +183,8 @@ public:
     void updateFormType14();  // player control in the form of type 14
     void updateFormType70();  // player control in the form of type 70
     Ref<Actor> spawnFormLift();  // creates the type-37 lift of the magic form of type 14
-    void updatePlayerAutoScroll();  // player control under auto-scroll
-    void updatePlayerOnRope();  // player on a rope
+    void updatePlayerAutoScroll(bool autoScrollMode);  // player control under auto-scroll
+    bool updatePlayerOnRope();  // player on a rope
     bool mashToEscape(int32_t keys);  // grab-struggle counter
     void updateType22();  // per-tick behaviour of type 22
     void updateType2();  // per-tick behaviour of type 2
@@ -388,7 +388,7 @@ public:
     void checkContainerPrompt();  // removes the fire-key prompt of a container
     void updateType52();  // per-tick behaviour of type 52
     void damageByEffect(const Ref<Actor>& other);  // damage dealt by a type-39 effect
-    // strikeActors: applies a player attack to overlapped actors (signature set where it is built)
+    void strikeActors(int32_t mode);  // applies a player effect to the actors its attack box touches
     bool isWallAhead();  // a wall cell ahead in the facing direction
     void updateType39();  // per-tick behaviour of type 39 (other animations)
     void updateType96();  // per-tick behaviour of type 96

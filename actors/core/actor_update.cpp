@@ -4,6 +4,7 @@
 // helpers and the reappear sequence (die, updateDeath) and expiry.
 #include "actors/core/actor.h"
 #include "actors/core/pending_levels.h"
+#include "actors/core/player_control.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/world/pending_levels.h"

@@ -7,13 +7,6 @@
 
 namespace dkv {
 
-// Player: animations 16..23 and 26..31 are attacks.
-bool isPlayerAttacking() {
-    if (!Game::player) return false;
-    const int32_t a = Game::player->animationId;
-    return (a >= 16 && a <= 23) || (a >= 26 && a <= 31);
-}
-
 // Tracked group: a tracked actor more than 200 px below the top of the view.
 bool isTrackedBelowView() {
     const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
@@ -24,52 +17,6 @@ bool isTrackedBelowView() {
     return false;
 }
 
-// Slow motion off.
-void stopSlowMotion() {
-    Actor::s_slowMotion = false;
-    Actor::s_slowMotionMode = -1;
-}
-
-// Weapon aura: the aura actor follows the player with the aura's animation.
-void setWeaponAura(int32_t aura) {
-    const int32_t anim = aura == 0 ? 28 : aura == 1 ? 27 : aura == 2 ? 74 : aura;
-    Ref<Actor> player = Game::player;
-    player.checked();
-    if (Game::s_auraActor) {
-        Ref<Actor> a = Game::s_auraActor;
-        a->setAnim(anim);
-        a->positionX = player->positionX;
-        a->positionY = player->positionY;
-        return;
-    }
-    Game::s_auraActor = player->createActor(39, 17, anim, 0, 0, 303, false);
-}
-
-// Level reset: the per-level references and values of the actor statics.
-void resetLevelState() {
-    Game::player = nullptr;
-    Game::s_auraActor = nullptr;
-    Game::s_companion = nullptr;
-    Actor::s_playerPlatform = nullptr;
-    Actor::s_lastCreated = nullptr;
-    Actor::s_boss = nullptr;
-    Actor::s_cinematicUpdateActor = nullptr;
-    Actor::s_grabEffect = nullptr;
-    Actor::s_type11Thrown = nullptr;
-    Actor::s_arenaARegion = nullptr;
-    Actor::s_arenaBRegion = nullptr;
-    const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
-    if (tracked) {
-        for (int32_t i = 0; i < tracked->length; ++i) tracked[i] = nullptr;
-    }
-    Actor::s_slowMotion = false;
-    Actor::s_slowMotionMode = -1;
-    Actor::s_slowMotionDivisor = 1;
-    Actor::s_spawnRecordCount = 0;
-}
-
-// Loot: nothing drops.
-void Actor::dropLoot(bool /*valuable*/) {}
 
 // Type 5: nothing to reset.
 void Actor::resetType5() {}
@@ -79,9 +26,6 @@ void Actor::followHolder() {}
 
 // Tracked group: no step.
 void Actor::updateTracked() {}
-
-// Player: stands still.
-void Actor::updatePlayer() {}
 
 // Type 1: no behaviour yet.
 void Actor::updateType1() {}
@@ -307,5 +251,32 @@ void Actor::updateTypeNeg40() {}
 
 // Type -37: no behaviour yet.
 void Actor::updateTypeNeg37() {}
+
+// Magic-form ring: no input is read.
+void Actor::handleFormRingInput() {}
+
+// Form of type 14: no control.
+void Actor::updateFormType14() {}
+
+// Form of type 15: no control.
+void Actor::updateFormType15() {}
+
+// Form of type 70: no control.
+void Actor::updateFormType70() {}
+
+// Pickups: nothing is collectible.
+bool Actor::isCollectible(const Ref<Actor>& /*other*/) { return false; }
+
+// Pickups: nothing to collect.
+void Actor::collect() {}
+
+// Touch reaction: none.
+void Actor::reactToTouch(const Ref<Actor>& /*other*/) {}
+
+// Type-81 bridge: no move.
+void Actor::type81StartMove() {}
+
+// Actor memory: nothing is recorded.
+void Actor::rememberActor() {}
 
 }  // namespace dkv

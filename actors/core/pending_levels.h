@@ -10,16 +10,7 @@
 
 namespace dkv {
 
-// The player's animation is one of the attacks (16..23, 26..31).
-bool isPlayerAttacking();
 // Any tracked actor lies more than 200 px below the top of the view.
 bool isTrackedBelowView();
-// Slow motion off.
-void stopSlowMotion();
-// The weapon aura actor for an aura number.
-void setWeaponAura(int32_t aura);
-// Drops the per-level references and clears the per-level values of the
-// actor statics.
-void resetLevelState();
 
 }  // namespace dkv

@@ -19,17 +19,5 @@ namespace dkv {
 
 
 
-// Own push-out bits, plus 2 or 1 for a touching enemy on the right or left.
-int32_t Actor::hitTestPaintList() {
-    int32_t s = collideWithActors();
-    for (int32_t i = isub(Game::s_paintListCount, 1); i >= 0; --i) {
-        const Ref<Actor> q = Game::s_paintList[i];
-        if (q.isNull() || q.get() == this || !q->isTypeGroupC()) continue;
-        if (!rectsOverlap(q->collisionBounds, collisionBounds) || q->standingOn.get() == this) continue;
-        s |= positionX < q->positionX ? 2 : 1;
-        break;
-    }
-    return s;
-}
 
 }  // namespace dkv

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "actors/core/actor.h"
+#include "actors/core/player_forms.h"
 #include "game/world/pending_cine.h"
 
 namespace dkv {
@@ -14,7 +15,6 @@ namespace dkv {
 // Finisher chance of the current weapon, in percent.
 int32_t finisherChance();
 // Marks an actor hidden, not hittable and for removal (flags 0x80, 0x400).
-void killActor(const Ref<Actor>& a);
 // Starts modal in-game event `type`.
 
 }  // namespace dkv

@@ -6,6 +6,8 @@
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "actors/core/pending_levels.h"
+#include "actors/core/player_control.h"
+#include "actors/core/player_forms.h"
 #include "game/world/actor_tables.h"
 #include "game/world/cinematics.h"
 #include "game/world/level_restore.h"
@@ -208,8 +210,10 @@ void restoreLevelState() {
     }
     restoreProgress();
     Actor::s_chosenFormType = s16(28);
-    // The player's saved behaviour state (s16 26) is entered by the player's
-    // state change, which comes with the player behaviour.
+    if (Game::player && !Game::s_skipPlayerRestore) {
+        Ref<Actor> p = Game::player;
+        p->setPlayerState(s16(26));
+    }
     for (int32_t i = 0; i < 3; ++i) Actor::s_formOwned[i] = static_cast<int8_t>(getByte(r, kFormsOffset + i));
 }
 

@@ -2,6 +2,7 @@
 
 #include "actors/core/actor.h"
 #include "actors/core/pending_levels.h"
+#include "actors/core/actor_combat.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/cinematics.h"

@@ -3,6 +3,8 @@
 
 #include "actors/core/actor.h"
 #include "actors/core/pending_levels.h"
+#include "actors/core/player_control.h"
+#include "actors/core/player_forms.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/progress_record.h"

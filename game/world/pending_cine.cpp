@@ -13,13 +13,6 @@ void startModal(int32_t type) {
     Game::s_modalType = type;
 }
 
-void setSlowMotion(int32_t divisor, int32_t mode) {
-    Actor::s_slowMotion = true;
-    Actor::s_slowMotionMode = mode;
-    Actor::s_slowMotionDivisor = divisor;
-    Actor::s_slowMotionPhase = -1;
-}
-
 // Boss parts: the part table is emptied.
 void clearBossParts() {
     const Arr<Ref<Actor>>& parts = Actor::s_bossParts;

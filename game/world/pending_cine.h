@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "actors/core/actor_combat.h"
+
 namespace dkv {
 
 // Modal events: starts modal event `type`.
 void startModal(int32_t type);
 // Slow motion on: one frame in `divisor` frames runs; the phase restarts.
-void setSlowMotion(int32_t divisor, int32_t mode);
 // Level 9: forgets the registered boss parts.
 void clearBossParts();
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "actors/core/pending_levels.h"
+#include "actors/core/player_control.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_passes.h"
 #include "game/world/actor_tables.h"
