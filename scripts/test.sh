@@ -64,7 +64,8 @@ if [ $built_native -eq 1 ]; then
         run_ctest native ctest --test-dir build/native -j "$jobs" --output-on-failure
 fi
 if [ $built_asan -eq 1 ]; then
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    DKV_WINDOWS_BUILD_DIR=$DKV_ROOT/build/windows \
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         run_ctest native-asan ctest --test-dir build/native-asan -j "$jobs" --output-on-failure
 fi
 if [ $built_windows -eq 1 ]; then

@@ -180,7 +180,7 @@ void Actor::takeDamage(int32_t amount, bool stagger) {
                 setStateNow(3);
             }
         }
-        if (type == 2 || type == 3) throwHeldType16();
+        if (type == 2 || type == 3) throwHeldType16(0, 0);
     } else {
         if (stagger) setState(2, true);
         hurtTimer = kHurtTimeMs;

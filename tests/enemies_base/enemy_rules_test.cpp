@@ -246,13 +246,14 @@ TEST(EnemyEffectDamage, ByTheEffectsAnimation) {
         int32_t expectedHp, expectedState;
     };
     const Case cases[] = {
-        {0, 2, 0, false, 90, 0},      // s_effectDamage[0] = 10
-        {9, 2, 0, false, 60, 0},      // ground wave: [3] = 40
-        {16, 2, 0, false, 60, 0},
-        {17, 2, 0, false, 60, 0},
-        {35, 2, 0, false, 99, 0},     // orb: [4] = 1
+        // Damage goes through takeDamage(d, true): the target staggers (state 2).
+        {0, 2, 0, false, 90, 2},      // s_effectDamage[0] = 10
+        {9, 2, 0, false, 60, 2},      // ground wave: [3] = 40
+        {16, 2, 0, false, 60, 2},
+        {17, 2, 0, false, 60, 2},
+        {35, 2, 0, false, 99, 2},     // orb: [4] = 1
         {0, 70, 101, false, 100, 2},  // type 70 not lying: stunned, no damage
-        {0, 70, 103, false, 90, 103},
+        {0, 70, 103, false, 90, 2},
         {0, 70, 103, true, 100, 103},  // flagFx: no damage to a lying type 70
     };
     for (const Case& c : cases) {

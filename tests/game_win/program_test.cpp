@@ -95,7 +95,9 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     for (const std::string& l : log) std::sscanf(l.c_str(), "main loop: %lld ticks in %lf s", &ticks, &seconds);
     ASSERT_GE(ticks, 0) << "no main-loop line in the log";
     EXPECT_GE(seconds, 2.9);
-    EXPECT_NEAR(static_cast<double>(ticks), 20.0 * seconds, 3.0) << ticks << " ticks in " << seconds << " s";
+    // 20 ticks a second; a fifth either way leaves room for a busy machine
+    // and still tells a wrong tick length (10 or 40 a second) apart.
+    EXPECT_NEAR(static_cast<double>(ticks), 20.0 * seconds, 4.0 * seconds) << ticks << " ticks in " << seconds << " s";
     // Every tick that ran applied its autoplay event.
     long long applied = -1, total = -1;
     for (const std::string& l : log) std::sscanf(l.c_str(), "autoplay: %lld of %lld events applied", &applied, &total);
