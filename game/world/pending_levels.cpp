@@ -24,9 +24,6 @@ void dropCinematicTables() {
     Game::s_cinematicCursors = nullptr;
 }
 
-// Modal events: none runs.
-void endModal() { Game::modalActive = false; }
-
 // Particles: placed by the particle code.
 void respawnLevelParticles(bool /*initial*/) {}
 

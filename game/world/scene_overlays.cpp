@@ -1,0 +1,33 @@
+// The frame steps around the actors that read modal events, the HUD and the
+// dialogs.
+#include "actors/core/actor.h"
+#include "game/flow/game_state_numbers.h"
+#include "game/flow/game_statics.h"
+#include "game/flow/screen_access.h"
+#include "game/world/cinematics.h"
+#include "game/world/scene_steps.h"
+#include "game/world/wide_screen.h"
+#include "runtime/midp/graphics.h"
+
+namespace dkv {
+
+void paintSceneBackEffects() {}
+
+void paintSceneBossDefeat() {}
+
+void paintSceneModalEffects() {}
+
+void paintSceneParticles() { paintAmbientBarsPass(screens::screen()); }
+
+void paintSceneOverlays() {
+    Ref<Graphics> g = screens::screen();
+    clipFullWidth(g);
+    Ref<Actor> player = Game::player;
+    if (player && player->state == 1 && !Game::modalActive && Game::state == GS_PLAYING) {
+        beginWorldPass(g);
+        player->paintHealthBar();
+        beginWidePass(g);
+    }
+}
+
+}  // namespace dkv
