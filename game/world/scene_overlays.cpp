@@ -5,6 +5,7 @@
 #include "game/flow/game_statics.h"
 #include "game/flow/screen_access.h"
 #include "game/world/cinematics.h"
+#include "game/world/hud_overlays.h"
 #include "game/world/scene_steps.h"
 #include "game/world/wide_screen.h"
 #include "runtime/midp/graphics.h"
@@ -21,12 +22,19 @@ void paintSceneParticles() { paintAmbientBarsPass(screens::screen()); }
 
 void paintSceneOverlays() {
     Ref<Graphics> g = screens::screen();
+    paintLetterbox();
+    beginCentredPass(g);
     clipFullWidth(g);
     Ref<Actor> player = Game::player;
     if (player && player->state == 1 && !Game::modalActive && Game::state == GS_PLAYING) {
         beginWorldPass(g);
         player->paintHealthBar();
         beginWidePass(g);
+    }
+    Ref<Actor> boss = Actor::s_boss;
+    if (boss && (boss->flags & (Actor::kFlagHidden | Actor::kFlagDisabled)) == 0 && !isCinematicPlaying()) {
+        beginCentredPass(g);
+        paintBossHealthBar(boss->hitPoints, Actor::s_bossStartHp);
     }
 }
 
