@@ -3,6 +3,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
+#include "game/flow/hud_stat_bars.h"
 #include "game/flow/screen_access.h"
 #include "game/world/cinematics.h"
 #include "game/world/hud_overlays.h"
@@ -30,6 +31,11 @@ void paintSceneOverlays() {
         beginWorldPass(g);
         player->paintHealthBar();
         beginWidePass(g);
+    }
+    if (!isCinematicPlaying() && !Game::dialogText && Game::s_letterboxHeight <= 0 && !Game::modalActive &&
+        Game::state == GS_PLAYING && Game::s_hudVisible) {
+        slideHudStep();
+        paintHud();
     }
     Ref<Actor> boss = Actor::s_boss;
     if (boss && (boss->flags & (Actor::kFlagHidden | Actor::kFlagDisabled)) == 0 && !isCinematicPlaying()) {
