@@ -24,9 +24,6 @@ void dropCinematicTables() {
     Game::s_cinematicCursors = nullptr;
 }
 
-// Particles: placed by the particle code.
-void respawnLevelParticles(bool /*initial*/) {}
-
 // Level progress: the saved forms and the respawn of the level's objects
 // (the level blocks of levels 6 and 9 are not read yet).
 void loadSavedGame(bool fromCheckpoint) {

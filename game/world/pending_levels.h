@@ -1,5 +1,5 @@
 // World services the level code calls whose own code comes with other parts
-// of the world (tile layers, camera, cinematics, particles,
+// of the world (tile layers, camera, cinematics,
 // level progress, wide screen, math helpers, loading screen). Declared here
 // with the signatures of their owners; pending_levels.cpp holds the least
 // body that keeps the game running until each owner's definition joins.
@@ -23,8 +23,6 @@ class Graphics;
 void loadCinematics(const Arr<int8_t>& table);
 void resetCinematics();
 void dropCinematicTables();
-// Particles placed when a level's objects are spawned.
-void respawnLevelParticles(bool initial);
 // Level progress: the saved level blocks and the respawn of the objects.
 void loadSavedGame(bool fromCheckpoint);
 // The loading screen of state 9 (it also clears s_levelLoaded while

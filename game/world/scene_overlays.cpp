@@ -7,6 +7,7 @@
 #include "game/flow/screen_access.h"
 #include "game/world/cinematics.h"
 #include "game/world/hud_overlays.h"
+#include "game/world/particles.h"
 #include "game/world/scene_steps.h"
 #include "game/world/wide_screen.h"
 #include "runtime/midp/graphics.h"
@@ -19,7 +20,10 @@ void paintSceneBossDefeat() {}
 
 void paintSceneModalEffects() {}
 
-void paintSceneParticles() { paintAmbientBarsPass(screens::screen()); }
+void paintSceneParticles() {
+    paintAmbientBarsPass(screens::screen());
+    paintParticlesB();
+}
 
 void paintSceneOverlays() {
     Ref<Graphics> g = screens::screen();
