@@ -19,9 +19,5 @@ namespace dkv {
 int32_t findCinematicIndex(int32_t) { return -1; }
 // No cinematic table.
 void startCinematic(int32_t) {}
-// Effects painter: nothing.
-void paintLightning(int32_t, int32_t, int32_t) {}
-// Effects painter: nothing.
-void paintPlayerAura(bool, int32_t) {}
 
 }  // namespace dkv
