@@ -10,7 +10,10 @@
 #include "game/world/particles.h"
 #include "game/world/scene_steps.h"
 #include "game/world/wide_screen.h"
+#include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
+#include "runtime/random.h"
+#include "game/world/scene_painter.h"
 
 namespace dkv {
 
@@ -18,7 +21,28 @@ void paintSceneBackEffects() {}
 
 void paintSceneBossDefeat() {}
 
-void paintSceneModalEffects() {}
+void paintSceneModalEffects() {
+    // Weapon-switch ring: 20 thin sectors that widen as the display timer runs
+    // down, each with its own random jitter.
+    const int32_t timer = Actor::s_weaponDisplayTimer;
+    if (timer > 0) {
+        Ref<Actor> player = Game::player;
+        player.checked();
+        setColorRGB(Actor::s_currentWeapon == 1 ? static_cast<int32_t>(0xFF59C0FFu) : static_cast<int32_t>(0xFFFFDC42u));
+        const int32_t cx = isub(player->positionX, Game::cameraX);
+        const int32_t cy = isub(isub(player->positionY, Game::cameraY), 80);
+        const int32_t e = idiv(imul(isub(450, timer), 100), 450);
+        for (int32_t i = 0; i < 20; ++i) {
+            int32_t j = 0;
+            if (idiv(e, 2) != 0) {
+                Ref<Random> random = Game::random;
+                j = irem(javaAbs(random.checked()->nextInt()), idiv(e, 2));
+            }
+            const int32_t size = iadd(imul(2, j), imul(2, e));
+            fillArcOnScreen(isub(isub(cx, e), j), isub(isub(cy, e), j), size, size, iadd(imul(i, 18), 9), 2);
+        }
+    }
+}
 
 void paintSceneParticles() {
     paintAmbientBarsPass(screens::screen());

@@ -8,6 +8,7 @@
 #include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
 #include "game/world/scene_painter.h"
+#include "game/world/scene_steps.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
@@ -84,6 +85,32 @@ TEST_F(Effects, AuraPhasesAdvanceAndWrap) {
     paintPlayerAura(false, 2);  // other modes only set the colour
     EXPECT_EQ(Game::s_auraAngleA, a);
     EXPECT_EQ(Game::s_auraAngleB, b);
+}
+
+}  // namespace
+}  // namespace dkv::test
+
+namespace dkv::test {
+namespace {
+
+// The weapon-switch ring takes one draw per sector (20 a frame) once its
+// half width is at least 1; at the start (timer 450) it draws none.
+TEST_F(Effects, WeaponRingDrawsOnePerSector) {
+    Game::player = make<Actor>();
+    Game::player->positionX = 120;
+    Game::player->positionY = 200;
+    struct Case {
+        int32_t timer, draws;
+    };
+    for (const Case c : {Case{450, 0}, Case{442, 0}, Case{441, 20}, Case{300, 20}, Case{0, 0}}) {
+        Actor::s_weaponDisplayTimer = c.timer;
+        Game::random = make<Random>(5);
+        Random expected(5);
+        for (int32_t i = 0; i < c.draws; ++i) expected.nextInt();
+        paintSceneModalEffects();
+        EXPECT_EQ(Game::random->seed, expected.seed) << c.timer;
+    }
+    Actor::s_weaponDisplayTimer = 0;
 }
 
 }  // namespace
