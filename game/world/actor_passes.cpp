@@ -6,6 +6,7 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/cinematics.h"
+#include "game/world/scene_steps.h"
 #include "game/world/pending_levels.h"
 #include "game/world/wide_screen.h"
 #include "runtime/midp/frame_recorder.h"
@@ -125,7 +126,7 @@ bool isTracked(const Ref<Actor>& a) {
 
 void paintInGroup(const Ref<Actor>& a) {
     beginActorGroup(a, a->positionX - Game::cameraX + s_wideOffsetX, a->positionY - Game::cameraY);
-    a->paint();
+    paintActorGuarded(a);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
+#include "game/world/modal_events.h"
 #include "game/world/pending_levels.h"
 #include "runtime/host_services.h"
 #include "runtime/java_math.h"

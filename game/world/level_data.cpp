@@ -6,6 +6,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "game/world/particles.h"
 #include "game/world/pending_levels.h"
 #include "game/world/resource_pack.h"
 #include "runtime/host_services.h"

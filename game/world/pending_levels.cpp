@@ -10,11 +10,6 @@
 
 namespace dkv {
 
-// Modal events: none runs.
-void endModal() { Game::modalActive = false; }
-
-// Particles: placed by the particle code.
-void respawnLevelParticles(bool /*initial*/) {}
 
 // Loading screen: only the flag the loader needs.
 void paintLoadingScreen(bool /*showPrompt*/, int32_t steps) {

@@ -1,6 +1,5 @@
 // World services the level code calls whose own code comes with other parts
-// of the world (tile layers, camera, modal events, particles,
-// wide screen, math helpers, loading screen). Declared here
+// of the world (the loading screen). Declared here
 // with the signatures of their owners; pending_levels.cpp holds the least
 // body that keeps the game running until each owner's definition joins.
 #pragma once
@@ -18,10 +17,6 @@ namespace dkv {
 
 class Graphics;
 
-// Modal events.
-void endModal();
-// Particles placed when a level's objects are spawned.
-void respawnLevelParticles(bool initial);
 // The loading screen of state 9 (it also clears s_levelLoaded while
 // stateFrame <= steps).
 void paintLoadingScreen(bool showPrompt, int32_t steps);

@@ -5,7 +5,15 @@
 
 namespace dkv {
 
+// One complete in-game frame on Game::graphics: background and tile layers,
+// actors, effects, HUD and overlays.
 void s_paintActors();
+
+// Shade rectangle `index` of Game::s_shadeRects for a view whose top-left
+// corner is (viewX, viewY) in level px.
+void paintShadeRect(int32_t index, int32_t viewX, int32_t viewY);
+// The far layer as a parallax band over the back layer.
+void paintParallaxLayer();
 
 // Shortcuts on the frame's Graphics (Game::graphics), screen coordinates,
 // current colour; a missing Graphics raises NullPointerException.
@@ -13,6 +21,7 @@ void setColorRGB(int32_t rgb);
 void fillRectOnScreen(int32_t x, int32_t y, int32_t w, int32_t h);
 void drawRectOnScreen(int32_t x, int32_t y, int32_t w, int32_t h);
 void drawLineOnScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void fillArcOnScreen(int32_t x, int32_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle);
 void drawArcOnScreen(int32_t x, int32_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle);
 
 // A random zig-zag bolt from screen y downward over `length` px at screen x.

@@ -12,6 +12,7 @@
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/midp/midlet.h"
+#include "tests/support/empty_scene.h"
 #include "tests/support/fake_host.h"
 
 namespace dkv::test {
@@ -40,6 +41,7 @@ protected:
     static void enterDirectly(int32_t s) {
         if (Game::state == GS_INIT) tickGame();
         Game::state = s;
+        stageEmptyScene();  // play paints the scene
     }
     // Gives sound `id` some bytes so that it can play.
     static void giveSound(int32_t id) {

@@ -148,9 +148,11 @@ TEST_F(LevelLoad, Level16ReadsBank12AndIgnoresTheKilledList) {
 TEST_F(LevelLoad, UnloadReleasesEverythingLevelBound) {
     Game::levelIndex = 2;
     const std::vector<std::string> before = dump();
+    const int64_t seed = Game::random->seed;  // spawning places particles with random draws
     ASSERT_EQ(load(2), kLevelLoadSteps);
     unloadLevel();
     const std::vector<std::string> once = dump();
+    Game::random->seed = seed;
     ASSERT_EQ(load(2), kLevelLoadSteps);
     unloadLevel();
     const std::vector<std::string> twice = dump();

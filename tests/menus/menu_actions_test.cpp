@@ -7,6 +7,7 @@
 #include "game/flow/pause_menu.h"
 #include "game/flow/progress_record.h"
 #include "tests/menus/menu_fixture.h"
+#include "tests/support/empty_scene.h"
 
 namespace dkv::test {
 namespace {
@@ -261,6 +262,7 @@ protected:
     void enterPause(bool portMenus) {
         bootToMenu(portMenus);
         Game::player = make<Actor>();
+        stageEmptyScene();
         Game::s_menuSelection = 0;
         setGameState(GS_PAUSE_MENU);
     }

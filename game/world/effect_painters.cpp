@@ -1,0 +1,90 @@
+// Effects the actor painter draws on the frame: the lightning bolt and the
+// rotating aura rings around the player. The bolt's random draws come from
+// the shared generator in a fixed order.
+#include "actors/core/actor.h"
+#include "game/flow/game_statics.h"
+#include "game/world/scene_painter.h"
+#include "runtime/java_math.h"
+#include "runtime/random.h"
+
+namespace dkv {
+
+namespace {
+
+int32_t draw() {
+    Ref<Random> random = Game::random;
+    return random.checked()->nextInt();
+}
+
+int32_t absDraw() { return javaAbs(draw()); }
+
+}  // namespace
+
+void paintLightning(int32_t yTop, int32_t length, int32_t x) {
+    if (yTop > 320 || iadd(yTop, length) < 0 || x < 1 || x > 240) return;
+    const int32_t start = yTop > 0 ? yTop : 0;
+    const int32_t bottom = iadd(yTop, length);
+    const int32_t end = bottom < 320 ? bottom : 320;
+    const int32_t limit = isub(end, 5);
+    for (int32_t bolt = 0; bolt < 3; ++bolt) {
+        setColorRGB(Game::s_boltColors[irem(absDraw(), 3)]);
+        const int32_t side = draw() & 1;
+        const int32_t step = iadd(irem(absDraw(), 2), 5);
+        const int32_t w = irem(absDraw(), 2);
+        const int32_t x0 = isub(x, irem(absDraw(), 3));
+        int32_t curX = x0, curY = start, prevY = start;
+        bool left = side == 0;
+        while (curY < limit || prevY < limit) {
+            for (int32_t k = 0; k < 2; ++k) {
+                const int32_t len = Game::s_boltSegmentLengths[irem(absDraw(), 10)];
+                const int32_t jitter = irem(absDraw(), 3);
+                const int32_t nx = left ? iadd(isub(isub(x, w), 3), jitter) : iadd(iadd(iadd(x, w), 1), jitter);
+                int32_t ny = iadd(curY, idiv(imul(step, len), 1000));
+                drawLineOnScreen(curX, curY, nx, ny);
+                if (irem(absDraw(), 4) == 0) {
+                    drawLineOnScreen(nx, ny, nx, iadd(ny, 1));
+                    ny = iadd(ny, 1);
+                }
+                prevY = curY;
+                curX = nx;
+                curY = ny;
+                left = !left;
+            }
+        }
+    }
+}
+
+void paintPlayerAura(bool front, int32_t mode) {
+    setColorRGB(static_cast<int32_t>(0xFFFFFF00u));
+    if (mode != 0 && mode != 1) return;
+    Ref<Actor> player = Game::player;
+    player.checked();
+    const int32_t px = isub(player->positionX, Game::cameraX);
+    const int32_t py = isub(player->positionY, Game::cameraY);
+    const int32_t phase = mode == 0 ? Game::s_auraAngleA : Game::s_auraAngleB;
+    for (int32_t i = 0; i < 3; ++i) {
+        setColorRGB(Game::s_auraColors[i]);
+        const int32_t d = irem(iadd(imul(15, i), phase), 180);
+        const int32_t q = d < 90 ? idiv(imul(70, d), 90) : idiv(imul(70, isub(180, d)), 90);
+        const bool firstHalf = (d < 90) != front;
+        if (mode == 0) {
+            const int32_t start = firstHalf ? 90 : 270;
+            Game::s_auraWidth = q;
+            Game::s_auraHeight = 70;
+            const int32_t ax = isub(px, idiv(q, 2));
+            drawArcOnScreen(ax, isub(py, 65), q, 70, start, 180);
+            drawArcOnScreen(iadd(ax, 1), isub(py, 65), q, 70, start, 180);
+        } else {
+            const int32_t start = firstHalf ? 0 : 180;
+            Game::s_auraWidth = 70;
+            Game::s_auraHeight = q;
+            const int32_t ay = isub(isub(py, idiv(q, 2)), 30);
+            drawArcOnScreen(isub(px, 35), ay, 70, q, start, 180);
+            drawArcOnScreen(isub(px, 35), iadd(ay, 1), 70, q, start, 180);
+        }
+    }
+    if (mode == 0) Game::s_auraAngleA = irem(iadd(Game::s_auraAngleA, 3), 180);
+    else Game::s_auraAngleB = irem(iadd(Game::s_auraAngleB, 4), 180);
+}
+
+}  // namespace dkv

@@ -1,0 +1,188 @@
+// Play on generated level 0, reached through the hidden level select, shot
+// at logical widths 240 and 427, with and without interpolation: the ground
+// tiles of the bottom map layer sit where the camera puts them, in the
+// colours the data generator gave them, and the scene covers the playfield.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness_process.h"
+
+namespace dkv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
+
+std::string tapAt(int tick, int key) {
+    return std::to_string(tick) + " + " + std::to_string(key) + "\n" + std::to_string(tick + 1) + " - " +
+           std::to_string(key) + "\n";
+}
+
+// Level 0 through the hidden level select; play starts before tick `playAt`.
+std::string toLevelZero(int& playAt) {
+    std::string script = kToMenu;
+    int t = 64;
+    for (int key : {51, 50, 50, 52}) {
+        script += tapAt(t, key);
+        t += 4;
+    }
+    script += tapAt(t, 42);
+    const int keyAt = t + 1 + 90;
+    script += tapAt(keyAt, -5);
+    playAt = keyAt + 10;
+    return script;
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    uint32_t at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+    }
+};
+
+Image readPpm(const fs::path& file) {
+    Image img;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> img.width >> img.height >> maxval;
+    in.get();
+    img.rgb.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 3);
+    in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
+    if (!in) img.width = img.height = 0;
+    return img;
+}
+
+// The value of a dumped static whose key ends in `name`.
+int dumpedInt(const std::string& dump, const std::string& name) {
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string key = line.substr(0, eq);
+        if (key == name || (key.size() > name.size() && key.compare(key.size() - name.size() - 1, name.size() + 1,
+                                                                     "." + name) == 0))
+            return std::stoi(line.substr(eq + 1));
+    }
+    ADD_FAILURE() << "no " << name << " in the dump";
+    return 0;
+}
+
+// Fill colour (RGB) of ground tile t of level 0, from the generator: the
+// bottom layer of level 0 is "/21" entry 3 in palette 0, and tile t is
+// filled with palette index 1 + (t + 3) mod 12.
+std::vector<uint32_t> groundColours() {
+    const std::string script = "import sys; sys.path.insert(0, '" + std::string(DKV_SOURCE_DIR) +
+                               "/tools/gendata'); import tiles, sheet\n"
+                               "pal = tiles._palettes(3)[0]\n"
+                               "for t in range(8): print(sheet.argb_of_1555(pal[1 + (t + 3) % 12]) & 0xFFFFFF)\n";
+    std::vector<uint32_t> out;
+    FILE* p = popen(("python3 -B -c \"" + script + "\"").c_str(), "r");
+    if (p == nullptr) return out;
+    unsigned long v = 0;
+    while (fscanf(p, "%lu", &v) == 1) out.push_back(static_cast<uint32_t>(v));
+    pclose(p);
+    return out;
+}
+
+class SceneHarness : public HarnessProcessTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(SceneHarness, GroundTilesSitWhereTheCameraPutsThem) {
+    const auto [width, mid] = GetParam();
+    const std::vector<uint32_t> colours = groundColours();
+    ASSERT_EQ(colours.size(), 8u);
+    int playAt = 0;
+    const std::string script = toLevelZero(playAt);
+    const int shotTick = playAt + 20;
+    std::vector<std::string> extra = {"--width", std::to_string(width), mid ? "--mid-shot" : "--shot",
+                                      std::to_string(shotTick), "shot.ppm", "--dump", std::to_string(shotTick),
+                                      "dump.txt"};
+    HarnessResult r = runScript(script, shotTick + 1, extra);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    ASSERT_EQ(r.states.back(), 8);
+    const Image img = readPpm(dir_ / "shot.ppm");
+    ASSERT_EQ(img.width, width);
+    ASSERT_EQ(img.height, 320);
+    const std::string dump = readTextFile(dir_ / "dump.txt");
+    const int camX = dumpedInt(dump, "cameraX");
+    const int camY = dumpedInt(dump, "cameraY");
+
+    // Ground row 16 of the map (level y 320..339), sampled inside each tile
+    // away from its border, number and corner mark.
+    const int sy = 16 * 20 - camY + 12;
+    ASSERT_GE(sy, 0);
+    ASSERT_LT(sy, 320);
+    // The level shows at screen x = level x - camX + offset; on the wide
+    // screen the offset is where the colour run of the ground matches.
+    int bestOffset = 0, bestRun = -1;
+    for (int offset = 0; offset <= width - 240; ++offset) {
+        int run = 0;
+        for (int c = 0; c < 40; ++c) {
+            const int sx = c * 20 - camX + offset + 10;
+            if (sx < 0 || sx >= width) continue;
+            if (img.at(sx, sy) == colours[static_cast<size_t>(c % 8)]) ++run;
+        }
+        if (run > bestRun) {
+            bestRun = run;
+            bestOffset = offset;
+        }
+    }
+    int visible = 0;
+    for (int c = 0; c < 40; ++c) {
+        const int sx = c * 20 - camX + bestOffset + 10;
+        if (sx >= 0 && sx < width) ++visible;
+    }
+    // Every visible ground tile but at most one (under the player) matches.
+    EXPECT_GE(visible, width / 20 - 1);
+    EXPECT_GE(bestRun, visible - 1) << "offset " << bestOffset << " camera " << camX << "," << camY;
+    if (width == 240) EXPECT_EQ(bestOffset, 0);
+
+    // Nothing of the white the in-between image starts with is left in the
+    // playfield above the ground. (Without interpolation the back layer comes
+    // from the tile cache, and the generated back layer, 9 rows high, does
+    // not fill a 320-px view.)
+    if (!mid) return;
+    int white = 0;
+    for (int y = 0; y < sy; ++y)
+        for (int x = 0; x < width; ++x)
+            if (img.at(x, y) == 0xFFFFFF) ++white;
+    EXPECT_EQ(white, 0);
+}
+
+// The replay check on 600 ticks of play: the scene covers the in-between
+// image, so every replayed frame matches.
+TEST_F(SceneHarness, ReplayOfPlayMatches) {
+    int playAt = 0;
+    const std::string script = toLevelZero(playAt);
+    HarnessResult r = runScript(script, playAt + 600, {"--verify-replay"});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.states.back(), 8);
+    const std::string out = r.out + r.err;
+    const size_t at = out.find("replay: ");
+    ASSERT_NE(at, std::string::npos) << out;
+    int ticks = 0, mismatches = -1;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "replay: %d world ticks reproduced exactly at alpha 1, %d mismatches", &ticks,
+                          &mismatches),
+              2)
+        << out.substr(at);
+    EXPECT_GE(ticks, 600);
+    EXPECT_EQ(mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SceneHarness,
+                         ::testing::Values(std::make_pair(240, false), std::make_pair(427, false),
+                                           std::make_pair(240, true), std::make_pair(427, true)));
+
+}  // namespace
+}  // namespace dkv::test
