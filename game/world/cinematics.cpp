@@ -1,4 +1,5 @@
 #include "game/world/cinematics.h"
+#include "game/world/modal_events.h"
 
 #include "actors/core/actor.h"
 #include "game/flow/game_input.h"

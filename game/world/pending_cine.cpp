@@ -7,12 +7,6 @@
 
 namespace dkv {
 
-// Modal events: only the running type is recorded.
-void startModal(int32_t type) {
-    Game::modalActive = true;
-    Game::s_modalType = type;
-}
-
 // Boss parts: the part table is emptied.
 void clearBossParts() {
     const Arr<Ref<Actor>>& parts = Actor::s_bossParts;

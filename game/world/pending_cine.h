@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "actors/core/actor_combat.h"
+#include "game/world/modal_events.h"
 
 namespace dkv {
 
 // Modal events: starts modal event `type`.
-void startModal(int32_t type);
 // Slow motion on: one frame in `divisor` frames runs; the phase restarts.
 // Level 9: forgets the registered boss parts.
 void clearBossParts();

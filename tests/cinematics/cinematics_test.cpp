@@ -1,5 +1,8 @@
 // Cinematic tables, control and the runner on a staged level.
 #include <gtest/gtest.h>
+#include "runtime/midp/graphics.h"
+#include "runtime/midp/image.h"
+#include "tests/support/empty_scene.h"
 
 #include "actors/core/actor.h"
 #include "game/flow/game_input.h"
@@ -213,6 +216,9 @@ TEST(CinematicRunner, SkipRunsEveryRemainingFrameInOneTick) {
     startCinematic(0);
     updateCinematic(0, true);
     ASSERT_EQ(extra->state, 1);
+    // A whole play tick paints the scene: a frame to paint on, no layers.
+    stageEmptyScene();
+    Game::graphics = Image::createImage(240, 320)->getGraphics();
     Game::s_keysPressed = GameKey::kRightSoftkey;
     updateInGame();
     EXPECT_FALSE(isCinematicPlaying());
