@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace dkvhost {
+namespace dkv::host {
 
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
                    uint64_t maxBytes) {
@@ -60,4 +60,4 @@ bool createFolderTree(const std::filesystem::path& folder) {
     return std::filesystem::is_directory(folder, ec2);
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dkvhost {
+namespace dkv::host {
 
 // Largest file readWholeFile accepts (the size is a signed 32-bit number).
 inline constexpr uint64_t kMaxWholeFileBytes = 0x7FFFFFFF;
@@ -31,4 +31,4 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view text);
 // exists afterwards.
 bool createFolderTree(const std::filesystem::path& folder);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

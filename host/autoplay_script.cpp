@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -80,4 +80,4 @@ void AutoplaySchedule::apply(int64_t tick, GameKeySink& sink) const {
     }
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

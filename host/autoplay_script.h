@@ -10,7 +10,7 @@
 
 #include "host/game_key_sink.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 struct AutoplayEvent {
     bool press = false;
@@ -37,4 +37,4 @@ private:
     std::multimap<int64_t, AutoplayEvent> events_;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -3,7 +3,7 @@
 #include "host/text_fields.h"
 #include "host/utf8.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -109,4 +109,4 @@ void applyCommandLine(const CommandLine& cl, HostSettings& s) {
     if (cl.noFocusPause) s.pause_on_focus_loss = false;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -9,7 +9,7 @@
 
 #include "host/settings.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 struct CommandLine {
     std::u16string dataFolder;    // --data
@@ -54,4 +54,4 @@ std::u16string chooseSettingsPath(const CommandLine& cl, const std::u16string& p
 // window scale when given; --windowed wins over --fullscreen; --no-focus-pause.
 void applyCommandLine(const CommandLine& cl, HostSettings& s);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

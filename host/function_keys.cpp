@@ -6,7 +6,7 @@
 
 #include "host/key_names.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -119,4 +119,4 @@ void handleFunctionKey(int virtualKey, HostSettings& settings, OnScreenMessage& 
     }
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -10,7 +10,7 @@
 #include "host/settings.h"
 #include "host/settings_host.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 inline constexpr double kMessageSeconds = 2.5;
 inline constexpr double kHelpSeconds = 8.0;
@@ -52,4 +52,4 @@ std::string overlayText(const OnScreenMessage& message, double now, bool showFps
 void handleFunctionKey(int virtualKey, HostSettings& settings, OnScreenMessage& message,
                        SettingsHost& host);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

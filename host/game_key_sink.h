@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace dkvhost {
+namespace dkv::host {
 
 // Phone key codes (MIDP Canvas codes).
 namespace phone {
@@ -28,4 +28,4 @@ public:
     virtual void keyReleased(int32_t code) = 0;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

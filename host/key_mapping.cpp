@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -235,4 +235,4 @@ void InputMapper::releaseAllKeys(GameKeySink& sink) {
     heldButtons_.clear();
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

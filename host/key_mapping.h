@@ -11,7 +11,7 @@
 #include "host/game_key_sink.h"
 #include "host/settings.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 // The game's input context (the bridge's inputContext()).
 enum InputContext : int {
@@ -103,4 +103,4 @@ private:
     uint32_t padPrevMask_ = 0;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -2,7 +2,7 @@
 
 #include "host/text_fields.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -103,4 +103,4 @@ int parseKeyName(std::string_view text) {
     return 0;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

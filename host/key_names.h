@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace dkvhost {
+namespace dkv::host {
 
 // Windows virtual-key codes used by the host.
 namespace vk {
@@ -129,4 +129,4 @@ std::string keyName(int virtualKey);
 // Virtual key of a name (trimmed and upper-cased first); 0 when unknown.
 int parseKeyName(std::string_view text);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace dkvhost {
+namespace dkv::host {
 
 int32_t normalizeRefreshRate(bool queryOk, int32_t reportedHz) {
     if (!queryOk || reportedHz <= 1) return 60;
@@ -92,4 +92,4 @@ PassResult LoopScheduler::runPass(const LoopInputs& in, LoopHooks& hooks) {
     return r;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

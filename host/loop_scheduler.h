@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace dkvhost {
+namespace dkv::host {
 
 inline constexpr double kMaxElapsedPerPass = 0.25;  // seconds counted per pass at most
 inline constexpr int kMaxTicksPerPass = 3;
@@ -86,4 +86,4 @@ private:
     double measuredFps_ = 0.0;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -219,4 +219,4 @@ bool parseMidiFile(const uint8_t* data, size_t size, MidiSong& song, std::string
     return true;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

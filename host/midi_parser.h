@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dkvhost {
+namespace dkv::host {
 
 // One short message at its time from the start of the song. The message uses
 // the midiOutShortMsg layout: status in bits 0-7, first data byte in bits
@@ -41,4 +41,4 @@ inline bool parseMidiFile(const std::vector<uint8_t>& bytes, MidiSong& song, std
     return parseMidiFile(bytes.data(), bytes.size(), song, error);
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

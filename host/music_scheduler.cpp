@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -174,4 +174,4 @@ int64_t MusicScheduler::waitMillis(int64_t remainingNs) {
     return std::min(ms, MAX_WAIT_MS);
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

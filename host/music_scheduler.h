@@ -14,7 +14,7 @@
 
 #include "host/midi_parser.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 // Receives short MIDI messages (midiOutShortMsg layout). A sink without an
 // open device simply drops them.
@@ -91,4 +91,4 @@ private:
     double volumeFactor_ = 1.0;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

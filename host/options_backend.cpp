@@ -5,7 +5,7 @@
 
 #include "host/function_keys.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -152,4 +152,4 @@ bool OptionsBackend::close() {
     return host_.saveSettings();
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -11,7 +11,7 @@
 #include "host/settings.h"
 #include "host/settings_host.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 class OptionsBackend {
 public:
@@ -33,4 +33,4 @@ private:
     SettingsHost& host_;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -4,7 +4,7 @@
 #include "host/text_fields.h"
 #include "host/utf8.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -215,4 +215,4 @@ bool saveSettings(const std::filesystem::path& path, const HostSettings& s) {
     return writeFileAtomic(path, settingsText(s));
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

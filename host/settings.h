@@ -11,7 +11,7 @@
 
 #include "host/key_names.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 struct HostSettings {
     int32_t width = 0;           // 0 automatic, else 240..960
@@ -57,4 +57,4 @@ bool loadSettings(const std::filesystem::path& path, HostSettings& s);
 // over). False when the file could not be written or moved into place.
 bool saveSettings(const std::filesystem::path& path, const HostSettings& s);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

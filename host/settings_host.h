@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace dkvhost {
+namespace dkv::host {
 
 class SettingsHost {
 public:
@@ -29,4 +29,4 @@ public:
     virtual bool saveSettings() = 0;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

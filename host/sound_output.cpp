@@ -5,7 +5,7 @@
 
 #include "host/wav_sound.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 SoundOutput::SoundOutput(SoundOutputHooks hooks) : hooks_(std::move(hooks)) {}
 
@@ -116,4 +116,4 @@ void SoundOutput::shutDown() {
     wavBuffer_.shrink_to_fit();
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

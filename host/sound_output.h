@@ -14,7 +14,7 @@
 
 #include "host/midi_parser.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 using LogSink = std::function<void(const std::string&)>;
 
@@ -101,4 +101,4 @@ private:
     bool wavPlaying_ = false;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -74,4 +74,4 @@ int32_t leadingIntegerClamped(std::string_view text, int32_t lo, int32_t hi) {
     return static_cast<int32_t>(v);
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dkvhost {
+namespace dkv::host {
 
 // Removes spaces, tabs, carriage returns and line feeds at both ends.
 std::string trimText(std::string_view text);
@@ -27,4 +27,4 @@ int64_t leadingInteger(std::string_view text);
 // leadingInteger clamped to lo..hi.
 int32_t leadingIntegerClamped(std::string_view text, int32_t lo, int32_t hi);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -77,4 +77,4 @@ double wavDurationSeconds(const WavLayout& layout) {
     return double(layout.dataLength) / double(layout.byteRate);
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace dkvhost {
+namespace dkv::host {
 
 struct WavLayout {
     size_t formatOffset = 0;  // start of the "fmt " chunk's data (16 bytes readable)
@@ -33,4 +33,4 @@ void scaleWavSamples(std::vector<uint8_t>& bytes, const WavLayout& layout, doubl
 // Play time in seconds from the data length and the byte rate (0 without a rate).
 double wavDurationSeconds(const WavLayout& layout);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace dkvhost {
+namespace dkv::host {
 
 int32_t autoLogicalWidth(int32_t widthSetting, int32_t clientWidth, int32_t clientHeight) {
     if (widthSetting != 0) return widthSetting;
@@ -50,4 +50,4 @@ Rect presenterRect(int32_t clientWidth, int32_t clientHeight, int32_t frameWidth
     return r;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

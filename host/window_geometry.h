@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace dkvhost {
+namespace dkv::host {
 
 inline constexpr int32_t kLogicalHeight = 320;
 // Logical width used for the first window when the width setting is auto.
@@ -41,4 +41,4 @@ struct Rect {
 Rect presenterRect(int32_t clientWidth, int32_t clientHeight, int32_t frameWidth,
                    int32_t frameHeight, bool integerScale);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -2,7 +2,7 @@
 
 #include "host/key_names.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 KeyRoute routeKeyMessage(KeyMessage message, int virtualKey, uint32_t lParam) {
     const bool repeat = (lParam & kKeyFlagWasDown) != 0;
@@ -37,4 +37,4 @@ ActivationOutcome decideActivation(int state, int minimised, bool pauseOnFocusLo
     return out;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace dkvhost {
+namespace dkv::host {
 
 enum class KeyMessage { KeyDown, KeyUp, SysKeyDown, SysKeyUp };
 
@@ -48,4 +48,4 @@ struct ActivationOutcome {
 ActivationOutcome decideActivation(int state, int minimised, bool pauseOnFocusLoss,
                                    bool windowActive);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

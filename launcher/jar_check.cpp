@@ -7,7 +7,7 @@
 #include "host/required_resources.h"
 #include "host/sha256.h"
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 JarCheck checkJarBytes(const std::vector<uint8_t>& bytes, std::string_view verifiedDigest) {
     JarCheck check;
@@ -56,4 +56,4 @@ bool hasJarExtension(std::string_view fileName) {
     return ext == ".jar";
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

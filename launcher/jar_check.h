@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 struct JarCheck {
     bool usable = false;    // read, directory parsed, every required resource present
@@ -34,4 +34,4 @@ JarCheck checkJarFile(const std::filesystem::path& path, std::string_view verifi
 // only dot is its first character has no extension.
 bool hasJarExtension(std::string_view fileName);
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

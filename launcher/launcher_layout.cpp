@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 int mulDiv(int a, int b, int c) {
     if (c == 0) return -1;
@@ -97,4 +97,4 @@ Rgb gradientRowColour(Rgb tint, int i, int n) {
                  (blueOf(tint) * u + blueOf(kPanelColour) * t) / 255);
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 // Windows' MulDiv: a * b / c in 64 bits, rounded half away from zero; -1
 // when c is 0 or the result does not fit an int.
@@ -100,4 +100,4 @@ Rgb artTintColour(const ArtImage& art);
 // Row i of the s(48)-row gradient (n rows) from `tint` to the panel colour.
 Rgb gradientRowColour(Rgb tint, int i, int n);
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 namespace {
 
 bool isTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -112,4 +112,4 @@ std::string resolveJarPath(std::string_view folder, std::string_view jar) {
     return slashesToBackslashes(joined);
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 struct LauncherSettings {
     std::string jar;  // UTF-8; relative to the launcher folder when inside it
@@ -37,4 +37,4 @@ bool isAbsoluteWindowsPath(std::string_view path);
 // on the folder's drive); every "/" becomes "\". Empty gives empty.
 std::string resolveJarPath(std::string_view folder, std::string_view jar);
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 namespace {
 
 std::u16string ascii(const std::string& text) { return std::u16string(text.begin(), text.end()); }
@@ -48,4 +48,4 @@ int pathCharacterBudget(int pathWidth, int charWidth) {
     return budget < 25 ? 24 : budget;
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 // Shortens to exactly n characters by cutting the middle: the first
 // n - k - 3 characters, "...", the last k = n*2/3. Text that fits, or n of 11
@@ -29,4 +29,4 @@ std::u16string gameEndedStatus(uint32_t exitCode);
 // wide at `charWidth` pixels per character (raised to 24 below 25).
 int pathCharacterBudget(int pathWidth, int charWidth);
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -1,6 +1,6 @@
 #include "launcher/release_version.h"
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 VersionTriple parseVersion(std::string_view text) {
     VersionTriple v;
@@ -39,4 +39,4 @@ bool isReleaseBuild(std::string_view version) {
     return !(version.size() > 3 && version.find("-dev") != std::string_view::npos);
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 inline constexpr char kLauncherVersion[] = "1.0.1";
 
@@ -52,4 +52,4 @@ int compareVersions(std::string_view a, std::string_view b);
 // False for an empty version or one (longer than three characters) containing "-dev".
 bool isReleaseBuild(std::string_view version);
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

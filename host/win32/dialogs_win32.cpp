@@ -5,7 +5,7 @@
 
 #include "host/win32/file_system_win32.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 int showOwnerlessMessage(const std::u16string& text, unsigned type) {
     return MessageBoxW(nullptr, winText(text), reinterpret_cast<const wchar_t*>(dkv::kGameDataDialogTitle), type);
@@ -49,4 +49,4 @@ bool Win32GameDataDialogs::chooseJarFile(std::u16string& path) {
     return true;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -4,7 +4,7 @@
 
 #include "host/game_data_locator.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 class Win32GameDataDialogs final : public dkv::GameDataDialogs {
 public:
@@ -15,4 +15,4 @@ public:
 // A message box without owner titled "Duskveil"; `type` is the MB_* style.
 int showOwnerlessMessage(const std::u16string& text, unsigned type);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

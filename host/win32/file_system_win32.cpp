@@ -5,7 +5,7 @@
 #include <shlobj.h>
 #include <knownfolders.h>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -165,4 +165,4 @@ std::vector<std::u16string> Win32GameDataFileSystem::jarFilesIn(const std::u16st
     return names;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

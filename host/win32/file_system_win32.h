@@ -11,7 +11,7 @@
 
 #include "host/game_data_locator.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 // char16_t text as the wide-character pointer the Win32 API takes (both are
 // 16-bit units on Windows).
@@ -74,4 +74,4 @@ public:
     std::vector<std::u16string> jarFilesIn(const std::u16string& folder) override;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

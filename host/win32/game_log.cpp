@@ -4,7 +4,7 @@
 
 #include "host/win32/file_system_win32.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 void GameLog::log(const std::string& line) {
     try {
@@ -46,4 +46,4 @@ GameLog& gameLog() {
     return log;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace dkvhost {
+namespace dkv::host {
 
 class GameLog {
 public:
@@ -37,4 +37,4 @@ private:
 // The program's one log.
 GameLog& gameLog();
 
-}  // namespace dkvhost
+}  // namespace dkv::host

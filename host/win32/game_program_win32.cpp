@@ -23,7 +23,7 @@
 #include "host/win32/sound_win32.h"
 #include "host/win32/window_win32.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -127,10 +127,10 @@ public:
     double now() override { return nowSeconds(); }
     int32_t logicalWidth() override { return gameProgram().hostLogicalWidth; }
     int32_t displayRefreshRate() override { return parts().refreshHz; }
-    int32_t onWindowResized() override { return dkvhost::onWindowResized(); }
-    void setFullscreen(bool on) override { dkvhost::setFullscreen(on); }
-    void applyInterpolation(bool on) override { dkvhost::applyInterpolation(on); }
-    void setMusicVolume(int32_t volume) override { dkvhost::setMusicVolume(volume); }
+    int32_t onWindowResized() override { return dkv::host::onWindowResized(); }
+    void setFullscreen(bool on) override { dkv::host::setFullscreen(on); }
+    void applyInterpolation(bool on) override { dkv::host::applyInterpolation(on); }
+    void setMusicVolume(int32_t volume) override { dkv::host::setMusicVolume(volume); }
     bool saveSettings() override { return writeSettingsFile(); }
 };
 
@@ -273,7 +273,7 @@ public:
         GameProgramState& g = gameProgram();
         HDC dc = GetDC(g.mainWindow);
         if (dc) {
-            dkvhost::presentFrame(dc);
+            dkv::host::presentFrame(dc);
             ReleaseDC(g.mainWindow, dc);
         }
     }
@@ -509,4 +509,4 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     return 0;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -16,7 +16,7 @@
 #include "host/settings.h"
 #include "host/sound_output.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 // State of the running program, shared by the window procedure, the main
 // loop and the host services.
@@ -59,4 +59,4 @@ bool writeSettingsFile();
 // returns the exit code.
 int runGameProgram(HINSTANCE instance, int showCommand);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

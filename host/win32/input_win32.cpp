@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <xinput.h>
 
-namespace dkvhost {
+namespace dkv::host {
 
 bool XInputPad::load() {
     if (loaded_) return available();
@@ -38,4 +38,4 @@ bool XInputPad::read(PadReading& out) const {
     return false;
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

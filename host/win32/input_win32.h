@@ -6,7 +6,7 @@
 
 #include "host/key_mapping.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 class XInputPad {
 public:
@@ -26,4 +26,4 @@ private:
     bool loaded_ = false;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

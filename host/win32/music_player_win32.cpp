@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -142,4 +142,4 @@ void MidiPlayer::threadMain() {
     }
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

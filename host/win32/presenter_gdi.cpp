@@ -2,7 +2,7 @@
 
 #include "host/window_geometry.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 GdiPresenter::~GdiPresenter() { release(); }
 
@@ -64,4 +64,4 @@ void GdiPresenter::present(HDC dc, int clientWidth, int clientHeight, const Fram
     BitBlt(dc, 0, 0, clientWidth, clientHeight, memDc_, 0, 0, SRCCOPY);
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

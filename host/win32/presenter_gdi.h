@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace dkvhost {
+namespace dkv::host {
 
 // The game's pixels: 32-bit words (blue in the lowest byte, then green, then
 // red; the top byte is ignored), rows from the top, no padding.
@@ -47,4 +47,4 @@ private:
     int height_ = 0;
 };
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-namespace dkvhost {
+namespace dkv::host {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::unique_ptr<SoundOutput> makeWin32SoundOutput(std::function<SoundLevel()> le
     return std::make_unique<SoundOutput>(std::move(hooks));
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

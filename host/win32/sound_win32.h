@@ -14,7 +14,7 @@
 #include "host/music_scheduler.h"
 #include "host/sound_output.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 // A MIDI output device. The winmm one opens the MIDI mapper.
 class MidiOutPort {
@@ -67,4 +67,4 @@ double performanceSeconds();
 std::unique_ptr<SoundOutput> makeWin32SoundOutput(std::function<SoundLevel()> level, LogSink log,
                                                   std::function<double()> nowSeconds = {});
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -2,7 +2,7 @@
 
 #include "host/loop_scheduler.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 bool registerGameWindowClass(HINSTANCE instance, WNDPROC procedure) {
     WNDCLASSEXW wc{};
@@ -69,4 +69,4 @@ int32_t queryRefreshRate(HWND window) {
     return normalizeRefreshRate(ok, ok ? static_cast<int32_t>(mode.dmDisplayFrequency) : 0);
 }
 
-}  // namespace dkvhost
+}  // namespace dkv::host

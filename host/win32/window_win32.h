@@ -8,7 +8,7 @@
 
 #include "host/window_geometry.h"
 
-namespace dkvhost {
+namespace dkv::host {
 
 inline constexpr wchar_t kWindowClassName[] = L"DuskveilWindow";
 inline constexpr wchar_t kWindowTitle[] = L"Duskveil";
@@ -42,4 +42,4 @@ private:
 // display when the window is null): 60 when the query fails or reports 0 or 1.
 int32_t queryRefreshRate(HWND window);
 
-}  // namespace dkvhost
+}  // namespace dkv::host

@@ -15,7 +15,7 @@
 #include "launcher/launcher_settings.h"
 #include "launcher/release_version.h"
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 struct ButtonSlot {
     HWND hwnd = nullptr;
@@ -135,4 +135,4 @@ bool runUpdateCheck(HWND window);
 bool startInstallThread(HWND window, const std::string& folder, const ReleaseInfo& release);
 bool relaunchLauncher(const std::string& folder);
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -10,7 +10,7 @@
 #include "host/game_data_locator.h"
 #include "launcher/win32/launcher_app.h"
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 namespace {
 
 std::string parentOf(const std::string& path) {
@@ -178,4 +178,4 @@ std::u16string chooseJarFile(HWND owner) {
     return result;
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -10,7 +10,7 @@
 #include "launcher/launcher_text.h"
 #include "launcher/win32/launcher_app.h"
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 namespace {
 
 constexpr int kBackgroundResource = 101;
@@ -212,4 +212,4 @@ bool decodeImage(const uint8_t* bytes, size_t size, ArtImage& image) {
     return ok;
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -13,7 +13,7 @@
 #define QS_POINTER 0x1000
 #endif
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 namespace {
 
 void pumpQueuedMessages() {
@@ -102,4 +102,4 @@ void playGame(LauncherApp& app) {
     setStatus(app, gameEndedStatus(code), code == 0 ? kNeutralColour : kErrorColour);
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

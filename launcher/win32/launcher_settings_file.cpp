@@ -6,7 +6,7 @@
 
 #include "launcher/win32/launcher_app.h"
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 bool readLauncherSettings(const std::string& path, LauncherSettings& settings) {
     settings = LauncherSettings{};
@@ -53,4 +53,4 @@ std::string relativeJarPath(const std::string& folder, const std::string& path) 
     return wideToUtf8(rel.make_preferred().u16string());
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -7,7 +7,7 @@
 
 #include "launcher/win32/launcher_app.h"
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 
 void cleanupLeftovers(const std::string&) {}
 
@@ -38,4 +38,4 @@ bool startInstallThread(HWND window, const std::string&, const ReleaseInfo& rele
 
 bool relaunchLauncher(const std::string&) { return false; }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

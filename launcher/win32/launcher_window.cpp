@@ -11,7 +11,7 @@
 #include "launcher/launcher_text.h"
 #include "launcher/win32/launcher_app.h"
 
-namespace dkvlaunch {
+namespace dkv::launcher {
 namespace {
 
 constexpr int kIconResource = 102;
@@ -357,4 +357,4 @@ LRESULT CALLBACK launcherWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-}  // namespace dkvlaunch
+}  // namespace dkv::launcher

@@ -7,7 +7,7 @@
 #include "host/win32/game_log.h"
 #include "tests/game_win/game_win_support.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 namespace {
 

@@ -21,22 +21,22 @@ namespace {
 
 void removeTree(const std::u16string& folder) {
     WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW(dkvhost::winText(dkvhost::joinPath(folder, u"*")), &found);
+    HANDLE h = FindFirstFileW(dkv::host::winText(dkv::host::joinPath(folder, u"*")), &found);
     if (h != INVALID_HANDLE_VALUE) {
         do {
-            const std::u16string name = dkvhost::fromWinText(found.cFileName);
+            const std::u16string name = dkv::host::fromWinText(found.cFileName);
             if (name == u"." || name == u"..") continue;
-            const std::u16string path = dkvhost::joinPath(folder, name);
+            const std::u16string path = dkv::host::joinPath(folder, name);
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 removeTree(path);
             } else {
-                SetFileAttributesW(dkvhost::winText(path), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(dkvhost::winText(path));
+                SetFileAttributesW(dkv::host::winText(path), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(dkv::host::winText(path));
             }
         } while (FindNextFileW(h, &found));
         FindClose(h);
     }
-    RemoveDirectoryW(dkvhost::winText(folder));
+    RemoveDirectoryW(dkv::host::winText(folder));
 }
 
 }  // namespace
@@ -44,13 +44,13 @@ void removeTree(const std::u16string& folder) {
 std::u16string scratchFolder(const std::string& name) {
     const std::u16string folder = winPath(std::string(DKV_BINARY_DIR) + "/tests/game_win_scratch/" + name);
     removeTree(folder);
-    dkvhost::createFolderTree(folder);
+    dkv::host::createFolderTree(folder);
     return folder;
 }
 
 std::string readText(const std::u16string& path) {
     std::vector<uint8_t> bytes;
-    if (!dkvhost::readFileWhole(path, bytes)) return {};
+    if (!dkv::host::readFileWhole(path, bytes)) return {};
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -71,7 +71,7 @@ GameProcess::GameProcess(const std::vector<std::u16string>& args) {
     si.cb = sizeof si;
     std::vector<wchar_t> buffer(commandLine.begin(), commandLine.end());
     buffer.push_back(L'\0');
-    if (!CreateProcessW(dkvhost::winText(exe), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+    if (!CreateProcessW(dkv::host::winText(exe), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                         &pi_)) {
         pi_ = {};
     }

@@ -7,7 +7,7 @@
 
 #include "host/win32/presenter_gdi.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "tests/game_win/game_win_support.h"
 
 using namespace gamewin;
-using dkvhost::joinPath;
-using dkvhost::pathExists;
+using dkv::host::joinPath;
+using dkv::host::pathExists;
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     // One release of the star key per tick for 200 ticks (harmless to the game).
     std::string script;
     for (int t = 0; t < 200; ++t) script += std::to_string(t) + " - 42\n";
-    ASSERT_TRUE(dkvhost::writeFileReplacing(joinPath(dir, u"script.txt"), script));
+    ASSERT_TRUE(dkv::host::writeFileReplacing(joinPath(dir, u"script.txt"), script));
     const std::u16string saves = dir + u"\\saves\\deep\\er";
 
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--autoplay",
@@ -75,7 +75,7 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     // The first window: 569 x 320 times the scale that fits the work area.
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    const dkvhost::Size expected = dkvhost::initialClientSize(0, 3, work.right - work.left, work.bottom - work.top);
+    const dkv::host::Size expected = dkv::host::initialClientSize(0, 3, work.right - work.left, work.bottom - work.top);
     RECT client{};
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, expected.width);
@@ -87,7 +87,7 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
 
     const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(lastLogicalWidth(log), dkvhost::autoLogicalWidth(0, expected.width, expected.height));
+    EXPECT_EQ(lastLogicalWidth(log), dkv::host::autoLogicalWidth(0, expected.width, expected.height));
     EXPECT_TRUE(contains(log, "game data: folder "));
 
     long long ticks = -1;
@@ -111,7 +111,7 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     const std::string ini = readText(joinPath(dir, u"settings.ini"));
     EXPECT_NE(ini.find("[keyboard]"), std::string::npos);
     EXPECT_NE(ini.find("fps=native"), std::string::npos);
-    EXPECT_TRUE(dkvhost::isFolderPath(saves));
+    EXPECT_TRUE(dkv::host::isFolderPath(saves));
     EXPECT_FALSE(contains(log, "save folder: "));
 }
 
@@ -128,7 +128,7 @@ TEST(GameProgram, PerEventHostLinesStayOutOfTheLogFile) {
     for (int t = 0; t < kScriptTicks; ++t) {
         for (int k = 0; k < kEventsPerTick; ++k) script += std::to_string(t) + " - 42\n";
     }
-    ASSERT_TRUE(dkvhost::writeFileReplacing(joinPath(dir, u"script.txt"), script));
+    ASSERT_TRUE(dkv::host::writeFileReplacing(joinPath(dir, u"script.txt"), script));
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--autoplay",
                                               joinPath(dir, u"script.txt")}));
     ASSERT_TRUE(game.started());
@@ -160,12 +160,12 @@ TEST(GameProgram, PerEventHostLinesStayOutOfTheLogFile) {
 TEST(GameProgram, AltEnterGoesFullscreenAndBackAndF6ReportsNoMidiDevice) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_fullscreen");
-    const std::u16string localSaves = dkvhost::localAppDataFolder() + u"\\Duskveil101";
+    const std::u16string localSaves = dkv::host::localAppDataFolder() + u"\\Duskveil101";
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData()}));
     ASSERT_TRUE(game.started());
     HWND window = game.waitForWindow(30000);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(dkvhost::isFolderPath(localSaves)) << "the save folder under local app data was not made";
+    EXPECT_TRUE(dkv::host::isFolderPath(localSaves)) << "the save folder under local app data was not made";
 
     RECT framed{};
     GetWindowRect(window, &framed);
@@ -261,7 +261,7 @@ TEST(GameProgram, UnwritableSaveFolderIsReported) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_bad_saves");
     const std::u16string blocker = joinPath(dir, u"blocker");
-    ASSERT_TRUE(dkvhost::writeFileReplacing(blocker, std::string_view("a file, not a folder")));
+    ASSERT_TRUE(dkv::host::writeFileReplacing(blocker, std::string_view("a file, not a folder")));
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--save-dir", blocker + u"\\saves"}));
     ASSERT_TRUE(game.started());
     HWND window = game.waitForWindow(30000);

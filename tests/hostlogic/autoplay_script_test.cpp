@@ -3,7 +3,7 @@
 #include "host/autoplay_script.h"
 #include "recording_sink.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 TEST(AutoplayScript, ParsesTriplesAndKeepsFileOrderWithinATick) {
     AutoplaySchedule s;

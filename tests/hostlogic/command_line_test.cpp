@@ -2,7 +2,7 @@
 
 #include "host/command_line.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 namespace {
 CommandLine parse(std::vector<std::u16string> args) { return parseCommandLine(args); }

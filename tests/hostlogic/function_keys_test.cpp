@@ -4,7 +4,7 @@
 #include "host/key_names.h"
 #include "tests/support/fake_settings_host.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "host/key_names.h"
 #include "recording_sink.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 namespace {
 

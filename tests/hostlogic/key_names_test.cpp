@@ -3,7 +3,7 @@
 #include "host/key_names.h"
 #include "host/text_fields.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 TEST(KeyNames, ParseKeyName) {
     const std::pair<const char*, int> cases[] = {

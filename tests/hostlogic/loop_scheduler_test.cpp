@@ -6,7 +6,7 @@
 #include "host/loop_scheduler.h"
 #include "recording_sink.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "host/game_key_sink.h"
 
-struct RecordingSink : dkvhost::GameKeySink {
+struct RecordingSink : dkv::host::GameKeySink {
     std::vector<std::string> events;
     void keyPressed(int32_t code) override { events.push_back("+" + std::to_string(code)); }
     void keyReleased(int32_t code) override { events.push_back("-" + std::to_string(code)); }

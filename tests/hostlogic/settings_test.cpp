@@ -9,7 +9,7 @@
 #include "host/key_names.h"
 #include "host/settings.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 namespace fs = std::filesystem;
 
 namespace {

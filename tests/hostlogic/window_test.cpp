@@ -4,7 +4,7 @@
 #include "host/window_messages.h"
 #include "host/key_names.h"
 
-using namespace dkvhost;
+using namespace dkv::host;
 
 TEST(WindowGeometry, AutoLogicalWidth) {
     struct Case {

@@ -58,7 +58,7 @@ std::vector<Data> dataTable() {
 }
 
 TEST(InflateZlib, MatchesZlibEveryLevelStrategyAndForm) {
-    dkvtest::ZlibOracle z;
+    dkv::test::ZlibOracle z;
     if (!z.available()) GTEST_SKIP() << "libz.so.1 not loadable: no zlib oracle";
     const auto data = dataTable();
     const int strategies[] = {Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE, Z_FIXED};
@@ -91,7 +91,7 @@ TEST(InflateZlib, MatchesZlibEveryLevelStrategyAndForm) {
 }
 
 TEST(InflateZlib, KeepPrefixMatchesZlibPrefix) {
-    dkvtest::ZlibOracle z;
+    dkv::test::ZlibOracle z;
     if (!z.available()) GTEST_SKIP() << "libz.so.1 not loadable: no zlib oracle";
     for (const Data& d : dataTable()) {
         if (d.bytes.size() < 1000) continue;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace dkvtest {
+namespace dkv::test {
 
 class ZlibOracle {
 public:
@@ -54,4 +54,4 @@ private:
     const char* (*zlibVersion_)() = nullptr;
 };
 
-}  // namespace dkvtest
+}  // namespace dkv::test

@@ -5,7 +5,7 @@
 #include "launcher/jar_check.h"
 #include "tests/jar/test_util.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 namespace fs = std::filesystem;
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "launcher/launcher_layout.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 
 namespace {
 

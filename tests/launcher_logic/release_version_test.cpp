@@ -2,7 +2,7 @@
 
 #include "launcher/release_version.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 
 TEST(ReleaseVersion, ReleaseBuilds) {
     EXPECT_TRUE(isReleaseBuild(kLauncherVersion));

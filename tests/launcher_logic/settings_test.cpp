@@ -2,7 +2,7 @@
 
 #include "launcher/launcher_settings.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 
 TEST(LauncherSettings, ScaleAndFullscreenValues) {
     struct Case {

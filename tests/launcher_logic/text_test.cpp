@@ -2,7 +2,7 @@
 
 #include "launcher/launcher_text.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 
 TEST(LauncherText, EllipsizeMiddleKeepsTheStartAndTwoThirdsOfTheBudgetAtTheEnd) {
     const std::u16string path = u"C:\\Users\\someone\\Game\\Duskveil\\game\\Duskveil.jar";  // 48 characters

@@ -4,7 +4,7 @@
 
 #include "launcher_win_support.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 using launchertest::scratch;
 
 namespace {

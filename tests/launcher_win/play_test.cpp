@@ -3,7 +3,7 @@
 
 #include "launcher_win_support.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "launcher_win_support.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 
 TEST(LauncherSettingsFile, MissingFileGivesDefaults) {
     const std::string dir = launchertest::scratch("cfg-missing");

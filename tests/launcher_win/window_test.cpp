@@ -10,7 +10,7 @@
 #include "launcher/launcher_text.h"
 #include "launcher_win_support.h"
 
-using namespace dkvlaunch;
+using namespace dkv::launcher;
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "tests/midi/midi_bytes.h"
 
 using namespace midibytes;
-using dkvhost::MidiSong;
-using dkvhost::parseMidiFile;
+using dkv::host::MidiSong;
+using dkv::host::parseMidiFile;
 
 namespace {
 
@@ -195,14 +195,14 @@ TEST(MidiParser, TrackWithoutEndEventAndEmptyFile) {
 
 TEST(MidiParser, Fnv1a64) {
     const uint8_t abc[] = {'a', 'b', 'c'};
-    EXPECT_EQ(dkvhost::fnv1a64(abc, 3), 0xe71fa2190541574bull);
-    EXPECT_EQ(dkvhost::fnv1a64(nullptr, 0), 0xcbf29ce484222325ull);
+    EXPECT_EQ(dkv::host::fnv1a64(abc, 3), 0xe71fa2190541574bull);
+    EXPECT_EQ(dkv::host::fnv1a64(nullptr, 0), 0xcbf29ce484222325ull);
 }
 
 TEST(MidiParser, KnownTrackNeedsHashAndLength) {
-    EXPECT_DOUBLE_EQ(dkvhost::knownTrackGainDb(0xc0e3baba3fc2a271ull, 186), -8.9);
-    EXPECT_DOUBLE_EQ(dkvhost::knownTrackGainDb(0xc0e3baba3fc2a271ull, 187), 0.0);
-    EXPECT_DOUBLE_EQ(dkvhost::knownTrackGainDb(0xaf279fb0bbede5f3ull, 673), 28.7);
+    EXPECT_DOUBLE_EQ(dkv::host::knownTrackGainDb(0xc0e3baba3fc2a271ull, 186), -8.9);
+    EXPECT_DOUBLE_EQ(dkv::host::knownTrackGainDb(0xc0e3baba3fc2a271ull, 187), 0.0);
+    EXPECT_DOUBLE_EQ(dkv::host::knownTrackGainDb(0xaf279fb0bbede5f3ull, 673), 28.7);
 }
 
 // Every truncation and every single-byte change to extreme values of a small

@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
-using dkvhost::MidiSong;
-using dkvhost::MusicScheduler;
+using dkv::host::MidiSong;
+using dkv::host::MusicScheduler;
 
 namespace {
 
 constexpr int64_t MS = 1000000;  // ns
 
-struct RecordingSink : dkvhost::MidiSink {
+struct RecordingSink : dkv::host::MidiSink {
     std::vector<uint32_t> sent;
     void send(uint32_t m) override { sent.push_back(m); }
     std::vector<uint32_t> take() {
@@ -26,7 +26,7 @@ uint32_t cc(int channel, int number, int value) {
     return uint32_t(0xB0 + channel) | uint32_t(number) << 8 | uint32_t(value) << 16;
 }
 
-std::shared_ptr<MidiSong> makeSong(std::vector<dkvhost::MidiEvent> events, double lengthMs, double gainDb = 0.0) {
+std::shared_ptr<MidiSong> makeSong(std::vector<dkv::host::MidiEvent> events, double lengthMs, double gainDb = 0.0) {
     auto s = std::make_shared<MidiSong>();
     s->events = std::move(events);
     s->lengthMs = lengthMs;

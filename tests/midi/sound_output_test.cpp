@@ -10,11 +10,11 @@
 #include "tests/midi/midi_bytes.h"
 
 using namespace midibytes;
-using dkvhost::MidiSong;
+using dkv::host::MidiSong;
 
 namespace {
 
-struct FakePlayer : dkvhost::MusicPlayer {
+struct FakePlayer : dkv::host::MusicPlayer {
     struct Call {
         std::shared_ptr<const MidiSong> song;
         int32_t loops;
@@ -49,7 +49,7 @@ struct FakePlayer : dkvhost::MusicPlayer {
 
 // Records what the device sees and checks that a buffer it plays is never
 // changed or freed while it is still playing.
-struct FakeWav : dkvhost::WavDevice {
+struct FakeWav : dkv::host::WavDevice {
     std::vector<std::string>* journal;
     std::vector<std::vector<uint8_t>>* played;
     const uint8_t* current = nullptr;
@@ -78,15 +78,15 @@ struct Rig {
     std::vector<std::string> wavJournal;
     std::vector<std::vector<uint8_t>> wavPlayed;
     double now = 100.0;
-    dkvhost::SoundLevel level;
+    dkv::host::SoundLevel level;
     FakePlayer* player = nullptr;  // owned by the output
     int playersMade = 0;
     int playerQuits = 0;
     FakeWav* wav = nullptr;
-    std::unique_ptr<dkvhost::SoundOutput> out;
+    std::unique_ptr<dkv::host::SoundOutput> out;
 
     Rig() {
-        dkvhost::SoundOutputHooks h;
+        dkv::host::SoundOutputHooks h;
         h.makePlayer = [this] {
             auto p = std::make_unique<FakePlayer>();
             player = p.get();
@@ -102,7 +102,7 @@ struct Rig {
         h.nowSeconds = [this] { return now; };
         h.level = [this] { return level; };
         h.log = [this](const std::string& line) { log.push_back(line); };
-        out = std::make_unique<dkvhost::SoundOutput>(std::move(h));
+        out = std::make_unique<dkv::host::SoundOutput>(std::move(h));
     }
 };
 
@@ -180,7 +180,7 @@ struct ScaleCase {
     const char* name;
     uint16_t bits;
     Bytes samples;
-    dkvhost::SoundLevel level;
+    dkv::host::SoundLevel level;
     Bytes expected;
 };
 
@@ -321,21 +321,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WavLayout, FormatCountsOnlyWithinTheFile) {
     // A "fmt " chunk claiming 16 bytes with 10 present, then EOF.
     const Bytes wav = riff(chunk("fmt ", Bytes(10, 0), 16));
-    dkvhost::WavLayout layout;
-    EXPECT_FALSE(dkvhost::findWavLayout(wav.data(), wav.size(), layout));
+    dkv::host::WavLayout layout;
+    EXPECT_FALSE(dkv::host::findWavLayout(wav.data(), wav.size(), layout));
 }
 
 TEST(WavLayout, DamagedFilesNeverReadPastTheBuffer) {
     const Bytes good = riff(cat({chunk("LIST", Bytes(7, 0xAA)), chunk("fmt ", fmtBody(1, 2, 8000, 16)),
                                  chunk("data", Bytes(16, 0x40))}));
-    dkvhost::WavLayout layout;
-    ASSERT_TRUE(dkvhost::findWavLayout(good.data(), good.size(), layout));
+    dkv::host::WavLayout layout;
+    ASSERT_TRUE(dkv::host::findWavLayout(good.data(), good.size(), layout));
     auto check = [](Bytes bytes) {
-        dkvhost::WavLayout l;
-        if (!dkvhost::findWavLayout(bytes.data(), bytes.size(), l)) return;
+        dkv::host::WavLayout l;
+        if (!dkv::host::findWavLayout(bytes.data(), bytes.size(), l)) return;
         EXPECT_LE(l.formatOffset + 16, bytes.size());
         EXPECT_LE(l.dataOffset + l.dataLength, bytes.size());
-        dkvhost::scaleWavSamples(bytes, l, 0.5);
+        dkv::host::scaleWavSamples(bytes, l, 0.5);
     };
     for (size_t n = 0; n < good.size(); ++n) check(Bytes(good.begin(), good.begin() + Bytes::difference_type(n)));
     for (size_t i = 0; i < good.size(); ++i) {

@@ -34,14 +34,14 @@ class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override { dkv::test::resetFakeHost(); }
     // A 2 x 1 RGBA PNG.
-    dkvtest::Bytes smallPng() {
+    dkv::test::Bytes smallPng() {
         if (!z_.available()) return {};
-        dkvtest::PngParams s;
+        dkv::test::PngParams s;
         s.width = 2;
         s.colourType = 6;
-        return dkvtest::PngWriter(z_).write(s, {{1, 2, 3, 4, 5, 6, 7, 8}});
+        return dkv::test::PngWriter(z_).write(s, {{1, 2, 3, 4, 5, 6, 7, 8}});
     }
-    dkvtest::ZlibOracle z_;
+    dkv::test::ZlibOracle z_;
 };
 
 TEST_F(ImageTest, BlankImageIsMutableOpaqueWhite) {

@@ -14,8 +14,8 @@
 
 namespace {
 
-using dkvtest::Bytes;
-using dkvtest::PngParams;
+using dkv::test::Bytes;
+using dkv::test::PngParams;
 
 bool haveConvert() {
     static const bool ok = std::system("convert -version >/dev/null 2>&1") == 0;
@@ -61,10 +61,10 @@ struct MatrixCase {
 };
 
 TEST(PngDecode, MatrixMatchesImageMagick) {
-    dkvtest::ZlibOracle z;
+    dkv::test::ZlibOracle z;
     if (!z.available()) GTEST_SKIP() << "libz.so.1 not loadable: cannot write test PNGs";
     if (!haveConvert()) GTEST_SKIP() << "ImageMagick convert not found: no PNG oracle";
-    dkvtest::PngWriter writer(z);
+    dkv::test::PngWriter writer(z);
     std::vector<MatrixCase> cases;
     for (int d : {1, 2, 4, 8, 16})
         for (bool t : {false, true}) cases.push_back({0, d, t});
@@ -85,13 +85,13 @@ TEST(PngDecode, MatrixMatchesImageMagick) {
         s.height = 9;
         s.colourType = static_cast<uint8_t>(c.colourType);
         s.depth = static_cast<uint8_t>(c.depth);
-        const size_t r = dkvtest::rowBytes(s);
+        const size_t r = dkv::test::rowBytes(s);
         std::vector<Bytes> rows(s.height, Bytes(r));
         for (auto& row : rows)
             for (auto& b : row) b = static_cast<uint8_t>(rng());
         // Smooth the first column area a little so that filters see repeats.
         for (size_t y = 1; y < s.height; y += 2) rows[y] = rows[y - 1];
-        const size_t bytesPerPixel = std::max<size_t>(1, dkvtest::channelsOf(c.colourType) * c.depth / 8);
+        const size_t bytesPerPixel = std::max<size_t>(1, dkv::test::channelsOf(c.colourType) * c.depth / 8);
         if (c.colourType == 3) {
             const size_t entries = size_t{1} << std::min(c.depth, 8);
             s.withPlte = true;
@@ -143,9 +143,9 @@ protected:
     void SetUp() override {
         if (!z_.available()) GTEST_SKIP() << "libz.so.1 not loadable: cannot write test PNGs";
     }
-    Bytes make(const PngParams& s, const std::vector<Bytes>& rows) const { return dkvtest::PngWriter(z_).write(s, rows); }
+    Bytes make(const PngParams& s, const std::vector<Bytes>& rows) const { return dkv::test::PngWriter(z_).write(s, rows); }
     static bool decode(const Bytes& png, dkv::PngPixels& out) { return dkv::decodePng(png.data(), png.size(), out); }
-    dkvtest::ZlibOracle z_;
+    dkv::test::ZlibOracle z_;
 };
 
 TEST_F(PngRules, PaletteIndexPastPaletteIsBlackWithTrnsAlpha) {
@@ -239,7 +239,7 @@ TEST_F(PngRules, PixelCountBound) {
         s.width = w;
         s.height = 4096;
         s.depth = 1;  // grey, 1 bit: small image data
-        s.extraRawBytes = (dkvtest::rowBytes(s) + 1) * s.height;
+        s.extraRawBytes = (dkv::test::rowBytes(s) + 1) * s.height;
         dkv::PngPixels p;
         EXPECT_EQ(decode(make(s, {}), p), w == 4096u) << w;
     }

@@ -10,7 +10,7 @@
 
 #include "tests/inflate_zlib/zlib_oracle.h"
 
-namespace dkvtest {
+namespace dkv::test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -107,4 +107,4 @@ private:
     const ZlibOracle& z_;
 };
 
-}  // namespace dkvtest
+}  // namespace dkv::test

@@ -12,13 +12,13 @@
 #include "tests/midi/midi_bytes.h"
 
 using namespace std::chrono_literals;
-using dkvhost::MidiPlayer;
-using dkvhost::MidiSong;
+using dkv::host::MidiPlayer;
+using dkv::host::MidiSong;
 using midibytes::Bytes;
 
 namespace {
 
-std::shared_ptr<MidiSong> makeSong(std::vector<dkvhost::MidiEvent> events, double lengthMs) {
+std::shared_ptr<MidiSong> makeSong(std::vector<dkv::host::MidiEvent> events, double lengthMs) {
     auto s = std::make_shared<MidiSong>();
     s->events = std::move(events);
     s->lengthMs = lengthMs;
@@ -36,7 +36,7 @@ bool eventually(F f) {
     return f();
 }
 
-struct FakePort : dkvhost::MidiOutPort {
+struct FakePort : dkv::host::MidiOutPort {
     struct Shared {
         std::mutex m;
         std::vector<uint32_t> sent;
@@ -131,7 +131,7 @@ TEST(MidiPlayerWin32, DestroyWhilePlayingSilencesAndCloses) {
 
 TEST(SoundOutputWin32, WavReplacedAtOnceAndMidiTwice) {
     std::vector<std::string> log;
-    auto out = dkvhost::makeWin32SoundOutput([] { return dkvhost::SoundLevel{false, 80}; },
+    auto out = dkv::host::makeWin32SoundOutput([] { return dkv::host::SoundLevel{false, 80}; },
                                              [&](const std::string& line) { log.push_back(line); });
     const Bytes a = wav8(8000, 200);
     const Bytes b = wav8(4000, 60);

@@ -16,8 +16,8 @@
 
 namespace dkv::test {
 
-struct FakeSettingsHost : dkvhost::SettingsHost {
-    dkvhost::HostSettings* settings = nullptr;
+struct FakeSettingsHost : dkv::host::SettingsHost {
+    dkv::host::HostSettings* settings = nullptr;
     std::filesystem::path settingsFile;  // empty: saves only count
     double clock = 10.0;
     int32_t autoWidth = 568;
@@ -48,7 +48,7 @@ struct FakeSettingsHost : dkvhost::SettingsHost {
         ++saves;
         if (!saveOk) return false;
         if (settingsFile.empty() || settings == nullptr) return true;
-        return dkvhost::saveSettings(settingsFile, *settings);
+        return dkv::host::saveSettings(settingsFile, *settings);
     }
 };
 

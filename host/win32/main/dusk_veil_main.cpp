@@ -4,5 +4,5 @@
 #include "host/win32/game_program_win32.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    return dkvhost::runGameProgram(instance, showCommand);
+    return dkv::host::runGameProgram(instance, showCommand);
 }

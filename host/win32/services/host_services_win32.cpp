@@ -14,14 +14,14 @@ namespace dkv {
 namespace {
 
 std::u16string savePath(const std::string& name) {
-    return dkvhost::joinPath(dkvhost::gameProgram().saveFolderPath, utf8ToWide(name));
+    return dkv::host::joinPath(dkv::host::gameProgram().saveFolderPath, utf8ToWide(name));
 }
 
 }  // namespace
 
 bool hostReadResource(const std::string& name, std::vector<uint8_t>& out) noexcept {
     try {
-        dkvhost::GameProgramState& g = dkvhost::gameProgram();
+        dkv::host::GameProgramState& g = dkv::host::gameProgram();
         bool found = false;
         if (!g.jarEntryMap.empty()) {
             // With a JAR loaded the data folder is never consulted.
@@ -31,7 +31,7 @@ bool hostReadResource(const std::string& name, std::vector<uint8_t>& out) noexce
                 found = true;
             }
         } else {
-            found = dkvhost::readFileWhole(dkvhost::joinPath(g.dataFolderPath, utf8ToWide(name)), out);
+            found = dkv::host::readFileWhole(dkv::host::joinPath(g.dataFolderPath, utf8ToWide(name)), out);
         }
         ++(found ? g.resourcesRead : g.resourcesMissing);
         return found;
@@ -42,7 +42,7 @@ bool hostReadResource(const std::string& name, std::vector<uint8_t>& out) noexce
 
 bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
     try {
-        return dkvhost::readFileWhole(savePath(name), out);
+        return dkv::host::readFileWhole(savePath(name), out);
     } catch (...) {
         return false;
     }
@@ -50,58 +50,58 @@ bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
 
 bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) noexcept {
     try {
-        if (dkvhost::writeFileReplacing(savePath(name), bytes.data(), bytes.size())) return true;
-        dkvhost::reportSaveFolderProblem("cannot write " + wideToUtf8(savePath(name)));
+        if (dkv::host::writeFileReplacing(savePath(name), bytes.data(), bytes.size())) return true;
+        dkv::host::reportSaveFolderProblem("cannot write " + wideToUtf8(savePath(name)));
         return false;
     } catch (...) {
         return false;
     }
 }
 
-void hostLog(const std::string& line) noexcept { dkvhost::gameLog().log(line); }
+void hostLog(const std::string& line) noexcept { dkv::host::gameLog().log(line); }
 
 void hostPlaySound(const std::vector<uint8_t>& bytes, bool isMidi, int32_t loopCount) noexcept {
     try {
-        dkvhost::gameSoundOutput().play(bytes, isMidi, loopCount);
+        dkv::host::gameSoundOutput().play(bytes, isMidi, loopCount);
     } catch (...) {
     }
 }
 
 void hostStopSound() noexcept {
     try {
-        dkvhost::gameSoundOutput().stop();
+        dkv::host::gameSoundOutput().stop();
     } catch (...) {
     }
 }
 
 bool hostIsSoundPlaying() noexcept {
     try {
-        return dkvhost::gameSoundOutput().isPlaying();
+        return dkv::host::gameSoundOutput().isPlaying();
     } catch (...) {
         return false;
     }
 }
 
 bool hostIsKeyCapturePending() noexcept {
-    const auto& options = dkvhost::gameProgram().options;
+    const auto& options = dkv::host::gameProgram().options;
     return options && options->capturePending();
 }
 
 void hostChangeOption(int32_t page, int32_t item, int32_t direction) noexcept {
     try {
-        if (auto& options = dkvhost::gameProgram().options) options->change(page, item, direction);
+        if (auto& options = dkv::host::gameProgram().options) options->change(page, item, direction);
     } catch (...) {
     }
 }
 
 int32_t hostOptionCount(int32_t page) noexcept {
-    const auto& options = dkvhost::gameProgram().options;
+    const auto& options = dkv::host::gameProgram().options;
     return options ? options->count(page) : 0;
 }
 
 std::string hostOptionLabel(int32_t page, int32_t item) noexcept {
     try {
-        const auto& options = dkvhost::gameProgram().options;
+        const auto& options = dkv::host::gameProgram().options;
         return options ? options->label(page, item) : std::string();
     } catch (...) {
         return {};
@@ -110,7 +110,7 @@ std::string hostOptionLabel(int32_t page, int32_t item) noexcept {
 
 std::string hostOptionValue(int32_t page, int32_t item) noexcept {
     try {
-        const auto& options = dkvhost::gameProgram().options;
+        const auto& options = dkv::host::gameProgram().options;
         return options ? options->value(page, item) : std::string();
     } catch (...) {
         return {};
@@ -119,7 +119,7 @@ std::string hostOptionValue(int32_t page, int32_t item) noexcept {
 
 bool hostCloseOptions() noexcept {
     try {
-        auto& options = dkvhost::gameProgram().options;
+        auto& options = dkv::host::gameProgram().options;
         return options && options->close();
     } catch (...) {
         return false;

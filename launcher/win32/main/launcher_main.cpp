@@ -4,5 +4,5 @@
 #include "launcher/win32/launcher_app.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int show) {
-    return dkvlaunch::launcherMain(instance, show);
+    return dkv::launcher::launcherMain(instance, show);
 }
