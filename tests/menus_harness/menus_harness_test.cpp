@@ -13,17 +13,10 @@
 namespace {
 
 using dkv::test::HarnessResult;
+using dkv::test::kToMenu;
+using dkv::test::tapAt;
 
 namespace fs = std::filesystem;
-
-// Boot, "no" to the sound question, a key on the title: the main menu from
-// tick 61 on.
-const char* const kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
-
-std::string tapAt(int tick, int key) {
-    return std::to_string(tick) + " + " + std::to_string(key) + "\n" + std::to_string(tick + 1) + " - " +
-           std::to_string(key) + "\n";
-}
 
 class MenusHarness : public dkv::test::HarnessProcessTest {
 protected:

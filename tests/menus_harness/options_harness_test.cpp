@@ -19,6 +19,8 @@
 namespace {
 
 using dkv::test::HarnessResult;
+using dkv::test::kToMenu;
+using dkv::test::tapAt;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kWhiteInk = 0xF8F8F8;     // font palette 0
@@ -30,12 +32,6 @@ constexpr uint32_t kPanelLine3 = 0x400802;
 constexpr int kGlyphAdvance = 6;
 constexpr int kTextHeight = 11;
 
-const char* const kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
-
-std::string tapAt(int tick, int key) {
-    return std::to_string(tick) + " + " + std::to_string(key) + "\n" + std::to_string(tick + 1) + " - " +
-           std::to_string(key) + "\n";
-}
 
 struct Image {
     int width = 0, height = 0;

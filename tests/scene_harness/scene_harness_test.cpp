@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
-
-std::string tapAt(int tick, int key) {
-    return std::to_string(tick) + " + " + std::to_string(key) + "\n" + std::to_string(tick + 1) + " - " +
-           std::to_string(key) + "\n";
-}
 
 // Level 0 through the hidden level select; play starts before tick `playAt`.
 std::string toLevelZero(int& playAt) {

@@ -12,6 +12,8 @@ inline void stageEmptyScene() {
     Game::s_focusParam = -3;
     Game::s_mapWidth = 1;
     Game::s_mapHeight = 1;
+    Game::s_collisionMap = newByteArray(1);
+    Game::s_hudVisible = false;  // no HUD sheets either
     for (Arr<int8_t>* layer : {&Game::s_bottomLayerTiles, &Game::s_upperLayerTiles}) {
         *layer = newByteArray(1);
         (*layer)[0] = -1;

@@ -43,6 +43,16 @@ inline std::string shellQuote(const std::string& s) {
     return q + "'";
 }
 
+// Input-script lines: boot, "no" to the sound question and a key on the
+// title reach the main menu at tick 61.
+inline constexpr const char* kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
+
+// Input-script lines: the key goes down at `tick` and up one tick later.
+inline std::string tapAt(int tick, int key) {
+    return std::to_string(tick) + " + " + std::to_string(key) + "\n" + std::to_string(tick + 1) + " - " +
+           std::to_string(key) + "\n";
+}
+
 // A fresh folder per test under the build tree (left in place afterwards,
 // for a look at the outputs), in which every command runs.
 class HarnessProcessTest : public ::testing::Test {
