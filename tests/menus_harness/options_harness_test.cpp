@@ -21,6 +21,8 @@ namespace {
 using dkv::test::HarnessResult;
 using dkv::test::kToMenu;
 using dkv::test::tapAt;
+using dkv::test::PpmImage;
+using dkv::test::readPpm;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kWhiteInk = 0xF8F8F8;     // font palette 0
@@ -32,28 +34,6 @@ constexpr uint32_t kPanelLine3 = 0x400802;
 constexpr int kGlyphAdvance = 6;
 constexpr int kTextHeight = 11;
 
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    uint32_t at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
-    }
-};
-
-Image readPpm(const fs::path& file) {
-    Image img;
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> img.width >> img.height >> maxval;
-    in.get();
-    img.rgb.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 3);
-    in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
-    if (!in) img.width = img.height = 0;
-    return img;
-}
 
 // Ink pixels of an upper-case text whose first glyph's top-left is (left,
 // top), from the generator's glyph bitmaps (one ink pixel per bitmap bit).
@@ -76,7 +56,7 @@ std::set<std::pair<int, int>> inkOf(const std::string& text, int left, int top) 
 
 // The text's box (one pixel around) holds exactly the expected ink pixels
 // in the colour.
-void expectText(const Image& img, const std::string& text, int left, int top, uint32_t colour) {
+void expectText(const PpmImage& img, const std::string& text, int left, int top, uint32_t colour) {
     const std::set<std::pair<int, int>> ink = inkOf(text, left, top);
     ASSERT_FALSE(ink.empty()) << "no glyphs for " << text;
     int wrong = 0;
@@ -95,7 +75,7 @@ void expectText(const Image& img, const std::string& text, int left, int top, ui
 // Left edge of a text drawn centred on x (anchor 1: x minus half the width).
 int centredLeft(const std::string& text, int x) { return x - ((kGlyphAdvance * static_cast<int>(text.size())) >> 1); }
 
-int countColour(const Image& img, int x0, int y0, int x1, int y1, uint32_t colour) {
+int countColour(const PpmImage& img, int x0, int y0, int x1, int y1, uint32_t colour) {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) n += img.at(x, y) == colour ? 1 : 0;
@@ -122,14 +102,14 @@ TEST_F(OptionsHarness, EntryScreenPagesAndTheWayBack) {
 
     // The entry: "OPTIONS" on the menu bar, centred on (120, 255) (anchor 3:
     // half the text height above).
-    const Image e = readPpm(entry);
+    const PpmImage e = readPpm(entry);
     ASSERT_EQ(e.width, 240);
     ASSERT_EQ(e.height, 320);
     expectText(e, "OPTIONS", centredLeft("OPTIONS", 120), 255 - (kTextHeight >> 1), kWhiteInk);
 
     // The page list: black screen, the framed panel (4, 6, 232, 285), title
     // at (120, 16), page names from y 44 every 19 rows, the first selected.
-    const Image l = readPpm(list);
+    const PpmImage l = readPpm(list);
     ASSERT_EQ(l.width, 240);
     for (auto [x, y] : {std::pair{0, 0}, {3, 150}, {4, 150}, {235, 150}, {239, 150}, {120, 292}, {120, 299}})
         EXPECT_EQ(l.at(x, y), 0u) << x << ", " << y;
@@ -151,7 +131,7 @@ TEST_F(OptionsHarness, EntryScreenPagesAndTheWayBack) {
     EXPECT_GT(countColour(l, 160, 305, 222, 316, kWhiteInk), 0);
 
     // A page of this host: its name as the title and no rows.
-    const Image p = readPpm(page);
+    const PpmImage p = readPpm(page);
     ASSERT_EQ(p.width, 240);
     expectText(p, "DISPLAY", centredLeft("DISPLAY", 120), 16, kWhiteInk);
     EXPECT_EQ(countColour(p, 8, 30, 232, 290, kRowInk) + countColour(p, 8, 30, 232, 290, kSelectedInk), 0);

@@ -35,28 +35,6 @@ std::string toLevelZero(int& playAt) {
     return script;
 }
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    uint32_t at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
-    }
-};
-
-Image readPpm(const fs::path& file) {
-    Image img;
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> img.width >> img.height >> maxval;
-    in.get();
-    img.rgb.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 3);
-    in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
-    if (!in) img.width = img.height = 0;
-    return img;
-}
-
 // The value of a dumped static whose key ends in `name`.
 int dumpedInt(const std::string& dump, const std::string& name) {
     std::istringstream in(dump);
@@ -105,7 +83,7 @@ TEST_P(SceneHarness, GroundTilesSitWhereTheCameraPutsThem) {
     HarnessResult r = runScript(script, shotTick + 1, extra);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     ASSERT_EQ(r.states.back(), 8);
-    const Image img = readPpm(dir_ / "shot.ppm");
+    const PpmImage img = readPpm(dir_ / "shot.ppm");
     ASSERT_EQ(img.width, width);
     ASSERT_EQ(img.height, 320);
     const std::string dump = readTextFile(dir_ / "dump.txt");

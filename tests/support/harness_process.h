@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,31 @@ inline constexpr const char* kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
 inline std::string tapAt(int tick, int key) {
     return std::to_string(tick) + " + " + std::to_string(key) + "\n" + std::to_string(tick + 1) + " - " +
            std::to_string(key) + "\n";
+}
+
+// A binary PPM (P6, maxval 255) as the harness writes it; width and height 0
+// when the file is short.
+struct PpmImage {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // 0xRRGGBB of pixel (x, y).
+    uint32_t at(int x, int y) const {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
+    }
+};
+
+inline PpmImage readPpm(const std::filesystem::path& file) {
+    PpmImage img;
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> img.width >> img.height >> maxval;
+    in.get();
+    img.rgb.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 3);
+    in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
+    if (!in) img.width = img.height = 0;
+    return img;
 }
 
 // A fresh folder per test under the build tree (left in place afterwards,
