@@ -96,7 +96,7 @@ def build(profile='sample', seed=0):
         elif lv in level.BACKDROP_AREAS:
             _pack(files, name, level.backdrop_entries(lv + seed))
         else:
-            _pack(files, name, level.full_level_entries(lv + seed),
+            _pack(files, name, level.full_level_entries(lv, seed),
                   LEVEL5_SPLIT if name == '5' else None)
 
     # "/20": text banks (bank 0 always; level banks 1..12 in the sample)

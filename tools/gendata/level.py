@@ -9,6 +9,7 @@ use the backdrop layout: bottom 0..2, upper 3..5, far 6..8, back 9..11.
 import struct
 
 from binio import u16le, s16le, s8, u8
+import level_content
 
 EMPTY_TILE = 255
 SOLID = 24
@@ -135,14 +136,28 @@ LEVEL_PACKS = {i: str(3 + i) for i in range(17)}          # level -> pack name
 BACKDROP_AREAS = (11, 12, 13, 14, 15)
 
 
-def full_level_entries(level, width=40, height=18):
-    """17 entries: object list, cinematics, collision, bottom, upper, far, back."""
-    objects = object_list([player_record(40, (height - 2) * 20 - 1)])
+def _edit_layer(layer, width, edits):
+    tiles = bytearray(layer[0])
+    for (x, y), t in edits.items():
+        tiles[y * width + x] = t
+    return (bytes(tiles),) + tuple(layer[1:])
+
+
+def full_level_entries(level, seed=0, width=40, height=18):
+    """17 entries: object list, cinematics, collision, bottom, upper, far, back.  Besides
+    the player, the level holds what the groups of `level_content` put in it."""
+    records, cells, tiles = level_content.content(level, width, height)
+    objects = object_list([player_record(40, (height - 2) * 20 - 1)] + records)
     entries = [objects, demo_cinematics()]
     for kind in ('collision', 'bottom', 'upper'):
-        entries += list(demo_layer(width, height, kind, level))
+        layer = demo_layer(width, height, kind, level + seed)
+        if kind == 'collision':
+            layer = _edit_layer(layer, width, cells)
+        elif kind == 'bottom':
+            layer = _edit_layer(layer, width, tiles)
+        entries += list(layer)
     for kind in ('far', 'back'):
-        entries += list(demo_layer(width // 2, height // 2, kind, level))
+        entries += list(demo_layer(width // 2, height // 2, kind, level + seed))
     return entries
 
 

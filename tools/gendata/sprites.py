@@ -2,6 +2,7 @@
 sheets read at boot and the generic sheets of the remaining sprite numbers."""
 
 import art
+import level_content
 from glyphs import glyph10
 import png as pngmod
 import sheet as S
@@ -312,7 +313,8 @@ def generic_sprite(n):
     """Sprite n of pack "/2" for numbers the boot does not read: 24 numbered frames and
     24 animations (45 for sheet 9, whose actors use animations up to 44), a colour of its
     own, encodings varying with n."""
-    plan = SheetPlan(frames=24, anims=45 if n == 9 else 24, pictures=8, box=(16, 16))
+    plan = SheetPlan(frames=24, anims=level_content.sheet_anim_count(n, 45 if n == 9 else 24),
+                     pictures=8, box=(16, 16))
     sh = Sheet()
     enc = GENERIC_ENCODINGS[n % len(GENERIC_ENCODINGS)]
     sh.encoding = enc

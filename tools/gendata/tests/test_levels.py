@@ -93,6 +93,22 @@ class LevelsProfile(unittest.TestCase):
                 self.check_layer(kw, kh, ktiles, kflips, lv)
                 self.assertTrue(all(x < 25 for x in ktiles), lv)
 
+    def test_group_records_keep_their_uid_ranges(self):
+        import level_content
+        for lv in PLAYED:
+            recs, cells, tiles = level_content.content(lv, 40, 18)
+            uids = [r[1] for r in recs]
+            self.assertEqual(len(uids), len(set(uids)), lv)
+            for g in level_content.GROUPS:
+                fn = g.LEVELS.get(lv)
+                if fn is None:
+                    continue
+                base = level_content.uid_base(g)
+                for r in fn(40, 18).get('records', []):
+                    self.assertTrue(base <= r[1] < base + 100, (lv, g.__name__, r))
+            for (x, y) in list(cells) + list(tiles):
+                self.assertTrue(0 <= x < 40 and 0 <= y < 18, (lv, x, y))
+
     def test_layer_sheets_each_level_reads(self):
         sheets = self.entries('21')
         for lv, (_, _, wanted) in LEVELS.items():

@@ -1,0 +1,47 @@
+"""What the generated levels hold besides the player.
+
+Each module of this package fills some levels with the actors of one group of types.  A
+module defines:
+
+  LEVELS       {level: function(width, height) -> dict}; the dict may hold
+               'records': object records (lists of values, see level.object_record),
+               'cells':   {(column, row): collision code} edits of the collision layer,
+               'tiles':   {(column, row): tile} edits of the bottom layer (drawn ground);
+  SHEET_ANIMS  {sprite number: animation count} the group's actors need at least
+               (optional; the generic sheets have 24 animations).
+
+UIDs: module k of GROUPS gives its records UIDs from 100 * (k + 1) on, so groups that share
+a level never clash; the player keeps UID 0.
+"""
+
+from . import (objects_riding, objects_control, objects_small, enemies_soldiers,
+               enemies_traps, enemies_beasts, enemies_bosses, enemies_chain)
+
+GROUPS = (objects_riding, objects_control, objects_small, enemies_soldiers,
+          enemies_traps, enemies_beasts, enemies_bosses, enemies_chain)
+
+
+def uid_base(module):
+    return 100 * (GROUPS.index(module) + 1)
+
+
+def content(level, width, height):
+    """(records, collision edits, bottom-tile edits) of every group for one level."""
+    records, cells, tiles = [], {}, {}
+    for g in GROUPS:
+        fn = getattr(g, 'LEVELS', {}).get(level)
+        if fn is None:
+            continue
+        part = fn(width, height)
+        records += part.get('records', [])
+        cells.update(part.get('cells', {}))
+        tiles.update(part.get('tiles', {}))
+    return records, cells, tiles
+
+
+def sheet_anim_count(sprite, default):
+    """The animation count of a generic sheet: the default or what a group needs."""
+    n = default
+    for g in GROUPS:
+        n = max(n, getattr(g, 'SHEET_ANIMS', {}).get(sprite, 0))
+    return n

@@ -1,0 +1,4 @@
+"""Ground soldiers, bomb throwers, the flying enemy and its shot (level 5)."""
+
+LEVELS = {}
+SHEET_ANIMS = {}
