@@ -174,12 +174,8 @@ TEST_F(HarnessRun, ThrowTracesKeepTheirBudgetAlsoWhenQuiet) {
 
 // The Windows build of the harness (run under Wine) gives the same bytes.
 TEST_F(HarnessRun, WindowsBuildGivesIdenticalOutputs) {
-    const char* env = std::getenv("DKV_WINDOWS_BUILD_DIR");
-    fs::path winDir = env != nullptr ? fs::path(env) : fs::path(DKV_SOURCE_DIR) / "build" / "windows";
-    fs::path exe = winDir / "dusk_veil_harness.exe";
-    if (!fs::exists(exe)) GTEST_SKIP() << "no Windows harness at " << exe << " (set DKV_WINDOWS_BUILD_DIR)";
-    if (std::system("command -v wine64 >/dev/null 2>&1 || command -v wine >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "wine is not installed";
+    const fs::path exe = windowsHarness();
+    if (exe.empty()) GTEST_SKIP() << "no Windows harness under Wine (set DKV_WINDOWS_BUILD_DIR)";
     std::ofstream(dir_ / "script.txt") << "0 + -5\n3 - -5\n8 + 53\n9 - 53\n12 ! 2\n";
     const std::vector<std::string> args = {"--data", DKV_SAMPLE_DATA_DIR, "--seed", "99", "--ticks", "80",
                                            "--script", "script.txt", "--describe"};
@@ -192,12 +188,7 @@ TEST_F(HarnessRun, WindowsBuildGivesIdenticalOutputs) {
     HarnessResult native = run(outputs("native"));
     ASSERT_EQ(native.exitCode, 0) << native.err;
 
-    fs::path prefix = fs::path(DKV_BINARY_DIR) / "harness-run-wineprefix";
-    std::string cmd = "WINEPREFIX=" + shellQuote(prefix.string()) + " WINEDEBUG=-all " +
-                      "$(command -v wine64 || command -v wine) " + shellQuote(exe.string());
-    for (const std::string& a : outputs("windows")) cmd += " " + shellQuote(a);
-    HarnessResult windows = shell(cmd);
-    std::system(("WINEPREFIX=" + shellQuote(prefix.string()) + " wineserver -w").c_str());
+    HarnessResult windows = runUnderWine(exe, outputs("windows"));
     ASSERT_EQ(windows.exitCode, 0) << windows.err;
     EXPECT_EQ(windows.out, native.out);
     EXPECT_EQ(splitLines(readTextFile(dir_ / "trace-native.txt")).size(), 80u);
@@ -209,10 +200,10 @@ TEST_F(HarnessRun, WindowsBuildGivesIdenticalOutputs) {
 
     // Throw traces: the same blocks, every frame line named or "?", with the
     // game's log silenced.
-    std::string throwArgs = " --data " + shellQuote((dir_ / "no-data").string()) + " --ticks 20 --trace-throws 2 --quiet";
-    HarnessResult winThrows = shell("WINEPREFIX=" + shellQuote(prefix.string()) + " WINEDEBUG=-all " +
-                                "$(command -v wine64 || command -v wine) " + shellQuote(exe.string()) + throwArgs);
-    HarnessResult nativeThrows = shell(shellQuote(program_.string()) + throwArgs);
+    const std::vector<std::string> throwArgs = {"--data", (dir_ / "no-data").string(), "--ticks", "20",
+                                                "--trace-throws", "2", "--quiet"};
+    HarnessResult winThrows = runUnderWine(exe, throwArgs);
+    HarnessResult nativeThrows = run(throwArgs);
     auto headers = [](const std::string& err) {
         std::vector<std::string> h;
         for (const std::string& l : splitLines(err))

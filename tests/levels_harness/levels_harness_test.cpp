@@ -27,20 +27,10 @@ class LevelsHarness : public HarnessProcessTest {};
 
 TEST_F(LevelsHarness, HiddenLevelSelectLoadsEveryLevelAndEntersPlay) {
     for (int level = 0; level <= 10; ++level) {
-        std::string script = kToMenu;
-        int t = 64;
-        for (int key : {51, 50, 50, 52}) {  // 3, 2, 2, 4 unlock the hidden mode
-            script += tapAt(t, key);
-            t += 4;
-        }
-        for (int i = 0; i < level; ++i) {  // 0 chooses the next level
-            script += tapAt(t, 48);
-            t += 4;
-        }
-        script += tapAt(t, 42);  // * loads it
-        const int loadStart = t + 1;
-        const int keyAt = loadStart + 90;
-        script += tapAt(keyAt, -5);
+        int playAt = 0;
+        const std::string script = levelSelectScript(level, &playAt);
+        const int keyAt = playAt - 10;
+        const int loadStart = keyAt - 90;
         const int ticks = keyAt + 10;
         HarnessResult r = runScript(script, ticks, {"--describe"});
         ASSERT_EQ(r.exitCode, 0) << level << "\n" << (r.out + r.err);

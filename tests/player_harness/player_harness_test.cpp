@@ -15,16 +15,8 @@ namespace {
 class PlayerHarness : public HarnessProcessTest {};
 
 TEST_F(PlayerHarness, RunAndJumpTraceIsDeterministic) {
-    std::string script = kToMenu;
-    int t = 64;
-    for (int key : {51, 50, 50, 52}) {  // the hidden level select
-        script += tapAt(t, key);
-        t += 4;
-    }
-    script += tapAt(t, 42);  // level 0
-    const int playAt = t + 1 + 90;
-    script += tapAt(playAt, -5);
-    const int runFrom = playAt + 10;
+    int runFrom = 0;
+    std::string script = levelSelectScript(0, &runFrom);
     script += std::to_string(runFrom) + " + -4\n";  // hold right
     for (int j = runFrom + 20; j < runFrom + 100; j += 25) script += tapAt(j, -1);  // jumps
     script += std::to_string(runFrom + 110) + " - -4\n";

@@ -21,19 +21,7 @@ namespace fs = std::filesystem;
 
 
 // Level 0 through the hidden level select; play starts before tick `playAt`.
-std::string toLevelZero(int& playAt) {
-    std::string script = kToMenu;
-    int t = 64;
-    for (int key : {51, 50, 50, 52}) {
-        script += tapAt(t, key);
-        t += 4;
-    }
-    script += tapAt(t, 42);
-    const int keyAt = t + 1 + 90;
-    script += tapAt(keyAt, -5);
-    playAt = keyAt + 10;
-    return script;
-}
+std::string toLevelZero(int& playAt) { return levelSelectScript(0, &playAt); }
 
 // The value of a dumped static whose key ends in `name`.
 int dumpedInt(const std::string& dump, const std::string& name) {

@@ -54,6 +54,28 @@ inline std::string tapAt(int tick, int key) {
            std::to_string(key) + "\n";
 }
 
+// Input-script lines: from the main menu, unlock the hidden level select
+// (3, 2, 2, 4), move to `level` (0 picks the next one), load it with * and
+// press fire when the loading screen waits for a key. `playAt` receives the
+// first tick of play.
+inline std::string levelSelectScript(int level, int* playAt) {
+    std::string script = kToMenu;
+    int t = 64;
+    for (int key : {51, 50, 50, 52}) {
+        script += tapAt(t, key);
+        t += 4;
+    }
+    for (int i = 0; i < level; ++i) {
+        script += tapAt(t, 48);
+        t += 4;
+    }
+    script += tapAt(t, 42);
+    const int keyAt = t + 1 + 90;
+    script += tapAt(keyAt, -5);
+    *playAt = keyAt + 10;
+    return script;
+}
+
 // A binary PPM (P6, maxval 255) as the harness writes it; width and height 0
 // when the file is short.
 struct PpmImage {
@@ -112,6 +134,31 @@ protected:
         std::string cmd = shellQuote(program_.string());
         for (const std::string& a : args) cmd += " " + shellQuote(a);
         return shell(cmd);
+    }
+
+    // The Windows build of the harness (DKV_WINDOWS_BUILD_DIR, else
+    // build/windows), or an empty path when it or Wine is missing.
+    static std::filesystem::path windowsHarness() {
+        const char* env = std::getenv("DKV_WINDOWS_BUILD_DIR");
+        const std::filesystem::path dir =
+            env != nullptr ? std::filesystem::path(env) : std::filesystem::path(DKV_SOURCE_DIR) / "build" / "windows";
+        const std::filesystem::path exe = dir / "dusk_veil_harness.exe";
+        if (!std::filesystem::exists(exe)) return {};
+        if (std::system("command -v wine64 >/dev/null 2>&1 || command -v wine >/dev/null 2>&1") != 0) return {};
+        return exe;
+    }
+
+    // Runs the Windows harness under Wine with these arguments, in a Wine
+    // prefix of this test program's own, and waits for the Wine server.
+    HarnessResult runUnderWine(const std::filesystem::path& exe, const std::vector<std::string>& args) {
+        const std::string prefix =
+            shellQuote((std::filesystem::path(DKV_BINARY_DIR) / "harness-run-wineprefix").string());
+        std::string cmd = "WINEPREFIX=" + prefix + " WINEDEBUG=-all $(command -v wine64 || command -v wine) " +
+                          shellQuote(exe.string());
+        for (const std::string& a : args) cmd += " " + shellQuote(a);
+        HarnessResult r = shell(cmd);
+        std::system(("WINEPREFIX=" + prefix + " wineserver -w").c_str());
+        return r;
     }
 
     static std::vector<std::string> withData(std::vector<std::string> args) {

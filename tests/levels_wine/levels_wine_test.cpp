@@ -1,0 +1,71 @@
+// Every generated level played by the same key script in the native harness
+// and in the Windows harness under Wine: the traces (tick, state hash, game
+// state), the summary lines and the final state dump are the same bytes, and
+// neither build lets an exception escape the game.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness_process.h"
+
+namespace dkv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LevelsWine : public HarnessProcessTest {};
+
+// Running right with jumps and attacks, then back left with a crouch and the
+// weapon keys: enough to wake the actors placed along a generated level.
+std::string playScript(int playAt, int* ticks) {
+    std::string s;
+    s += std::to_string(playAt) + " + -4\n";
+    for (int t = playAt + 7; t < playAt + 160; t += 23) s += tapAt(t, -1);
+    for (int t = playAt + 12; t < playAt + 160; t += 17) s += tapAt(t, -5);
+    s += std::to_string(playAt + 160) + " - -4\n";
+    s += std::to_string(playAt + 162) + " + -3\n";
+    for (int t = playAt + 170; t < playAt + 240; t += 19) s += tapAt(t, -1);
+    s += std::to_string(playAt + 240) + " - -3\n";
+    s += tapAt(playAt + 245, -2);
+    s += tapAt(playAt + 250, 49);
+    s += tapAt(playAt + 255, -5);
+    s += tapAt(playAt + 260, 51);
+    s += tapAt(playAt + 265, -5);
+    *ticks = playAt + 290;
+    return s;
+}
+
+TEST_F(LevelsWine, EveryGeneratedLevelPlaysTheSameNativelyAndUnderWine) {
+    const fs::path exe = windowsHarness();
+    if (exe.empty()) GTEST_SKIP() << "no Windows harness under Wine (set DKV_WINDOWS_BUILD_DIR)";
+    for (int level = 0; level <= 10; ++level) {
+        int playAt = 0;
+        int ticks = 0;
+        std::string script = levelSelectScript(level, &playAt);
+        script += playScript(playAt, &ticks);
+        std::ofstream(dir_ / "script.txt") << script;
+        auto args = [&](const std::string& tag) {
+            return withData({"--seed", std::to_string(7 + level), "--ticks", std::to_string(ticks), "--script",
+                             "script.txt", "--describe", "--trace", "trace-" + tag + ".txt", "--dump",
+                             std::to_string(ticks - 1), "dump-" + tag + ".txt"});
+        };
+        HarnessResult native = run(args("native"));
+        ASSERT_EQ(native.exitCode, 0) << level << "\n" << native.err;
+        HarnessResult windows = runUnderWine(exe, args("windows"));
+        ASSERT_EQ(windows.exitCode, 0) << level << "\n" << windows.err;
+
+        const std::string trace = readTextFile(dir_ / "trace-native.txt");
+        EXPECT_EQ(splitLines(trace).size(), static_cast<size_t>(ticks)) << level;
+        EXPECT_EQ(readTextFile(dir_ / "trace-windows.txt"), trace) << level;
+        EXPECT_EQ(readTextFile(dir_ / "dump-windows.txt"), readTextFile(dir_ / "dump-native.txt")) << level;
+        EXPECT_EQ(windows.out, native.out) << level;
+        EXPECT_NE(native.out.find("level=" + std::to_string(level)), std::string::npos) << level << native.out;
+        for (const HarnessResult* r : {&native, &windows})
+            EXPECT_EQ((r->out + r->err).find("uncaught"), std::string::npos) << level << "\n" << r->err;
+    }
+}
+
+}  // namespace
+}  // namespace dkv::test
