@@ -172,6 +172,7 @@ void paintActorGuarded(const Ref<Actor>& a) {
 }
 
 void paintParallaxLayer() {
+    if (!farLayerCanScroll()) return;
     const int32_t f = parallaxX(Game::cameraX, 3);
     const int32_t x0 = irem(f, imul(Game::s_farLayerWidth, 20));
     const int32_t y0 = idiv(imul(iadd(Game::cameraY, Game::s_focusParam), isub(Game::s_farLayerHeight, 16)),

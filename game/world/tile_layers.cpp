@@ -18,6 +18,7 @@ namespace {
 
 bool s_loggedNoBackColumns = false;
 bool s_loggedEmptyTileset = false;
+bool s_loggedFixedFarLayer = false;
 
 void logOnce(bool& once, const char* text) {
     if (once) return;
@@ -113,9 +114,16 @@ bool backLayerHasColumns() {
     return false;
 }
 
+bool farLayerCanScroll() {
+    if (Game::s_farLayerWidth != 0 && Game::s_mapHeight != 16) return true;
+    logOnce(s_loggedFixedFarLayer, "far layer is 0 tiles wide or the map 16 rows high: not drawn");
+    return false;
+}
+
 void resetLayerProblemLog() {
     s_loggedNoBackColumns = false;
     s_loggedEmptyTileset = false;
+    s_loggedFixedFarLayer = false;
 }
 
 }  // namespace dkv

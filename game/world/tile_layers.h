@@ -65,6 +65,11 @@ void restoreCollisionCells();
 // (a broken level) has nothing to repeat: the painters skip it, logging that
 // once per level instead of failing every frame.
 bool backLayerHasColumns();
+// True when the far layer can be placed as the parallax band: at least one
+// tile wide on a map that is not exactly 16 rows high (its placement divides
+// by both). A level without a far layer (or that map height) skips the band,
+// logging that once per level.
+bool farLayerCanScroll();
 // Clears the log-once flags of the layer painters (at each level load).
 void resetLayerProblemLog();
 
