@@ -142,5 +142,43 @@ TEST(Dispenser, Variant4BurstDropsIntoThreeColumns100pxApart) {
     EXPECT_EQ(d->state, 101);
 }
 
+TEST(Hazards, OnlyTheRamAndTheCrusherHurt) {
+    struct Case {
+        int32_t type, sheet, anim;
+    };
+    const Case cases[] = {{86, 17, 79}, {56, 19, 0}, {45, 34, 0}, {-53, 18, 1}};
+    for (const Case& c : cases) {
+        ObjectStage s(100);
+        Game::maxHealth = 60;
+        Game::health = 60;
+        Ref<Actor> h = s.level.create(c.type, c.sheet, c.anim, 100, 279);
+        if (c.type == 56) h->setStateNow(100);
+        if (c.type == 86) h->work4 = 100;  // strokes every 100 ms
+        s.level.tick(40);
+        EXPECT_EQ(Game::health, 60) << c.type;
+    }
+}
+
+TEST(CrumblingBlock, BreaksUnderThePlayerNotFromTheSide) {
+    struct Case {
+        int32_t playerY;  // the block's box is y 240..280
+        bool breaks;
+    };
+    // Feet within 10 px below the top break it; lower, the player only
+    // touches its side.
+    const Case cases[] = {{245, true}, {250, true}, {251, false}, {270, false}};
+    for (const Case& c : cases) {
+        ObjectStage s(100);
+        Ref<Actor> block = s.level.addObject({45, 30, 115, 280, 1, 0});
+        s.player->positionX = 100;
+        s.player->positionY = c.playerY;
+        s.player->fixedY = c.playerY << 8;
+        s.player->velocityY = 0;
+        s.player->updateCollisionBounds();
+        block->updateType45();
+        EXPECT_EQ(block->state == 100, c.breaks) << c.playerY;
+    }
+}
+
 }  // namespace
 }  // namespace dkv::test

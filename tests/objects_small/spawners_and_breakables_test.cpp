@@ -89,5 +89,17 @@ TEST(BreakablePot, ThreeHitsAtLeast200msApart) {
     Actor::s_weapon0Effects[0] = nullptr;
 }
 
+TEST(Nest, ClosesAgainWhenThePlayerLeavesBeforeItOpens) {
+    ObjectStage s(100);
+    Ref<Actor> nest = s.level.addObject({55, 31, 200, 279, 4, 0, 1, 2, 0});
+    s.level.tick();  // 100 px away: it wakes
+    EXPECT_EQ(nest->state, 101);
+    s.player->positionX = 10;  // 190 px away
+    s.level.tick(2);
+    EXPECT_EQ(nest->state, 0);
+    EXPECT_EQ(nest->animationId, 4);
+    EXPECT_EQ(ObjectStage::count(1), 0);
+}
+
 }  // namespace
 }  // namespace dkv::test

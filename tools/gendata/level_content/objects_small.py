@@ -67,6 +67,14 @@ def _level3(width, height):
                   2 if variant == 0 else 4, 3000, variant, 2, -1, 0])
     # An obstacle crossing the screen leftward.
     r.append([94, next(uid), 760, 260, 1, 512])
+    # Bad configurations, which must do nothing harmful: a crusher without a
+    # zone, a ram with no valid direction, a spawner with no valid edge, a chest
+    # with unknown contents and a hint icon with its message key switch.
+    r.append([78, next(uid), 420, 120, 0, ZONE, 0, 0, 40, 20, 0, 0, -1])
+    r.append([95, next(uid), 450, 250, 7, ZONE, -30, -30, 60, 100, 10])
+    r.append([68, next(uid), 480, 200, 0, ZONE, -20, -20, 40, 40, SQUAD_PATTERN_INDEX[11], 3, 0, 0])
+    r.append([52, next(uid), 540, FLOOR, 0, 0, 99])
+    r.append([21, next(uid), 560, FLOOR, 34, 0])
     return {'records': r}
 
 
