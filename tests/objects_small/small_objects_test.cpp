@@ -1,5 +1,6 @@
-// The companion, the path follower of the boss chain's segments and the
-// removal test.
+// The companion, the path follower of the boss chain's segments, the
+// removal test, icons and hints, the altar's gifts by level, the first
+// coin's message.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -93,6 +94,74 @@ TEST(RemovalTest, OnlyAPresentActorWithFlag400) {
     EXPECT_FALSE(a->isMarkedRemoved(a));
     a->flags |= Actor::kFlagDormant;
     EXPECT_TRUE(a->isMarkedRemoved(a));
+}
+
+}  // namespace
+}  // namespace dkv::test
+
+namespace dkv::test {
+namespace {
+
+TEST(Icon, WeaponIconFollowsThePlayerUntilTheDisplayTimerFalls) {
+    ObjectStage s(100);
+    Ref<Actor> icon = s.level.create(21, 16, 39, 100, 200);
+    Actor::s_weaponDisplayTimer = 400;
+    s.level.tick();
+    EXPECT_EQ(icon->positionX, s.player->positionX);
+    EXPECT_EQ(icon->positionY, s.player->positionY - 80);
+    EXPECT_EQ(ObjectStage::count(21, 39), 1);
+    Actor::s_weaponDisplayTimer = 50;
+    s.level.tick();
+    EXPECT_EQ(ObjectStage::count(21, 39), 0);
+}
+
+TEST(Icon, HintOfAnimation17GoesOnlyAfterATouchUnderSignal0) {
+    struct Case {
+        int32_t signal;
+        bool removed;
+    };
+    const Case cases[] = {{0, true}, {1, false}};
+    for (const Case& c : cases) {
+        ObjectStage s(100);
+        s.level.addObject({21, 40, 100, 279, 17, 0});
+        Actor::s_specialSignal = c.signal;
+        Actor::s_specialSignalTicks = 100;  // the signal holds through the test
+        s.level.tick(2);  // touched
+        EXPECT_EQ(ObjectStage::count(21, 17), 1) << c.signal;
+        s.player->positionX = 180;  // steps off
+        s.player->updateCollisionBounds();
+        s.level.tick(2);
+        EXPECT_EQ(ObjectStage::count(21, 17), c.removed ? 0 : 1) << c.signal;
+    }
+}
+
+TEST(Altar, MagicRegenerationOnlyInLevel0) {
+    for (const int32_t levelIndex : {0, 1}) {
+        StagingLevel level(30, 16, levelIndex);
+        level.fillRows(14, 15, 24);
+        level.placePlayer(100, 279);
+        level.setCamera(0, 0);
+        publishBank0();
+        Game::magic = 0;
+        Actor::s_magicRegenOwned = false;
+        Ref<Actor> altar = level.addObject({48, 41, 100, 279, 8, 0});
+        level.tick();
+        EXPECT_EQ(altar->state, 102) << levelIndex;
+        EXPECT_EQ(Actor::s_magicRegenOwned, levelIndex == 0) << levelIndex;
+        EXPECT_EQ(Game::magic, levelIndex == 0 ? Game::maxMagic : 0) << levelIndex;
+        EXPECT_EQ(Game::s_beamKind, 1) << levelIndex;
+    }
+}
+
+TEST(Pickup, OnlyTheFirstCoinShowsItsText) {
+    ObjectStage s(100);
+    publishBank0();
+    s.level.create(35, 31, 4, 100, 279);
+    s.level.tick(11);  // touched, then the reward at 500 ms
+    EXPECT_TRUE(Actor::s_shownText56);
+    EXPECT_EQ(Actor::s_pointsShown, 1);
+    EXPECT_TRUE(Game::modalActive);  // the message box
+    EXPECT_EQ(Game::s_points, 5);
 }
 
 }  // namespace
