@@ -190,7 +190,7 @@ public:
     void updateType2();  // per-tick behaviour of type 2
     void detachFollowerAndRemove();  // detaches the follower and removes the actor
     void updateType3();  // per-tick behaviour of type 3
-    void spawnLevelKind2Effect();  // effect of level kind 2
+    void spawnLevelKind2Effect(int32_t range);  // effect of level kind 2
     void updateType1();  // per-tick behaviour of type 1
     void updateTypeNeg37();  // per-tick behaviour of type -37
     void updateTypeNeg40();  // per-tick behaviour of type -40
@@ -214,7 +214,7 @@ public:
     void updateType10();  // per-tick behaviour of type 10
     void updateType11();  // per-tick behaviour of type 11
     void updateType39Anim37to47();  // per-tick behaviour of type 39 for animations 37..47
-    void toggleHeldType21();  // creates or releases a held type-21 actor
+    void toggleHeldType21(int32_t anim, int32_t dx, int32_t dy);  // creates or releases a held type-21 actor
     void updateType13();  // per-tick behaviour of type 13
     void updateTypeNeg100();  // per-tick behaviour of type -100
     void spawnBurst(int32_t speed, int32_t drag);  // burst of type -100 effects
@@ -304,8 +304,8 @@ public:
     void bobOnHolder();  // bobbing on the holder
     void scanTouchingMovers();  // touch reactions
     void updateType74();  // per-tick behaviour of type 74
-    // spawnScaled: creates a scaled child (signature set where it is built)
-    // spawnType73Child: creates a type-73 child (signature set where it is built)
+    Ref<Actor> spawnScaled(int32_t kind, int32_t n);  // spawnType73Child, then work4 n and work1 n * 500
+    Ref<Actor> spawnType73Child(int32_t kind);  // creates a type-73 object from a dispenser
     void updateType89();  // per-tick behaviour of type 89
     void updateTracked();  // per-tick hook of tracked actors
     void setGroupState(int32_t state, int32_t vy);  // state for the tracked group
@@ -319,7 +319,7 @@ public:
     void updateType82();  // per-tick behaviour of type 82
     void updateType33();  // per-tick behaviour of type 33
     void updateType65();  // per-tick behaviour of type 65
-    void collidePlatform();  // platform carrying the player
+    void collidePlatform(int32_t dy, const Arr<int32_t>& rect);  // lets the player land on, ride and leave this actor's top rect
     void updateType64();  // per-tick behaviour of type 64
     void updateType50();  // per-tick behaviour of type 50
     void startSwing();  // starts the swing of a swinging platform
@@ -423,6 +423,7 @@ public:
     static void castRay(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Arr<int32_t>& out);  // stop point at walls and shields
     static void rotatePoint(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t angle, const Arr<int32_t>& out);
     static int64_t isqrt(int64_t n);  // largest r with r * r <= n
+    static void showMessage(int32_t bank, int32_t text, bool open);  // puts a text into the message box; open starts modal 14
 
     // ---- fields, declared from the table (meanings there) ----------------
 #define ACTOR_FIELD(type, name, key, start) type name{start};

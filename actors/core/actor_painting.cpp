@@ -478,7 +478,9 @@ void Actor::paintBlinking() {
     const int32_t mirror = facingLeft ? 1 : 0;
     int32_t x = facingLeft ? iadd(sx, 40) : iadd(sx, 20);
     const int32_t step = facingLeft ? -20 : 20;
-    Ref<FrameSheet> pieces = sheet(40);
+    // A level that does not load the pieces' sheet shows no obstacle.
+    Ref<FrameSheet> pieces = Game::s_frameSheets[40];
+    if (!pieces) return;
     Ref<Graphics> g = actorGraphics();
     pieces->currentPalette = 0;
     for (int32_t c = 0; c < 2; ++c) {

@@ -37,6 +37,11 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
     switch (a.type) {
         case 16: return enterStateType16(a, newState);
         case 18: return enterStateType18(a, newState);
+        case 52: return enterStateType52(a, newState);
+        case 54: return enterStateType54(a, newState);
+        case 56: return enterStateType56(a, newState);
+        case 68: return enterStateType68(a, newState);
+        case 73: return enterStateType73(a, newState);
         case 83: {
             // Type 83's rows join here; every entry, listed or not, ends by
             // re-marking the decoration parts.

@@ -69,29 +69,17 @@ void Actor::updateType19() {}
 // Type 20: no behaviour yet.
 void Actor::updateType20() {}
 
-// Type 21: no behaviour yet.
-void Actor::updateType21() {}
-
 // Type 22: no behaviour yet.
 void Actor::updateType22() {}
 
 // Type 23: no behaviour yet.
 void Actor::updateType23() {}
 
-// Type 28: no behaviour yet.
-void Actor::updateType28() {}
-
-// Type 30: no behaviour yet.
-void Actor::updateType30() {}
-
 // Type 31: no behaviour yet.
 void Actor::updateType31() {}
 
 // Type 33: no behaviour yet.
 void Actor::updateType33() {}
-
-// Type 35: no behaviour yet.
-void Actor::updateType35() {}
 
 // Type 37: no behaviour yet.
 void Actor::updateType37() {}
@@ -108,14 +96,8 @@ void Actor::updateType41() {}
 // Type 42: no behaviour yet.
 void Actor::updateType42() {}
 
-// Type 45: no behaviour yet.
-void Actor::updateType45() {}
-
 // Type 46: no behaviour yet.
 void Actor::updateType46() {}
-
-// Type 48: no behaviour yet.
-void Actor::updateType48() {}
 
 // Type 49: no behaviour yet.
 void Actor::updateType49() {}
@@ -123,26 +105,8 @@ void Actor::updateType49() {}
 // Type 50: no behaviour yet.
 void Actor::updateType50() {}
 
-// Type 51: no behaviour yet.
-void Actor::updateType51() {}
-
-// Type 52: no behaviour yet.
-void Actor::updateType52() {}
-
 // Type 53: no behaviour yet.
 void Actor::updateType53() {}
-
-// Type 54: no behaviour yet.
-void Actor::updateType54() {}
-
-// Type 55: no behaviour yet.
-void Actor::updateType55() {}
-
-// Type 56: no behaviour yet.
-void Actor::updateType56() {}
-
-// Type 58: no behaviour yet.
-void Actor::updateType58() {}
 
 // Type 59: no behaviour yet.
 void Actor::updateType59() {}
@@ -156,9 +120,6 @@ void Actor::updateType64() {}
 // Type 65: no behaviour yet.
 void Actor::updateType65() {}
 
-// Type 68: no behaviour yet.
-void Actor::updateType68() {}
-
 // Type 69: no behaviour yet.
 void Actor::updateType69() {}
 
@@ -171,23 +132,8 @@ void Actor::updateType71() {}
 // Type 72: no behaviour yet.
 void Actor::updateType72() {}
 
-// Type 73: no behaviour yet.
-void Actor::updateType73() {}
-
-// Type 74: no behaviour yet.
-void Actor::updateType74() {}
-
 // Type 75: no behaviour yet.
 void Actor::updateType75() {}
-
-// Type 78: no behaviour yet.
-void Actor::updateType78() {}
-
-// Type 79: no behaviour yet.
-void Actor::updateType79() {}
-
-// Type 80: no behaviour yet.
-void Actor::updateType80() {}
 
 // Type 81: no behaviour yet.
 void Actor::updateType81() {}
@@ -197,9 +143,6 @@ void Actor::updateType82() {}
 
 // Type 83: no behaviour yet.
 void Actor::updateType83() {}
-
-// Type 86: no behaviour yet.
-void Actor::updateType86() {}
 
 // Type 88: no behaviour yet.
 void Actor::updateType88() {}
@@ -216,17 +159,8 @@ void Actor::updateType91() {}
 // Type 92: no behaviour yet.
 void Actor::updateType92() {}
 
-// Type 94: no behaviour yet.
-void Actor::updateType94() {}
-
-// Type 95: no behaviour yet.
-void Actor::updateType95() {}
-
 // Type 96: no behaviour yet.
 void Actor::updateType96() {}
-
-// Type 98: no behaviour yet.
-void Actor::updateType98() {}
 
 // Type 99: no behaviour yet.
 void Actor::updateType99() {}
@@ -239,9 +173,6 @@ void Actor::updateType39Anim37to47() {}
 
 // Type -102: no behaviour yet.
 void Actor::updateTypeNeg102() {}
-
-// Type -53: no behaviour yet.
-void Actor::updateTypeNeg53() {}
 
 // Type -41: no behaviour yet.
 void Actor::updateTypeNeg41() {}
@@ -263,15 +194,6 @@ void Actor::updateFormType15() {}
 
 // Form of type 70: no control.
 void Actor::updateFormType70() {}
-
-// Pickups: nothing is collectible.
-bool Actor::isCollectible(const Ref<Actor>& /*other*/) { return false; }
-
-// Pickups: nothing to collect.
-void Actor::collect() {}
-
-// Touch reaction: none.
-void Actor::reactToTouch(const Ref<Actor>& /*other*/) {}
 
 // Type-81 bridge: no move.
 void Actor::type81StartMove() {}

@@ -13,5 +13,10 @@ namespace dkv {
 
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
+bool enterStateType52(Actor& a, int32_t newState);  // container
+bool enterStateType54(Actor& a, int32_t newState);  // short animation with sparks
+bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
+bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
+bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
 
 }  // namespace dkv

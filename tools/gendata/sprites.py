@@ -272,7 +272,7 @@ def sheet33():
 
 def sheet16():
     """HUD sheet: many numbered frames, 16-bit part offsets, run-length pixels."""
-    plan = SheetPlan(frames=120, anims=45, box=(18, 12))
+    plan = SheetPlan(frames=120, anims=level_content.sheet_anim_count(16, 45), box=(18, 12))
     sh = Sheet()
     sh.encoding = S.ENC_RLE_RUNS
     sh.part_xy16 = True
@@ -282,8 +282,9 @@ def sheet16():
 
 def sheet17():
     """Effects sheet loaded at boot; three palettes (palette 2 is used by sparkles).
-    78 animations: the effect actors use animations up to 77."""
-    plan = SheetPlan(frames=30, anims=78, box=(14, 14))
+    78 animations (the effect actors use animations up to 77), or what a group of level
+    objects needs."""
+    plan = SheetPlan(frames=30, anims=level_content.sheet_anim_count(17, 78), box=(14, 14))
     sh = Sheet()
     sh.encoding = S.ENC_RLE_LITERALS
     sh.palettes = [_theme(240, 200, 40, palettes=3)]
@@ -295,7 +296,7 @@ ICON_SIZES = [(3, 3), (6, 9), (3, 3), (6, 9), (3, 2)]
 
 def sheet31():
     """Icon sheet (its module images are built at boot); frames 0..4 are the inline icons."""
-    plan = SheetPlan(frames=12, anims=10, box=(14, 12))
+    plan = SheetPlan(frames=12, anims=level_content.sheet_anim_count(31, 10), box=(14, 12))
     for d, (w, h) in enumerate(ICON_SIZES):
         img = art.canvas(w, h, 1 + d % 3)
         plan.special_frames[d] = (img, 0, 0)
