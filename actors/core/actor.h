@@ -190,7 +190,7 @@ public:
     void updateType2();  // per-tick behaviour of type 2
     void detachFollowerAndRemove();  // detaches the follower and removes the actor
     void updateType3();  // per-tick behaviour of type 3
-    void spawnLevelKind2Effect();  // effect of level kind 2
+    void spawnLevelKind2Effect(int32_t range);  // effect of level kind 2
     void updateType1();  // per-tick behaviour of type 1
     void updateTypeNeg37();  // per-tick behaviour of type -37
     void updateTypeNeg40();  // per-tick behaviour of type -40
@@ -264,7 +264,7 @@ public:
     void updateType15();  // per-tick behaviour of type 15
     void updateTypeNeg41();  // per-tick behaviour of type -41
     void updateType92();  // per-tick behaviour of type 92
-    void spawnType19Shot();  // type-19 shot
+    Ref<Actor> spawnType19Shot();  // fires a type-19 shot; returns it
     void updateType19();  // per-tick behaviour of type 19
     void aimAtTarget();  // velocity toward (targetX, targetY)
     void updateType18();  // per-tick behaviour of type 18

@@ -901,13 +901,19 @@ void Actor::applyAttackStep(int32_t anim, int32_t frame) {
     }
     velocityX = 0;
     const Arr<Arr<int32_t>>& steps = s_attackSteps;
+    // A sheet whose attack animation has more frames than the step table
+    // takes no step on the extra frames (rather than failing every tick).
+    const auto step = [&steps, frame](int32_t row) {
+        const Arr<int32_t>& r = steps[row];
+        return frame >= 0 && frame < r->length ? r[frame] : 0;
+    };
     if (anim >= 16 && anim <= 19) {
-        velocityX = shl(steps[anim - 16][frame], 8);
+        velocityX = shl(step(anim - 16), 8);
     } else if (anim == 39) {
-        velocityX = shl(steps[10][frame], 8);
+        velocityX = shl(step(10), 8);
     } else if (anim == 20) {
-        velocityX = shl(steps[4][frame], 8);
-        velocityY = imul(steps[11][frame], 128);
+        velocityX = shl(step(4), 8);
+        velocityY = imul(step(11), 128);
     }
     velocityX = towardFacing(*this, idiv(velocityX, 2));
     applyAutoScroll();
