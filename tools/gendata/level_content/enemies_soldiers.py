@@ -27,7 +27,7 @@ def _level5(width, height):
         [1, _uid(0), 200, floor_y, 0, ZONE | FACING_LEFT, -120, -100, 160, 120, 0, 0, -1],
         # A soldier waiting in the air, 140 px above the floor: once the player
         # comes near it starts its chase, falls and lands.
-        [1, _uid(1), 300, 179, 0, ZONE | FACING_LEFT, -140, -60, 160, 220, 0, 0, -1],
+        [1, _uid(1), 300, 219, 0, ZONE | FACING_LEFT, -140, -60, 160, 220, 0, 0, -1],
         # A homing swooper.
         [2, _uid(2), 420, 200, 0, ZONE | FACING_LEFT, -140, -120, 160, 240, 0, 0, -1],
         # A bomb thrower (variant 1) at the far end.
