@@ -168,6 +168,32 @@ TEST(GroundSoldier, UntiedSoldierHurtsOnContact) {
     EXPECT_LT(Game::health, 60);
 }
 
+TEST(GroundSoldier, RisenSoldierWaitsForItsEmergingEffect) {
+    Stage s(150);
+    Ref<Actor> a = s.soldier(150, 4);
+    a->setStateNow(0);  // past its reappear wait
+    a->flags |= Actor::kFlagHidden;
+    s.level.tick();
+    ASSERT_EQ(a->state, 104);
+    Ref<Actor> effect = a->child0;
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->type, 56);
+    EXPECT_EQ(effect->state, 100);
+    EXPECT_EQ(effect->mode, 1);
+    EXPECT_FALSE(a->isVulnerable());
+    s.level.tick(3);
+    EXPECT_EQ(a->state, 104);  // the effect has not risen yet
+    EXPECT_NE(a->flags & Actor::kFlagHidden, 0);
+    effect->state = 102;
+    s.level.tick();
+    EXPECT_EQ(a->state, 105);
+    EXPECT_EQ(a->flags & Actor::kFlagHidden, 0);
+    for (int32_t i = 0; i < 5 && a->state == 105; ++i) s.level.tick();
+    EXPECT_EQ(a->state, 101);
+    EXPECT_FALSE(a->child0);
+    EXPECT_TRUE(a->isVulnerable());
+}
+
 TEST(GroundSoldier, Weapon0FinisherSeversThePiece) {
     for (const bool playerFacesLeft : {false, true}) {
         Stage s(150);
