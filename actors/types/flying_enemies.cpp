@@ -24,9 +24,8 @@ bool playerTouches(const Arr<int32_t>& box) {
     return player && Actor::rectsOverlap(player->collisionBounds, box);
 }
 
-// Velocity toward the point `height` (1/256 px) above the player at `speed`:
-// travelDistance is the distance; velocity 0 at distance 0 (swoop), or stop
-// within `stopWithin` of the point (bomber).
+// The fixed-point difference (dx, dy) from this flyer to the point `height`
+// (1/256 px) above the player, and its distance, kept in travelDistance.
 int32_t distanceAbovePlayer(Actor& a, int32_t height, int32_t& dx, int32_t& dy) {
     const Ref<Actor>& player = Game::player;
     player.checked();
@@ -90,7 +89,7 @@ void waveInCameraZone(Actor& a, int32_t attackState, int32_t speed, int32_t degr
     a.positionY = iadd(a.targetY, shr(imul(cosDeg(angle), amplitude), 8));
 }
 
-// The next state of a level flyer after a fall-free stagger (state 2).
+// The pattern a level flyer returns to after a stagger (state 2).
 void resumeAfterStagger(Actor& a, int32_t v) {
     switch (v) {
         case 0: a.setStateNow(101); break;
