@@ -264,7 +264,7 @@ public:
     void updateType15();  // per-tick behaviour of type 15
     void updateTypeNeg41();  // per-tick behaviour of type -41
     void updateType92();  // per-tick behaviour of type 92
-    void spawnType19Shot();  // type-19 shot
+    Ref<Actor> spawnType19Shot();  // fires a type-19 shot; returns it
     void updateType19();  // per-tick behaviour of type 19
     void aimAtTarget();  // velocity toward (targetX, targetY)
     void updateType18();  // per-tick behaviour of type 18

@@ -35,8 +35,12 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
     // Dispatch into the per-type entry rows (enemies, types 11 and 70,
     // bosses and level objects); a type without rows only stores the state.
     switch (a.type) {
+        case 1: return enterStateType1(a, newState);
+        case 2: return enterStateType2(a, newState);
+        case 3: return enterStateType3(a, newState);
         case 16: return enterStateType16(a, newState);
         case 18: return enterStateType18(a, newState);
+        case 19: return enterStateType19(a, newState);
         case 52: return enterStateType52(a, newState);
         case 54: return enterStateType54(a, newState);
         case 56: return enterStateType56(a, newState);

@@ -27,15 +27,6 @@ void Actor::followHolder() {}
 // Tracked group: no step.
 void Actor::updateTracked() {}
 
-// Type 1: no behaviour yet.
-void Actor::updateType1() {}
-
-// Type 2: no behaviour yet.
-void Actor::updateType2() {}
-
-// Type 3: no behaviour yet.
-void Actor::updateType3() {}
-
 // Type 4: no behaviour yet.
 void Actor::updateType4() {}
 
@@ -62,9 +53,6 @@ void Actor::updateType14() {}
 
 // Type 15: no behaviour yet.
 void Actor::updateType15() {}
-
-// Type 19: no behaviour yet.
-void Actor::updateType19() {}
 
 // Type 20: no behaviour yet.
 void Actor::updateType20() {}

@@ -11,6 +11,9 @@
 
 namespace dkv {
 
+bool enterStateType1(Actor& a, int32_t newState);   // ground soldier
+bool enterStateType2(Actor& a, int32_t newState);   // flying enemy
+bool enterStateType3(Actor& a, int32_t newState);   // bomb thrower
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
 bool enterStateType52(Actor& a, int32_t newState);  // container
@@ -18,5 +21,6 @@ bool enterStateType54(Actor& a, int32_t newState);  // short animation with spar
 bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
 bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
 bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
+bool enterStateType19(Actor& a, int32_t newState);  // shot of the flying enemy
 
 }  // namespace dkv

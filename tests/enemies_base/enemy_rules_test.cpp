@@ -258,6 +258,7 @@ TEST(EnemyEffectDamage, ByTheEffectsAnimation) {
     };
     for (const Case& c : cases) {
         StagingLevel level(10, 10);
+        level.placePlayer(20, 50);  // the stagger turns to the player
         Ref<Actor> effect = level.create(39, 17, c.effectAnim, 50, 50);
         effect->flagFx = c.flagFx;
         Ref<Actor> target = level.create(c.targetType, 1, 0, 60, 50);

@@ -151,6 +151,7 @@ class SheetPlan:
         self.box = box
         self.special_frames = {}     # frame -> (module pixels, part x, part y)
         self.special_anims = {}      # anim -> list of frame numbers (one per picture)
+        self.extra_rects = {}        # frame -> rectangles after the body box (x, y, w, h)
 
     def build(self, sh, palette_count=1):
         for f in range(self.frames):
@@ -160,7 +161,8 @@ class SheetPlan:
                 w, h = self.box
                 img, px, py = _box_module(f, w, h), -(w // 2), -(h // 2)
             m = sh.add_module(Module(len(img[0]), len(img), img))
-            sh.add_frame([Part(m, px, py)], rects=[(px, py, len(img[0]), len(img))])
+            sh.add_frame([Part(m, px, py)],
+                         rects=[(px, py, len(img[0]), len(img))] + self.extra_rects.get(f, []))
         for a in range(self.anims):
             if a in self.special_anims:
                 pics = self.special_anims[a]
@@ -316,6 +318,10 @@ def generic_sprite(n):
     own, encodings varying with n."""
     plan = SheetPlan(frames=24, anims=level_content.sheet_anim_count(n, 45 if n == 9 else 24),
                      pictures=8, box=(16, 16))
+    if n == 0:
+        # The player's sword strokes (animations 16 to 20) reach 24 px ahead of the body.
+        for f in range(16, 21):
+            plan.extra_rects[f] = [(8, -12, 24, 20)]
     sh = Sheet()
     enc = GENERIC_ENCODINGS[n % len(GENERIC_ENCODINGS)]
     sh.encoding = enc
