@@ -148,3 +148,38 @@ TEST_P(ScreensHarness, HelpPagesAndAboutReturnToTheMenu) {
 INSTANTIATE_TEST_SUITE_P(Widths, ScreensHarness, ::testing::Values(240, 427));
 
 }  // namespace
+
+namespace {
+
+class InvestHarness : public ScreensHarness {};
+
+TEST_P(InvestHarness, InvestmentMenuFromPlayAndBack) {
+    // Hidden sequence 3, 2, 2, 4 and * load level 0; a key starts play; the
+    // right softkey opens the investment menu; its right softkey returns.
+    std::string script = kToMenu;
+    int t = 64;
+    for (int key : {51, 50, 50, 52, 42}) {
+        script += tapAt(t, key);
+        t += 4;
+    }
+    script += tapAt(175, kFire) + tapAt(190, kRightSoftkey) + tapAt(210, kRightSoftkey);
+    std::vector<std::string> args = widthArgs();
+    args.insert(args.end(), {"--shot", "200", "invest.ppm"});
+    HarnessResult r = runScript(script, 230, args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 230u) << r.err;
+    EXPECT_EQ(r.states[185], 8);
+    EXPECT_EQ(r.states[200], 31);
+    EXPECT_EQ(r.states[229], 8);
+
+    // Over the scene: the black box (19, 20, 203, 250) with the emblem, the
+    // rows' bars from (45, 104) on, the points and the hint.
+    PpmImage invest = shot("invest.ppm");
+    EXPECT_TRUE(isBlack(invest.at(left() + 25, 60)));
+    EXPECT_GT(litPixels(invest, 45, 100, 150, 80), 500);  // three rows with bars
+    EXPECT_GT(litPixels(invest, 150, 215, 60, 25), 20);   // points and icon
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, InvestHarness, ::testing::Values(240, 427));
+
+}  // namespace
