@@ -75,6 +75,15 @@ TEST_F(CardGame, LevelEndPanelsSlideSettleAndRest) {
     EXPECT_TRUE(Game::s_investAtLevelEnd);
     EXPECT_EQ(Game::s_transitionPhase, 0);
     EXPECT_EQ(Game::s_transitionOffset, 5);
+    // Row 0 bought with 600 points: 500 paid, the message of kind 0.
+    Game::s_points = 600;
+    gameKeyPressed(kKeyFire);
+    for (int i = 0; i < 300 && !Game::s_investMessageOpen; ++i) tickGame();
+    gameKeyReleased(kKeyFire);
+    ASSERT_TRUE(Game::s_investMessageOpen);
+    EXPECT_EQ(Game::s_confirmKind, 0);
+    tap(kKeyFire);
+    ASSERT_FALSE(Game::s_investMessageOpen);
     // Leaving it finishes the level: the world map opens on the next level.
     tap(kKeyRightSoftkey);
     ticks(5);
@@ -85,7 +94,12 @@ TEST_F(CardGame, LevelEndPanelsSlideSettleAndRest) {
     EXPECT_TRUE(Game::s_levelFinished);
     const std::vector<uint8_t> record = savedRecord();
     ASSERT_EQ(record.size(), static_cast<size_t>(kRecordLength));
+    EXPECT_EQ(record[14], 2);
     EXPECT_EQ(record[15], 3);
+    EXPECT_EQ(getLE16(record, 32), 1);   // weapon level of weapon 0
+    EXPECT_EQ(getLE16(record, 48), 0);   // nothing owed on the row's next level
+    EXPECT_EQ(record[76] | (record[77] << 8) | (record[78] << 16) | (record[79] << 24), 100);  // points left
+    EXPECT_EQ(getLE16(record, 24), 1);   // level finished
 }
 
 TEST_F(CardGame, EveryRowCappedGoesStraightToTheMap) {
