@@ -190,12 +190,22 @@ TEST_F(CardGame, AboutScrollsAndReturns) {
     EXPECT_EQ(Game::state, GS_MAIN_MENU);
 }
 
-TEST_F(CardGame, LoadingScreenBarAndTipOnTheFinalLevel) {
+TEST_F(CardGame, LoadingScreenShowsNoTipOnTheFinalLevel) {
     bootToMenu(false);
-    Game::levelIndex = 16;
-    setGameState(GS_LOADING);
-    tickGame();
-    EXPECT_FALSE(Game::s_levelLoaded);
+    auto tipPixels = [] {
+        FrameView f = currentFrame();
+        int n = 0;
+        for (int y = 20; y < 50; ++y)
+            for (int x = 30; x < 210; ++x) n += (f.pixels[y * f.width + x] & 0xFFFFFFu) != 0 ? 1 : 0;
+        return n;
+    };
+    for (const auto& [level, tip] : {std::pair<int, bool>{2, true}, {16, false}}) {
+        Game::levelIndex = level;
+        setGameState(GS_LOADING);
+        tickGame();
+        EXPECT_FALSE(Game::s_levelLoaded);
+        EXPECT_EQ(tipPixels() > 50, tip) << level;
+    }
 }
 
 }  // namespace

@@ -164,11 +164,34 @@ TEST_F(WorldMapGame, MovingRightFromLevel1LoadsArea12) {
 TEST_F(WorldMapGame, RightSoftkeyReturnsToTheMainMenu) {
     bootToMenu(false);
     Game::levelIndex = 0;
+    updateWorldMapNode(0);
     setGameState(GS_WORLD_MAP);
     untilBandShown();
     tap(kKeyRightSoftkey);
     ticks(5);
     EXPECT_EQ(Game::state, GS_MAIN_MENU);
+}
+
+TEST_F(WorldMapGame, HiddenModeStarOpensEveryNodeAndBack) {
+    bootToMenu(false);
+    Game::levelIndex = 0;
+    Game::maxUnlockedLevel = 2;
+    Game::s_hiddenMode = true;
+    Game::s_mapArea = 11;
+    updateWorldMapNode(0);
+    setGameState(GS_WORLD_MAP);
+    untilBandShown();
+    tap(kKeyStar);
+    EXPECT_TRUE(Game::s_allNodesOpen);
+    EXPECT_EQ(Game::maxUnlockedLevel, 11);
+    // Every node open: left from level 0 walks to level 10 in area 15.
+    tap(kKeyLeft);
+    for (int i = 0; i < 80 && !(Game::s_mapPhase == 0 && Game::s_markerStage == 2); ++i) tickGame();
+    EXPECT_EQ(Game::s_mapSelectedLevel, 10);
+    EXPECT_EQ(Game::s_mapArea, 15);
+    tap(kKeyStar);
+    EXPECT_FALSE(Game::s_allNodesOpen);
+    EXPECT_EQ(Game::maxUnlockedLevel, 2);
 }
 
 }  // namespace
