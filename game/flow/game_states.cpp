@@ -4,6 +4,9 @@
 
 #include "actors/core/actor.h"
 #include "game/flow/boot_loader.h"
+#include "game/flow/death_screen.h"
+#include "game/flow/invest_screens.h"
+#include "game/flow/level_cards.h"
 #include "game/flow/bridge.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
@@ -13,10 +16,13 @@
 #include "game/flow/pause_menu.h"
 #include "game/flow/progress_record.h"
 #include "game/flow/sound_control.h"
+#include "game/flow/text_screens.h"
+#include "game/flow/world_map.h"
 #include "game/world/actor_passes.h"
 #include "game/world/camera.h"
 #include "game/world/cinematic_runner.h"
 #include "game/world/cinematics.h"
+#include "game/world/hud_overlays.h"
 #include "game/world/scene_painter.h"
 #include "game/world/tile_cache.h"
 #include "runtime/java_math.h"
@@ -205,8 +211,32 @@ void dispatchGameState(int32_t state) {
         case GS_LOADING:
             updateLoadingState();
             break;
+        case GS_HELP:
+            paintHelpScreen();
+            break;
+        case GS_ABOUT:
+        case GS_STORY:
+            paintScrollingText();
+            if (Game::state == GS_ABOUT) paintLetterbox();
+            break;
+        case GS_DEATH:
+            paintDeathScreen();
+            break;
+        case GS_TRANSITION:
+            paintLetterbox();
+            if (Game::s_letterboxTarget == Game::s_letterboxHeight) paintTransitionScreen();
+            break;
+        case GS_WORLD_MAP:
+            paintWorldMap();
+            break;
+        case GS_INVEST_MENU:
+            paintInvestMenu();
+            break;
+        case GS_UPGRADE:
+            paintUpgradeScreen(Game::s_upgradeScreenKind);
+            break;
         default:
-            // Screens join the dispatch as they are built; the others do nothing.
+            // The other values have no handler.
             break;
     }
 }

@@ -3,7 +3,8 @@
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/world/level_loader.h"
-#include "game/world/pending_levels.h"
+#include "game/flow/level_cards.h"
+#include "game/world/camera.h"
 
 namespace dkv {
 

@@ -8,6 +8,7 @@
 #include "game/flow/options_menu.h"
 #include "game/flow/progress_record.h"
 #include "game/flow/sound_control.h"
+#include "game/flow/world_map.h"
 #include "game/world/level_loader.h"
 #include "runtime/host_services.h"
 #include "runtime/java_math.h"
@@ -179,8 +180,7 @@ void openSavedWorldMap() {
     restorePlayerValues();
     Game::s_mapArea = 11;
     Game::s_skipPlayerRestore = true;
-    // The map's node for the saved level is chosen by the world map screen,
-    // which joins with the map code.
+    updateWorldMapNode(Game::s_levelFinished ? 1 : 0);
     Game::maxUnlockedLevel = Game::s_allNodesOpen ? 11 : recordLevel(15);
     setGameState(GS_WORLD_MAP);
 }

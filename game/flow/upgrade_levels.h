@@ -10,5 +10,13 @@ namespace dkv {
 
 // Level shown and used for the cost; 0 for rows outside 0..3.
 int32_t getUpgradeLevel(int32_t row, int32_t weapon);
+// The row's value is below its cap (3; row 1 of weapon 0: 4; row 3: 2);
+// false for rows outside 0..3.
+bool canUpgrade(int32_t row, int32_t weapon);
+// Adds 1 to the row's value for s_investWeapon; other rows do nothing.
+void incrementUpgradeLevel(int32_t row);
+// The first row (weapon 0 rows 0..3, then weapon 1) that can still go up:
+// s_investWeapon := its weapon and true; false when every row is capped.
+bool findUpgradeSlot();
 
 }  // namespace dkv

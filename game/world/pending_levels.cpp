@@ -10,10 +10,4 @@
 
 namespace dkv {
 
-
-// Loading screen: only the flag the loader needs.
-void paintLoadingScreen(bool /*showPrompt*/, int32_t steps) {
-    if (Game::stateFrame <= steps) Game::s_levelLoaded = false;
-}
-
 }  // namespace dkv

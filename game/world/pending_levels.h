@@ -17,8 +17,5 @@ namespace dkv {
 
 class Graphics;
 
-// The loading screen of state 9 (it also clears s_levelLoaded while
-// stateFrame <= steps).
-void paintLoadingScreen(bool showPrompt, int32_t steps);
 
 }  // namespace dkv

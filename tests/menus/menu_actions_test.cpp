@@ -189,7 +189,9 @@ TEST_F(MenuActions, WorldMapTakesTheRecordsLevels) {
     EXPECT_EQ(Game::state, GS_WORLD_MAP);
     EXPECT_EQ(Game::levelIndex, 5);
     EXPECT_EQ(Game::maxUnlockedLevel, 7);
-    EXPECT_EQ(Game::s_mapArea, 11);
+    // The map opens on the record's level, in its area (levels 5 and 6).
+    EXPECT_EQ(Game::s_mapSelectedLevel, 5);
+    EXPECT_EQ(Game::s_mapArea, 13);
     EXPECT_TRUE(Game::s_skipPlayerRestore);
     EXPECT_EQ(Actor::s_formOwned[0] | Actor::s_formOwned[1] | Actor::s_formOwned[2], 0);
     EXPECT_EQ(Game::health, 70);
