@@ -120,11 +120,11 @@ void Actor::setPlayerState(int32_t n) {
     }
 }
 
-// The camera's slope and carry test: set while the player moves along a
-// slope against its fall line (codes 16, 18, 19 moving left; 17, 20, 21
-// moving right), hangs from a holder in state 105, rides the rising lift
-// of the form of type 14, or climbs the thread of the form of type 70 (or
-// its anchor actor rises). With invert false the answer is negated.
+// The camera's slope and carry test: set while the player moves left on
+// slope codes 16, 18 or 19 or right on 17, 20 or 21, hangs from a holder in
+// state 105, rides the rising lift of the form of type 14, or climbs the
+// thread of the form of type 70 (or its anchor actor rises). With invert
+// false the answer is negated.
 bool Actor::slopeMoveTest(bool invert) {
     const int32_t terrain = groundTile;
     bool t = (terrain >= 16 && terrain <= 19 && terrain != 17 && velocityX < 0) ||

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "actors/core/actor.h"
 #include "actors/core/player_form_ring.h"
@@ -224,6 +225,32 @@ TEST(FormRing, TheChosenFormIsTakenAfterTheBurst) {
         EXPECT_EQ(puff->type, 39);
         EXPECT_EQ(puff->animationId, 7);
         EXPECT_EQ(puff->positionY, s.player->positionY - 25);
+    }
+}
+
+// A turn of the ring takes four painted frames, a quarter of the slot angle
+// each, and stops at the slot angle in its direction.
+TEST(FormRing, TurningTakesFourFrames) {
+    struct Row {
+        std::initializer_list<int32_t> owned;
+        int32_t key;
+        std::vector<int32_t> angles;
+    } rows[] = {
+        {{0, 1, 2}, kRight, {30, 60, 90, 120, 120}},
+        {{0, 1, 2}, kLeft, {-30, -60, -90, -120, -120}},
+        {{0, 1}, kRight, {45, 90, 135, 180, 180}},
+        {{1}, kRight, {0, 0}},  // one form: no turn
+    };
+    for (const Row& r : rows) {
+        RingStage s(r.owned);
+        ASSERT_TRUE(s.player->openFormRing());
+        s.press(r.key);
+        std::vector<int32_t> seen;
+        for (size_t i = 0; i < r.angles.size(); ++i) {
+            stepFormRingRotation();
+            seen.push_back(Actor::s_ringAngle);
+        }
+        EXPECT_EQ(seen, r.angles) << r.key;
     }
 }
 
