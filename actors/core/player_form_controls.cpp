@@ -13,7 +13,6 @@ namespace dkv {
 namespace {
 
 constexpr int32_t kKeysLeft = 0x1010;
-constexpr int32_t kKeysRight = 0x2040;
 constexpr int32_t kKeysHorizontal = 0x3050;
 constexpr int32_t kKeysVertical = 0xc104;
 constexpr int32_t kKeysUp = 0x4004;

@@ -185,6 +185,31 @@ TEST(FormType14, LiftUnderAHolder) {
     EXPECT_NE(lift->flags & Actor::kFlagAlwaysActive, 0);
 }
 
+// Hanging from a holder, up makes a lift under the player that starts
+// upward at once; the player stays at the holder's box top.
+TEST(FormType14, UpUnderAHolderMakesALift) {
+    FormStage s(14);
+    Ref<Actor> h = s.level.create(72, 1, 0, 100, 200);
+    h->work1 = 7;
+    s.player->isHeld = true;
+    s.player->holder = h;
+    keys(kUp, kUp);
+    s.player->updateFormType14();
+    EXPECT_EQ(s.player->positionY, 160);  // the holder's 20 x 40 box spans 160..200
+    EXPECT_EQ(s.player->velocityY, 0);
+    Ref<Actor> lift = s.player->child2;
+    ASSERT_TRUE(lift);
+    EXPECT_EQ(lift->type, 37);
+    EXPECT_EQ(lift->work5, 7);
+    EXPECT_EQ(s.player->child4, h);
+    EXPECT_EQ(lift->state, 101);
+    EXPECT_TRUE(lift->flagFx);
+    EXPECT_EQ(Actor::s_liftTicks, 0);  // a new lift starts upward at once
+    // A second press keeps the lift that is on screen.
+    s.player->updateFormType14();
+    EXPECT_EQ(s.player->child2, lift);
+}
+
 // A lift the player is not on: at a count of 10 a rising lift stops; the
 // count holds at 20, where a lift that has travelled goes back down.
 TEST(FormType14, LiftCountStopsAndReturnsTheLift) {
