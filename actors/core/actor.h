@@ -160,7 +160,7 @@ public:
     void applyAttackStep(int32_t anim, int32_t frame);  // per-frame forward step of the attack animations
     void updateSlashOverlay(int32_t anim, int32_t frame, int32_t frameTime);  // keeps the slash overlay in step with the player's attack animation
     void setPlayerState(int32_t);  // player state change
-    void openFormRing();  // opens the magic-form ring
+    bool openFormRing();  // opens the magic-form ring; false without magic points or an owned form
     void handleFormRingInput();  // magic-form ring input
     static void paintRing(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1, int32_t r2, int32_t angle);  // ring of two circles and two turned triangles (form ring, loading spinners)
     void applyChosenForm();  // transformation into the chosen form
@@ -270,7 +270,7 @@ public:
     void aimAtTarget();  // velocity toward (targetX, targetY)
     void updateType18();  // per-tick behaviour of type 18
     void strikeTouching();  // the first touched vulnerable or collectible actor is struck
-    void spawnHomingShot();  // creates a homing shot ahead of the caster
+    Ref<Actor> spawnHomingShot();  // creates a homing shot ahead of the caster and returns it
     bool isCollectible(const Ref<Actor>&);  // pickup test
     Ref<Actor> findNearestTarget(bool ahead);  // nearest vulnerable or collectible actor
     void updateType30();  // per-tick behaviour of type 30

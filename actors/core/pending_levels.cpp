@@ -171,17 +171,9 @@ void Actor::updateTypeNeg40() {}
 // Type -37: no behaviour yet.
 void Actor::updateTypeNeg37() {}
 
-// Magic-form ring: no input is read.
-void Actor::handleFormRingInput() {}
 
-// Form of type 14: no control.
-void Actor::updateFormType14() {}
 
-// Form of type 15: no control.
-void Actor::updateFormType15() {}
 
-// Form of type 70: no control.
-void Actor::updateFormType70() {}
 
 // Type-81 bridge: no move.
 void Actor::type81StartMove() {}

@@ -1,6 +1,7 @@
 // The player's control states and weapons: entering a state (normal,
 // transformed into a magic form, auto-scroll, steering), the weapon switch
-// with its aura and icon, the damage roll of one attack and paying magic.
+// with its aura and icon, the damage roll of one attack and paying magic;
+// and the slope and carry test that the camera asks of the player.
 #include "actors/core/player_forms.h"
 
 #include "actors/core/actor.h"
@@ -117,6 +118,27 @@ void Actor::setPlayerState(int32_t n) {
         default:
             break;
     }
+}
+
+// The camera's slope and carry test: set while the player moves left on
+// slope codes 16, 18 or 19 or right on 17, 20 or 21, hangs from a holder in
+// state 105, rides the rising lift of the form of type 14, or climbs the
+// thread of the form of type 70 (or its anchor actor rises). With invert
+// false the answer is negated.
+bool Actor::slopeMoveTest(bool invert) {
+    const int32_t terrain = groundTile;
+    bool t = (terrain >= 16 && terrain <= 19 && terrain != 17 && velocityX < 0) ||
+             ((terrain == 17 || terrain == 20 || terrain == 21) && velocityX > 0);
+    if (holder && holder->state == 105) t = true;
+    if (state == 1) {
+        if (s_chosenFormType == 14) {
+            if (child2 && child2->flagFx) t = true;
+        } else if (s_chosenFormType == 70) {
+            t = work3 == 1 || !(work3 == 2 || (!t && invert));
+            if (linkedActor) t = linkedActor->velocityY < 0 || (t && linkedActor->velocityY < 1);
+        }
+    }
+    return t != !invert;
 }
 
 }  // namespace dkv

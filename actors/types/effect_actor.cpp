@@ -1,7 +1,9 @@
 // The effect actor (type 39): short-lived sparks, bursts and numbers that
-// live for one animation, the rising bubble, and the auras that follow the
-// player. What an effect does is chosen by its animation.
+// live for one animation, the rising bubble, the auras that follow the
+// player and the player's weapon effects (player_effects.cpp). What an
+// effect does is chosen by its animation.
 #include "actors/core/actor.h"
+#include "actors/types/player_effects.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "runtime/java_math.h"
@@ -66,9 +68,12 @@ void Actor::updateType39() {
             if (timerA < 0) removeActor(self);
             break;
         case 9: case 13: case 16: case 17: case 18: case 19: case 20: case 21:
-        case 30: case 35: case 36: case 55:
-            // The player's attack effects, the beam emitter and the falling
-            // spike run their own code (not built into this type yet).
+        case 35: case 36:
+            updatePlayerWeaponEffect(*this);
+            break;
+        case 30: case 55:
+            // The beam emitter and the falling spike run their own code (not
+            // built into this type yet).
             break;
         default:
             if (isAnimEnded()) removeActor(self);

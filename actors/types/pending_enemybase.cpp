@@ -12,7 +12,5 @@ int32_t finisherChance() {
     return Actor::s_finisherChanceByLevel[Actor::s_upgradeTrack3[Actor::s_currentWeapon]];
 }
 
-// A player's shot strikes nothing yet.
-void Actor::strikeTouching() {}
 
 }  // namespace dkv
