@@ -137,7 +137,7 @@ public:
     void attachEffectAnim35(const Ref<Actor>& other);  // state 101 with an attached effect
     void updateType88();  // per-tick behaviour of type 88
     void segmentRect();  // rectangle of segment 0 of a type-81 bridge into s_scratchRect
-    void updateChain();  // chain of sub-elements
+    void updateChain(bool chained);  // withdraws the written segments at once; with chained, the end actor's chain too
     void type81StartMove();  // type-81 move start
     void updateType81();  // per-tick behaviour of type 81
     bool isPaused();  // whether this actor is frozen this tick
@@ -319,7 +319,7 @@ public:
     void updateType82();  // per-tick behaviour of type 82
     void updateType33();  // per-tick behaviour of type 33
     void updateType65();  // per-tick behaviour of type 65
-    void collidePlatform();  // platform carrying the player
+    void collidePlatform(int32_t dy, const Arr<int32_t>& rect);  // lets the player land on, ride and leave this actor's top rect
     void updateType64();  // per-tick behaviour of type 64
     void updateType50();  // per-tick behaviour of type 50
     void startSwing();  // starts the swing of a swinging platform

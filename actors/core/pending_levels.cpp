@@ -21,12 +21,6 @@ bool isTrackedBelowView() {
 // Type 5: nothing to reset.
 void Actor::resetType5() {}
 
-// Type 14: no holder is followed.
-void Actor::followHolder() {}
-
-// Tracked group: no step.
-void Actor::updateTracked() {}
-
 // Type 1: no behaviour yet.
 void Actor::updateType1() {}
 
@@ -87,14 +81,8 @@ void Actor::updateType30() {}
 // Type 31: no behaviour yet.
 void Actor::updateType31() {}
 
-// Type 33: no behaviour yet.
-void Actor::updateType33() {}
-
 // Type 35: no behaviour yet.
 void Actor::updateType35() {}
-
-// Type 37: no behaviour yet.
-void Actor::updateType37() {}
 
 // Type 38: no behaviour yet.
 void Actor::updateType38() {}
@@ -105,23 +93,14 @@ void Actor::updateType40() {}
 // Type 41: no behaviour yet.
 void Actor::updateType41() {}
 
-// Type 42: no behaviour yet.
-void Actor::updateType42() {}
-
 // Type 45: no behaviour yet.
 void Actor::updateType45() {}
-
-// Type 46: no behaviour yet.
-void Actor::updateType46() {}
 
 // Type 48: no behaviour yet.
 void Actor::updateType48() {}
 
 // Type 49: no behaviour yet.
 void Actor::updateType49() {}
-
-// Type 50: no behaviour yet.
-void Actor::updateType50() {}
 
 // Type 51: no behaviour yet.
 void Actor::updateType51() {}
@@ -150,12 +129,6 @@ void Actor::updateType59() {}
 // Type 61: no behaviour yet.
 void Actor::updateType61() {}
 
-// Type 64: no behaviour yet.
-void Actor::updateType64() {}
-
-// Type 65: no behaviour yet.
-void Actor::updateType65() {}
-
 // Type 68: no behaviour yet.
 void Actor::updateType68() {}
 
@@ -167,9 +140,6 @@ void Actor::updateType70() {}
 
 // Type 71: no behaviour yet.
 void Actor::updateType71() {}
-
-// Type 72: no behaviour yet.
-void Actor::updateType72() {}
 
 // Type 73: no behaviour yet.
 void Actor::updateType73() {}
@@ -188,12 +158,6 @@ void Actor::updateType79() {}
 
 // Type 80: no behaviour yet.
 void Actor::updateType80() {}
-
-// Type 81: no behaviour yet.
-void Actor::updateType81() {}
-
-// Type 82: no behaviour yet.
-void Actor::updateType82() {}
 
 // Type 83: no behaviour yet.
 void Actor::updateType83() {}
@@ -272,9 +236,6 @@ void Actor::collect() {}
 
 // Touch reaction: none.
 void Actor::reactToTouch(const Ref<Actor>& /*other*/) {}
-
-// Type-81 bridge: no move.
-void Actor::type81StartMove() {}
 
 // Actor memory: nothing is recorded.
 void Actor::rememberActor() {}
