@@ -128,8 +128,10 @@ void Actor::updateType42() {
         }
     }
 
-    // 6. Letting go.
-    if (p.holder == self && !rectsOverlap(box, p.updateCollisionBounds())) {
+    // 6. Letting go. A player standing on one of the hanging platforms
+    // holds the column without touching it.
+    const bool onHanging = s_playerPlatform && (s_playerPlatform == child3 || s_playerPlatform == child4);
+    if (p.holder == self && !onHanging && !rectsOverlap(box, p.updateCollisionBounds())) {
         p.isHeld = false;
         p.holder = nullptr;
         if (p.state != 1) {
