@@ -215,8 +215,12 @@ TEST(ClimbingColumn, OnlyAFallingPlayerGrabsIt) {
         col->updateType42();
         EXPECT_EQ(s.player->isHeld, c.grabs) << c.y << " vy " << c.vy << " state " << c.state;
         EXPECT_EQ(s.player->holder == col, c.grabs) << c.y;
-        if (c.grabs && c.state == 0) EXPECT_EQ(requestedAnim(*s.player), 35) << c.y;
-        if (c.grabs) EXPECT_EQ(Actor::s_lastCreated->type, 39) << c.y;  // the grab effect
+        if (c.grabs && c.state == 0) {
+            EXPECT_EQ(requestedAnim(*s.player), 35) << c.y;
+        }
+        if (c.grabs) {
+            EXPECT_EQ(Actor::s_lastCreated->type, 39) << c.y;  // the grab effect
+        }
     }
 }
 
@@ -423,6 +427,23 @@ TEST(SinkingPlatform, SinksAtMostItsHeightLessSevenAndRisesBackWhenLeft) {
     EXPECT_EQ(sink->positionY, 263);
     EXPECT_EQ(linked->state, 106);
     for (int32_t i = 0; i < 40; ++i) sink->updateType72();
+    EXPECT_EQ(sink->positionY, 240);
+}
+
+TEST(SinkingPlatform, ARiderOnTopSinksItTooAndRidesDown) {
+    FloorStage s;
+    Ref<Actor> sink = s.level.addObject({72, 60, 200, 240, 0, 0, -1});
+    Ref<Actor> rider = s.level.addObject({64, 62, 205, 199, 0, 0});  // a bounce pad on top
+    rider->standingOn = sink;
+    s.level.tick(5);
+    EXPECT_EQ(sink->positionY, 245);
+    EXPECT_EQ(rider->standingOn, sink);
+    EXPECT_EQ(rider->positionY, 245 - 1 - 40 - 1);  // on the top from before this tick's 1 px
+    // Moved off the top: no longer a rider, and the platform climbs back.
+    rider->positionX = 300;
+    s.level.tick(1);
+    EXPECT_TRUE(rider->standingOn.isNull());
+    s.level.tick(5);
     EXPECT_EQ(sink->positionY, 240);
 }
 

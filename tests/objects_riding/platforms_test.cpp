@@ -226,8 +226,12 @@ TEST(SwingingPlatform, ACutPlatformFallsCappedAndCrushesOneActorPerTick) {
         s.level.tick(1);
         const int32_t hitNow = (a->hitPoints < beforeA ? 1 : 0) + (b->hitPoints < beforeB ? 1 : 0);
         EXPECT_LE(hitNow, 1) << i;
-        if (a->hitPoints < beforeA) EXPECT_EQ(beforeA - a->hitPoints, 100) << i;
-        if (b->hitPoints < beforeB) EXPECT_EQ(beforeB - b->hitPoints, 100) << i;
+        if (a->hitPoints < beforeA) {
+            EXPECT_EQ(beforeA - a->hitPoints, 100) << i;
+        }
+        if (b->hitPoints < beforeB) {
+            EXPECT_EQ(beforeB - b->hitPoints, 100) << i;
+        }
         hits += hitNow;
     }
     EXPECT_GE(hits, 1);
