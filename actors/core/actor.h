@@ -137,7 +137,7 @@ public:
     void attachEffectAnim35(const Ref<Actor>& other);  // state 101 with an attached effect
     void updateType88();  // per-tick behaviour of type 88
     void segmentRect();  // rectangle of segment 0 of a type-81 bridge into s_scratchRect
-    void updateChain();  // chain of sub-elements
+    void updateChain(bool chained);  // withdraws the written segments at once; with chained, the end actor's chain too
     void type81StartMove();  // type-81 move start
     void updateType81();  // per-tick behaviour of type 81
     bool isPaused();  // whether this actor is frozen this tick

@@ -116,7 +116,8 @@ bool Actor::isActive() {
     if (type == 21 && uid == -1) return true;
     if (type == 81) {
         if (state == 101) return true;
-        if (points) {
+        // A bridge without segments has no last segment to show.
+        if (points && work3 >= 1 && work3 <= points->length) {
             const int32_t v = points[work3 - 1];
             if (v >= 1 && v <= 7) return true;
         }

@@ -21,11 +21,6 @@ bool isTrackedBelowView() {
 // Type 5: nothing to reset.
 void Actor::resetType5() {}
 
-// Type 14: no holder is followed.
-void Actor::followHolder() {}
-
-// Tracked group: no step.
-void Actor::updateTracked() {}
 
 // Type 4: no behaviour yet.
 void Actor::updateType4() {}
@@ -66,11 +61,6 @@ void Actor::updateType23() {}
 // Type 31: no behaviour yet.
 void Actor::updateType31() {}
 
-// Type 33: no behaviour yet.
-void Actor::updateType33() {}
-
-// Type 37: no behaviour yet.
-void Actor::updateType37() {}
 
 // Type 38: no behaviour yet.
 void Actor::updateType38() {}
@@ -81,17 +71,10 @@ void Actor::updateType40() {}
 // Type 41: no behaviour yet.
 void Actor::updateType41() {}
 
-// Type 42: no behaviour yet.
-void Actor::updateType42() {}
-
-// Type 46: no behaviour yet.
-void Actor::updateType46() {}
 
 // Type 49: no behaviour yet.
 void Actor::updateType49() {}
 
-// Type 50: no behaviour yet.
-void Actor::updateType50() {}
 
 // Type 53: no behaviour yet.
 void Actor::updateType53() {}
@@ -102,11 +85,6 @@ void Actor::updateType59() {}
 // Type 61: no behaviour yet.
 void Actor::updateType61() {}
 
-// Type 64: no behaviour yet.
-void Actor::updateType64() {}
-
-// Type 65: no behaviour yet.
-void Actor::updateType65() {}
 
 // Type 69: no behaviour yet.
 void Actor::updateType69() {}
@@ -117,17 +95,10 @@ void Actor::updateType70() {}
 // Type 71: no behaviour yet.
 void Actor::updateType71() {}
 
-// Type 72: no behaviour yet.
-void Actor::updateType72() {}
 
 // Type 75: no behaviour yet.
 void Actor::updateType75() {}
 
-// Type 81: no behaviour yet.
-void Actor::updateType81() {}
-
-// Type 82: no behaviour yet.
-void Actor::updateType82() {}
 
 // Type 83: no behaviour yet.
 void Actor::updateType83() {}
@@ -174,9 +145,6 @@ void Actor::updateTypeNeg37() {}
 
 
 
-
-// Type-81 bridge: no move.
-void Actor::type81StartMove() {}
 
 // Actor memory: nothing is recorded.
 void Actor::rememberActor() {}

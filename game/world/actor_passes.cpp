@@ -147,7 +147,8 @@ bool isActorActive(const Ref<Actor>& a) {
     }
     if (a->type == 81) {
         if (a->state == 101) return true;
-        if (a->points) {
+        // A bridge without segments has no last segment to show.
+        if (a->points && a->work3 >= 1 && a->work3 <= a->points->length) {
             const int32_t v = a->points[a->work3 - 1];
             return v >= 1 && v <= 7;
         }

@@ -1,4 +1,86 @@
-"""Platforms, riders and lifts, floating blocks, columns, bridges, shuttles, sinking platforms (level 1)."""
+"""Platforms, riders and lifts, floating blocks, columns, bridges, shuttles, sinking platforms (level 1).
 
-LEVELS = {}
+Level 1 (kind 0, 40 x 18 cells, floor from y 320, walls at both ends) gets a pit under the
+rider-driven lift and one or more of each riding object, plus the bad configurations the
+objects must survive: links of -1, links to UIDs that no object has, objects linked to
+themselves, a shuttle without a zone and lone raft markers.
+"""
+
+import sys
+
+ZONE = 0x8          # the record carries a zone rectangle (values 6..9)
+MISSING = 999       # a UID that no object of the level has
+
+
+def _level1(width, height):
+    from . import uid_base
+    u = uid_base(sys.modules[__name__])
+    floor = (height - 2) * 20          # top of the floor rows
+    ground = floor - 1
+    uid = {name: u + k for k, name in enumerate((
+        'pad', 'shuttle0', 'shuttle1', 'shuttle4', 'lift8', 'noZone',
+        'swing0', 'swing1', 'enemy',
+        'col1', 'post1a', 'post1b', 'col2', 'hang2', 'col3', 'hang3', 'colFaults',
+        'bridgeA', 'bridgeB', 'bridgeC', 'bridgeNone', 'bridgeMissing', 'bridgeSelf',
+        'shuttleCol0', 'shuttleCol1', 'shuttleColEqual',
+        'sink', 'sinkUnlinked', 'sinkSelf',
+        'raft1', 'raft2', 'raft3', 'join5', 'drop8', 'dropEmpty'))}
+    r = []
+    # Bounce pad (64) on the floor.
+    r.append([64, uid['pad'], 100, ground, 0, 0])
+    # Lifts (33): [.., zone dx, dy, w, h, direction code, speed px, pause ms].
+    r.append([33, uid['shuttle0'], 140, 250, 0, ZONE, -20, -10, 120, 20, 0, 2, 400])
+    r.append([33, uid['shuttle1'], 300, 200, 1, ZONE, -100, -10, 120, 20, 1, 3, 300])
+    r.append([33, uid['shuttle4'], 360, 120, 1, ZONE, -20, -10, 100, 80, 4, 1, 500])
+    r.append([33, uid['lift8'], 500, 300, 9, ZONE, -20, -180, 40, 200, 8, 2, 0])
+    r.append([33, uid['noZone'], 440, 60, 1, 0, 0, 0, 0, 0, 5, 2, 100])
+    # Swinging platforms (50): [.., rope length, speed, accel, amplitude, mode, direction];
+    # an enemy stands below the one whose rope can be cut.
+    r.append([50, uid['swing0'], 600, 200, 0, 0, -80, 2, 1, 30, 0, 1])
+    r.append([50, uid['swing1'], 660, 200, 0, 0, -80, 2, 1, 30, 1, -1])
+    r.append([2, uid['enemy'], 600, ground, 0, 0, 0, 0, 0, 0, 0, 0, -1])
+    # Climbing columns (42): [.., zone, mode, travel, child uids 0..4]; posts (46) above
+    # the top of the mode-1 column, hanging platforms (65) on the others.
+    r.append([42, uid['col1'], 720, 160, 0, ZONE, -10, 0, 20, 160, 1, 60,
+              uid['post1a'], uid['post1b'], -1, -1, -1])
+    r.append([46, uid['post1a'], 740, 140, 3, 0])
+    r.append([46, uid['post1b'], 740, 120, 3, 0])
+    r.append([42, uid['col2'], 760, 200, 0, ZONE, -10, 0, 20, 120, 2, 40,
+              -1, -1, -1, uid['hang2'], -1])
+    r.append([65, uid['hang2'], 760, 202, 2, 0, 0, 0, 0, 0, 1])
+    r.append([42, uid['col3'], 620, 220, 0, ZONE, -10, 0, 20, 100, 3, 40,
+              -1, -1, -1, uid['hang3'], -1])
+    r.append([65, uid['hang3'], 620, 222, 2, 0, 0, 0, 0, 0, 0])
+    r.append([42, uid['colFaults'], 680, 240, 0, ZONE, -10, 0, 20, 80, 1, 20,
+              MISSING, uid['colFaults'], -1, MISSING, uid['colFaults']])
+    # Segment bridges (81): [.., mode as animation, 0, end uid, ms per step, hold ms].
+    # A chain 1 -> 5 -> 8 on 20-px steps, and bridges with no, a missing and their own end.
+    r.append([81, uid['bridgeA'], 200, 100, 1, 0, uid['bridgeB'], 150, 3000])
+    r.append([81, uid['bridgeB'], 300, 100, 5, 0, uid['bridgeC'], 150, 3000])
+    r.append([81, uid['bridgeC'], 360, 100, 8, 0, -1, 150, 3000])
+    r.append([81, uid['bridgeNone'], 60, 80, 0, 0, -1, 100, 1000])
+    r.append([81, uid['bridgeMissing'], 80, 80, 2, 0, MISSING, 100, 1000])
+    r.append([81, uid['bridgeSelf'], 120, 80, 3, 0, uid['bridgeSelf'], 100, 1000])
+    # Shuttle columns (37): [.., mode, upper end, lower end, counter].
+    r.append([37, uid['shuttleCol0'], 420, 240, 0, 0, 0, 60, 0, 30])
+    r.append([37, uid['shuttleCol1'], 460, 240, 0, 0, 1, 60, 0, 30])
+    r.append([37, uid['shuttleColEqual'], 540, 240, 0, 0, 0, 40, 40, 40])
+    # Sinking platforms (72): [.., linked uid].
+    r.append([72, uid['sink'], 240, ground - 20, 0, 0, uid['enemy']])
+    r.append([72, uid['sinkUnlinked'], 280, ground - 20, 0, 0, -1])
+    r.append([72, uid['sinkSelf'], 320, ground - 20, 0, 0, uid['sinkSelf']])
+    # A floating block group (82) in a level of kind 0 (it stays idle), its markers and
+    # a releasing marker for a slot that stays empty.
+    r.append([82, uid['raft1'], 560, 60, 22, 0, 1])
+    r.append([82, uid['raft2'], 580, 60, 22, 0, 2])
+    r.append([82, uid['raft3'], 600, 60, 22, 0, 3])
+    r.append([82, uid['join5'], 640, 40, 22, 0, 5])
+    r.append([82, uid['drop8'], 580, 40, 22, 0, 8])
+    r.append([82, uid['dropEmpty'], 520, 40, 22, 0, 9])
+    # The pit under the rider-driven lift.
+    cells = {(c, row): 0 for c in (24, 25) for row in (height - 2, height - 1)}
+    return {'records': r, 'cells': cells}
+
+
+LEVELS = {1: _level1}
 SHEET_ANIMS = {}
