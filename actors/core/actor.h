@@ -162,7 +162,6 @@ public:
     void setPlayerState(int32_t);  // player state change
     bool openFormRing();  // opens the magic-form ring; false without magic points or an owned form
     void handleFormRingInput();  // magic-form ring input
-    static void paintRing(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t r1, int32_t r2, int32_t angle);  // ring of two circles and two turned triangles (form ring, loading spinners)
     void applyChosenForm();  // transformation into the chosen form
     void paintHealthBar();  // health bar above the actor
     void playerLand();  // player landing

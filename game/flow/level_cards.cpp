@@ -1,6 +1,7 @@
 #include "game/flow/level_cards.h"
 
 #include "actors/core/actor.h"
+#include "actors/core/player_form_ring.h"
 #include "game/flow/fixed_texts.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_states.h"
@@ -47,7 +48,7 @@ void paintLoadingScreen(bool showPrompt, int32_t steps) {
     Ref<Graphics> g = screen();
     g->setClip(0, 0, 240, 320);
     drawFramedPanel(0, 0, 240, 320);
-    Actor::paintRing(120, 160, 120, 160, 60, 50, imul(Game::stateFrame, 5));
+    paintRing(120, 160, 120, 160, 60, 50, imul(Game::stateFrame, 5));
     Ref<FrameSheet> f = font();
     f->currentPalette = 5;
     if (Game::levelIndex != kFinalLevel) {

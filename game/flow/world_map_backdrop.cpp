@@ -3,6 +3,7 @@
 // picture, the map's arrows, labels and path, and the wipes and loading
 // spinner of an area change.
 #include "actors/core/actor.h"
+#include "actors/core/player_form_ring.h"
 #include "game/flow/boot_loader.h"
 #include "game/flow/fixed_texts.h"
 #include "game/flow/game_input.h"
@@ -141,7 +142,7 @@ void paintWipesAndLoading(const Ref<Graphics>& g, bool worldMap) {
         case 2: {
             g->fillRect(0, 71, 240, worldMap ? 123 : 156);
             const int32_t y = worldMap ? 120 : 145;
-            Actor::paintRing(120, y, 120, y, 40, 35, imul(Game::stateFrame, 3));
+            paintRing(120, y, 120, y, 40, 35, imul(Game::stateFrame, 3));
             font()->currentPalette = 5;
             paintMapHint(worldMap);
             break;
