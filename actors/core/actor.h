@@ -160,7 +160,7 @@ public:
     void applyAttackStep(int32_t anim, int32_t frame);  // per-frame forward step of the attack animations
     void updateSlashOverlay(int32_t anim, int32_t frame, int32_t frameTime);  // keeps the slash overlay in step with the player's attack animation
     void setPlayerState(int32_t);  // player state change
-    void openFormRing();  // opens the magic-form ring
+    bool openFormRing();  // opens the magic-form ring; false without magic points or an owned form
     void handleFormRingInput();  // magic-form ring input
     void applyChosenForm();  // transformation into the chosen form
     void paintHealthBar();  // health bar above the actor
@@ -323,7 +323,7 @@ public:
     void updateType64();  // per-tick behaviour of type 64
     void updateType50();  // per-tick behaviour of type 50
     void startSwing();  // starts the swing of a swinging platform
-    void setScratchRect();  // writes s_scratchRect around the actor
+    void setScratchRect(int32_t mode);  // writes s_scratchRect: 0 the rope above the actor, 1 the body box raised by 3 px
     void checkRopeCut();  // rope rectangle test against the player's attack
     void updateType53();  // per-tick behaviour of type 53
     void stepSwing();  // one step of the swing angle
@@ -423,6 +423,7 @@ public:
     static void castRay(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const Arr<int32_t>& out);  // stop point at walls and shields
     static void rotatePoint(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t angle, const Arr<int32_t>& out);
     static int64_t isqrt(int64_t n);  // largest r with r * r <= n
+    static void showMessage(int32_t bank, int32_t text, bool open);  // puts a text into the message box; open starts modal 14
 
     // ---- fields, declared from the table (meanings there) ----------------
 #define ACTOR_FIELD(type, name, key, start) type name{start};

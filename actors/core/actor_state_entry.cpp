@@ -37,6 +37,7 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
     switch (a.type) {
         case 16: return enterStateType16(a, newState);
         case 18: return enterStateType18(a, newState);
+        case 89: return enterStateType89(a, newState);
         case 83: {
             // Type 83's rows join here; every entry, listed or not, ends by
             // re-marking the decoration parts.

@@ -66,26 +66,14 @@ void Actor::updateType15() {}
 // Type 19: no behaviour yet.
 void Actor::updateType19() {}
 
-// Type 20: no behaviour yet.
-void Actor::updateType20() {}
-
 // Type 21: no behaviour yet.
 void Actor::updateType21() {}
-
-// Type 22: no behaviour yet.
-void Actor::updateType22() {}
-
-// Type 23: no behaviour yet.
-void Actor::updateType23() {}
 
 // Type 28: no behaviour yet.
 void Actor::updateType28() {}
 
 // Type 30: no behaviour yet.
 void Actor::updateType30() {}
-
-// Type 31: no behaviour yet.
-void Actor::updateType31() {}
 
 // Type 33: no behaviour yet.
 void Actor::updateType33() {}
@@ -95,15 +83,6 @@ void Actor::updateType35() {}
 
 // Type 37: no behaviour yet.
 void Actor::updateType37() {}
-
-// Type 38: no behaviour yet.
-void Actor::updateType38() {}
-
-// Type 40: no behaviour yet.
-void Actor::updateType40() {}
-
-// Type 41: no behaviour yet.
-void Actor::updateType41() {}
 
 // Type 42: no behaviour yet.
 void Actor::updateType42() {}
@@ -117,9 +96,6 @@ void Actor::updateType46() {}
 // Type 48: no behaviour yet.
 void Actor::updateType48() {}
 
-// Type 49: no behaviour yet.
-void Actor::updateType49() {}
-
 // Type 50: no behaviour yet.
 void Actor::updateType50() {}
 
@@ -128,9 +104,6 @@ void Actor::updateType51() {}
 
 // Type 52: no behaviour yet.
 void Actor::updateType52() {}
-
-// Type 53: no behaviour yet.
-void Actor::updateType53() {}
 
 // Type 54: no behaviour yet.
 void Actor::updateType54() {}
@@ -144,9 +117,6 @@ void Actor::updateType56() {}
 // Type 58: no behaviour yet.
 void Actor::updateType58() {}
 
-// Type 59: no behaviour yet.
-void Actor::updateType59() {}
-
 // Type 61: no behaviour yet.
 void Actor::updateType61() {}
 
@@ -159,14 +129,8 @@ void Actor::updateType65() {}
 // Type 68: no behaviour yet.
 void Actor::updateType68() {}
 
-// Type 69: no behaviour yet.
-void Actor::updateType69() {}
-
 // Type 70: no behaviour yet.
 void Actor::updateType70() {}
-
-// Type 71: no behaviour yet.
-void Actor::updateType71() {}
 
 // Type 72: no behaviour yet.
 void Actor::updateType72() {}
@@ -201,17 +165,8 @@ void Actor::updateType83() {}
 // Type 86: no behaviour yet.
 void Actor::updateType86() {}
 
-// Type 88: no behaviour yet.
-void Actor::updateType88() {}
-
-// Type 89: no behaviour yet.
-void Actor::updateType89() {}
-
 // Type 90: no behaviour yet.
 void Actor::updateType90() {}
-
-// Type 91: no behaviour yet.
-void Actor::updateType91() {}
 
 // Type 92: no behaviour yet.
 void Actor::updateType92() {}
@@ -221,9 +176,6 @@ void Actor::updateType94() {}
 
 // Type 95: no behaviour yet.
 void Actor::updateType95() {}
-
-// Type 96: no behaviour yet.
-void Actor::updateType96() {}
 
 // Type 98: no behaviour yet.
 void Actor::updateType98() {}
@@ -275,8 +227,5 @@ void Actor::reactToTouch(const Ref<Actor>& /*other*/) {}
 
 // Type-81 bridge: no move.
 void Actor::type81StartMove() {}
-
-// Actor memory: nothing is recorded.
-void Actor::rememberActor() {}
 
 }  // namespace dkv

@@ -13,5 +13,6 @@ namespace dkv {
 
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
+bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
 
 }  // namespace dkv
