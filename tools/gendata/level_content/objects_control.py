@@ -78,6 +78,6 @@ def _level2(width, height):
 
 
 LEVELS = {2: _level2}
-# Sheet 24 (switches, seals, lamps, doors, weights) uses animations up to 47;
-# sheet 17 holds the wind zone's animations 59..62.
-SHEET_ANIMS = {24: 48, 17: 63}
+# Sheet 24 (switches, lamps, doors, weights) uses animations up to 30, sheet 46
+# (seals) up to 47, sheet 17 holds the wind zone's animations 59..62.
+SHEET_ANIMS = {24: 31, 46: 48, 17: 63}
