@@ -97,5 +97,32 @@ TEST_F(ControlLevelHarness, ContinueRestoresTheCheckpoint) {
     EXPECT_EQ(readBytes(dir_ / "out.sav"), saved);
 }
 
+TEST_F(ControlLevelHarness, TriggerZoneStartsTheCameraPanAtBothScreenWidths) {
+    // The player walks right from tick 190 into the trigger zone at x 180..220,
+    // which starts cinematic 2: a camera pan to x 100, the player held still.
+    const std::string script = levelTwoScript() + "190 + -4\n260 - -4\n";
+    for (int width : {240, 427}) {
+        const std::string shot = "shot" + std::to_string(width) + ".ppm";
+        HarnessResult r = runScript(script, 320,
+                                    {"--describe", "--trace-throws", "5", "--width", std::to_string(width), "--shot",
+                                     "300", shot});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const std::string text = r.out + r.err;
+        EXPECT_EQ(text.find("[throw]"), std::string::npos) << text;
+        const size_t last = text.find("\n319 state=8 ");
+        ASSERT_NE(last, std::string::npos) << text;
+        const std::string lastLine = text.substr(last + 1, text.find('\n', last + 1) - last - 1);
+        EXPECT_NE(lastLine.find("camera=100,"), std::string::npos) << width << ": " << lastLine;
+        // Held at the zone's left edge: the box (x +- 10) just reached x 180.
+        EXPECT_NE(lastLine.find("player=175,"), std::string::npos) << width << ": " << lastLine;
+        const PpmImage img = readPpm(dir_ / shot);
+        ASSERT_EQ(img.width, width);
+        ASSERT_EQ(img.height, 320);
+        bool varied = false;
+        for (int x = 0; x < img.width && !varied; x += 7) varied = img.at(x, 160) != img.at(0, 160);
+        EXPECT_TRUE(varied) << width;
+    }
+}
+
 }  // namespace
 }  // namespace dkv::test
