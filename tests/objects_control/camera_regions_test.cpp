@@ -63,6 +63,31 @@ TEST(CameraRegion, LevelKindTwoKeepsThePlayerInsideTheFocusRegion) {
     EXPECT_EQ(player->positionX, 100);
 }
 
+TEST(CameraRegion, VerticalLevelKeepsThePlayerBelowTheViewTop) {
+    struct Case {
+        int32_t cameraY, playerY, expectedY;
+    };
+    // Level 9 is of kind 3; the focus region reaches down to y 300.
+    const Case cases[] = {
+        {0, 30, 55},     // too high: 55 below the view's top
+        {0, 200, 200},   // inside the view, above the region's bottom
+        {100, 350, 420}, // below the region's bottom: to the view's bottom
+    };
+    for (const Case& c : cases) {
+        StagingLevel level(60, 30, 9);
+        level.setCamera(0, c.cameraY);
+        Ref<Actor> player = level.placePlayer(150, 200);
+        Ref<Actor> region = level.addObject({22, 30, 100, 0, 0, kZone, 0, 0, 300, 300, 0, 0});
+        region->updateType22();  // becomes the focus
+        ASSERT_EQ(Game::s_focusActor, region);
+        player->positionY = c.playerY;
+        player->updateCollisionBounds();
+        region->updateType22();
+        EXPECT_EQ(player->positionY, c.expectedY) << c.playerY;
+        Game::s_focusChanged = false;
+    }
+}
+
 // A scroll zone (100, 100)..(400, 300) of mode `mode` and edge mask `mask`
 // with the player at (px, py).
 struct ZoneStage {
@@ -71,6 +96,7 @@ struct ZoneStage {
     Ref<Actor> zone;
 
     ZoneStage(int32_t mode, int32_t mask, int32_t px, int32_t py, int32_t speed = 0, int32_t link = -1) {
+        Game::s_focusChanged = false;  // a focus change of an earlier stage is over
         player = level.placePlayer(px, py);
         player->updateCollisionBounds();
         zone = level.addObject({49, 30, 100, 100, 0, kZone, 0, 0, 300, 200, mode, link, mask, speed});

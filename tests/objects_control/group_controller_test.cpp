@@ -266,6 +266,49 @@ TEST(GroupController, BackgroundCinematicTheLevelDoesNotHoldRegistersNothing) {
     EXPECT_EQ(s.controller->work2, -1);
 }
 
+TEST(GroupController, ScrollZoneTargetsEndTheirZone) {
+    struct Case {
+        const char* name;
+        void (Actor::*action)(const Ref<Actor>&);
+        int32_t flagsAfter;
+    };
+    const Case cases[] = {{"stop", &Actor::groupSetFlag20, 0x20}, {"remove", &Actor::groupRemove, 0x10}};
+    for (const Case& c : cases) {
+        ControllerStage s(7, 2, {-1, -1, -1});
+        Ref<Actor> zone = s.level.addObject({49, 60, 300, 300, 0, kZoneFlag, 0, 0, 50, 50, 2, -1, 0, 0});
+        zone->flags |= 0x10;
+        Game::s_scrollZoneActive = true;
+        Game::s_cameraZoneId = 60;
+        ((*s.controller).*c.action)(zone);
+        EXPECT_FALSE(inTable(zone)) << c.name;
+        EXPECT_FALSE(Game::s_scrollZoneActive) << c.name;
+        EXPECT_EQ(Game::s_cameraZoneId, -1) << c.name;
+        EXPECT_EQ(zone->flags & 0x30, c.flagsAfter) << c.name;
+    }
+}
+
+TEST(GroupController, ReleasedContainerBursts) {
+    ControllerStage s(7, 2, {-1, -1, -1});
+    s.targets[0]->type = 52;
+    Actor::s_lastCreated = nullptr;
+    s.controller->groupRelease(s.targets[0]);
+    ASSERT_TRUE(Actor::s_lastCreated);
+    EXPECT_EQ(Actor::s_lastCreated->type, 39);
+    EXPECT_EQ(Actor::s_lastCreated->animationId, 57);
+    EXPECT_EQ(Actor::s_lastCreated->layer, 302);
+    EXPECT_EQ(Actor::s_lastCreated->positionX, s.targets[0]->positionX);
+}
+
+TEST(GroupController, TargetActionsSkipAMissingTarget) {
+    ControllerStage s(7, 2, {-1, -1, -1});
+    const Ref<Actor> none;
+    for (auto action : {&Actor::groupSetState101, &Actor::groupClearFlag2000, &Actor::groupSetFlag10,
+                        &Actor::groupRelease, &Actor::groupSetFlag20, &Actor::groupMarkRemove, &Actor::groupRemove}) {
+        EXPECT_NO_THROW(((*s.controller).*action)(none));
+    }
+    EXPECT_TRUE(inTable(s.controller));
+}
+
 TEST(ZoneEdgeTiles, ScratchRectTable) {
     struct Case {
         int32_t side;

@@ -138,6 +138,34 @@ TEST(CinematicTrigger, MissingCinematicLeavesWithoutThrowing) {
     EXPECT_FALSE(isInActorTable(s.trigger));
 }
 
+TEST(ScrollLockTrigger, LocksTheViewOnItsLeftEdgeWhileThePlayerIsInside) {
+    TriggerStage s(5, 3, 0);
+    s.player->animationId = 37;
+    Actor::s_autoScrollSpeed = 6;
+    Actor::s_farLayerScroll = 10;
+    s.player->positionX = 181;  // box 171..191 reaches the lock area (180..420)
+    s.trigger->updateType20();
+    EXPECT_EQ(Actor::s_autoScrollSpeed, 0);
+    EXPECT_NE(s.trigger->flags & 0x10, 0);
+    EXPECT_TRUE(Actor::s_farLayerOn);
+    EXPECT_EQ(Actor::s_farLayerScroll, 13);
+    EXPECT_EQ(s.player->animationId, 1);
+    EXPECT_EQ(Game::s_letterboxHeight, 160);
+    EXPECT_EQ(Actor::s_cinematicUpdateActor, s.trigger);
+    EXPECT_EQ(Game::cameraX, 180);
+    EXPECT_EQ(Game::viewBounds[0], 180);
+    EXPECT_EQ(Game::viewBounds[2], 420);
+    EXPECT_EQ(Game::s_cameraTargetX, 180);
+    EXPECT_EQ(s.player->positionX, 190);  // at least 10 px inside the lock
+    s.player->positionX = 600;
+    s.player->updateCollisionBounds();
+    s.trigger->updateType20();
+    EXPECT_FALSE(Actor::s_farLayerOn);
+    EXPECT_EQ(Actor::s_farLayerScroll, 0);
+    EXPECT_EQ(s.trigger->flags & 0x10, 0);
+    EXPECT_TRUE(isInActorTable(s.trigger));
+}
+
 TEST(DeathTrigger, EntersTheDeathScreen) {
     TriggerStage s(10, 0, 0, 0, 400);
     Game::state = 8;
