@@ -466,5 +466,60 @@ TEST(FormStation, HintWhileThePlayerOwnsAFormAndStandsThere) {
     EXPECT_FALSE(isInActorTable(hint));
 }
 
+TEST(FormStation, FireChangesATransformedPlayerBackAndStartsTheCoolDown) {
+    StagingLevel level(20, 16);
+    Ref<Actor> player = level.placePlayer(100, 279);
+    player->updateCollisionBounds();
+    Ref<Actor> station = level.addObject({71, 70, 100, 279, 0, 0, -1});
+    Actor::s_formOwned[0] = 1;
+    Actor::s_chosenFormType = 15;
+    player->state = 1;  // transformed
+    station->updateType71();
+    ASSERT_TRUE(station->child4);
+    const Ref<Actor> hint = station->child4;
+    Game::s_keysPressed = 0x20;
+    Game::stateFrame = 1;  // odd: no cool-down step this tick
+    station->updateType71();
+    Game::s_keysPressed = 0;
+    EXPECT_EQ(player->state, 0);
+    EXPECT_FALSE(station->child4);
+    EXPECT_FALSE(isInActorTable(hint));
+    EXPECT_EQ(station->work4, 12);
+    // The cool-down runs on even frames while no modal event runs, and the
+    // hint waits for it.
+    for (int32_t frame = 2; frame <= 25; ++frame) {
+        Game::stateFrame = frame;
+        station->updateType71();
+        if (frame < 24) EXPECT_FALSE(station->child4) << frame;
+    }
+    EXPECT_EQ(station->work4, 0);
+    EXPECT_TRUE(station->child4);
+}
+
+TEST(FormStation, NoHintForAFormFourteenPlayerHoldingAnActor) {
+    StagingLevel level(20, 16);
+    Ref<Actor> player = level.placePlayer(100, 279);
+    player->updateCollisionBounds();
+    Ref<Actor> station = level.addObject({71, 70, 100, 279, 0, 0, -1});
+    Actor::s_formOwned[2] = 1;
+    station->updateType71();
+    ASSERT_TRUE(station->child4);
+    Actor::s_chosenFormType = 14;
+    player->state = 1;
+    player->child2 = level.create(45, 34, 0, 300, 279);
+    station->updateType71();
+    EXPECT_FALSE(station->child4);
+}
+
+TEST(FormStation, OtherVariantsDoNothing) {
+    StagingLevel level(20, 16);
+    Ref<Actor> player = level.placePlayer(100, 279);
+    player->updateCollisionBounds();
+    Ref<Actor> station = level.addObject({71, 70, 100, 279, 0, 0, 0});
+    Actor::s_formOwned[1] = 1;
+    station->updateType71();
+    EXPECT_FALSE(station->child4);
+}
+
 }  // namespace
 }  // namespace dkv::test
