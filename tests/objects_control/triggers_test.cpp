@@ -206,6 +206,36 @@ TEST(HandOverTrigger, CameraJumpsToTheNextActorOnceReached) {
     EXPECT_FALSE(isInActorTable(s.trigger));
 }
 
+TEST(HandOverTrigger, VerticalHandOverUnlinksTheZonesCrushers) {
+    TriggerStage s(14, 60, 61);
+    Ref<Actor> zone = s.level.addObject({49, 60, 100, 100, 0, kZone, 0, 0, 50, 50, 2, -1, 0, 0});
+    Ref<Actor> next = s.level.addObject({45, 61, 300, 150, 0, 0x20});
+    Ref<Actor> crusher = s.level.addObject({78, 62, 100, 200, 0, kZone, 0, 0, 40, 20, 0, 0, 60});
+    Ref<Actor> other = s.level.addObject({78, 63, 160, 200, 0, kZone, 0, 0, 40, 20, 0, 0, 60});
+    crusher->child0 = zone;
+    other->child0 = zone;
+    other->flags |= 0x400;  // marked for removal: left alone
+    Game::s_paintList[0] = crusher;
+    Game::s_paintList[1] = other;
+    Game::s_paintListCount = 2;
+    s.level.setCamera(0, 151);
+    s.trigger->updateType20();
+    EXPECT_TRUE(isInActorTable(s.trigger));
+    EXPECT_EQ(crusher->child0, zone);
+    s.level.setCamera(0, 150);
+    s.trigger->updateType20();
+    EXPECT_FALSE(crusher->child0);
+    EXPECT_EQ(crusher->linkUid, -1);
+    EXPECT_EQ(other->child0, zone);
+    EXPECT_FALSE(isInActorTable(zone));
+    EXPECT_EQ(Game::cameraY, 150);
+    EXPECT_EQ(Game::s_cameraTargetY, 150);
+    EXPECT_FALSE(isInActorTable(s.trigger));
+    Game::s_paintList[0] = nullptr;
+    Game::s_paintList[1] = nullptr;
+    Game::s_paintListCount = 0;
+}
+
 TEST(HandOverTrigger, MissingActorsOnlyWait) {
     TriggerStage s(14, 999, -1);
     for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(s.trigger->updateType20());
