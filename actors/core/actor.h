@@ -323,7 +323,7 @@ public:
     void updateType64();  // per-tick behaviour of type 64
     void updateType50();  // per-tick behaviour of type 50
     void startSwing();  // starts the swing of a swinging platform
-    void setScratchRect();  // writes s_scratchRect around the actor
+    void setScratchRect(int32_t mode);  // writes s_scratchRect: 0 the rope above the actor, 1 the body box raised by 3 px
     void checkRopeCut();  // rope rectangle test against the player's attack
     void updateType53();  // per-tick behaviour of type 53
     void stepSwing();  // one step of the swing angle

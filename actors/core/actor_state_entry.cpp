@@ -46,6 +46,7 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 56: return enterStateType56(a, newState);
         case 68: return enterStateType68(a, newState);
         case 73: return enterStateType73(a, newState);
+        case 89: return enterStateType89(a, newState);
         case 83: {
             // Type 83's rows join here; every entry, listed or not, ends by
             // re-marking the decoration parts.

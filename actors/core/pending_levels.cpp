@@ -49,51 +49,13 @@ void Actor::updateType14() {}
 // Type 15: no behaviour yet.
 void Actor::updateType15() {}
 
-// Type 20: no behaviour yet.
-void Actor::updateType20() {}
-
-// Type 22: no behaviour yet.
-void Actor::updateType22() {}
-
-// Type 23: no behaviour yet.
-void Actor::updateType23() {}
-
-// Type 31: no behaviour yet.
-void Actor::updateType31() {}
-
-
-// Type 38: no behaviour yet.
-void Actor::updateType38() {}
-
-// Type 40: no behaviour yet.
-void Actor::updateType40() {}
-
-// Type 41: no behaviour yet.
-void Actor::updateType41() {}
-
-
-// Type 49: no behaviour yet.
-void Actor::updateType49() {}
-
-
-// Type 53: no behaviour yet.
-void Actor::updateType53() {}
-
-// Type 59: no behaviour yet.
-void Actor::updateType59() {}
 
 // Type 61: no behaviour yet.
 void Actor::updateType61() {}
 
 
-// Type 69: no behaviour yet.
-void Actor::updateType69() {}
-
 // Type 70: no behaviour yet.
 void Actor::updateType70() {}
-
-// Type 71: no behaviour yet.
-void Actor::updateType71() {}
 
 
 // Type 75: no behaviour yet.
@@ -103,23 +65,13 @@ void Actor::updateType75() {}
 // Type 83: no behaviour yet.
 void Actor::updateType83() {}
 
-// Type 88: no behaviour yet.
-void Actor::updateType88() {}
-
-// Type 89: no behaviour yet.
-void Actor::updateType89() {}
 
 // Type 90: no behaviour yet.
 void Actor::updateType90() {}
 
-// Type 91: no behaviour yet.
-void Actor::updateType91() {}
-
 // Type 92: no behaviour yet.
 void Actor::updateType92() {}
 
-// Type 96: no behaviour yet.
-void Actor::updateType96() {}
 
 // Type 99: no behaviour yet.
 void Actor::updateType99() {}
@@ -145,8 +97,5 @@ void Actor::updateTypeNeg37() {}
 
 
 
-
-// Actor memory: nothing is recorded.
-void Actor::rememberActor() {}
 
 }  // namespace dkv

@@ -16,11 +16,12 @@ bool enterStateType2(Actor& a, int32_t newState);   // flying enemy
 bool enterStateType3(Actor& a, int32_t newState);   // bomb thrower
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
+bool enterStateType19(Actor& a, int32_t newState);  // shot of the flying enemy
 bool enterStateType52(Actor& a, int32_t newState);  // container
 bool enterStateType54(Actor& a, int32_t newState);  // short animation with sparks
 bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
 bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
 bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
-bool enterStateType19(Actor& a, int32_t newState);  // shot of the flying enemy
+bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
 
 }  // namespace dkv

@@ -1,4 +1,83 @@
-"""Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2)."""
+"""Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2).
 
-LEVELS = {}
-SHEET_ANIMS = {}
+Level 2 also serves as the level of bad configurations of these types: links of -1 and
+to UIDs the level does not hold, a controller that names itself, a cinematic the level
+does not hold and a text bank past the bank table.  Nothing within reach of x = 300
+(where the checkpoint tests of the level restore put the player) acts on the player.
+"""
+
+import sys
+
+FLOOR = 319          # feet on the floor (rows 16 and 17 are solid)
+ZONE = 0x8           # the record carries a zone rectangle in r6..r9
+NONE = -1            # no link
+
+
+def _zone(x1, y1, w, h):
+    """r6..r9 of a zone rectangle relative to the record's position."""
+    return [x1, y1, w, h]
+
+
+def _level2(width, height):
+    from . import uid_base  # the package imports this module first
+    base = uid_base(sys.modules[__name__])
+    uid = iter(range(base, base + 100))
+    r = []
+    # A save point the player touches where it starts (x 20..80).
+    save_uid = next(uid)
+    r.append([23, save_uid, 50, FLOOR, 0, ZONE] + _zone(-30, -60, 60, 60))
+    # A camera region over the whole level.
+    r.append([22, next(uid), 0, 0, 0, ZONE] + _zone(0, 0, width * 20, height * 20) + [0, 0])
+    # A trigger zone that starts cinematic 2 (x 180..220).
+    r.append([20, next(uid), 200, FLOOR, 8, ZONE] + _zone(-20, -80, 40, 80) + [2, 0])
+    # A timed weapon switch (3000 ms) and the door it opens upward.
+    switch_uid = next(uid)
+    r.append([89, switch_uid, 440, FLOOR, 25, 0, 0, 3000, NONE])
+    r.append([31, next(uid), 520, FLOOR, 4, 0, 4, switch_uid, NONE])
+    # A presence flag and a wind zone blowing right, calm for 1000 ms.
+    r.append([41, next(uid), 600, FLOOR, 0, ZONE] + _zone(-20, -60, 40, 60))
+    r.append([91, next(uid), 640, FLOOR, 59, ZONE] + _zone(-40, -100, 80, 100) + [1000])
+    # A seal that turns every second, a message trigger of bank 0 and a hint.
+    r.append([88, next(uid), 680, FLOOR, 35, 0])
+    r.append([20, next(uid), 720, FLOOR, 0, ZONE] + _zone(-10, -60, 20, 60) + [0, 5])
+    r.append([96, next(uid), 740, FLOOR, 0, 0])
+    # Seven lamps (the remembered-lamp table holds six).
+    for i in range(7):
+        r.append([38, next(uid), 560 + 12 * i, FLOOR - 80, 1, 0, 0, NONE])
+
+    # ---- bad configurations, near the start so that they run ----
+    # Condition 4 with no watches holds at once: a missing cinematic (77) ...
+    r.append([40, next(uid), 90, FLOOR, 0, ZONE] + _zone(-10, -20, 20, 20) +
+             [4, 0, 8, NONE, NONE, NONE, 77, 0, NONE])
+    # ... a controller that removes itself as its own target ...
+    self_uid = next(uid)
+    r.append([40, self_uid, 90, FLOOR, 0, ZONE] + _zone(-10, -20, 20, 20) +
+             [4, 0, 5, NONE, NONE, NONE, self_uid, NONE, NONE])
+    # ... and a background cinematic the level does not hold, while the camera
+    # region is the focus.
+    r.append([40, next(uid), 90, FLOOR, 0, ZONE] + _zone(-10, -20, 20, 20) +
+             [0, 1, 1, NONE, NONE, NONE, 77, 0, NONE])
+    # Watches of a UID the level does not hold (condition 3 never holds).
+    r.append([40, next(uid), 90, FLOOR, 0, ZONE] + _zone(-10, -20, 20, 20) +
+             [3, 0, 5, 999, 998, NONE, 999, NONE, NONE])
+    # A speaker dialog of bank 0x21 | 15 = 47, past the 13 banks, at the start.
+    r.append([20, next(uid), 50, FLOOR, 0, ZONE] + _zone(-30, -60, 60, 60) + [0x21, 3])
+    # Camera hand-overs and a release naming nothing or a missing UID.
+    r.append([20, next(uid), 60, FLOOR, 13, ZONE] + _zone(-10, -20, 20, 20) + [NONE, 999])
+    r.append([20, next(uid), 60, FLOOR, 14, ZONE] + _zone(-10, -20, 20, 20) + [999, NONE])
+    r.append([20, next(uid), 60, FLOOR, 15, ZONE] + _zone(-10, -20, 20, 20) + [999, 0])
+    # A passage without an exit, at the start.
+    r.append([59, next(uid), 60, FLOOR, 0, ZONE] + _zone(-10, -40, 20, 40) + [NONE, 2])
+    # A rope weight linked to nothing, a door without openers, a switch
+    # watching a missing UID, a scroll zone linked to a missing UID.
+    r.append([53, next(uid), 150, 200, 0, 0, -100, NONE])
+    r.append([31, next(uid), 700, FLOOR, 4, 0, 4, NONE, NONE])
+    r.append([89, next(uid), 160, FLOOR, 25, 0, 1, 2000, 999])
+    r.append([49, next(uid), 760, 200, 0, ZONE] + _zone(-20, -100, 40, 100) + [4, 999, 2, 3])
+    return {'records': r}
+
+
+LEVELS = {2: _level2}
+# Sheet 24 (switches, lamps, doors, weights) uses animations up to 30, sheet 46
+# (seals) up to 47, sheet 17 holds the wind zone's animations 59..62.
+SHEET_ANIMS = {24: 31, 46: 48, 17: 63}
