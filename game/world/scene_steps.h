@@ -23,6 +23,15 @@ void paintSceneModalEffects();
 // After the front layer: ambient particles, the ambient side bars and the
 // two particle lists.
 void paintSceneParticles();
+// The steps use these operations of the magic forms and the level-end
+// screens (declared again where they are built; identical declarations):
+// the magic-form ring of modal event 1 with the name of the selection.
+void paintFormRing();
+// The end of a level (toWorldMap false: the final level follows).
+void finishLevel(bool toWorldMap);
+// The closing card of modal event 18.
+void paintClosingCard();
+
 // The bottom HUD bar, top dialog, letterbox, speaker dialog, fade and
 // closing card, softkeys, health bar of a magic form, stat bars and icons,
 // boss bar.
