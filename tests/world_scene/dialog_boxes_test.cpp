@@ -11,6 +11,7 @@
 #include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
 #include "game/world/dialog_boxes.h"
+#include "game/world/scene_steps.h"
 #include "game/world/resource_pack.h"
 #include "game/world/text_banks.h"
 #include "runtime/midp/graphics.h"
@@ -185,6 +186,36 @@ TEST_F(DialogBoxes, ShowMessageAddsTheClosingTextToTexts64To66) {
             EXPECT_EQ(Game::s_modalType, 14);
         }
     }
+}
+
+// The scene's top-dialog step: the first points message is followed by the
+// investment prompt (text 57), which the right softkey leaves for the menu.
+TEST_F(DialogBoxes, FirstPointsMessageLeadsToTheInvestmentPrompt) {
+    Game::player = make<Actor>();
+    Game::s_frameSheets[16] = Game::s_frameSheets[33];
+    Actor::s_pointsShown = 1;
+    Game::modalActive = true;
+    Game::s_modalType = 14;
+    Game::dialogText = nullptr;  // the points message was confirmed
+    paintSceneOverlays();
+    EXPECT_TRUE(Game::modalActive);
+    EXPECT_EQ(Game::s_modalType, 14);
+    EXPECT_EQ(Actor::s_pointsShown, 2);
+    ASSERT_TRUE(Game::dialogText);
+    EXPECT_EQ(Game::dialogText->text(), getText(0, 57)->text());
+
+    Game::s_beamFrame = 20;
+    Game::s_dialogLinesLeft = 1;
+    pressSelect();  // confirming the last page does nothing here
+    paintSceneOverlays();
+    EXPECT_TRUE(Game::dialogText);
+    Game::s_keysPressed = GameKey::kRightSoftkey;
+    paintSceneOverlays();
+    EXPECT_FALSE(Game::dialogText);
+    EXPECT_FALSE(Game::modalActive);
+    EXPECT_EQ(Actor::s_pointsShown, 0);
+    EXPECT_EQ(Game::state, GS_INVEST_MENU);
+    Game::player = nullptr;
 }
 
 }  // namespace
