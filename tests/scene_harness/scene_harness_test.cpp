@@ -92,8 +92,9 @@ TEST_P(SceneHarness, GroundTilesSitWhereTheCameraPutsThem) {
     const int camY = dumpedInt(dump, "cameraY");
 
     // Ground row 16 of the map (level y 320..339), sampled inside each tile
-    // away from its border, number and corner mark.
-    const int sy = 16 * 20 - camY + 12;
+    // away from its border, number and corner mark, and above the bottom HUD
+    // bar (from screen y 293) and its icons (from y 288).
+    const int sy = 16 * 20 - camY + 4;
     ASSERT_GE(sy, 0);
     ASSERT_LT(sy, 320);
     // The level shows at screen x = level x - camX + offset; on the wide
