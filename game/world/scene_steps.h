@@ -23,6 +23,11 @@ void paintSceneModalEffects();
 // After the front layer: ambient particles, the ambient side bars and the
 // two particle lists.
 void paintSceneParticles();
+// The bottom HUD bar, top dialog, letterbox, speaker dialog, fade and
+// closing card, softkeys, health bar of a magic form, stat bars and icons,
+// boss bar.
+void paintSceneOverlays();
+
 // The steps use these operations of the magic forms and the level-end
 // screens (declared again where they are built; identical declarations):
 // the magic-form ring of modal event 1 with the name of the selection.
@@ -31,10 +36,5 @@ void paintFormRing();
 void finishLevel(bool toWorldMap);
 // The closing card of modal event 18.
 void paintClosingCard();
-
-// The bottom HUD bar, top dialog, letterbox, speaker dialog, fade and
-// closing card, softkeys, health bar of a magic form, stat bars and icons,
-// boss bar.
-void paintSceneOverlays();
 
 }  // namespace dkv
