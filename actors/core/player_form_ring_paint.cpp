@@ -10,7 +10,7 @@
 // equilateral triangles.
 #include "actors/core/actor.h"
 #include "actors/core/player_form_ring.h"
-#include "actors/types/pending_forms.h"
+#include "game/world/dialog_boxes.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/screen_access.h"
 #include "game/flow/ui_primitives.h"

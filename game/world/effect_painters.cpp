@@ -1,10 +1,16 @@
-// Effects the actor painter draws on the frame: the lightning bolt and the
-// rotating aura rings around the player. The bolt's random draws come from
+// Effects drawn on the frame: the light beam of cinematics and modal events
+// (the scene), the lightning bolt and the rotating aura rings around the
+// player (the actor painter). The bolt's random draws come from
 // the shared generator in a fixed order.
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
+#include "game/flow/screen_access.h"
+#include "game/flow/sound_control.h"
+#include "game/world/modal_events.h"
+#include "game/world/wide_screen.h"
 #include "game/world/scene_painter.h"
 #include "runtime/java_math.h"
+#include "runtime/midp/graphics.h"
 #include "runtime/random.h"
 
 namespace dkv {
@@ -18,7 +24,76 @@ int32_t draw() {
 
 int32_t absDraw() { return javaAbs(draw()); }
 
+// The beam's shape while it pulses or narrows: step s of its width.
+void paintBeamColumns(int32_t bx, int32_t by, int32_t s, int32_t edge, int32_t core) {
+    Ref<Graphics> g = screens::screen();
+    const int32_t m = shr(idiv(imul(s, 3840), 24), 8);
+    const int32_t k = shr(idiv(imul(s, 2048), 24), 8);
+    setColorRGB(edge);
+    g->fillRect(iadd(isub(bx, 15), m), 0, isub(30, imul(2, m)), by);
+    setColorRGB(core);
+    g->fillRect(iadd(iadd(isub(bx, 31), m), imul(2, k)), 0, isub(16, imul(2, k)), by);
+    g->fillRect(isub(iadd(bx, 15), m), 0, isub(16, imul(2, k)), by);
+}
+
+// The beam is over: the level music again, and the cinematic beam switched
+// off or the modal event ended (or handed to the top dialog with its text).
+void finishLightBeam(bool advance) {
+    playLevelMusic();
+    if (!advance) {
+        Game::s_beamActive = false;
+        Game::s_beamMode = -1;
+        Game::s_beamParam = 0;
+        return;
+    }
+    if (!Game::dialogText) {
+        endModal();
+        return;
+    }
+    Game::modalActive = false;
+    Ref<Actor> player = Game::player;
+    player.checked()->flags &= ~Actor::kFlagFrontLayer;
+    startModal(14);
+}
+
 }  // namespace
+
+void paintLightBeam(int32_t kind, bool advance, int32_t hold) {
+    Ref<Graphics> g = screens::screen();
+    setColorRGB(0);
+    fillPlayfield(g);
+    const int32_t bx = isub(Game::s_beamX, Game::cameraX);
+    const int32_t by = isub(Game::s_beamY, Game::cameraY);
+    int32_t n = Game::s_beamFrame;
+    if (advance || !Game::modalActive) {
+        n = iadd(n, 1);
+        Game::s_beamFrame = n;
+    }
+    const int32_t edge = Game::s_beamEdgeColors[kind];
+    const int32_t core = Game::s_beamCoreColors[kind];
+    const int32_t step = idiv(imul(by, 256), 8);
+    if (n <= 8) {
+        // Rising from the source point to the top of the screen.
+        const int32_t h = shr(imul(step, n), 8);
+        const int32_t top = isub(by, h);
+        setColorRGB(edge);
+        g->fillRect(isub(bx, 15), top, 30, h);
+        setColorRGB(core);
+        g->fillRect(isub(bx, 31), top, 16, h);
+        g->fillRect(iadd(bx, 15), top, 16, h);
+    } else if (n <= iadd(hold, 32)) {
+        const int32_t t = irem(isub(iadd(hold, n), 9), 8);
+        paintBeamColumns(bx, by, t <= 3 ? t : isub(7, t), edge, core);
+    } else if (n <= iadd(imul(2, hold), 56)) {
+        paintBeamColumns(bx, by, isub(iadd(imul(2, hold), n), 33), edge, core);
+    } else if (n <= iadd(imul(2, hold), 64)) {
+        // Vanishing: a 2-px line falling back to the source.
+        setColorRGB(edge);
+        g->fillRect(isub(bx, 1), 0, 2, isub(by, shr(imul(step, isub(iadd(n, imul(2, hold)), 56)), 8)));
+    } else {
+        finishLightBeam(advance);
+    }
+}
 
 void paintLightning(int32_t yTop, int32_t length, int32_t x) {
     if (yTop > 320 || iadd(yTop, length) < 0 || x < 1 || x > 240) return;

@@ -1,5 +1,6 @@
 #include "game/world/particles.h"
 
+#include "actors/core/actor.h"
 #include "game/flow/bridge.h"
 #include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
@@ -7,6 +8,7 @@
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/random.h"
+#include "sprites/frame_sheet.h"
 
 namespace dkv {
 
@@ -27,6 +29,86 @@ int32_t wrapInto(int32_t v, int32_t span) {
 bool frozenState() { return Game::state == GS_PAUSE_MENU || Game::state == GS_INVEST_MENU; }
 
 }  // namespace
+
+void paintAmbientParticles() {
+    if (Game::levelIndex != 0 && Game::levelIndex != 1) return;
+    Arr<int32_t> p = Game::s_ambientParticles;
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t base = imul(4, i);
+        if (p[iadd(base, 2)] < 0) {
+            respawnAmbientParticles(false);
+            continue;
+        }
+        Ref<FrameSheet> sprites = screens::sheet(Actor::s_typeSprite[24]);
+        sprites->currentPalette = 0;
+        sprites->PaintFrame(screens::screen(), p[iadd(base, 2)], isub(shr(p[base], 8), Game::cameraX),
+                            isub(p[iadd(base, 1)], Game::cameraY), 0, 0, 0);
+        if (frozenState()) continue;
+        p[base] = iadd(p[base], p[iadd(base, 3)]);
+        const int32_t sx = isub(shr(p[base], 8), Game::cameraX);
+        const int32_t sy = isub(p[iadd(base, 1)], Game::cameraY);
+        if (sx < -60 || sx > 480 || sy < -80 || sy > 320) p[iadd(base, 2)] = -1;
+    }
+}
+
+void respawnAmbientParticles(bool initial) {
+    Arr<int32_t> p = Game::s_ambientParticles;
+    for (int32_t i = 0; i < 3; ++i) {
+        const int32_t base = imul(4, i);
+        if (p[iadd(base, 2)] >= 0) continue;
+        p[iadd(base, 2)] = irem(absDraw(), 2);
+        const int32_t x = absDraw();
+        p[base] = imul(initial ? isub(iadd(Game::cameraX, irem(x, 360)), 60) : iadd(iadd(Game::cameraX, 300), irem(x, 180)),
+                       256);
+        const int32_t y = absDraw();
+        p[iadd(base, 1)] = iadd(iadd(Game::cameraY, 240), irem(y, 50));
+        const int32_t dx = absDraw();
+        p[iadd(base, 3)] = isub(ineg(irem(dx, 192)), 64);
+    }
+}
+
+void paintParticlesA() {
+    if (Game::levelIndex < 6 || Game::levelIndex > 9) return;
+    Arr<int16_t> px = Game::s_particleX;
+    Arr<int16_t> py = Game::s_particleY;
+    Arr<int8_t> vx = Game::s_particleVx;
+    Arr<int8_t> vy = Game::s_particleVy;
+    Arr<int8_t> alt = Game::s_particleAltVx;
+    Arr<int8_t> anim = Game::s_particleAnim;
+    if (!Game::s_particlesInitialised) {
+        for (int32_t i = 0; i < 20; ++i) {
+            px[i] = static_cast<int16_t>(idiv(imul(i, iadd(s_logicalWidth, 80)), 20));
+            py[i] = static_cast<int16_t>(idiv(imul(irem(absDraw(), 100), 320), 100));
+            anim[i] = static_cast<int8_t>(irem(absDraw(), 5));
+            Game::s_particleSpare[i] = static_cast<int8_t>(irem(absDraw(), 5));
+            vy[i] = static_cast<int8_t>(iadd(irem(absDraw(), 4), 1));
+            vx[i] = static_cast<int8_t>(irem(absDraw(), 5));
+            alt[i] = static_cast<int8_t>(vx[i] < 3 ? 4 : 0);
+            Ref<Random> random = Game::random;
+            if ((random.checked()->nextInt() & 1) == 0) vx[i] = static_cast<int8_t>(-vx[i]);
+        }
+        Game::s_particlesInitialised = true;
+    }
+    Ref<FrameSheet> sprites = screens::sheet(44);
+    sprites->currentPalette = 0;
+    const int32_t variant =
+        (Game::levelIndex == 7 || Game::levelIndex == 9) && Game::s_focusParam == -2 ? 5 : 0;
+    Ref<Graphics> g = screens::screen();
+    for (int32_t i = 0; i < 20; ++i) {
+        if (!frozenState()) {
+            py[i] = static_cast<int16_t>(isub(py[i], vy[i]));
+            px[i] = static_cast<int16_t>(iadd(px[i], vx[i]));
+            if (irem(absDraw(), 300) == 0) {
+                const int8_t v = vx[i];
+                vx[i] = alt[i];
+                alt[i] = v;
+            }
+            py[i] = static_cast<int16_t>(wrapInto(py[i], 320));
+            px[i] = static_cast<int16_t>(wrapInto(px[i], s_logicalWidth));
+        }
+        sprites->PaintAnimFrame(g, iadd(iadd(7, anim[i]), variant), 0, px[i], py[i], 0, 0, 0);
+    }
+}
 
 void respawnLevelParticles(bool initial) {
     Arr<int32_t> p = Game::s_levelParticles;

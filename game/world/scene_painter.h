@@ -24,6 +24,12 @@ void drawLineOnScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void fillArcOnScreen(int32_t x, int32_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle);
 void drawArcOnScreen(int32_t x, int32_t y, int32_t w, int32_t h, int32_t startAngle, int32_t arcAngle);
 
+// The light beam of `kind` rising from (s_beamX, s_beamY) over a dark
+// playfield: 8 frames rising, pulsing until frame hold + 32, narrowing until
+// 2 hold + 56, vanishing until 2 hold + 64; then the level music plays again
+// and the beam ends (advance: the modal beam, which moves its own frame
+// counter and ends its event or opens the top dialog with its text).
+void paintLightBeam(int32_t kind, bool advance, int32_t hold);
 // A random zig-zag bolt from screen y downward over `length` px at screen x.
 void paintLightning(int32_t yTop, int32_t length, int32_t x);
 // One of the three rotating arcs around the player (front: drawn after it).

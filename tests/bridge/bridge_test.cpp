@@ -205,6 +205,7 @@ TEST_F(BridgeTest, ExceptionInAStateHandlerIsPrintedAndTheNextTickRuns) {
     enterDirectly(GS_PLAYING);
     Actor::s_freeMode = true;  // the free-mode banner needs the font, which is missing
     Game::s_font = nullptr;
+    Game::s_hudKeysReady = false;  // the held key starts no bottom-bar animation (that restarts stateFrame)
     gameKeyPressed(-5);
     const int32_t frame = Game::stateFrame;
     tickGame();

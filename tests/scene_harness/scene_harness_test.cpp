@@ -1,7 +1,8 @@
 // Play on generated level 0, reached through the hidden level select, shot
-// at logical widths 240 and 427, with and without interpolation: the ground
-// tiles of the bottom map layer sit where the camera puts them, in the
-// colours the data generator gave them, and the scene covers the playfield.
+// at logical widths 240, 427, 569 and 747 (and at 240 and 427 also from the
+// in-between image): the ground tiles of the bottom map layer sit where the
+// camera puts them, in the colours the data generator gave them, and the
+// scene covers the playfield.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,8 +80,9 @@ TEST_P(SceneHarness, GroundTilesSitWhereTheCameraPutsThem) {
     const int camY = dumpedInt(dump, "cameraY");
 
     // Ground row 16 of the map (level y 320..339), sampled inside each tile
-    // away from its border, number and corner mark.
-    const int sy = 16 * 20 - camY + 12;
+    // away from its border, number and corner mark, and above the bottom HUD
+    // bar (from screen y 293) and its icons (from y 288).
+    const int sy = 16 * 20 - camY + 4;
     ASSERT_GE(sy, 0);
     ASSERT_LT(sy, 320);
     // The level shows at screen x = level x - camX + offset; on the wide
@@ -108,11 +110,12 @@ TEST_P(SceneHarness, GroundTilesSitWhereTheCameraPutsThem) {
     EXPECT_GE(bestRun, visible - 1) << "offset " << bestOffset << " camera " << camX << "," << camY;
     if (width == 240) EXPECT_EQ(bestOffset, 0);
 
-    // Nothing of the white the in-between image starts with is left in the
-    // playfield above the ground. (Without interpolation the back layer comes
-    // from the tile cache, and the generated back layer, 9 rows high, does
-    // not fill a 320-px view.)
-    if (!mid) return;
+    // Nothing of the white the images start with is left in the playfield
+    // above the ground. (At width 240 without interpolation the back layer
+    // comes from the tile cache, and the generated back layer, 9 rows high,
+    // does not fill a 320-px view; wider screens and the in-between image
+    // draw it as a backdrop over the whole playfield.)
+    if (!mid && width == 240) return;
     int white = 0;
     for (int y = 0; y < sy; ++y)
         for (int x = 0; x < width; ++x)
@@ -142,6 +145,7 @@ TEST_F(SceneHarness, ReplayOfPlayMatches) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, SceneHarness,
                          ::testing::Values(std::make_pair(240, false), std::make_pair(427, false),
+                                           std::make_pair(569, false), std::make_pair(747, false),
                                            std::make_pair(240, true), std::make_pair(427, true)));
 
 }  // namespace

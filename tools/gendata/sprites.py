@@ -273,8 +273,9 @@ def sheet33():
 
 
 def sheet16():
-    """HUD sheet: many numbered frames, 16-bit part offsets, run-length pixels."""
-    plan = SheetPlan(frames=120, anims=level_content.sheet_anim_count(16, 45), box=(18, 12))
+    """HUD sheet: many numbered frames (the bottom bar draws frames up to 120), 16-bit part
+    offsets, run-length pixels."""
+    plan = SheetPlan(frames=121, anims=level_content.sheet_anim_count(16, 45), box=(18, 12))
     sh = Sheet()
     sh.encoding = S.ENC_RLE_RUNS
     sh.part_xy16 = True
