@@ -179,7 +179,7 @@ TEST_P(LauncherWindow, FirstStartAndScreenshot) {
     };
     EXPECT_TRUE(anyPixelIn(shot, m, A + s(142), shot.width - m, A + s(180), closeTo(kNeutralColour)));
     EXPECT_TRUE(anyPixelIn(shot, m, A + s(40), m + s(300), A + s(62), closeTo(kErrorColour)));
-    EXPECT_TRUE(anyPixelIn(shot, m, A + s(208), m + s(300), A + s(236), closeTo(kUpdateLineColour)));
+    EXPECT_TRUE(anyPixelIn(shot, m, A + s(208), m + s(300), A + s(236), closeTo(kNeutralColour)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, LauncherWindow, ::testing::Values(96, 144));
