@@ -193,6 +193,7 @@ TEST_F(UpdateUnderWine, WinHttpStatusesRedirectsLimitsAndCutBodies) {
     EXPECT_EQ(trim(probe("get " + base + "/big text")), "error the transfer was stopped");
     EXPECT_EQ(trim(probe("get " + base + "/cut/file.bin " + out)), "error the transfer ended early (150000 of 300000 bytes)");
     EXPECT_EQ(trim(probe("get nonsense text")), "error malformed URL");
+    EXPECT_EQ(trim(probe("get http://localhost:1/x text")), "error could not connect");
 }
 
 TEST_F(UpdateUnderWine, ASignedUpdateInstallsAndEachAuthenticationFailureLeavesTheInstallationAsItWas) {
@@ -270,4 +271,24 @@ TEST_F(UpdateUnderWine, ASignedUpdateInstallsAndEachAuthenticationFailureLeavesT
     EXPECT_FALSE(fs::exists(inst / "update-leftovers.txt"));
     EXPECT_TRUE(fs::exists(outside / "precious.txt"));
     EXPECT_TRUE(fs::exists(inst / "launcher.cfg"));
+}
+
+TEST_F(UpdateUnderWine, TheRestartStartsTheLauncherProgramInItsFolder) {
+    const fs::path stub = probe_.parent_path() / "launcher_stub_game.exe";
+    if (!fs::exists(stub)) GTEST_SKIP() << "no " << stub;
+    const fs::path inst = dir_ / "restart";
+    fs::create_directories(inst);
+    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "not started");
+    fs::create_directories(inst / "Duskveil.exe");  // a folder of that name
+    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "not started");
+    fs::remove(inst / "Duskveil.exe");
+    fs::copy_file(stub, inst / "Duskveil.exe");
+    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "started");
+    const fs::path record = inst / "stub-record.txt";
+    for (int i = 0; i < 200 && !(fs::exists(record) && fs::file_size(record) > 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::string text;
+    jartest::run("cat " + quote(record.string()), &text);
+    EXPECT_EQ(text, "\"" + winPath(inst / "Duskveil.exe") + "\"\n" + winPath(inst) + "\n");
 }

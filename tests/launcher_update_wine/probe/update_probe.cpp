@@ -3,6 +3,7 @@
 //   get URL text|FILE                      -> "ok LENGTH BYTES" or "error TEXT"
 //   install FOLDER KEYHEX TAG URL SIGURL   -> progress lines, then "ok" or "error TEXT"
 //   cleanup FOLDER                         -> "done"
+//   relaunch FOLDER                        -> "started" or "not started"
 // A test program: the key comes from the command line here, never in the
 // launcher itself.
 #include <windows.h>
@@ -91,6 +92,10 @@ int wmain(int argc, wchar_t** argv) {
         say("done");
         return 0;
     }
-    say("usage: verify|get|install|cleanup ...");
+    if (command == "relaunch" && argc == 3) {
+        say(relaunchLauncher(arg(argv[2])) ? "started" : "not started");
+        return 0;
+    }
+    say("usage: verify|get|install|cleanup|relaunch ...");
     return 2;
 }
