@@ -1,6 +1,5 @@
 // The launcher's version and the records its update threads post to the
-// window. The release query and the update install fill them; until those
-// are built, the check reports a failure and the install is refused.
+// window (filled by the release query and the update install).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +15,7 @@ struct ReleaseInfo {
     std::string version;
     std::string assetName;
     std::string downloadUrl;
+    std::string signatureUrl;  // downloadUrl + ".sig"
     bool prerelease = false;
 };
 
@@ -28,7 +28,7 @@ struct CheckResult {
 
 // Posted with WM_APP+2 by the install thread.
 struct UpdateProgress {
-    int phase = 0;  // 0 downloading
+    int phase = 0;  // 0 downloading, 1 verifying, checking or unpacking, 2 installing, 3 done
     uint64_t done = 0;
     uint64_t total = 0;
     std::u16string text;

@@ -1,6 +1,6 @@
 // The launcher program's state and its Windows-side operations: the window,
 // painting, the game file check and install, the settings file, starting the
-// game, and the seams of the update check and install.
+// game, and the update check and install.
 #pragma once
 
 #include <windows.h>
@@ -129,7 +129,7 @@ std::string relativeJarPath(const std::string& folder, const std::string& path);
 std::string findGameProgram(const std::string& folder);
 void playGame(LauncherApp& app);
 
-// ---- update seams (launcher_update_seam.cpp) ----
+// ---- update check, install, restart and clean-up (launcher_update.cpp) ----
 void cleanupLeftovers(const std::string& folder);
 bool runUpdateCheck(HWND window);
 bool startInstallThread(HWND window, const std::string& folder, const ReleaseInfo& release);

@@ -107,8 +107,9 @@ void paintLauncher(LauncherApp& app, HDC target) {
     drawTextIn(dc, app.captionFont, kFooterColour, m, A + s(186), W - 2 * m, s(18),
                u"Duskveil Rekindled " + utf8ToWide(kLauncherVersion), line);
     if (!app.updateLine.empty()) {
-        drawTextIn(dc, app.bodyFont, app.updateState == kUpdateFailed ? kNeutralColour : kUpdateLineColour, m,
-                   A + s(208), app.clientWidth - s(196) - s(20) - m, s(28), app.updateLine, line);
+        const bool quiet = app.updateState == kUpdateFailed || app.updateState == kUpdateOff;
+        drawTextIn(dc, app.bodyFont, quiet ? kNeutralColour : kUpdateLineColour, m, A + s(208),
+                   app.clientWidth - s(196) - s(20) - m, s(28), app.updateLine, line);
     }
 
     BitBlt(target, 0, 0, W, H, dc, 0, 0, SRCCOPY);

@@ -10,6 +10,7 @@
 #include "host/game_data_locator.h"
 #include "launcher/launcher_text.h"
 #include "launcher/win32/launcher_app.h"
+#include "launcher/win32/launcher_update_win.h"
 
 namespace dkv::launcher {
 namespace {
@@ -202,8 +203,12 @@ bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show, int dp
     createControls(app);
     updateControlStates(app);
     const bool installed = !app.jarUsable && autoDetectJar(app);
-    if (isReleaseBuild(kLauncherVersion)) {
-        cleanupLeftovers(app.folder);
+    if (isReleaseBuild(kLauncherVersion)) cleanupLeftovers(app.folder);
+    if (isReleaseBuild(kLauncherVersion) && !updatesEnabled()) {
+        // Built without the key that update signatures are checked against.
+        app.updateState = kUpdateOff;
+        app.updateLine = u"Updates are off in this build.";
+    } else if (isReleaseBuild(kLauncherVersion)) {
         app.updateState = kUpdateChecking;
         // The check runs on its own thread; when it cannot be started the
         // window stays in the checking state.

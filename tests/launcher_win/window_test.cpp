@@ -131,9 +131,9 @@ TEST_P(LauncherWindow, FirstStartAndScreenshot) {
     EXPECT_FALSE(app_.buttons[kSlotScale2].selected);
     EXPECT_EQ(app_.statusColour, kNeutralColour);
     EXPECT_EQ(app_.statusText.rfind(u"Duskveil Rekindled doesn't include the game itself.", 0), 0u);
-    // The update check fails (not built yet): state 5, no update line, five buttons.
-    EXPECT_EQ(app_.updateState, kUpdateFailed);
-    EXPECT_TRUE(app_.updateLine.empty());
+    // The test build has no update key: updates are off and say so; five buttons.
+    EXPECT_EQ(app_.updateState, kUpdateOff);
+    EXPECT_EQ(app_.updateLine, u"Updates are off in this build.");
     int visible = 0;
     for (const ButtonSlot& b : app_.buttons) visible += IsWindowVisible(b.hwnd) ? 1 : 0;
     EXPECT_EQ(visible, 5);
@@ -179,6 +179,7 @@ TEST_P(LauncherWindow, FirstStartAndScreenshot) {
     };
     EXPECT_TRUE(anyPixelIn(shot, m, A + s(142), shot.width - m, A + s(180), closeTo(kNeutralColour)));
     EXPECT_TRUE(anyPixelIn(shot, m, A + s(40), m + s(300), A + s(62), closeTo(kErrorColour)));
+    EXPECT_TRUE(anyPixelIn(shot, m, A + s(208), m + s(300), A + s(236), closeTo(kNeutralColour)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, LauncherWindow, ::testing::Values(96, 144));
@@ -206,9 +207,16 @@ TEST(LauncherWindowCommands, DisplayButtonsWriteTheSettings) {
     SendMessageW(app.window, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(app.window));
     EXPECT_EQ(app.statusText, u"Please wait \u2014 files are being replaced right now.");
-    // A failed install (the update seam) re-enables everything.
-    SendMessageW(app.window, WM_COMMAND, MAKEWPARAM(kUpdateId, 0), 0);
+    // An install in a build without the update key fails at once and
+    // re-enables everything.
     app.installing = false;
+    app.offeredRelease.tag = "v9.9.9";
+    SendMessageW(app.window, WM_COMMAND, MAKEWPARAM(kUpdateId, 0), 0);
+    EXPECT_TRUE(app.installing);
+    for (int i = 0; i < 200 && app.installing; ++i) pump(1);
+    EXPECT_FALSE(app.installing);
+    EXPECT_EQ(app.updateState, kUpdateFailed);
+    EXPECT_EQ(app.statusText, u"The update failed: updates are off in this build");
     DestroyWindow(app.window);
     pump(1);
     MSG msg;

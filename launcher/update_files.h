@@ -1,0 +1,56 @@
+// The file operations that the ZIP extractor and the update install need,
+// behind an interface: the Windows layer implements them with the Win32 API
+// (launcher/win32/launcher_update_files.cpp); tests use an in-memory tree.
+// Paths are UTF-8 and use '\' between their parts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dkv::launcher {
+
+// An open file being written.
+class FileWriter {
+public:
+    virtual ~FileWriter() = default;
+    virtual bool write(const uint8_t* data, size_t count) = 0;
+    // Flushes and closes; false when the data did not all reach the file.
+    virtual bool close() = 0;
+};
+
+class UpdateFiles {
+public:
+    virtual ~UpdateFiles() = default;
+
+    // The size of a file that can be opened for reading; false when it cannot.
+    virtual bool fileSize(const std::string& path, uint64_t& size) = 0;
+    virtual bool readFile(const std::string& path, std::vector<uint8_t>& bytes) = 0;
+    // Creates or truncates a file for writing; null when that fails.
+    virtual std::unique_ptr<FileWriter> createFile(const std::string& path) = 0;
+    // Creates a folder with all its missing parents; on failure, the
+    // system's text for the error.
+    virtual bool createFolders(const std::string& path, std::string& systemText) = 0;
+    // Anything is there (a file, a folder, a link).
+    virtual bool exists(const std::string& path) = 0;
+    // A regular file: not a folder, not a symbolic link or junction.
+    virtual bool isRegularFile(const std::string& path) = 0;
+    // Deletes one file (or one link, never what it points to).
+    virtual bool removeFile(const std::string& path) = 0;
+    // Deletes a folder and everything in it; links inside are removed as
+    // links, never followed. Nothing there counts as done.
+    virtual bool removeTree(const std::string& path) = 0;
+    // Renames, replacing an existing target; allowCopy lets the move cross
+    // volumes (copy and delete).
+    virtual bool move(const std::string& from, const std::string& to, bool allowCopy) = 0;
+    // The regular files under a folder, as paths relative to it, in walk
+    // order; links are not followed. False when the walk fails.
+    virtual bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) = 0;
+};
+
+// folder + '\' + part (no separator doubled).
+std::string joinPath(const std::string& folder, const std::string& part);
+
+}  // namespace dkv::launcher

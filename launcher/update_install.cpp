@@ -1,0 +1,257 @@
+#include "launcher/update_install.h"
+
+#include <algorithm>
+
+#include "host/sha256.h"
+#include "host/utf8.h"
+#include "launcher/zip_extractor.h"
+
+namespace dkv::launcher {
+namespace {
+
+void report(UpdateServices& services, UpdateProgress& progress, int phase, const std::u16string& text) {
+    progress.phase = phase;
+    progress.done = 0;
+    progress.total = 0;
+    progress.text = text;
+    if (services.progress) services.progress(progress);
+}
+
+std::vector<std::string> readLeftoverList(UpdateFiles& files, const std::string& folder) {
+    std::vector<std::string> lines;
+    std::vector<uint8_t> bytes;
+    if (!files.readFile(leftoverListPath(folder), bytes)) return lines;
+    std::string line;
+    for (uint8_t b : bytes) {
+        if (b == '\n' || b == '\r') {
+            if (!line.empty()) lines.push_back(line);
+            line.clear();
+        } else {
+            line += char(b);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+bool writeLeftoverList(UpdateFiles& files, const std::string& folder, const std::vector<std::string>& lines) {
+    const std::string path = leftoverListPath(folder);
+    if (lines.empty()) return files.removeFile(path) || !files.exists(path);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    std::unique_ptr<FileWriter> out = files.createFile(path);
+    if (!out) return false;
+    const bool written = out->write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    return out->close() && written;
+}
+
+bool endsWithOld(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return tail == ".old";
+}
+
+struct Move {
+    std::string staged, target, relative;
+    bool movedAside = false;
+    bool installed = false;
+};
+
+// Puts back what the moves changed, newest first. False when some file
+// could not be put back.
+bool rollBack(UpdateFiles& files, std::vector<Move>& moves, std::vector<std::string>& leftovers) {
+    bool all = true;
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
+        if (it->movedAside) {
+            if (files.move(it->target + ".old", it->target, false)) {
+                std::erase(leftovers, it->relative + ".old");
+            } else {
+                all = false;
+            }
+        } else if (it->installed && !files.removeFile(it->target)) {
+            all = false;
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+std::string updateFolder(const std::string& folder) { return joinPath(folder, "update"); }
+std::string leftoverListPath(const std::string& folder) { return joinPath(folder, kLeftoverListName); }
+
+bool archiveLooksLikeBuild(const std::vector<std::string>& names) {
+    bool launcher = false, game = false;
+    for (const std::string& name : names) {
+        std::string n = name;
+        for (char& c : n) c = c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+        launcher = launcher || n == "duskveil.exe";
+        game = game || n == "bin/dusk_veil.exe";
+    }
+    return launcher && game;
+}
+
+bool downloadToFile(UpdateServices& services, const std::string& url, const std::string& path,
+                    UpdateProgress& progress, std::string& error) {
+    error.clear();
+    std::unique_ptr<FileWriter> out = services.files.createFile(path);
+    if (!out) {
+        error = "could not create " + path;
+        return false;
+    }
+    uint64_t count = 0, contentLength = 0;
+    bool writeFailed = false, tooLarge = false;
+    const HttpSink sink = [&](const uint8_t* bytes, size_t n) {
+        count += n;
+        if (count > kMaxDownloadBytes || contentLength > kMaxDownloadBytes) {
+            tooLarge = true;
+            return false;
+        }
+        if (!out->write(bytes, n)) {
+            writeFailed = true;
+            return false;
+        }
+        progress.phase = 0;
+        progress.done = count;
+        progress.total = contentLength;
+        if (services.progress) services.progress(progress);
+        return true;
+    };
+    const bool got = httpGetComplete(services.http, url, "", sink, &contentLength, error);
+    const bool closed = out->close();
+    if (got && !writeFailed && closed) return true;
+    if (writeFailed || (got && !closed)) {
+        error = "could not write " + path;
+    } else if (tooLarge) {
+        error = "the download is larger than 512 MiB";
+    }
+    services.files.removeFile(path);
+    return false;
+}
+
+bool installUpdate(UpdateServices& services, const std::string& folder, const ReleaseInfo& release,
+                   std::string& error) {
+    error.clear();
+    UpdateFiles& files = services.files;
+    if (!services.verifier) {
+        error = "updates are off in this build";
+        return false;
+    }
+    const std::string work = updateFolder(folder);
+    const std::string staged = joinPath(work, "staged");
+    // Always the same name: the asset name comes from the release service.
+    const std::string archive = joinPath(work, "download.zip");
+    UpdateProgress progress;
+    auto fail = [&](const std::string& text) {
+        error = text;
+        files.removeTree(work);
+        return false;
+    };
+
+    files.removeTree(work);
+    std::string systemText;
+    if (!files.createFolders(staged, systemText)) {
+        error = "could not create " + staged + ": " + systemText;
+        return false;
+    }
+
+    report(services, progress, 0, u"Downloading " + utf8ToWide(release.tag) + u"\u2026");
+    if (!downloadToFile(services, release.downloadUrl, archive, progress, error)) return fail(error);
+
+    // The signature, then the check of the archive against it: nothing that
+    // was downloaded is read as an archive before it passes.
+    report(services, progress, 1, u"Verifying the download\u2026");
+    if (release.signatureUrl.empty()) return fail("the release has no signature");
+    std::vector<uint8_t> signature;
+    std::string signatureError;
+    const HttpSink collectSignature = [&signature](const uint8_t* bytes, size_t n) {
+        signature.insert(signature.end(), bytes, bytes + n);
+        return signature.size() <= kMaxSignatureDownload;
+    };
+    if (!httpGetComplete(services.http, release.signatureUrl, "", collectSignature, nullptr, signatureError)) {
+        return fail("could not download the update's signature: " + signatureError);
+    }
+    std::vector<uint8_t> bytes;
+    if (!readArchiveFile(files, archive, bytes, error)) return fail(error);
+    const std::string signedText = signedUpdateText(release.tag, bytes.size(), sha256Hex(bytes));
+    if (signature.size() != kSignatureBytes || !services.verifier->verify(signedText, signature)) {
+        return fail("the download's signature does not match this release");
+    }
+
+    report(services, progress, 1, u"Checking the download\u2026");
+    std::vector<ZipEntry> entries;
+    if (!readCentralDirectory(bytes, entries, error)) return fail(error);
+    std::vector<std::string> names;
+    for (const ZipEntry& e : entries) names.push_back(e.name);
+    if (!archiveLooksLikeBuild(names)) return fail("the downloaded archive does not look like a Duskveil build");
+
+    // Unpacked from the bytes that were verified, not read again.
+    report(services, progress, 1, u"Unpacking\u2026");
+    if (!extractZipBytes(files, bytes, staged, error)) return fail(error);
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    report(services, progress, 2, u"Installing\u2026");
+    std::vector<std::string> relatives;
+    if (!files.listFiles(staged, relatives)) return fail("could not read the unpacked update");
+    std::vector<Move> moves;
+    for (const std::string& rel : relatives) {
+        if (rel.empty()) continue;
+        moves.push_back(Move{joinPath(staged, rel), joinPath(folder, rel), rel});
+    }
+    if (moves.empty()) return fail("the update contained no files");
+
+    std::vector<std::string> leftovers = readLeftoverList(files, folder);
+    for (Move& m : moves) {
+        const size_t cut = m.target.find_last_of('\\');
+        if (cut != std::string::npos) files.createFolders(m.target.substr(0, cut), systemText);
+        std::string failure;
+        if (files.exists(m.target)) {
+            // Listed before the move, so that a crash in between still
+            // leaves the copy to be cleaned up.
+            const std::string aside = m.relative + ".old";
+            if (std::find(leftovers.begin(), leftovers.end(), aside) == leftovers.end()) leftovers.push_back(aside);
+            if (!writeLeftoverList(files, folder, leftovers)) {
+                failure = "could not write " + leftoverListPath(folder);
+            } else {
+                files.removeFile(m.target + ".old");
+                m.movedAside = files.move(m.target, m.target + ".old", false);
+                if (!m.movedAside) failure = "could not move " + m.target + " aside (is the game still running?)";
+            }
+        }
+        if (failure.empty()) {
+            m.installed = files.move(m.staged, m.target, true);
+            if (!m.installed) failure = "could not install " + m.target;
+        }
+        if (!failure.empty()) {
+            // Mixed versions would not run: the previous files go back.
+            if (!rollBack(files, moves, leftovers)) failure += " (some previous files could not be put back)";
+            std::erase_if(leftovers, [&](const std::string& rel) { return !files.exists(joinPath(folder, rel)); });
+            writeLeftoverList(files, folder, leftovers);
+            return fail(failure);
+        }
+    }
+
+    files.removeTree(work);
+    report(services, progress, 3, u"Updated to " + utf8ToWide(release.tag) + u".");
+    return true;
+}
+
+void cleanupLeftovers(UpdateFiles& files, const std::string& folder) {
+    const std::vector<std::string> listed = readLeftoverList(files, folder);
+    std::vector<std::string> kept;
+    for (const std::string& rel : listed) {
+        // Only what an install wrote there: a relative path to a ".old" file.
+        if (!isSafeEntryPath(rel) || !endsWithOld(rel)) continue;
+        const std::string path = joinPath(folder, entryRelativePath(rel));
+        if (!files.exists(path)) continue;
+        if (!files.isRegularFile(path)) continue;  // a folder or a link: not ours to delete
+        // The previous launcher may still be running just after a restart.
+        if (!files.removeFile(path)) kept.push_back(rel);
+    }
+    if (kept != listed) writeLeftoverList(files, folder, kept);
+    files.removeTree(updateFolder(folder));
+}
+
+}  // namespace dkv::launcher

@@ -1,0 +1,113 @@
+// The update check and install threads, the restart into the new launcher
+// and the clean-up at start-up. The threads share nothing with the window:
+// each works on copies and hands heap records to it in posted messages; when
+// posting fails (the window is gone) the thread frees the record itself.
+#include <new>
+#include <thread>
+
+#include "launcher/release_query.h"
+#include "launcher/update_install.h"
+#include "launcher/win32/launcher_app.h"
+#include "launcher/win32/launcher_update_win.h"
+
+namespace dkv::launcher {
+namespace {
+
+template <typename Record>
+void post(HWND window, UINT message, Record* record) {
+    if (record && !PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(record))) delete record;
+}
+
+struct UpdateJob {
+    HWND window;
+    std::string folder;
+    ReleaseInfo release;
+};
+
+void runInstallJob(const UpdateJob& job) {
+    auto* result = new (std::nothrow) InstallResult;
+    if (!result) return;
+    result->tag = job.release.tag;
+    std::array<uint8_t, 64> key;
+    const bool haveKey = compiledUpdateKey(key);
+    CngSignatureVerifier verifier(key);
+    Win32UpdateFiles files;
+    WinHttpTransport http;
+    UpdateServices services{files, http, haveKey ? &verifier : nullptr,
+                            [window = job.window](const UpdateProgress& progress) {
+                                post(window, kMsgUpdateProgress, new (std::nothrow) UpdateProgress(progress));
+                            }};
+    try {
+        result->ok = installUpdate(services, job.folder, job.release, result->error);
+    } catch (const std::exception&) {
+        result->ok = false;
+        result->error = "the update ran out of memory";
+    }
+    post(job.window, kMsgInstallResult, result);
+}
+
+}  // namespace
+
+void cleanupLeftovers(const std::string& folder) {
+    Win32UpdateFiles files;
+    cleanupLeftovers(files, folder);
+}
+
+bool runUpdateCheck(HWND window) {
+    auto* result = new (std::nothrow) CheckResult;
+    if (!result) return false;
+    if (!updatesEnabled()) {
+        result->error = "updates are off in this build";
+    } else {
+        WinHttpTransport http;
+        try {
+            result->ok = fetchLatestRelease(http, kReleaseOwner, kReleaseRepository, kReleaseTagPrefix,
+                                            result->release, result->error);
+        } catch (const std::exception&) {
+            result->ok = false;
+            result->error = "the release check ran out of memory";
+        }
+    }
+    if (!PostMessageW(window, kMsgCheckResult, 0, reinterpret_cast<LPARAM>(result))) {
+        delete result;
+        return false;
+    }
+    return true;
+}
+
+bool startInstallThread(HWND window, const std::string& folder, const ReleaseInfo& release) {
+    try {
+        std::thread([job = UpdateJob{window, folder, release}] { runInstallJob(job); }).detach();
+        return true;
+    } catch (...) {
+        // No thread: the install ends at once with a failure, so the window
+        // does not stay in its installing state.
+        auto* result = new (std::nothrow) InstallResult;
+        if (result) {
+            result->tag = release.tag;
+            result->error = "could not start the update";
+        }
+        post(window, kMsgInstallResult, result);
+        return false;
+    }
+}
+
+bool relaunchLauncher(const std::string& folder) {
+    const std::string program = joinPath(folder, "Duskveil.exe");
+    Win32UpdateFiles files;
+    if (!files.isRegularFile(program)) return false;
+    std::u16string commandLine = u"\"" + utf8ToWide(program) + u"\"";
+    const std::u16string workingFolder = utf8ToWide(folder);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(wide(utf8ToWide(program)), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr,
+                        FALSE, 0, nullptr, wide(workingFolder), &startup, &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+}  // namespace dkv::launcher

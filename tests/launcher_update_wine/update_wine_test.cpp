@@ -1,0 +1,294 @@
+// The update's Windows parts under Wine, driven by launcher_update_probe.exe
+// of the Windows tree: CNG checks signatures that OpenSSL made with a key
+// pair made for this run; WinHTTP fetches from a local release server of
+// ours (plain http on localhost: the https handshake is not covered here);
+// a signed update installs on disk and each authentication failure leaves
+// the installation byte-identical. Needs the Windows tree
+// (DKV_WINDOWS_BUILD_DIR, else build/windows), wine, openssl and python3;
+// skipped otherwise.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "host/sha256.h"
+#include "launcher/update_signature.h"
+#include "tests/jar/test_util.h"
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+std::string quote(const std::string& s) { return "'" + s + "'"; }
+
+std::string winPath(const fs::path& p) {
+    std::string s = "Z:" + p.string();
+    for (char& c : s) {
+        if (c == '/') c = '\\';
+    }
+    return s;
+}
+
+std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+std::string hex(const uint8_t* b, size_t n) {
+    static const char* d = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        out += d[b[i] >> 4];
+        out += d[b[i] & 15];
+    }
+    return out;
+}
+
+// An ECDSA signature in DER (SEQUENCE of two INTEGERs) as raw r||s, 32 bytes each.
+Bytes derToRaw(const Bytes& der) {
+    Bytes raw;
+    size_t at = 2;
+    if (der.size() < 8 || der[0] != 0x30) return raw;
+    if (der[1] & 0x80) at += der[1] & 0x7F;
+    for (int i = 0; i < 2; ++i) {
+        if (at + 2 > der.size() || der[at] != 0x02) return {};
+        size_t len = der[at + 1];
+        size_t from = at + 2;
+        at = from + len;
+        while (len > 32 && der[from] == 0) {
+            ++from;
+            --len;
+        }
+        if (len > 32 || at > der.size()) return {};
+        raw.insert(raw.end(), 32 - len, 0);
+        raw.insert(raw.end(), der.begin() + std::ptrdiff_t(from), der.begin() + std::ptrdiff_t(from + len));
+    }
+    return raw;
+}
+
+std::map<std::string, Bytes> snapshot(const fs::path& dir) {
+    std::map<std::string, Bytes> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string rel = fs::relative(e.path(), dir).string();
+        out[rel + (e.is_directory() ? "/" : "")] = e.is_regular_file() ? jartest::readFile(e.path()) : Bytes{};
+    }
+    return out;
+}
+
+class UpdateUnderWine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* env = std::getenv("DKV_WINDOWS_BUILD_DIR");
+        const fs::path build = env ? fs::path(env) : fs::path(DKV_SOURCE_DIR) / "build" / "windows";
+        probe_ = build / "launcher_update_probe.exe";
+        if (!fs::exists(probe_)) GTEST_SKIP() << "no " << probe_;
+        for (const char* tool : {"wine", "openssl", "python3"}) {
+            if (!jartest::haveTool(tool)) GTEST_SKIP() << tool << " missing";
+        }
+        dir_ = fs::path(DKV_BINARY_DIR) / "launcher-update-wine";
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "served");
+        env_ = "WINEDEBUG=-all ";
+        if (!std::getenv("WINEPREFIX")) env_ += "WINEPREFIX=" + quote((fs::path(DKV_BINARY_DIR) / "update-wineprefix").string()) + " ";
+        key_ = makeKey("key");
+        otherKey_ = makeKey("other");
+        ASSERT_EQ(key_.size(), 128u);
+    }
+
+    void TearDown() override {
+        if (serverPid_ > 0) jartest::run("kill " + std::to_string(serverPid_) + " 2>/dev/null");
+    }
+
+    // A fresh P-256 key pair; returns the public point as hex (X then Y).
+    std::string makeKey(const std::string& name) {
+        const std::string pem = (dir_ / (name + ".pem")).string(), pub = (dir_ / (name + ".pub.der")).string();
+        if (jartest::run("openssl ecparam -name prime256v1 -genkey -noout -out " + quote(pem) + " 2>&1 && " +
+                         "openssl ec -in " + quote(pem) + " -pubout -outform DER -out " + quote(pub) + " 2>/dev/null") != 0) {
+            return {};
+        }
+        const Bytes der = jartest::readFile(pub);
+        // The SubjectPublicKeyInfo ends with the uncompressed point 04 || X || Y.
+        if (der.size() < 65 || der[der.size() - 65] != 0x04) return {};
+        return hex(der.data() + der.size() - 64, 64);
+    }
+
+    Bytes sign(const std::string& keyName, const std::string& text) {
+        const fs::path textFile = dir_ / "to-sign.txt", sig = dir_ / "sig.der";
+        jartest::writeFile(textFile, text);
+        EXPECT_EQ(jartest::run("openssl dgst -sha256 -sign " + quote((dir_ / (keyName + ".pem")).string()) +
+                               " -out " + quote(sig.string()) + " " + quote(textFile.string())),
+                  0);
+        return derToRaw(jartest::readFile(sig));
+    }
+
+    std::string probe(const std::string& args) {
+        std::string out;
+        jartest::run(env_ + "timeout 120 wine " + quote(probe_.string()) + " " + args + " 2>/dev/null", &out);
+        return out;
+    }
+
+    std::string lastLine(const std::string& out) {
+        const std::string t = trim(out);
+        const size_t cut = t.find_last_of('\n');
+        return trim(cut == std::string::npos ? t : t.substr(cut + 1));
+    }
+
+    // Starts the release server over dir_/served; the base URL.
+    std::string startServer() {
+        const fs::path portFile = dir_ / "port";
+        std::string pid;
+        jartest::run("python3 " + quote(std::string(DKV_SOURCE_DIR) + "/tests/launcher_update_wine/release_server.py") +
+                         " " + quote((dir_ / "served").string()) + " " + quote(portFile.string()) +
+                         " 600 >/dev/null 2>&1 & echo $!",
+                     &pid);
+        serverPid_ = std::atoi(pid.c_str());
+        for (int i = 0; i < 100 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string port;
+        jartest::run("cat " + quote(portFile.string()), &port);
+        return "http://localhost:" + trim(port);
+    }
+
+    fs::path probe_, dir_;
+    std::string env_, key_, otherKey_;
+    int serverPid_ = 0;
+};
+
+}  // namespace
+
+TEST_F(UpdateUnderWine, CngAcceptsOpenSslSignaturesAndNothingElse) {
+    const std::string text = dkv::launcher::signedUpdateText("v1.0.2", 1234, std::string(64, 'a'));
+    const Bytes sig = sign("key", text);
+    ASSERT_EQ(sig.size(), 64u);
+    jartest::writeFile(dir_ / "text.txt", text);
+    jartest::writeFile(dir_ / "good.sig", sig);
+    Bytes swapped(sig.begin() + 32, sig.end());
+    swapped.insert(swapped.end(), sig.begin(), sig.begin() + 32);
+    jartest::writeFile(dir_ / "swapped.sig", swapped);
+    jartest::writeFile(dir_ / "short.sig", Bytes(sig.begin(), sig.end() - 1));
+    jartest::writeFile(dir_ / "other.txt", dkv::launcher::signedUpdateText("v1.0.3", 1234, std::string(64, 'a')));
+    const std::string t = quote(winPath(dir_ / "text.txt"));
+    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + quote(winPath(dir_ / "good.sig")))), "valid");
+    EXPECT_EQ(trim(probe("verify " + otherKey_ + " " + t + " " + quote(winPath(dir_ / "good.sig")))), "invalid");
+    EXPECT_EQ(trim(probe("verify " + key_ + " " + quote(winPath(dir_ / "other.txt")) + " " +
+                         quote(winPath(dir_ / "good.sig")))),
+              "invalid");
+    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + quote(winPath(dir_ / "swapped.sig")))), "invalid");
+    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + quote(winPath(dir_ / "short.sig")))), "invalid");
+}
+
+TEST_F(UpdateUnderWine, WinHttpStatusesRedirectsLimitsAndCutBodies) {
+    jartest::writeFile(dir_ / "served" / "file.bin", jartest::fillerBytes(300000, 5));
+    const std::string base = startServer();
+    const std::string out = quote(winPath(dir_ / "got.bin"));
+    EXPECT_EQ(trim(probe("get " + base + "/file.bin " + out)), "ok 300000 300000");
+    EXPECT_EQ(jartest::readFile(dir_ / "got.bin"), jartest::fillerBytes(300000, 5));
+    EXPECT_EQ(trim(probe("get " + base + "/redirect/file.bin " + out)), "ok 300000 300000");
+    EXPECT_EQ(trim(probe("get " + base + "/status/404 text")), "error no release found (HTTP 404)");
+    EXPECT_EQ(trim(probe("get " + base + "/status/403 text")),
+              "error GitHub is rate-limiting this connection -- try again later");
+    EXPECT_EQ(trim(probe("get " + base + "/status/500 text")), "error server returned HTTP 500");
+    EXPECT_EQ(trim(probe("get " + base + "/big text")), "error the transfer was stopped");
+    EXPECT_EQ(trim(probe("get " + base + "/cut/file.bin " + out)), "error the transfer ended early (150000 of 300000 bytes)");
+    EXPECT_EQ(trim(probe("get nonsense text")), "error malformed URL");
+    EXPECT_EQ(trim(probe("get http://localhost:1/x text")), "error could not connect");
+}
+
+TEST_F(UpdateUnderWine, ASignedUpdateInstallsAndEachAuthenticationFailureLeavesTheInstallationAsItWas) {
+    // The release: built with Info-ZIP zip.
+    const fs::path rel = dir_ / "release";
+    fs::create_directories(rel / "bin");
+    jartest::writeFile(rel / "Duskveil.exe", std::string("new launcher"));
+    jartest::writeFile(rel / "bin" / "dusk_veil.exe", std::string("new game"));
+    jartest::writeFile(rel / "bin" / "extra.dll", jartest::fillerBytes(100000, 9));
+    ASSERT_EQ(jartest::run("cd " + quote(rel.string()) + " && zip -q -r -X " +
+                           quote((dir_ / "served" / "good.zip").string()) + " ."),
+              0);
+    const Bytes zip = jartest::readFile(dir_ / "served" / "good.zip");
+    const std::string digest = dkv::sha256Hex(zip);
+    jartest::writeFile(dir_ / "served" / "good.zip.sig",
+                       sign("key", dkv::launcher::signedUpdateText("v1.0.2", zip.size(), digest)));
+    Bytes tampered = zip;
+    tampered[tampered.size() / 2] ^= 0x20;
+    jartest::writeFile(dir_ / "served" / "tampered.zip", tampered);
+    fs::copy_file(dir_ / "served" / "good.zip.sig", dir_ / "served" / "tampered.zip.sig");
+    fs::copy_file(dir_ / "served" / "good.zip", dir_ / "served" / "unsigned.zip");
+    const std::string base = startServer();
+
+    const fs::path inst = dir_ / "install";
+    fs::create_directories(inst / "bin");
+    jartest::writeFile(inst / "Duskveil.exe", std::string("old launcher"));
+    jartest::writeFile(inst / "bin" / "dusk_veil.exe", std::string("old game"));
+    jartest::writeFile(inst / "launcher.cfg", std::string("scale=2\r\n"));
+    const auto before = snapshot(inst);
+    const std::string folder = quote(winPath(inst));
+
+    const struct {
+        const char* what;
+        std::string key, tag, url, sigUrl, error;
+    } failures[] = {
+        {"tampered archive", key_, "v1.0.2", base + "/tampered.zip", base + "/tampered.zip.sig",
+         "the download's signature does not match this release"},
+        {"wrong key", otherKey_, "v1.0.2", base + "/good.zip", base + "/good.zip.sig",
+         "the download's signature does not match this release"},
+        {"missing signature", key_, "v1.0.2", base + "/unsigned.zip", base + "/unsigned.zip.sig",
+         "could not download the update's signature: no release found (HTTP 404)"},
+        {"wrong tag", key_, "v1.0.3", base + "/good.zip", base + "/good.zip.sig",
+         "the download's signature does not match this release"},
+        {"truncated body", key_, "v1.0.2", base + "/cut/good.zip", base + "/good.zip.sig",
+         "the transfer ended early (" + std::to_string(zip.size() / 2) + " of " + std::to_string(zip.size()) +
+             " bytes)"},
+    };
+    for (const auto& f : failures) {
+        const std::string out = probe("install " + folder + " " + f.key + " " + f.tag + " " + f.url + " " + f.sigUrl);
+        EXPECT_EQ(lastLine(out), "error " + f.error) << f.what << "\n" << out;
+        EXPECT_EQ(snapshot(inst), before) << f.what;
+    }
+
+    const std::string out =
+        probe("install " + folder + " " + key_ + " v1.0.2 " + base + "/redirect/good.zip " + base + "/good.zip.sig");
+    EXPECT_EQ(lastLine(out), "ok") << out;
+    EXPECT_NE(out.find("progress Verifying the download\xE2\x80\xA6"), std::string::npos) << out;
+    EXPECT_EQ(jartest::readFile(inst / "Duskveil.exe"), jartest::readFile(rel / "Duskveil.exe"));
+    EXPECT_EQ(jartest::readFile(inst / "bin" / "extra.dll"), jartest::fillerBytes(100000, 9));
+    EXPECT_EQ(jartest::readFile(inst / "Duskveil.exe.old"), Bytes({'o', 'l', 'd', ' ', 'l', 'a', 'u', 'n', 'c', 'h', 'e', 'r'}));
+    EXPECT_TRUE(fs::exists(inst / "bin" / "dusk_veil.exe.old"));
+    EXPECT_FALSE(fs::exists(inst / "update"));
+    EXPECT_TRUE(fs::exists(inst / "update-leftovers.txt"));
+
+    // The next start removes the moved-aside copies; a link in the work
+    // folder goes as a link, never what it points to.
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(outside);
+    jartest::writeFile(outside / "precious.txt", std::string("keep"));
+    fs::create_directories(inst / "update");
+    fs::create_directory_symlink(outside, inst / "update" / "link");
+    EXPECT_EQ(trim(probe("cleanup " + folder)), "done");
+    EXPECT_FALSE(fs::exists(inst / "Duskveil.exe.old"));
+    EXPECT_FALSE(fs::exists(inst / "bin" / "dusk_veil.exe.old"));
+    EXPECT_FALSE(fs::exists(inst / "update-leftovers.txt"));
+    EXPECT_TRUE(fs::exists(outside / "precious.txt"));
+    EXPECT_TRUE(fs::exists(inst / "launcher.cfg"));
+}
+
+TEST_F(UpdateUnderWine, TheRestartStartsTheLauncherProgramInItsFolder) {
+    const fs::path stub = probe_.parent_path() / "launcher_stub_game.exe";
+    if (!fs::exists(stub)) GTEST_SKIP() << "no " << stub;
+    const fs::path inst = dir_ / "restart";
+    fs::create_directories(inst);
+    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "not started");
+    fs::create_directories(inst / "Duskveil.exe");  // a folder of that name
+    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "not started");
+    fs::remove(inst / "Duskveil.exe");
+    fs::copy_file(stub, inst / "Duskveil.exe");
+    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "started");
+    const fs::path record = inst / "stub-record.txt";
+    for (int i = 0; i < 200 && !(fs::exists(record) && fs::file_size(record) > 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::string text;
+    jartest::run("cat " + quote(record.string()), &text);
+    EXPECT_EQ(text, "\"" + winPath(inst / "Duskveil.exe") + "\"\n" + winPath(inst) + "\n");
+}
