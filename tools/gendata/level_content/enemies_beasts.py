@@ -1,4 +1,4 @@
-"""Charger and its boss variant, beast with swipe and blast (level 8)."""
+"""The charger and its boss variant (level 8)."""
 
 LEVELS = {}
 SHEET_ANIMS = {}

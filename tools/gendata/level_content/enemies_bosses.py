@@ -1,4 +1,4 @@
-"""Beam eye and its boss, the type-100 boss, type 90, cell blocks (level 4 and level 9)."""
+"""The boss of type 100 and type 90's block thrower and flying boss (levels 4 and 9, of kind 3)."""
 
 LEVELS = {}
 SHEET_ANIMS = {}

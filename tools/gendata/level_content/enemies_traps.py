@@ -1,4 +1,4 @@
-"""Chasing wisp, piston trap, crushers, beam turrets, floaters, caster, rail charger, hover gunner, portal grabber (level 7)."""
+"""Chasing wisp, piston trap, falling crushers and beam turrets (level 7)."""
 
 LEVELS = {}
 SHEET_ANIMS = {}
