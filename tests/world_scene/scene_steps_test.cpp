@@ -15,6 +15,7 @@
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
 #include "sprites/frame_sheet.h"
+#include "tests/support/body_sheet.h"
 #include "tests/support/fake_host.h"
 #include "tests/world_scene/recording_sheet.h"
 
@@ -106,8 +107,13 @@ TEST_F(SceneSteps, ArenaRingGrowsOrShrinksAndEndsOnItsTwentyFifthFrame) {
     }
 }
 
-TEST_F(SceneSteps, BurstGrowsThirtyAFrameThenTheChosenFormIsTaken) {
+// (At 240 the next frame takes the chosen form: the player tests cover
+// applyChosenForm on a staged level.)
+TEST_F(SceneSteps, BurstGrowsThirtyAFrameUpTo240) {
     Game::player = make<Actor>();
+    // The caster form is chosen; its sheet is a picture-less one.
+    Actor::s_chosenFormType = 14;
+    Game::s_frameSheets[Actor::s_typeSprite[14]] = uniformBodySheet(128, 20, 40);
     Game::modalActive = true;
     Game::s_modalType = 2;
     Game::s_effectCounter = 0;
@@ -128,9 +134,7 @@ TEST_F(SceneSteps, BurstGrowsThirtyAFrameThenTheChosenFormIsTaken) {
         }
         for (int i = 0; i < 20; ++i) jdk.nextInt();  // one jitter per sector (h / 12 > 0)
     }
-    paintSceneModalEffects();  // starts at 240: the form is taken (the event ends)
     EXPECT_EQ(Game::s_effectCounter, 240);
-    EXPECT_FALSE(Game::modalActive);
     Ref<Random> random = Game::random;
     EXPECT_EQ(random->nextInt(), jdk.nextInt());
 }

@@ -316,7 +316,7 @@ GENERIC_ENCODINGS = [S.ENC_4BPP, S.ENC_8BPP, S.ENC_RLE_RUNS, S.ENC_RLE_LITERALS,
 def generic_sprite(n):
     """Sprite n of pack "/2" for numbers the boot does not read: 24 numbered frames and
     24 animations (45 for sheet 9, whose actors use animations up to 44), a colour of its
-    own, encodings varying with n."""
+    own (four palettes: enemies take the palette of their grade), encodings varying with n."""
     plan = SheetPlan(frames=24, anims=level_content.sheet_anim_count(n, 45 if n == 9 else 24),
                      pictures=8, box=(16, 16))
     if n == 0:
@@ -327,7 +327,7 @@ def generic_sprite(n):
     enc = GENERIC_ENCODINGS[n % len(GENERIC_ENCODINGS)]
     sh.encoding = enc
     hue = ((n * 53) % 200 + 40, (n * 97) % 200 + 40, (n * 151) % 200 + 40)
-    pals = _theme(*hue, palettes=2)
+    pals = _theme(*hue, palettes=4)
     if enc == S.ENC_1BPP:
         # Two colours only: boxes are drawn in fill/edge remapped to 0/1.
         pals = [[T, p[1]] for p in pals]

@@ -75,6 +75,11 @@ def _level3(width, height):
     r.append([68, next(uid), 480, 200, 0, ZONE, -20, -20, 40, 40, SQUAD_PATTERN_INDEX[11], 3, 0, 0])
     r.append([52, next(uid), 540, FLOOR, 0, 0, 99])
     r.append([21, next(uid), 560, FLOOR, 34, 0])
+    # The squad spawners and the nest make soldiers and flyers, whose sheets a
+    # level loads only for the types its records name: one idle soldier and one
+    # idle flyer (no zone, so nothing wakes them) in the top corner.
+    r.append([1, next(uid), 770, 60, 0, 1, 0, 0, 0, 0, 4, 0, -1])
+    r.append([2, next(uid), 750, 60, 0, 1, 0, 0, 0, 0, 0, 0, -1])
     return {'records': r}
 
 
