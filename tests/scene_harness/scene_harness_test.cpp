@@ -111,11 +111,7 @@ TEST_P(SceneHarness, GroundTilesSitWhereTheCameraPutsThem) {
     if (width == 240) EXPECT_EQ(bestOffset, 0);
 
     // Nothing of the white the images start with is left in the playfield
-    // above the ground. (At width 240 without interpolation the back layer
-    // comes from the tile cache, and the generated back layer, 9 rows high,
-    // does not fill a 320-px view; wider screens and the in-between image
-    // draw it as a backdrop over the whole playfield.)
-    if (!mid && width == 240) return;
+    // above the ground.
     int white = 0;
     for (int y = 0; y < sy; ++y)
         for (int x = 0; x < width; ++x)

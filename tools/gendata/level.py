@@ -1,7 +1,7 @@
 """Level data: map layers (three entries: tiles, size, transforms), object lists and
 cinematic tables, and the level packs "/3".."/19" built from them.
 
-Played levels 0..10 and 16 use the full layout (map 40 x 18 cells, far and back layers 20 x 9) (level pack entries 0..10, tileset pack
+Played levels 0..10 and 16 use the full layout (map 40 x 18 cells, far and back layers 20 x 17) (level pack entries 0..10, tileset pack
 entries 11..16; the packs that serve as both hold all 17).  Areas 11..15 (packs "/14".."/18")
 use the backdrop layout: bottom 0..2, upper 3..5, far 6..8, back 9..11.
 """
@@ -156,8 +156,10 @@ def full_level_entries(level, seed=0, width=40, height=18):
         elif kind == 'bottom':
             layer = _edit_layer(layer, width, tiles)
         entries += list(layer)
+    # The far and back layers are placed by their size relative to the map
+    # (less 16 and 17 rows): 17 rows keep them over the whole view.
     for kind in ('far', 'back'):
-        entries += list(demo_layer(width // 2, height // 2, kind, level + seed))
+        entries += list(demo_layer(width // 2, 17, kind, level + seed))
     return entries
 
 
