@@ -7,7 +7,10 @@
 #include "actors/core/player_control.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
-#include "game/world/pending_levels.h"
+#include "game/world/camera.h"
+#include "game/world/game_math.h"
+#include "game/world/tile_layers.h"
+#include "game/world/wide_screen.h"
 #include "runtime/java_math.h"
 
 namespace dkv {

@@ -61,6 +61,11 @@ void setWeaponAura(int32_t aura) {
     Game::s_auraActor = player->createActor(39, 17, anim, 0, 0, 303, false);
 }
 
+int32_t finisherChance() {
+    if (Actor::s_freeMode) return 100;
+    return Actor::s_finisherChanceByLevel[Actor::s_upgradeTrack3[Actor::s_currentWeapon]];
+}
+
 int32_t rollPlayerDamage() {
     const int32_t r = randomRange(9, 12);
     switch (Actor::s_currentWeapon) {

@@ -16,6 +16,8 @@ class Actor;
 bool switchWeapon(int32_t n);
 // The aura actor on the player for an aura number.
 void setWeaponAura(int32_t aura);
+// Finisher chance of the current weapon, in percent (100 in free mode).
+int32_t finisherChance();
 // Damage of one player attack with the current weapon and its level.
 int32_t rollPlayerDamage();
 // Pays `cost` magic points; false (nothing paid) when they do not suffice.

@@ -3,7 +3,8 @@
 // the grab struggle, the damage of effect actors, and the two spawn
 // operations other objects use to bring enemies into play.
 #include "actors/core/actor.h"
-#include "actors/types/pending_enemybase.h"
+#include "actors/core/player_forms.h"
+#include "game/world/pending_cine.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"

@@ -6,7 +6,10 @@
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/world/cinematic_runner.h"
-#include "game/world/pending_levels.h"
+#include "game/world/camera.h"
+#include "game/world/game_math.h"
+#include "game/world/tile_layers.h"
+#include "game/world/wide_screen.h"
 #include "game/world/resource_pack.h"
 #include "runtime/java_math.h"
 
