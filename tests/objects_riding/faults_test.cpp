@@ -50,7 +50,7 @@ TEST(RidingFaults, ThreeHundredTicksWithoutAThrow) {
     for (int32_t kind : {0, 2}) {
         FloorStage s;
         s.level.setKind(kind);
-        installTrigTable();
+        installCosineTable();
         addFaultyObjects(s.level);
         // Bridges rest out of the update pass: start each once by hand.
         for (int32_t i = 0; i < Game::actorCount; ++i) {

@@ -167,7 +167,7 @@ TEST(ShuttleLift, WithoutAZoneStaysPut) {
 struct SwingStage : FloorStage {
     Ref<Actor> swing;
     explicit SwingStage(int32_t mode, int32_t y = 100) {
-        installTrigTable();
+        installCosineTable();
         swing = level.addObject({50, 10, 200, y, 0, 0, -80, 2, 1, 30, mode, 1});
     }
 };

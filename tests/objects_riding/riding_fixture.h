@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <numbers>
 
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -27,16 +29,6 @@ inline bool inActorTable(const Ref<Actor>& a) {
         if (Game::actors[i] == a) return true;
     }
     return false;
-}
-
-// The game's trigonometry table as the data set holds it: 256 entries of
-// 256 cos(2 pi i / 256), rounded half away from zero.
-inline void installTrigTable() {
-    Game::s_sineTable = newIntArray(256);
-    for (int32_t i = 0; i < 256; ++i) {
-        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
-        Game::s_sineTable[i] = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
-    }
 }
 
 // The animation an actor shows from its next animation step on.

@@ -8,6 +8,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -25,16 +26,6 @@ void keys(int32_t held, int32_t pressed = 0) {
     Game::s_keysPressed = pressed;
 }
 
-// The angle table of the data set: 256 times the cosine of i/256 of a turn,
-// rounded half away from zero.
-void loadCosineTable() {
-    Game::s_sineTable = newIntArray(256);
-    for (int32_t i = 0; i < 256; ++i) {
-        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
-        Game::s_sineTable[i] = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
-    }
-}
-
 bool inActorTable(const Ref<Actor>& a) {
     for (int32_t i = 0; i < Game::actorCount; ++i) {
         if (Game::actors[i] == a) return true;
@@ -48,7 +39,7 @@ struct FormStage {
     Ref<Actor> player;
     explicit FormStage(int32_t form, int32_t x = 100, int32_t y = kFloorY) {
         level.fillRows(14, 15, 24);
-        loadCosineTable();
+        installCosineTable();
         player = level.placePlayer(x, y);
         keys(0);
         level.tick(2);

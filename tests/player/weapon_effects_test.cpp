@@ -10,6 +10,7 @@
 #include "game/world/actor_tables.h"
 #include "sprites/frame_sheet.h"
 #include "tests/support/body_sheet.h"
+#include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -30,15 +31,6 @@ bool inActorTable(const Ref<Actor>& a) {
     return false;
 }
 
-// The angle table of the data set: 256 times the cosine of i/256 of a turn.
-void loadCosineTable() {
-    Game::s_sineTable = newIntArray(256);
-    for (int32_t i = 0; i < 256; ++i) {
-        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
-        Game::s_sineTable[i] = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
-    }
-}
-
 // Effects of sheet 17 whose animations last three ticks; the shot
 // animation 13 has four frames.
 struct EffectStage {
@@ -52,7 +44,7 @@ struct EffectStage {
         for (int32_t i = 0; i < 128; ++i) s->animFrames[5 * i + 1] = 3;
         s->animFrameCounts[13] = 4;
         Game::s_frameSheets[17] = s;
-        loadCosineTable();
+        installCosineTable();
     }
     Ref<Actor> effect(int32_t anim, int32_t x, int32_t y = kFloorY) {
         Ref<Actor> e = level.create(39, 17, anim, x, y);
