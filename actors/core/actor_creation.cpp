@@ -245,7 +245,9 @@ void Actor::initByType(const Arr<int16_t>& record, bool fromLevel, int32_t initi
                 targetX = positionX;
                 targetY = positionY;
                 work1 = positionY - 50;
-                timerB = collisionBounds[1];
+                // The top of the body box, measured now: the box is built
+                // only after the per-type setup.
+                timerB = updateCollisionBounds()[1];
             }
             break;
         case 10:

@@ -18,24 +18,10 @@ bool isTrackedBelowView() {
 }
 
 
-// Type 5: nothing to reset.
-void Actor::resetType5() {}
 
-
-// Type 4: no behaviour yet.
-void Actor::updateType4() {}
-
-// Type 5: no behaviour yet.
-void Actor::updateType5() {}
 
 // Type 8: no behaviour yet.
 void Actor::updateType8() {}
-
-// Type 9: no behaviour yet.
-void Actor::updateType9() {}
-
-// Type 10: no behaviour yet.
-void Actor::updateType10() {}
 
 // Type 11: no behaviour yet.
 void Actor::updateType11() {}

@@ -14,6 +14,10 @@ namespace dkv {
 bool enterStateType1(Actor& a, int32_t newState);   // ground soldier
 bool enterStateType2(Actor& a, int32_t newState);   // flying enemy
 bool enterStateType3(Actor& a, int32_t newState);   // bomb thrower
+bool enterStateType4(Actor& a, int32_t newState);   // chasing wisp
+bool enterStateType5(Actor& a, int32_t newState);   // piston trap
+bool enterStateType9(Actor& a, int32_t newState);   // falling crusher
+bool enterStateType10(Actor& a, int32_t newState);  // beam turret
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
 bool enterStateType19(Actor& a, int32_t newState);  // shot of the flying enemy

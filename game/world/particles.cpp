@@ -69,6 +69,9 @@ void respawnAmbientParticles(bool initial) {
 
 void paintParticlesA() {
     if (Game::levelIndex < 6 || Game::levelIndex > 9) return;
+    // The level loads sheet 44 only for the objects drawn with it; a level
+    // without them shows no particles instead of failing every frame.
+    if (!Game::s_frameSheets[44]) return;
     Arr<int16_t> px = Game::s_particleX;
     Arr<int16_t> py = Game::s_particleY;
     Arr<int8_t> vx = Game::s_particleVx;

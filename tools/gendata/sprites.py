@@ -327,7 +327,7 @@ def generic_sprite(n):
     enc = GENERIC_ENCODINGS[n % len(GENERIC_ENCODINGS)]
     sh.encoding = enc
     hue = ((n * 53) % 200 + 40, (n * 97) % 200 + 40, (n * 151) % 200 + 40)
-    pals = _theme(*hue, palettes=4)
+    pals = _theme(*hue, palettes=level_content.sheet_palette_count(n, 4))
     if enc == S.ENC_1BPP:
         # Two colours only: boxes are drawn in fill/edge remapped to 0/1.
         pals = [[T, p[1]] for p in pals]
@@ -370,7 +370,9 @@ def png_per_image_sprite(n):
     sh.add_frame([Part(0, -12, -12)])
     sh.add_frame([Part(1, -10, -10)])
     sh.add_frame([Part(0, -24, -12), Part(1, 0, -10)])
-    sh.add_anim([AnimFrame(0, 2), AnimFrame(1, 2), AnimFrame(2, 2)])
+    # One animation, repeated as often as the actors drawn with the sheet need.
+    for _ in range(level_content.sheet_anim_count(n, 1)):
+        sh.add_anim([AnimFrame(0, 2), AnimFrame(1, 2), AnimFrame(2, 2)])
     return sh
 
 
