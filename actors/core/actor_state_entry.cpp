@@ -38,6 +38,9 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 1: return enterStateType1(a, newState);
         case 2: return enterStateType2(a, newState);
         case 3: return enterStateType3(a, newState);
+        case 13: return enterStateType13(a, newState);
+        case 14: return enterStateType14(a, newState);
+        case 15: return enterStateType15(a, newState);
         case 16: return enterStateType16(a, newState);
         case 18: return enterStateType18(a, newState);
         case 19: return enterStateType19(a, newState);
@@ -58,12 +61,12 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
             // its rows follow.
             a.stopMotion();
             a.facePlayerExact();
-            return true;
+            return enterStateType92(a, newState);
         case 99:
             // Every entry of type 99 first turns to the player; its rows
             // follow.
             a.facePlayerExact();
-            return true;
+            return enterStateType99(a, newState);
         default: return true;
     }
 }

@@ -14,6 +14,9 @@ namespace dkv {
 bool enterStateType1(Actor& a, int32_t newState);   // ground soldier
 bool enterStateType2(Actor& a, int32_t newState);   // flying enemy
 bool enterStateType3(Actor& a, int32_t newState);   // bomb thrower
+bool enterStateType13(Actor& a, int32_t newState);  // floater
+bool enterStateType14(Actor& a, int32_t newState);  // freezable caster
+bool enterStateType15(Actor& a, int32_t newState);  // rail charger
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
 bool enterStateType19(Actor& a, int32_t newState);  // shot of the flying enemy
@@ -23,5 +26,7 @@ bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
 bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
 bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
 bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
+bool enterStateType92(Actor& a, int32_t newState);  // hover gunner (after its shared stop and turn)
+bool enterStateType99(Actor& a, int32_t newState);  // portal grabber (after its shared turn)
 
 }  // namespace dkv
