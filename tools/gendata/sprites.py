@@ -327,7 +327,7 @@ def generic_sprite(n):
     enc = GENERIC_ENCODINGS[n % len(GENERIC_ENCODINGS)]
     sh.encoding = enc
     hue = ((n * 53) % 200 + 40, (n * 97) % 200 + 40, (n * 151) % 200 + 40)
-    pals = _theme(*hue, palettes=2)
+    pals = _theme(*hue, palettes=level_content.sheet_palette_count(n, 2))
     if enc == S.ENC_1BPP:
         # Two colours only: boxes are drawn in fill/edge remapped to 0/1.
         pals = [[T, p[1]] for p in pals]

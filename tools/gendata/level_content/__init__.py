@@ -8,7 +8,9 @@ module defines:
                'cells':   {(column, row): collision code} edits of the collision layer,
                'tiles':   {(column, row): tile} edits of the bottom layer (drawn ground);
   SHEET_ANIMS  {sprite number: animation count} the group's actors need at least
-               (optional; the generic sheets have 24 animations).
+               (optional; the generic sheets have 24 animations);
+  SHEET_PALETTES {sprite number: palette count} the group's actors need at least
+               (optional; the generic sheets have 2 palettes).
 
 UIDs: module k of GROUPS gives its records UIDs from 100 * (k + 1) on, so groups that share
 a level never clash; the player keeps UID 0.
@@ -46,4 +48,12 @@ def sheet_anim_count(sprite, default):
     n = default
     for g in GROUPS:
         n = max(n, getattr(g, 'SHEET_ANIMS', {}).get(sprite, 0))
+    return n
+
+
+def sheet_palette_count(sprite, default):
+    """The palette count of a generic sheet: the default or what a group needs."""
+    n = default
+    for g in GROUPS:
+        n = max(n, getattr(g, 'SHEET_PALETTES', {}).get(sprite, 0))
     return n
