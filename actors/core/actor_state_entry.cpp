@@ -42,6 +42,9 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 5: return enterStateType5(a, newState);
         case 9: return enterStateType9(a, newState);
         case 10: return enterStateType10(a, newState);
+        case 13: return enterStateType13(a, newState);
+        case 14: return enterStateType14(a, newState);
+        case 15: return enterStateType15(a, newState);
         case 16: return enterStateType16(a, newState);
         case 18: return enterStateType18(a, newState);
         case 19: return enterStateType19(a, newState);
@@ -62,12 +65,12 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
             // its rows follow.
             a.stopMotion();
             a.facePlayerExact();
-            return true;
+            return enterStateType92(a, newState);
         case 99:
             // Every entry of type 99 first turns to the player; its rows
             // follow.
             a.facePlayerExact();
-            return true;
+            return enterStateType99(a, newState);
         default: return true;
     }
 }

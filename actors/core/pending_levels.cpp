@@ -26,15 +26,6 @@ void Actor::updateType8() {}
 // Type 11: no behaviour yet.
 void Actor::updateType11() {}
 
-// Type 13: no behaviour yet.
-void Actor::updateType13() {}
-
-// Type 14: no behaviour yet.
-void Actor::updateType14() {}
-
-// Type 15: no behaviour yet.
-void Actor::updateType15() {}
-
 
 // Type 61: no behaviour yet.
 void Actor::updateType61() {}
@@ -55,12 +46,6 @@ void Actor::updateType83() {}
 // Type 90: no behaviour yet.
 void Actor::updateType90() {}
 
-// Type 92: no behaviour yet.
-void Actor::updateType92() {}
-
-
-// Type 99: no behaviour yet.
-void Actor::updateType99() {}
 
 // Type 100: no behaviour yet.
 void Actor::updateType100() {}
@@ -70,9 +55,6 @@ void Actor::updateType39Anim37to47() {}
 
 // Type -102: no behaviour yet.
 void Actor::updateTypeNeg102() {}
-
-// Type -41: no behaviour yet.
-void Actor::updateTypeNeg41() {}
 
 // Type -40: no behaviour yet.
 void Actor::updateTypeNeg40() {}

@@ -18,6 +18,9 @@ bool enterStateType4(Actor& a, int32_t newState);   // chasing wisp
 bool enterStateType5(Actor& a, int32_t newState);   // piston trap
 bool enterStateType9(Actor& a, int32_t newState);   // falling crusher
 bool enterStateType10(Actor& a, int32_t newState);  // beam turret
+bool enterStateType13(Actor& a, int32_t newState);  // floater
+bool enterStateType14(Actor& a, int32_t newState);  // freezable caster
+bool enterStateType15(Actor& a, int32_t newState);  // rail charger
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
 bool enterStateType19(Actor& a, int32_t newState);  // shot of the flying enemy
@@ -27,5 +30,7 @@ bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
 bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
 bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
 bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
+bool enterStateType92(Actor& a, int32_t newState);  // hover gunner (after its shared stop and turn)
+bool enterStateType99(Actor& a, int32_t newState);  // portal grabber (after its shared turn)
 
 }  // namespace dkv

@@ -1,0 +1,307 @@
+// The floater (type 13), the freezable caster (type 14) and the rail charger
+// (type 15) on a staged level: the floater's variants, wave and pickup
+// scatter; the caster's cast and cooldown and the slide of a pushed block;
+// the charger's trigger, its stops and its patrol pauses.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/flow/game_statics.h"
+#include "game/world/actor_tables.h"
+#include "tests/support/staging_level.h"
+
+namespace dkv::test {
+namespace {
+
+void moveTo(const Ref<Actor>& a, int32_t x, int32_t y) {
+    a->positionX = x;
+    a->positionY = y;
+    a->fixedX = x << 8;
+    a->fixedY = y << 8;
+    a->updateCollisionBounds();
+}
+
+// Actors of a type (and animation); the defeat loot of respawn, which
+// expires (state 106), is not counted.
+int32_t countType(int32_t type, int32_t anim = -1) {
+    int32_t n = 0;
+    for (int32_t i = 0; i < Game::actorCount; ++i) {
+        const Ref<Actor>& a = Game::actors[i];
+        if (!a || a->type != type || a->state == 106) continue;
+        const int32_t shown = a->pendingAnimationId >= 0 ? a->pendingAnimationId : a->animationId;
+        if (anim < 0 || shown == anim || a->animationId == anim) ++n;
+    }
+    return n;
+}
+
+struct Stage {
+    StagingLevel level{40, 16};
+    Ref<Actor> player;
+    Stage() {
+        level.fillRows(14, 15, 24);
+        player = level.placePlayer(100, 279);
+        player->onGround = true;
+        player->updateCollisionBounds();
+        Arr<int32_t> off = newIntArray(4);
+        for (int32_t k = 0; k < 4; ++k) off[k] = -1000;
+        player->attackBounds = off;
+        Game::s_frameMs = 50;
+        Game::maxHealth = 60;
+        Game::health = 60;
+        Actor::s_playerInvulnerableTimer = 0;
+    }
+    // Zone over the whole map; `variantIndex` is record value 10.
+    Ref<Actor> floater(int32_t x, int32_t y, int32_t variantIndex) {
+        return level.addObject({13, 40, x, y, 0, 0x8, -x, -y, 800, 320, variantIndex, 0});
+    }
+    Ref<Actor> caster(int32_t x) {
+        Ref<Actor> a = level.addObject({14, 41, x, 279, 0, 0x8 | 1, -x, -279, 800, 320, 0, 0});
+        a->state = 0;
+        a->flags &= ~0x80;
+        a->onGround = true;
+        return a;
+    }
+    // A charger on the rail x 400..560 (feet on the floor).
+    Ref<Actor> charger(int32_t x, bool facingLeft) {
+        return level.addObject({15, 42, x, 279, 0, 0x8 | (facingLeft ? 1 : 0), 400 - x, -40, 160, 40});
+    }
+};
+
+// ---- type 13 ----
+
+TEST(Floater, VariantZeroSettlesAtOnce) {
+    Stage s;
+    Ref<Actor> a = s.floater(300, 150, 0);
+    a->updateType13();
+    EXPECT_EQ(a->state, 101);
+    EXPECT_EQ(a->targetY, 150);
+}
+
+TEST(Floater, DriftHeadsForThePlayersBodyCentre) {
+    struct Case {
+        int32_t cx, cy, vx, vy;
+    };
+    // From (300, 150): straight down 100 px, straight left 60 px, on it.
+    // approxDistance along an axis is (1007 * v + 512) >> 10: 100 -> 98 and
+    // 60 -> 59, so the speed is 100 * 256 / 98 = 261 and 60 * 256 / 59 = 260.
+    const Case cases[] = {{300, 250, 0, 261}, {240, 150, -260, 0}, {300, 150, 0, 0}};
+    for (const Case& c : cases) {
+        Stage s;
+        Ref<Actor> a = s.floater(300, 150, 2);  // code 2: variant 1
+        a->state = 103;
+        s.player->boxCenterX = c.cx;
+        s.player->boxCenterY = c.cy;
+        a->updateType13();
+        EXPECT_EQ(a->velocityX, c.vx) << c.cx << " " << c.cy;
+        EXPECT_EQ(a->velocityY, c.vy) << c.cx << " " << c.cy;
+    }
+}
+
+// The data set's trigonometry table: 256 entries of 256 cos(2 pi i / 256),
+// rounded half away from zero; cosDeg(d) reads entry ((90 - d) mod 360) *
+// 256 / 360 of it.
+void installTrigTable() {
+    Game::s_sineTable = newIntArray(256);
+    for (int32_t i = 0; i < 256; ++i) {
+        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
+        Game::s_sineTable[i] = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
+    }
+}
+
+TEST(Floater, WaveRidesTheCosineOfTheDistanceTravelled) {
+    // positionY = targetY + ((cosDeg(2 (targetX - x)) * 30) >> 8): 0 px
+    // behind the start reads entry 64 (0), 45 px entry 0 (256), 135 px
+    // (270 degrees: 180 after the shift) entry 128 (-256).
+    struct Case {
+        int32_t behind, dy;
+    };
+    const Case cases[] = {{0, 0}, {45, 30}, {135, -30}};
+    for (const Case& c : cases) {
+        Stage s;
+        installTrigTable();
+        Ref<Actor> region = s.level.addObject({22, 20, 0, 0, 0, 0x8, 0, 0, 800, 320, 0, 0});
+        region->updateCollisionBounds();
+        region->collisionBounds[0] = 0;
+        region->collisionBounds[1] = 0;
+        region->collisionBounds[2] = 800;
+        region->collisionBounds[3] = 320;
+        Game::s_focusActor = region;
+        Ref<Actor> a = s.floater(400, 150, 21);  // code 6: variant 3
+        a->facingLeft = true;
+        a->updateType13();
+        ASSERT_EQ(a->state, 106);
+        EXPECT_EQ(a->direction, 1);
+        EXPECT_NE(a->flags & 0x10, 0);
+        moveTo(a, 400 - c.behind, 150);
+        a->updateType13();
+        EXPECT_EQ(a->velocityX, -512);
+        EXPECT_EQ(a->positionY, 150 + c.dy) << c.behind;
+    }
+}
+
+TEST(Floater, DefeatedDrifterScattersTwiceItsCounts) {
+    Stage s;
+    Ref<Actor> a = s.floater(300, 150, 2);  // variant 1
+    a->work4 = 1;  // animation 0
+    a->work2 = 2;  // animation 2
+    a->work3 = 0;  // animation 4
+    a->work5 = 1;  // animation 5
+    a->state = 3;
+    a->updateType13();
+    EXPECT_EQ(countType(35), 8);
+    EXPECT_EQ(countType(35, 0), 2);
+    EXPECT_EQ(countType(35, 2), 4);
+    EXPECT_EQ(countType(35, 4), 0);
+    EXPECT_EQ(countType(35, 5), 2);
+}
+
+TEST(Floater, DefeatedBurstFloaterLeavesNoPickups) {
+    Stage s;
+    Ref<Actor> a = s.floater(300, 150, 6);  // code 4: variant 2
+    a->work4 = 3;
+    a->state = 3;
+    a->updateType13();
+    EXPECT_EQ(countType(35), 0);
+}
+
+// ---- type 14 ----
+
+TEST(Caster, CastsOnceAfterTheWindUpThenWaits3500) {
+    Stage s;
+    Ref<Actor> a = s.caster(200);
+    a->setStateNow(102);
+    EXPECT_EQ(a->timerB, 100);
+    a->updateType14();  // timerB 50: not yet
+    EXPECT_EQ(countType(18), 0);
+    EXPECT_EQ(a->state, 102);
+    a->updateType14();  // timerB 0: the cast
+    EXPECT_EQ(countType(18), 1);
+    EXPECT_TRUE(a->flagFx);
+    EXPECT_EQ(a->state, 103);
+    EXPECT_EQ(a->timerB, 3500);
+    // Back to walking: the player in reach does not start a new cast while
+    // the cooldown runs.
+    a->setStateNow(101);
+    moveTo(s.player, 170, 279);
+    a->timerB = 100;
+    a->updateType14();  // 50 left
+    EXPECT_EQ(a->state, 101);
+    a->updateType14();  // run out
+    EXPECT_EQ(a->state, 102);
+}
+
+TEST(Caster, APushedBlockSlidesAndBrakes) {
+    struct Case {
+        int32_t vx, brake;
+        int32_t vxAfter, accelAfter;
+    };
+    const Case cases[] = {
+        {768, -64, 768, -64},   // sliding right, braking
+        {-768, 64, -768, 64},   // sliding left, braking
+        {64, 64, 0, 0},         // braked past zero: stops
+        {0, -64, 0, 0},         // at rest
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        Ref<Actor> a = s.caster(200);
+        a->state = 106;
+        a->velocityX = c.vx;
+        a->work4 = c.brake;
+        a->updateType14();
+        EXPECT_EQ(a->velocityX, c.vxAfter) << c.vx << " " << c.brake;
+        EXPECT_EQ(a->accelX, c.accelAfter) << c.vx << " " << c.brake;
+    }
+}
+
+// ---- type 15 ----
+
+TEST(RailCharger, ChargesOnlyAtAHangingPlayerInFrontAtItsHeight) {
+    struct Case {
+        int32_t playerX, playerY;
+        bool hanging;
+        bool charges;
+    };
+    const Case cases[] = {
+        {320, 279, true, true},    // 160 px ahead, hanging, at its height
+        {319, 279, true, false},   // 161 px
+        {380, 279, false, false},  // on the ground
+        {380, 200, true, false},   // too high: its feet are below the body box
+        {380, 300, true, true},    // the body box 260..300 holds y 279
+        {600, 279, true, false},   // behind it
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        Ref<Actor> a = s.charger(480, true);
+        moveTo(s.player, c.playerX, c.playerY);
+        s.player->isHeld = c.hanging;
+        a->updateType15();
+        EXPECT_EQ(a->state, c.charges ? 104 : 0) << c.playerX << " " << c.playerY;
+        if (c.charges) {
+            EXPECT_EQ(a->timerA, 1000);
+        } else {
+            EXPECT_EQ(a->velocityX, -512) << c.playerX;
+        }
+    }
+}
+
+TEST(RailCharger, ChargeStops30PxBeforeTheRailEnd) {
+    // Rail x 400..560; the body box is x - 10 .. x + 10.
+    struct Case {
+        int32_t x;
+        bool facingLeft;
+        int32_t state, vx;
+    };
+    const Case cases[] = {
+        {440, true, 0, 0},        // body x1 430 = 400 + 30
+        {441, true, 104, -1536},  // x1 431
+        {520, false, 0, 0},       // body x2 530 = 560 - 30
+        {519, false, 104, 1536},
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        Ref<Actor> a = s.charger(c.x, c.facingLeft);
+        moveTo(s.player, c.x + (c.facingLeft ? -100 : 100), 279);
+        s.player->isHeld = true;
+        a->setStateNow(104);
+        a->timerA = 1000;
+        a->updateType15();
+        EXPECT_EQ(a->state, c.state) << c.x;
+        EXPECT_EQ(a->velocityX, c.vx) << c.x;
+    }
+}
+
+TEST(RailCharger, ChargeEndsAfter1000Ms) {
+    Stage s;
+    Ref<Actor> a = s.charger(530, true);
+    moveTo(s.player, 440, 279);
+    s.player->isHeld = true;
+    a->setStateNow(104);
+    a->timerA = 1000;
+    for (int32_t k = 0; k < 20; ++k) {
+        a->updateType15();
+        ASSERT_EQ(a->state, 104) << k;  // timerA reaches 0, not below
+        moveTo(a, 530, 279);
+    }
+    a->updateType15();
+    EXPECT_EQ(a->state, 0);
+}
+
+TEST(RailCharger, PatrolPausesAtTheRailEndThenTurns) {
+    Stage s;
+    Ref<Actor> a = s.charger(550, false);  // body x2 560: at the right end
+    moveTo(s.player, 450, 279);  // near (a far player ends every pause), on the ground
+    a->updateType15();
+    EXPECT_EQ(a->state, 105);
+    EXPECT_EQ(a->velocityX, 0);
+    EXPECT_EQ(a->timerB, 1000);
+    for (int32_t k = 0; k < 20; ++k) a->updateType15();
+    EXPECT_EQ(a->state, 105);  // timerB 0
+    a->updateType15();
+    EXPECT_EQ(a->state, 0);
+    EXPECT_TRUE(a->facingLeft);
+    a->updateType15();
+    EXPECT_EQ(a->velocityX, -512);
+}
+
+}  // namespace
+}  // namespace dkv::test
