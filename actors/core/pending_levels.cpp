@@ -37,9 +37,6 @@ void Actor::updateType9() {}
 // Type 10: no behaviour yet.
 void Actor::updateType10() {}
 
-// Type 11: no behaviour yet.
-void Actor::updateType11() {}
-
 // Type 13: no behaviour yet.
 void Actor::updateType13() {}
 
