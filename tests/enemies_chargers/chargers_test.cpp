@@ -142,6 +142,29 @@ TEST(ChargerEntry, GrabHoldsThePlayerUnlessItIsAlreadyDown) {
     }
 }
 
+TEST(ChargerWatch, StripReaches240PxAheadAndPicksTheAttack) {
+    // The charger at x 300 facing left: body 290..310, its strip 240 px long
+    // from 5 px inside its front edge: x 55..295. The player's body is 20 px
+    // wide, so a player at x 45 touches the strip and one at x 44 does not.
+    struct Case {
+        int32_t variantIndex, playerX, tableIndex, next;
+    };
+    const Case cases[] = {
+        {6, 44, 0, 154},  {6, 45, 0, 150},   // variant 2 dashes
+        {0, 45, 0, 115},  {0, 45, 1, 150},   // variant 0 throws unless its throw is out
+        {0, 280, 0, 115},
+    };
+    for (const Case& c : cases) {
+        Stage st(c.variantIndex, 300, c.playerX);
+        st.charger->setStateNow(154);
+        st.charger->tableIndex = c.tableIndex;
+        st.step();
+        EXPECT_EQ(st.charger->state, c.next) << c.variantIndex << " " << c.playerX << " " << c.tableIndex;
+        EXPECT_TRUE(st.charger->facingLeft);
+        if (c.variantIndex == 0 && c.next != 154) EXPECT_EQ(st.charger->tableIndex, 0);
+    }
+}
+
 TEST(ChargerBoss, ChangesPhaseAtEachThirdOfItsHealth) {
     struct Case {
         int32_t phase, hp;
