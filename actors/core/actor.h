@@ -424,6 +424,7 @@ public:
     static void rotatePoint(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t angle, const Arr<int32_t>& out);
     static int64_t isqrt(int64_t n);  // largest r with r * r <= n
     static void showMessage(int32_t bank, int32_t text, bool open);  // puts a text into the message box; open starts modal 14
+    static void clearEventActors();  // retires the companion, the player's shots, the aura and the event's spawned actors
 
     // ---- fields, declared from the table (meanings there) ----------------
 #define ACTOR_FIELD(type, name, key, start) type name{start};

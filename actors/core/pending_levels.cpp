@@ -23,8 +23,6 @@ bool isTrackedBelowView() {
 // Type 8: no behaviour yet.
 void Actor::updateType8() {}
 
-// Type 11: no behaviour yet.
-void Actor::updateType11() {}
 
 
 // Type 61: no behaviour yet.
