@@ -359,6 +359,52 @@ TEST(Beast, SwingPutsItOnTheCircleAroundThePivot) {
     EXPECT_EQ(a->velocityY, 4096);
 }
 
+TEST(Beast, WalkerSwipesOnceItsTimerRunsOutNearThePlayer) {
+    Stage s(250);  // 50 px left of the walker
+    Ref<Actor> a = s.beast(300, 279, 1);
+    a->setStateNow(105);
+    EXPECT_EQ(a->timerA, 1024);
+    int32_t ticks = 0;
+    while (a->state == 105 && ticks < 100) {
+        a->updateType70();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 21);  // 1024 ms in 50-ms ticks
+    EXPECT_EQ(a->state, 109);
+    a->updateType70();  // the swipe animation has ended
+    EXPECT_EQ(a->state, 105);
+    Ref<Actor> swipe = Actor::s_lastCreated;
+    ASSERT_TRUE(swipe);
+    EXPECT_EQ(swipe->type, -37);
+    EXPECT_EQ(swipe->animationId, 77);
+    EXPECT_EQ(swipe->positionX, 280);  // 20 px ahead, facing left
+}
+
+TEST(Beast, WalkerTakesTheSlowGaitOnRoughGround) {
+    // The walker stands in column 15 and walks left toward the player.
+    struct Case {
+        const char* what;
+        int32_t column, row, code;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"flat: the swipe", 15, 14, 24, 109},
+        {"ledge ahead", 14, 14, 0, 107},
+        {"slope underfoot", 15, 14, 18, 107},
+        {"low obstacle beside", 14, 13, 5, 107},
+        {"solid-top cell ahead: the swipe", 14, 14, 15, 109},
+    };
+    for (const Case& c : cases) {
+        Stage s(250);
+        Ref<Actor> a = s.beast(300, 279, 1);
+        a->setStateNow(105);
+        a->timerA = 10;  // a swipe would be due: the rough ground wins
+        s.level.setCell(c.column, c.row, c.code);
+        a->updateType70();
+        EXPECT_EQ(a->state, c.expected) << c.what;
+    }
+}
+
 TEST(Beast, TouchingThePlayerHurtsWithItsOwnStat) {
     Stage s(300);
     Ref<Actor> a = s.beast(300, 279, 1);
