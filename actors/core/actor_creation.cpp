@@ -3,6 +3,7 @@
 // (buildActor, createActor), respawn to the level record, and the small
 // reference helpers.
 #include <initializer_list>
+#include <string>
 
 #include "actors/core/actor.h"
 #include "actors/core/pending_levels.h"
@@ -16,6 +17,7 @@
 #include "runtime/hashtable.h"
 #include "runtime/java_math.h"
 #include "runtime/string.h"
+#include "runtime/system.h"
 
 namespace dkv {
 
@@ -37,6 +39,16 @@ Arr<int32_t> newRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     r[2] = x2;
     r[3] = y2;
     return r;
+}
+
+// A type-70 ceiling beast whose column has no ceiling to hang from: said
+// once per run.
+void logCeilingSearchFailed(int32_t uid, int32_t column) {
+    static bool logged = false;
+    if (logged) return;
+    logged = true;
+    System::out->println(String::fromLatin1("type 70 uid " + std::to_string(uid) + ": no ceiling in column " +
+                                            std::to_string(column) + ", kept at its record's position"));
 }
 
 }  // namespace
@@ -708,14 +720,29 @@ void Actor::initType70(const Arr<int16_t>& record) {
         positionY = idiv(positionY + 10, 20) * 20;
     } else if (variantCode == 2 || variantCode == 3) {
         setAnimNow(9);
-        positionY = idiv(positionY, 20) * 20;
-        // Settles onto the floor below: down through solid cells, then up
-        // while the cell above is free. Both walks stay inside the map rows,
-        // so a column without floor or ceiling cannot loop for ever.
+        // Hangs under the ceiling: down through solid cells, then up while
+        // the cell above is free. A column solid to the map's bottom (the
+        // rows below the map count as solid) or free to its top (level kind
+        // 3 counts the rows above as free) has no such place: both walks stop
+        // at the map's rows and the actor keeps the record's position.
+        const int32_t recordY = positionY;
         const int32_t col = idiv(positionX, 20);
-        const int32_t lastRow = Game::s_mapHeight;
-        while (idiv(positionY, 20) <= lastRow && getCollisionCell(col, idiv(positionY, 20)) > 14) positionY += 20;
-        while (idiv(positionY, 20) > 0 && getCollisionCell(col, idiv(positionY, 20) - 1) < 15) positionY -= 20;
+        int32_t y = idiv(positionY, 20) * 20;
+        bool found = true;
+        while (found && getCollisionCell(col, idiv(y, 20)) > 14) {
+            if (idiv(y, 20) >= Game::s_mapHeight) found = false;
+            else y += 20;
+        }
+        while (found && getCollisionCell(col, idiv(y, 20) - 1) < 15) {
+            if (idiv(y, 20) <= 0) found = false;
+            else y -= 20;
+        }
+        if (found) {
+            positionY = y;
+        } else {
+            positionY = recordY;
+            logCeilingSearchFailed(uid, col);
+        }
     }
 }
 

@@ -53,6 +53,7 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 54: return enterStateType54(a, newState);
         case 56: return enterStateType56(a, newState);
         case 68: return enterStateType68(a, newState);
+        case 70: return enterStateType70(a, newState);
         case 73: return enterStateType73(a, newState);
         case 89: return enterStateType89(a, newState);
         case 83: {

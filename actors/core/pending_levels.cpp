@@ -29,8 +29,6 @@ void Actor::updateType8() {}
 void Actor::updateType61() {}
 
 
-// Type 70: no behaviour yet.
-void Actor::updateType70() {}
 
 
 // Type 75: no behaviour yet.
@@ -48,17 +46,11 @@ void Actor::updateType90() {}
 // Type 100: no behaviour yet.
 void Actor::updateType100() {}
 
-// Type 39, animations 37..47: no behaviour yet.
-void Actor::updateType39Anim37to47() {}
 
 // Type -102: no behaviour yet.
 void Actor::updateTypeNeg102() {}
 
-// Type -40: no behaviour yet.
-void Actor::updateTypeNeg40() {}
 
-// Type -37: no behaviour yet.
-void Actor::updateTypeNeg37() {}
 
 
 

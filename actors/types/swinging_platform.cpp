@@ -48,7 +48,9 @@ void Actor::startSwing() {
 }
 
 void Actor::stepSwing() {
-    if (!hasSwingPoints(*this)) return;
+    // The step reads the first ten values only: the ten-value list of the
+    // type-70 rope swing is enough.
+    if (!points || points->length < 10) return;
     const int32_t s = shl(std::max(work3, 0), 8);
     timerA = timerB == 1 ? iadd(timerA, s) : isub(timerA, s);
     if (timerA == 0 && points[8] != 1) {

@@ -29,6 +29,7 @@ bool enterStateType52(Actor& a, int32_t newState);  // container
 bool enterStateType54(Actor& a, int32_t newState);  // short animation with sparks
 bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
 bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
+bool enterStateType70(Actor& a, int32_t newState);  // beast
 bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
 bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
 bool enterStateType92(Actor& a, int32_t newState);  // hover gunner (after its shared stop and turn)

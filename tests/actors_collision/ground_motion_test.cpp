@@ -178,9 +178,11 @@ TEST(GroundMotionTest, JumpsSetGravityAndState) {
     EXPECT_EQ(a->accelY, 320);
     EXPECT_EQ(a->positionY, 59);  // same box: the centre alignment keeps y
 
+    // Type 70 entering state 1 (a state without a row) stops: its entry
+    // takes back the gravity the jump set.
     struct Row {
-        int32_t type, state, expectedState;
-    } rows[] = {{1, 0, 1}, {11, 0, 0}, {1, 2, 2}, {70, 104, 1}};
+        int32_t type, state, expectedState, expectedAccelY;
+    } rows[] = {{1, 0, 1, 320}, {11, 0, 0, 320}, {1, 2, 2, 320}, {70, 104, 1, 0}};
     for (const Row& r : rows) {
         Ref<Actor> b = MotionStage::makeActor(r.type, 30, 59, 10, 20);
         b->animationId = 3;
@@ -189,7 +191,7 @@ TEST(GroundMotionTest, JumpsSetGravityAndState) {
         EXPECT_EQ(b->state, r.expectedState) << r.type << " " << r.state;
         EXPECT_EQ(b->animationId, 3);
         EXPECT_EQ(b->velocityY, 0);
-        EXPECT_EQ(b->accelY, 320);
+        EXPECT_EQ(b->accelY, r.expectedAccelY) << r.type;
     }
     // The player keeps its state and animation.
     Game::player = MotionStage::makeActor(0, 30, 59, 10, 20);
