@@ -38,6 +38,7 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 1: return enterStateType1(a, newState);
         case 2: return enterStateType2(a, newState);
         case 3: return enterStateType3(a, newState);
+        case 8: return enterStateType8(a, newState);
         case 16: return enterStateType16(a, newState);
         case 18: return enterStateType18(a, newState);
         case 19: return enterStateType19(a, newState);

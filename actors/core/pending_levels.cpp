@@ -28,9 +28,6 @@ void Actor::updateType4() {}
 // Type 5: no behaviour yet.
 void Actor::updateType5() {}
 
-// Type 8: no behaviour yet.
-void Actor::updateType8() {}
-
 // Type 9: no behaviour yet.
 void Actor::updateType9() {}
 
@@ -49,9 +46,6 @@ void Actor::updateType14() {}
 // Type 15: no behaviour yet.
 void Actor::updateType15() {}
 
-
-// Type 61: no behaviour yet.
-void Actor::updateType61() {}
 
 
 // Type 70: no behaviour yet.

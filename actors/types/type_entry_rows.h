@@ -14,6 +14,7 @@ namespace dkv {
 bool enterStateType1(Actor& a, int32_t newState);   // ground soldier
 bool enterStateType2(Actor& a, int32_t newState);   // flying enemy
 bool enterStateType3(Actor& a, int32_t newState);   // bomb thrower
+bool enterStateType8(Actor& a, int32_t newState);   // beam eye and its boss variant
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
 bool enterStateType19(Actor& a, int32_t newState);  // shot of the flying enemy
