@@ -157,6 +157,29 @@ TEST(BeamEyeBoss, DropHitsOnlyWhenThePlayerIsUnder) {
     }
 }
 
+TEST(BeamEyeBoss, HurtStateReturnsToStuckOrRecovers) {
+    struct Case {
+        int32_t timerA, expected;
+    };
+    const Case cases[] = {{500, 109}, {50, 110}};
+    for (const Case& c : cases) {
+        Stage s;
+        Ref<Actor> a = s.boss(160, 279);
+        a->state = 2;
+        a->hurtTimer = 0;
+        a->timerA = c.timerA;
+        s.level.tick(1);
+        EXPECT_EQ(a->state, c.expected) << c.timerA;
+        EXPECT_EQ(a->subMode, 0) << c.timerA;
+        // Back to 109 the state is only written: no entry actions.
+        if (c.expected == 109) {
+            EXPECT_EQ(a->timerA, c.timerA - 50);
+        } else {
+            EXPECT_EQ(a->velocityY, -1536);
+        }
+    }
+}
+
 TEST(BeamEyeBoss, StuckStateIsTheOneWhereItCanBeHurt) {
     Stage s;
     Ref<Actor> a = s.boss(160, 279);

@@ -77,20 +77,24 @@ TEST(CellBlock, BlockWithoutCellsGoesAtItsFirstUpdate) {
     EXPECT_FALSE(inActorTable(b));
 }
 
-TEST(CellBlock, TouchingBreaksACellAndHurtsOnlyInKindThree) {
+TEST(CellBlock, TouchingBreaksCellsAndHurtsByLevelKind) {
+    // The player's body is x 90..110, y 239..279.
     struct Case {
-        int32_t kind, broken, health;
+        int32_t kind, x, broken, health;
     };
-    const Case cases[] = {{3, 2, 55}, {0, 0, 60}};  // the reach covers both cells
+    const Case cases[] = {
+        {3, 125, 2, 55},  // kind 3 reaches 20 px ahead: both cells of the block at 115..135
+        {2, 125, 0, 60},  // kind 2 needs a true overlap
+        {2, 115, 2, 55},  // block at 105..125
+        {0, 115, 0, 60},  // other kinds: harmless
+    };
     for (const Case& c : cases) {
         Stage s;
         s.level.setKind(c.kind);
-        // Just right of the player's body (x 90..110): inside its reach of
-        // 20 px to the right in kind 3.
-        Ref<Actor> b = s.block(125, 279, 2);
+        Ref<Actor> b = s.block(c.x, 279, 2);
         s.level.tick(1);
-        EXPECT_EQ(brokenCells(b), c.broken) << c.kind;
-        EXPECT_EQ(Game::health, c.health) << c.kind;
+        EXPECT_EQ(brokenCells(b), c.broken) << c.kind << " " << c.x;
+        EXPECT_EQ(Game::health, c.health) << c.kind << " " << c.x;
     }
 }
 
