@@ -46,6 +46,7 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 14: return enterStateType14(a, newState);
         case 15: return enterStateType15(a, newState);
         case 11: return enterStateType11(a, newState);
+        case 8: return enterStateType8(a, newState);
         case 16: return enterStateType16(a, newState);
         case 18: return enterStateType18(a, newState);
         case 19: return enterStateType19(a, newState);

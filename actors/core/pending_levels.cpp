@@ -20,13 +20,7 @@ bool isTrackedBelowView() {
 
 
 
-// Type 8: no behaviour yet.
-void Actor::updateType8() {}
 
-
-
-// Type 61: no behaviour yet.
-void Actor::updateType61() {}
 
 
 

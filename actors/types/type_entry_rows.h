@@ -22,6 +22,7 @@ bool enterStateType13(Actor& a, int32_t newState);  // floater
 bool enterStateType14(Actor& a, int32_t newState);  // freezable caster
 bool enterStateType15(Actor& a, int32_t newState);  // rail charger
 bool enterStateType11(Actor& a, int32_t newState);  // charger and its boss variant
+bool enterStateType8(Actor& a, int32_t newState);   // beam eye and its boss variant
 bool enterStateType16(Actor& a, int32_t newState);  // carried bomb
 bool enterStateType18(Actor& a, int32_t newState);  // homing shot
 bool enterStateType19(Actor& a, int32_t newState);  // shot of the flying enemy

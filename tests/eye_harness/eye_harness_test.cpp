@@ -1,0 +1,67 @@
+// Generated level 6 (the beam-eye boss, a scenery eye, its arena crushers
+// and cell blocks) in the harness program: the player walks right toward
+// the boss for 300 ticks of play; no exception is reported, the boss has
+// left its first state and the run is repeatable.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness_process.h"
+
+namespace dkv::test {
+namespace {
+
+constexpr int kBossUid = 1104;  // the fifth record of the level's group
+
+// Field keys and values of the actor with unique id `uid` in a state dump.
+std::map<std::string, std::string> actorFields(const std::string& dump, int uid) {
+    std::map<std::string, std::map<std::string, std::string>> byActor;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("actor[", 0) != 0) continue;
+        const size_t close = line.find("].");
+        const size_t eq = line.find('=');
+        if (close == std::string::npos || eq == std::string::npos) continue;
+        byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
+    }
+    for (auto& [name, fields] : byActor) {
+        if (fields["an"] == std::to_string(uid)) return fields;
+    }
+    return {};
+}
+
+class EyeHarness : public HarnessProcessTest {};
+
+TEST_F(EyeHarness, LevelSixPlaysThreeHundredTicksWithoutException) {
+    int playAt = 0;
+    std::string script = levelSelectScript(6, &playAt);
+    script += std::to_string(playAt) + " + -4\n";  // walk right
+    script += std::to_string(playAt + 120) + " - -4\n";
+    for (int k = 0; k < 10; ++k) script += tapAt(playAt + 130 + 8 * k, -5);  // strikes
+    script += std::to_string(playAt + 220) + " + -4\n";
+    const int ticks = playAt + 300;
+    const std::vector<std::string> dump = {"--dump", std::to_string(ticks - 1), "dump.txt", "--describe"};
+    HarnessResult first = runScript(script, ticks, dump);
+    ASSERT_EQ(first.exitCode, 0) << first.out + first.err;
+    const std::string all = first.out + first.err;
+    EXPECT_NE(all.find("level=6"), std::string::npos) << all;
+    EXPECT_EQ(all.find("exception"), std::string::npos) << all;
+    const std::string traceA = readTextFile(dir_ / "trace.txt");
+    const std::string dumpA = readTextFile(dir_ / "dump.txt");
+    std::map<std::string, std::string> boss = actorFields(dumpA, kBossUid);
+    ASSERT_FALSE(boss.empty()) << dumpA.substr(0, 2000);
+    EXPECT_EQ(boss["type"], "8");
+    EXPECT_NE(boss["aq"], "0");
+
+    HarnessResult second = runScript(script, ticks, dump);
+    ASSERT_EQ(second.exitCode, 0) << second.out + second.err;
+    EXPECT_EQ(traceA, readTextFile(dir_ / "trace.txt"));
+    EXPECT_EQ(dumpA, readTextFile(dir_ / "dump.txt"));
+}
+
+}  // namespace
+}  // namespace dkv::test
