@@ -207,6 +207,7 @@ public:
     void spawnType8(int32_t, int32_t);  // creates a type-8 actor
     void leanToward(const Ref<Actor>& part, const Ref<Actor>& target);  // leans a part from its home toward a target
     void updateBossDefeat();  // boss-defeat sequence
+    static void clearEventActors();  // retires the actors of the running event
     void spawnEffectInBox(int32_t anim);  // effect at a random point of the body box
     void drawLineBand(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t mode, const Arr<int32_t>& colours, bool doubled);  // band of parallel coloured lines between two world points
     void updateType9();  // per-tick behaviour of type 9
@@ -235,7 +236,7 @@ public:
     void spawnTrailActor();  // trail actors during scripted moves
     void updateType90();  // per-tick behaviour of type 90
     void updateTypeNeg102();  // per-tick behaviour of type -102
-    void spawnType61At(int32_t x, int32_t y);  // creates a type-61 actor
+    void spawnType61At(int32_t anim, int32_t x, int32_t y, int32_t cells);  // creates a cell block (type 61) of `cells` cells at (x, y)
     void scatterSpawn();  // drops three rocks in different columns over the arena (type 100)
     void updateType100();  // per-tick behaviour of type 100
     void updateType83();  // per-tick behaviour of type 83

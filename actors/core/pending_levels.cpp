@@ -66,8 +66,6 @@ void Actor::updateType75() {}
 void Actor::updateType83() {}
 
 
-// Type 90: no behaviour yet.
-void Actor::updateType90() {}
 
 // Type 92: no behaviour yet.
 void Actor::updateType92() {}
@@ -76,14 +74,10 @@ void Actor::updateType92() {}
 // Type 99: no behaviour yet.
 void Actor::updateType99() {}
 
-// Type 100: no behaviour yet.
-void Actor::updateType100() {}
 
 // Type 39, animations 37..47: no behaviour yet.
 void Actor::updateType39Anim37to47() {}
 
-// Type -102: no behaviour yet.
-void Actor::updateTypeNeg102() {}
 
 // Type -41: no behaviour yet.
 void Actor::updateTypeNeg41() {}

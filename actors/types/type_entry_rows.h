@@ -23,5 +23,7 @@ bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
 bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
 bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
 bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
+bool enterStateType90(Actor& a, int32_t newState);  // block thrower and flying boss
+bool enterStateType100(Actor& a, int32_t newState); // floating boss with beams and orbs
 
 }  // namespace dkv
