@@ -87,9 +87,7 @@ void removeOrbs() {
     Actor::s_type100Effects = nullptr;
     if (!orbs) return;
     for (int32_t i = 0; i < orbs->length; ++i) {
-        Ref<Actor> o = orbs[i];
-        orbs[i] = nullptr;
-        if (o) removeActor(o);
+        if (const Ref<Actor> o = orbs[i]) removeActor(o);
     }
 }
 
