@@ -7,11 +7,12 @@ namespace dkv {
 // No event actors to retire yet.
 void Actor::clearEventActors() {}
 
-// A cell block without its cells: the block actor at (x, y) only.
-void Actor::spawnType61At(int32_t anim, int32_t x, int32_t y, int32_t) {
+// A cell block with all its cells intact, without the measures of its box.
+void Actor::spawnType61At(int32_t anim, int32_t x, int32_t y, int32_t cells) {
     Ref<Actor> block = createActor(61, 38, anim, 0, 0, 101, false);
     block->positionX = x;
     block->positionY = y;
+    block->points = newIntArray(cells);
     block->layer = 319;
 }
 
