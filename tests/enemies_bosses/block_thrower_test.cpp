@@ -177,6 +177,35 @@ TEST(Type90Boss, TheCounterNeedsTheBodyInTheStrikeBoxAndANewFirePress) {
     }
 }
 
+TEST(Type90Boss, DuringTheStruggleTheMarkerFollowsThePlayer) {
+    Stage s(1);
+    s.player->positionX = 260;
+    s.player->positionY = 190;
+    s.flyer->setStateNow(126);
+    ASSERT_TRUE(s.flyer->linkedActor);
+    EXPECT_TRUE(Actor::s_playerControlOff);
+    for (int32_t t = 0; t < 3; ++t) {
+        s.player->positionX += 7;
+        s.flyer->updateType90();
+        EXPECT_EQ(s.flyer->state, 126);
+        EXPECT_EQ(s.flyer->linkedActor->positionX, s.player->positionX + 35);
+        EXPECT_EQ(s.flyer->linkedActor->positionY, s.player->positionY - 100);
+    }
+}
+
+TEST(Type90Boss, TwoBeamPassesThenTheGrabWindow) {
+    const struct { int32_t passesBefore, next; } cases[] = {{0, 108}, {1, 121}};
+    for (const auto& c : cases) {
+        Stage s(1);
+        s.flyer->state = 111;
+        s.flyer->timerA = 0;
+        s.flyer->work5 = c.passesBefore;
+        s.flyer->updateType90();
+        EXPECT_EQ(s.flyer->work5, c.passesBefore + 1);
+        EXPECT_EQ(s.flyer->state, c.next);
+    }
+}
+
 TEST(Type90Boss, TheStartMakesTheBossCurrentAndRemembersItsPlaceInTheView) {
     Stage s(1);
     s.flyer->zoneBounds = box(150, 0, 250, 100);
