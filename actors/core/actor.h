@@ -235,7 +235,7 @@ public:
     void spawnTrailActor();  // trail actors during scripted moves
     void updateType90();  // per-tick behaviour of type 90
     void updateTypeNeg102();  // per-tick behaviour of type -102
-    void spawnType61At(int32_t x, int32_t y);  // creates a type-61 actor
+    void spawnType61At(int32_t anim, int32_t x, int32_t y, int32_t cells);  // creates a cell block (type 61) of `cells` cells at (x, y)
     void scatterSpawn();  // drops three rocks in different columns over the arena (type 100)
     void updateType100();  // per-tick behaviour of type 100
     void updateType83();  // per-tick behaviour of type 83

@@ -57,6 +57,8 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 70: return enterStateType70(a, newState);
         case 73: return enterStateType73(a, newState);
         case 89: return enterStateType89(a, newState);
+        case 90: return enterStateType90(a, newState);
+        case 100: return enterStateType100(a, newState);
         case 83: {
             // Type 83's rows join here; every entry, listed or not, ends by
             // re-marking the decoration parts.

@@ -33,16 +33,10 @@ void Actor::updateType75() {}
 void Actor::updateType83() {}
 
 
-// Type 90: no behaviour yet.
-void Actor::updateType90() {}
 
 
-// Type 100: no behaviour yet.
-void Actor::updateType100() {}
 
 
-// Type -102: no behaviour yet.
-void Actor::updateTypeNeg102() {}
 
 
 

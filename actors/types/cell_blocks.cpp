@@ -84,6 +84,10 @@ Ref<Actor> spawnCellBlock(Actor& creator, int32_t anim, int32_t x, int32_t y, in
     return block;
 }
 
+void Actor::spawnType61At(int32_t anim, int32_t x, int32_t y, int32_t cells) {
+    spawnCellBlock(*this, anim, x, y, cells);
+}
+
 void Actor::updateType61() {
     Ref<Actor> self(kShare, this);  // removes itself when nothing is left
     if (animationId == 0 || animationId == 2) {

@@ -3,7 +3,7 @@
 // player and the player's weapon effects (player_effects.cpp). What an
 // effect does is chosen by its animation.
 #include "actors/core/actor.h"
-#include "actors/types/beam_emitters.h"
+#include "actors/types/boss_type100.h"
 #include "actors/types/player_effects.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"

@@ -35,5 +35,7 @@ bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
 bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
 bool enterStateType92(Actor& a, int32_t newState);  // hover gunner (after its shared stop and turn)
 bool enterStateType99(Actor& a, int32_t newState);  // portal grabber (after its shared turn)
+bool enterStateType90(Actor& a, int32_t newState);  // block thrower and flying boss
+bool enterStateType100(Actor& a, int32_t newState); // floating boss with beams and orbs
 
 }  // namespace dkv

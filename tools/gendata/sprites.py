@@ -323,6 +323,8 @@ def generic_sprite(n):
         # The player's sword strokes (animations 16 to 20) reach 24 px ahead of the body.
         for f in range(16, 21):
             plan.extra_rects[f] = [(8, -12, 24, 20)]
+    for f, (w, h) in level_content.sheet_frame_boxes(n).items():
+        plan.special_frames[f] = (_box_module(f, w, h), -(w // 2), -(h // 2))
     sh = Sheet()
     enc = GENERIC_ENCODINGS[n % len(GENERIC_ENCODINGS)]
     sh.encoding = enc

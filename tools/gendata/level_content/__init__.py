@@ -10,7 +10,9 @@ module defines:
   SHEET_ANIMS  {sprite number: animation count} the group's actors need at least
                (optional; the generic sheets have 24 animations);
   SHEET_PALETTES {sprite number: palette count} the group's actors need at least
-               (optional; the generic sheets have 2 palettes).
+               (optional; the generic sheets have 4 palettes);
+  SHEET_BOXES  {sprite number: {frame: (width, height)}} body boxes of generic-sheet
+               frames that must have a given size (optional; the others are 16 x 16).
 
 UIDs: module k of GROUPS gives its records UIDs from 100 * (k + 1) on, so groups that share
 a level never clash; the player keeps UID 0.
@@ -57,3 +59,9 @@ def sheet_palette_count(sprite, default):
     for g in GROUPS:
         n = max(n, getattr(g, 'SHEET_PALETTES', {}).get(sprite, 0))
     return n
+def sheet_frame_boxes(sprite):
+    """{frame: (width, height)} of the generic sheet's frames some group needs sized."""
+    boxes = {}
+    for g in GROUPS:
+        boxes.update(getattr(g, 'SHEET_BOXES', {}).get(sprite, {}))
+    return boxes

@@ -1,4 +1,60 @@
-"""The boss of type 100 and type 90's block thrower and flying boss (levels 4 and 9, of kind 3)."""
+"""The boss of type 100 and type 90's block thrower and flying boss (levels 4 and 9, of kind 3).
 
-LEVELS = {}
-SHEET_ANIMS = {}
+Records: [type, uid, x, y, animation, flags, zone dx, zone dy, zone w, zone h, ...].
+Flag 0x8: the record carries the zone.
+  type 100: value 10 unused, value 11 the grade;
+  type 90:  value 10 the index of the variant code (0 -> variant 0, 2 -> variant 1),
+            values 11, 12, 13 the heights of the three thrown blocks (work4, work2, work3),
+            value 14 the grade.
+The type-100 boss fights in the arena of the level's focus region; without one it waits
+after its first animation.
+"""
+
+import sys
+
+ZONE = 0x8
+FACING_LEFT = 0x1
+
+
+def _uid(k):
+    from . import uid_base  # the package is complete by the time levels are built
+    return uid_base(sys.modules[__name__]) + k
+
+
+def _sheet44_holder(uid, floor_y):
+    """A resting roller (type 73, variant 0) at the far end: besides being an obstacle it
+    makes the level load sheet 44, which the type-100 boss's rocks and the drifting
+    particles of levels 6 to 9 paint with."""
+    return [73, uid, 700, floor_y, 0, 0, 0, 0, 0, 0, 0, 2]
+
+
+def _level4(width, height):
+    records = [
+        # The floating boss in the middle of the first screen; its zone covers it.
+        [100, _uid(0), 160, 200, 0, ZONE | FACING_LEFT, -60, -100, 120, 120, 0, 0],
+        # A block thrower right of the view: three blocks at heights 150, 200, 250.
+        [90, _uid(1), 200, 150, 0, ZONE | FACING_LEFT, -40, -40, 80, 80, 0, 150, 200, 250, 0],
+        _sheet44_holder(_uid(3), (height - 2) * 20 - 1),
+    ]
+    return {'records': records}
+
+
+def _level9(width, height):
+    records = [
+        # The flying boss at the right of the first screen.
+        [90, _uid(2), 200, 200, 0, ZONE | FACING_LEFT, -40, -60, 80, 80, 2, 120, 200, 280, 0],
+        _sheet44_holder(_uid(4), (height - 2) * 20 - 1),
+    ]
+    return {'records': records}
+
+
+LEVELS = {4: _level4, 9: _level9}
+
+# Animations these types use: sheet 13 (type 100) up to 10; sheet 14 (the type-90 beam) 1;
+# sheet 15 (the orbs) 0; sheet 44 (the falling rocks) up to 6; sheet 38 (the cell blocks)
+# 0 and 9 to 12.  The generic sheets have 24.
+SHEET_ANIMS = {13: 11, 14: 2, 15: 1, 44: 7, 38: 13}
+
+# Frames of sheet 38 that the cell blocks measure in 20-px cells: (width, height) of the
+# body box.  Animation a of a generic sheet shows frame a.
+SHEET_BOXES = {38: {9: (40, 60), 10: (40, 60), 11: (40, 60), 12: (40, 60)}}

@@ -1,0 +1,35 @@
+// Generated levels 4 (the type-100 boss and a block thrower) and 9 (the
+// flying boss of type 90) played in the harness program: 300 ticks of play
+// each, walking right and firing, raise no Java throw.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/harness_process.h"
+
+namespace dkv::test {
+namespace {
+
+class BossesHarness : public HarnessProcessTest {};
+
+TEST_F(BossesHarness, ThreeHundredTicksOfPlayWithoutAThrow) {
+    for (int level : {4, 9}) {
+        int playFrom = 0;
+        std::string script = levelSelectScript(level, &playFrom);
+        // Walk right (6 held) and fire now and then (5).
+        script += std::to_string(playFrom) + " + 54\n";
+        for (int t = playFrom + 20; t < playFrom + 300; t += 40) script += tapAt(t, 53);
+        script += std::to_string(playFrom + 300) + " - 54\n";
+        const int ticks = playFrom + 300;
+        HarnessResult r = runScript(script, ticks, {"--describe", "--trace-throws", "20"});
+        ASSERT_EQ(r.exitCode, 0) << level << "\n" << (r.out + r.err);
+        ASSERT_EQ(r.states.size(), static_cast<size_t>(ticks)) << level;
+        EXPECT_EQ(r.states.back(), 8) << level << ": play state at the end";
+        EXPECT_NE((r.out + r.err).find("level=" + std::to_string(level)), std::string::npos) << (r.out + r.err);
+        EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << level << "\n" << (r.out + r.err);
+        EXPECT_EQ((r.out + r.err).find("xception"), std::string::npos) << level << "\n" << (r.out + r.err);
+    }
+}
+
+}  // namespace
+}  // namespace dkv::test
