@@ -48,10 +48,11 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 73: return enterStateType73(a, newState);
         case 89: return enterStateType89(a, newState);
         case 83: {
-            // Type 83's rows join here; every entry, listed or not, ends by
-            // re-marking the decoration parts.
+            // Every entry of type 83, listed or not, ends by re-marking the
+            // decoration parts.
+            const bool go = enterStateType83(a, newState);
             markType83Decorations(a, newState);
-            return true;
+            return go;
         }
         case 92:
             // Every entry of type 92 first stops and turns to the player;

@@ -58,14 +58,6 @@ void Actor::updateType61() {}
 void Actor::updateType70() {}
 
 
-// Type 75: no behaviour yet.
-void Actor::updateType75() {}
-
-
-// Type 83: no behaviour yet.
-void Actor::updateType83() {}
-
-
 // Type 90: no behaviour yet.
 void Actor::updateType90() {}
 

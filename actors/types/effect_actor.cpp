@@ -3,6 +3,7 @@
 // player and the player's weapon effects (player_effects.cpp). What an
 // effect does is chosen by its animation.
 #include "actors/core/actor.h"
+#include "actors/types/ceiling_traps.h"
 #include "actors/types/player_effects.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -71,9 +72,12 @@ void Actor::updateType39() {
         case 35: case 36:
             updatePlayerWeaponEffect(*this);
             break;
-        case 30: case 55:
-            // The beam emitter and the falling spike run their own code (not
-            // built into this type yet).
+        case 30:
+            // The beam emitter runs its own code (not built into this type
+            // yet).
+            break;
+        case 55:
+            updateFallingSpike(*this);
             break;
         default:
             if (isAnimEnded()) removeActor(self);

@@ -22,6 +22,7 @@ bool enterStateType54(Actor& a, int32_t newState);  // short animation with spar
 bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
 bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
 bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
+bool enterStateType83(Actor& a, int32_t newState);  // head of the boss chain
 bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
 
 }  // namespace dkv
