@@ -12,8 +12,9 @@ value 10, ...].  Flag 0x8: the record carries the zone.
   type 78 (crusher): value 12 the UID of its scroll zone or -1.
 Arena A is the left half of the level, arena B the right half (400 px further).  The
 fight's head waits at the right edge of arena A with a zone over the player's start, so
-the fight begins at once; the ride's head waits at the far end (its zone is out of reach
-in a short run) with a line of markers.
+the fight begins at once.  There is one chain at a time and the markers steer whatever
+head leads it, so the ride's head and its markers wait high above the level (y -300),
+out of the fight's reach and of the player's: they are read and linked, never reached.
 """
 
 import sys
@@ -21,6 +22,7 @@ import sys
 ZONE = 0x8
 FACING_LEFT = 0x1
 NONE = -1
+RIDE_Y = -300       # the ride's line, above the level
 
 
 def _uid(k):
@@ -40,14 +42,14 @@ def _level10(width, height):
         # The crusher the fight lifts and drops, clear of the player's start.
         [78, crusher, 200, 240, 0, ZONE, 0, 0, 120, 20, 0, 0, NONE],
         # The fight: starts when the player stands in its zone.
-        [83, _uid(3), 380, 200, 0, ZONE | FACING_LEFT, -380, -200, 400, 160, 0, crusher, region_b, 0],
-        # The ride, far away: its markers hand the head a straight run, a wave, a
-        # climb and the end of the line.
-        [83, _uid(4), 760, 200, 0, ZONE | FACING_LEFT, -20, -20, 40, 40, 0, markers[0], NONE, 1],
-        [87, markers[0], 700, 200, 0, ZONE, -20, -20, 40, 40, 0, -4, 0, 0, 0, 0, markers[1]],
-        [87, markers[1], 640, 200, 0, ZONE, -20, -20, 40, 40, 1, -4, 0, 20, 256, 0, markers[2]],
-        [87, markers[2], 560, 200, 0, ZONE, -20, -20, 40, 40, 4, 0, -4, 0, 0, 0, markers[3]],
-        [87, markers[3], 560, 120, 0, ZONE, -20, -20, 40, 40, 7, 0, 0, 0, 0, 0, NONE],
+        [83, _uid(3), 380, 200, 0, ZONE | FACING_LEFT, -380, -200, 400, 360, 0, crusher, region_b, 0],
+        # The ride, out of reach: its markers would hand the head a straight run,
+        # a wave, a climb and the end of the line.
+        [83, _uid(4), 760, RIDE_Y, 0, ZONE | FACING_LEFT, -20, -20, 40, 40, 0, markers[0], NONE, 1],
+        [87, markers[0], 700, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 0, -4, 0, 0, 0, 0, markers[1]],
+        [87, markers[1], 640, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 1, -4, 0, 20, 256, 0, markers[2]],
+        [87, markers[2], 560, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 4, 0, -4, 0, 0, 0, markers[3]],
+        [87, markers[3], 560, RIDE_Y - 80, 0, ZONE, -20, -20, 40, 40, 7, 0, 0, 0, 0, 0, NONE],
         # Ceiling traps: a proximity trap ahead of the player, an armed trap of the
         # arena kind.
         [75, _uid(5), 140, 60, 52, 0, 1],
