@@ -73,6 +73,33 @@ TEST(BossChain, NewChainLiesToTheRightOfTheHead) {
     }
 }
 
+// Damage the tail takes from a strike of `weapon` while the fight is in
+// arena A (weapon 0 resisted); both weapons deal the same raw damage here.
+int32_t tailDamage(int32_t weapon) {
+    ChainStage s;
+    s.head->registerBossPart();
+    s.head->state = 104;
+    s.head->hitPoints = 1000;
+    Actor::s_bossResistWeapon = 0;
+    Actor::s_currentWeapon = weapon;
+    Actor::s_weapon0DamageFactor[Actor::s_weaponLevel[0]] = 10;
+    Actor::s_weapon1DamageFactor[Actor::s_weaponLevel[1]] = 10;
+    const Ref<Actor> tail = s.part(10);
+    tail->updateCollisionBounds();
+    s.player->attackBounds = newIntArray(4);
+    for (int32_t k = 0; k < 4; ++k) s.player->attackBounds[k] = tail->collisionBounds[k];
+    tail->updateBossPart();
+    return 1000 - s.head->hitPoints;
+}
+
+TEST(BossChain, TailResistsTheArenasWeapon) {
+    const int32_t resisted = tailDamage(0);
+    const int32_t full = tailDamage(1);
+    EXPECT_GE(full, 9);  // a roll of 9..11
+    EXPECT_LE(full, 11);
+    EXPECT_EQ(resisted, full * 20 / 100);
+}
+
 TEST(BossChain, OnlyTheTailTakesDamageAndItsEndRemovesTheChain) {
     ChainStage s;
     s.head->registerBossPart();
