@@ -241,16 +241,16 @@ public:
     void updateType83();  // per-tick behaviour of type 83
     void updateBossPart();  // boss part step
     int32_t scaleByDamageTaken(int32_t);  // value grown by the damage taken
-    void carryPlayerOnSegment();  // carries the player on a boss-chain segment
+    void carryPlayerOnSegment(int32_t previousX);  // carries the player on a boss-chain segment
     void registerBossPart();  // registers a boss part
-    void placeBossParts();  // places the boss parts
+    void placeBossParts(int32_t arena);  // places the boss parts
     void wobbleTail();  // moves the last segments of the boss chain
     void setBossPartsActive(bool);  // switches the boss parts
     void smashWallCells();  // breaks the wall cells that a chain segment touches
     void dropDebrisOnCrusher();  // debris cooldown for each crusher top that a chain segment touches
-    void tickDebrisCooldown(const Ref<Actor>&, int32_t index);  // counts a debris cooldown down and drops debris at 0
+    void tickDebrisCooldown(const Ref<Actor>&, int32_t index, int32_t xMin, int32_t xMax);  // counts a debris cooldown down and drops debris at 0
     void scrapeCeiling();  // drops debris where a chain segment touches the ceiling
-    void spawnDebrisTimed();  // timed debris
+    void spawnDebrisTimed(int32_t xMin, int32_t xMax, bool shake);  // timed debris
     void setSegmentAnim();  // animation of a chain segment from its direction and role
     void followPath();  // motion along a path
     void checkPairTable(int32_t x, int32_t y, int32_t ignored);  // records (x, y, own direction) at the front of its trail in s_pairTable

@@ -5,7 +5,6 @@
 #include "actors/core/actor_combat.h"
 
 #include "actors/core/actor.h"
-#include "actors/core/pending_levels.h"
 #include "actors/core/player_control.h"
 #include "actors/core/player_forms.h"
 #include "game/flow/game_statics.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "actors/core/actor.h"
-#include "actors/core/pending_levels.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/camera.h"

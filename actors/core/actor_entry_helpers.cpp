@@ -66,8 +66,10 @@ bool Actor::reachedTarget(int32_t direction, int32_t phase) {
 }
 
 int32_t Actor::scaleByDamageTaken(int32_t value) {
-    // Up to 30 % more as the hit points fall below the reference.
+    // Up to 30 % more as the hit points fall below the reference; without a
+    // reference (no fight started) the value stays as it is.
     const int32_t r = s_bossHpReference;
+    if (r == 0) return value;
     const int32_t share = idiv(imul(value, 30), 100);
     return iadd(value, idiv(imul(share, isub(r, hitPoints)), r));
 }

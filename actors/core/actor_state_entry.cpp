@@ -60,10 +60,11 @@ bool runTypeEntryActions(Actor& a, int32_t newState) {
         case 90: return enterStateType90(a, newState);
         case 100: return enterStateType100(a, newState);
         case 83: {
-            // Type 83's rows join here; every entry, listed or not, ends by
-            // re-marking the decoration parts.
+            // Every entry of type 83, listed or not, ends by re-marking the
+            // decoration parts.
+            const bool go = enterStateType83(a, newState);
             markType83Decorations(a, newState);
-            return true;
+            return go;
         }
         case 92:
             // Every entry of type 92 first stops and turns to the player;

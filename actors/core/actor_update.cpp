@@ -3,7 +3,6 @@
 // it (isPaused, isActive, checkRange, isTimeScaled, isTypeGroupA), the timer
 // helpers and the reappear sequence (die, updateDeath) and expiry.
 #include "actors/core/actor.h"
-#include "actors/core/pending_levels.h"
 #include "actors/core/player_control.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"

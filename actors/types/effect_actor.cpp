@@ -4,6 +4,7 @@
 // effect does is chosen by its animation.
 #include "actors/core/actor.h"
 #include "actors/types/boss_type100.h"
+#include "actors/types/ceiling_traps.h"
 #include "actors/types/player_effects.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -76,8 +77,7 @@ void Actor::updateType39() {
             updateBeamEmitter(*this);
             break;
         case 55:
-            // The falling spike runs its own code (not built into this type
-            // yet).
+            updateFallingSpike(*this);
             break;
         default:
             if (isAnimEnded()) removeActor(self);

@@ -5,6 +5,8 @@
 // block (7, 8, 9). The per-tick group steps (the speed, the riders, the
 // catch-up when the raft lags below the view) run in the level-kind-2 pass
 // of the actor update; these are the member and marker operations.
+#include "actors/types/floating_blocks.h"
+
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -178,6 +180,15 @@ void Actor::updateType82() {
         default:
             break;
     }
+}
+
+bool isTrackedBelowView() {
+    const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
+    for (int32_t i = 0; i < 3; ++i) {
+        const Ref<Actor>& t = tracked[i];
+        if (t && t->positionY - Game::cameraY > 200) return true;
+    }
+    return false;
 }
 
 }  // namespace dkv

@@ -32,6 +32,7 @@ bool enterStateType56(Actor& a, int32_t newState);  // timed collapse
 bool enterStateType68(Actor& a, int32_t newState);  // squad spawner
 bool enterStateType70(Actor& a, int32_t newState);  // beast
 bool enterStateType73(Actor& a, int32_t newState);  // rolling or falling object
+bool enterStateType83(Actor& a, int32_t newState);  // head of the boss chain
 bool enterStateType89(Actor& a, int32_t newState);  // weapon switch
 bool enterStateType92(Actor& a, int32_t newState);  // hover gunner (after its shared stop and turn)
 bool enterStateType99(Actor& a, int32_t newState);  // portal grabber (after its shared turn)

@@ -5,7 +5,6 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
-#include "actors/core/pending_levels.h"
 #include "actors/core/player_control.h"
 #include "actors/core/player_forms.h"
 #include "game/world/actor_tables.h"

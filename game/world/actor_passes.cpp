@@ -1,7 +1,7 @@
 #include "game/world/actor_passes.h"
 
 #include "actors/core/actor.h"
-#include "actors/core/pending_levels.h"
+#include "actors/types/floating_blocks.h"
 #include "actors/core/actor_combat.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"

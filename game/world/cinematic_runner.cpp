@@ -1,7 +1,6 @@
 #include "game/world/cinematic_runner.h"
 
 #include "actors/core/actor.h"
-#include "actors/core/pending_levels.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/sound_control.h"

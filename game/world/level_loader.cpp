@@ -2,7 +2,6 @@
 #include "game/world/level_loader.h"
 
 #include "actors/core/actor.h"
-#include "actors/core/pending_levels.h"
 #include "actors/core/player_control.h"
 #include "actors/core/player_forms.h"
 #include "game/flow/game_states.h"

@@ -1,6 +1,7 @@
 #include "game/world/level_restore.h"
 
 #include "actors/core/actor.h"
+#include "actors/types/boss_chain.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/progress_record.h"
 #include "game/world/actor_tables.h"

@@ -12,7 +12,5 @@ namespace dkv {
 
 // Modal events: starts modal event `type`.
 // Slow motion on: one frame in `divisor` frames runs; the phase restarts.
-// Level 9: forgets the registered boss parts.
-void clearBossParts();
 
 }  // namespace dkv

@@ -148,7 +148,7 @@ TEST_F(EntryHelpers, DamageScaledValues) {
     a->hitPoints = 100;
     EXPECT_EQ(a->scaleByDamageTaken(100), 100);
     Actor::s_bossHpReference = 0;
-    EXPECT_EQ(thrownClass([&] { a->scaleByDamageTaken(100); }), "java.lang.ArithmeticException");
+    EXPECT_EQ(a->scaleByDamageTaken(100), 100);  // no reference: unscaled
 }
 
 TEST_F(EntryHelpers, BurstLeavesFromTheBodyEdges) {

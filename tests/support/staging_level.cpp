@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "actors/core/pending_levels.h"
 #include "actors/core/player_control.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_passes.h"

@@ -1,4 +1,65 @@
-"""The boss chain and the type-83 boss, ceiling traps (level 10)."""
+"""The boss chain and the type-83 boss, ceiling traps (level 10).
 
-LEVELS = {}
-SHEET_ANIMS = {}
+Records: [type, uid, x, y, animation, flags, zone dx, zone dy, zone w, zone h,
+value 10, ...].  Flag 0x8: the record carries the zone.
+  type 22 (camera region): the zone is the region; values 10, 11 the camera mode;
+  type 83 (chain head): value 10 unused, 11 the UID of the linked crusher (variant 0)
+          or of the first path marker (variant 1), 12 the UID of the arena-B region,
+          13 the variant (0 the fight, 1 the ride);
+  type 87 (path marker): value 10 the variant (0..6), 11..15 the values handed to the
+          head (work1, work5, work4, work2, work3), 16 the UID of the next marker or -1;
+  type 75 (ceiling trap): value 6 the variant (1 proximity trap);
+  type 78 (crusher): value 12 the UID of its scroll zone or -1.
+Arena A is the left half of the level, arena B the right half (400 px further).  The
+fight's head waits at the right edge of arena A with a zone over the player's start, so
+the fight begins at once.  There is one chain at a time and the markers steer whatever
+head leads it, so the ride's head and its markers wait high above the level (y -300),
+out of the fight's reach and of the player's: they are read and linked, never reached.
+"""
+
+import sys
+
+ZONE = 0x8
+FACING_LEFT = 0x1
+NONE = -1
+RIDE_Y = -300       # the ride's line, above the level
+
+
+def _uid(k):
+    from . import uid_base  # the package is complete by the time levels are built
+    return uid_base(sys.modules[__name__]) + k
+
+
+def _level10(width, height):
+    floor_y = (height - 2) * 20 - 1          # feet on the floor (y 319 on 18 rows)
+    half = width * 20 // 2
+    region_a, region_b, crusher = _uid(0), _uid(1), _uid(2)
+    markers = [_uid(10 + k) for k in range(4)]
+    r = [
+        # The two arenas.
+        [22, region_a, 0, 0, 0, ZONE, 0, 0, half, height * 20, 0, 0],
+        [22, region_b, half, 0, 0, ZONE, 0, 0, half, height * 20, 0, 0],
+        # The crusher the fight lifts and drops, clear of the player's start.
+        [78, crusher, 200, 240, 0, ZONE, 0, 0, 120, 20, 0, 0, NONE],
+        # The fight: starts when the player stands in its zone.
+        [83, _uid(3), 380, 200, 0, ZONE | FACING_LEFT, -380, -200, 400, 360, 0, crusher, region_b, 0],
+        # The ride, out of reach: its markers would hand the head a straight run,
+        # a wave, a climb and the end of the line.
+        [83, _uid(4), 760, RIDE_Y, 0, ZONE | FACING_LEFT, -20, -20, 40, 40, 0, markers[0], NONE, 1],
+        [87, markers[0], 700, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 0, -4, 0, 0, 0, 0, markers[1]],
+        [87, markers[1], 640, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 1, -4, 0, 20, 256, 0, markers[2]],
+        [87, markers[2], 560, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 4, 0, -4, 0, 0, 0, markers[3]],
+        [87, markers[3], 560, RIDE_Y - 80, 0, ZONE, -20, -20, 40, 40, 7, 0, 0, 0, 0, 0, NONE],
+        # Ceiling traps: a proximity trap ahead of the player, an armed trap of the
+        # arena kind.
+        [75, _uid(5), 140, 60, 52, 0, 1],
+        [75, _uid(6), 300, 60, 52, 0, 2],
+    ]
+    return {'records': r}
+
+
+LEVELS = {10: _level10}
+
+# Animations these types use: sheet 47 (chain segments) 0..8, sheet 21 (ornaments)
+# 12..14, sheet 18 (debris) 2, sheet 17 (traps, spikes, arena ornaments) 48..56, 68, 69.
+SHEET_ANIMS = {47: 9, 21: 15, 18: 3, 17: 70}

@@ -1,0 +1,58 @@
+// Generated level 10 (the chain boss, its arenas and crusher, the ride's head
+// and markers, ceiling traps) played in the harness program: the hidden
+// level select loads it, the player stands in the fight's zone, and 300
+// ticks of play (the chain bursts out, sweeps the arena and turns) raise no
+// Java throw.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "tests/support/harness_process.h"
+
+namespace dkv::test {
+namespace {
+
+// key=value lines of the actor of `type` with unique id `uid` in a state
+// dump (the field keys without the "actor[i]." prefix).
+std::map<std::string, std::string> actorFields(const std::string& dump, int type, int uid) {
+    std::map<std::string, std::map<std::string, std::string>> byActor;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("actor[", 0) != 0) continue;
+        const size_t close = line.find("].");
+        const size_t eq = line.find('=');
+        if (close == std::string::npos || eq == std::string::npos) continue;
+        byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
+    }
+    for (auto& [name, fields] : byActor) {
+        if (fields["type"] == std::to_string(type) && fields["an"] == std::to_string(uid)) return fields;
+    }
+    return {};
+}
+
+class Level10Harness : public HarnessProcessTest {};
+
+TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
+    int playFrom = 0;
+    std::string script = levelSelectScript(10, &playFrom);
+    // A few strikes, then the player stands and watches.
+    for (int k = 0; k < 5; ++k) script += tapAt(playFrom + 20 + 6 * k, -5);
+    const int ticks = playFrom + 300;
+    HarnessResult r = runScript(script, ticks,
+                                {"--describe", "--trace-throws", "20", "--dump", std::to_string(ticks - 1), "dump.txt"});
+    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
+    ASSERT_EQ(r.states.size(), static_cast<size_t>(ticks));
+    EXPECT_NE((r.out + r.err).find("level=10"), std::string::npos) << (r.out + r.err);
+    EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << (r.out + r.err);
+    EXPECT_EQ((r.out + r.err).find("xception"), std::string::npos) << (r.out + r.err);
+    // The fight began: the head (UID 803) left its waiting state.
+    std::map<std::string, std::string> head = actorFields(readTextFile(dir_ / "dump.txt"), 83, 803);
+    ASSERT_FALSE(head.empty());
+    EXPECT_NE(head["aq"], "0");
+}
+
+}  // namespace
+}  // namespace dkv::test
