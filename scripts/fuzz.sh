@@ -7,7 +7,8 @@
 # (build/fuzz/seeds, remade each run) and from its own corpus of earlier runs
 # (build/fuzz/corpus/<target>, kept). Targets run in parallel, at most
 # DKV_FUZZ_JOBS at a time (default 2), one fuzzing process each. A crash, a
-# sanitizer report, an input that runs over 5 s or allocates over 2 GiB is
+# sanitizer report, an input that runs over 20 s (the instrumented build runs
+# about four times slower than the program) or allocates over 2 GiB is
 # kept under build/fuzz/findings/<target>/ and fails the run; the output of
 # each target is in build/fuzz/logs/<target>.log. Reproduce a finding with
 #   build/fuzz/fuzz/<target> build/fuzz/findings/<target>/<file>
@@ -46,7 +47,7 @@ run_target() {
     local corpus=$dir/corpus/$t findings=$dir/findings/$t
     mkdir -p "$corpus" "$findings" "$dir/seeds/$t"
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        "$dir/fuzz/$t" "$corpus" "$dir/seeds/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+        "$dir/fuzz/$t" "$corpus" "$dir/seeds/$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
         -malloc_limit_mb=2048 -max_len=1048576 -print_final_stats=1 -artifact_prefix="$findings/" \
         >"$dir/logs/$t.log" 2>&1
 }

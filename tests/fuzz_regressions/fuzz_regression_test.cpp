@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
+#include "fuzz/game_fuzz_support.h"
+#include "game/world/resource_pack.h"
+#include "game/world/text_banks.h"
+#include "runtime/input_stream.h"
+
 #define DKV_FUZZ_ENTRY(name) extern "C" int dkvFuzzEntry_##name(const uint8_t* data, size_t size);
 #include "fuzz_entries.inc"
 #undef DKV_FUZZ_ENTRY
@@ -70,6 +76,49 @@ TEST(FuzzRegressions, TinyInputsRunThroughEveryTarget) {
         EXPECT_EQ(entry(bytes, 0), 0);
         EXPECT_EQ(entry(bytes, 1), 0);
     }
+}
+
+// The pack-reading targets wrap their input in a literal-only LZMA stream;
+// the game's decoder must give the input back, or those targets would only
+// ever reach the error paths. Python's lzma module checks the same streams
+// in fuzz/make_seeds.py's kit; here the game's own decoder reads them.
+TEST(FuzzRegressions, LiteralPackerFeedsTheGameDecoder) {
+    using namespace dkv;
+    for (size_t size : {size_t(0), size_t(1), size_t(300), size_t(70000)}) {
+        std::vector<uint8_t> content(size);
+        uint32_t x = 12345;
+        for (uint8_t& b : content) {
+            x = x * 1103515245u + 12345u;
+            b = static_cast<uint8_t>((x >> 16) % 7 == 0 ? x >> 24 : (x >> 16) % 3);
+        }
+        fuzz::freshInput();
+        fuzz::servePack("9", content.data(), content.size());
+        std::vector<uint8_t> back;
+        const bool ok = fuzz::runJava([&] {
+            Ref<InputStream> in = openCompressedResource(u"/9"_js);
+            for (int32_t b = in->read(); b >= 0; b = in->read()) back.push_back(static_cast<uint8_t>(b));
+        });
+        EXPECT_TRUE(ok) << size;
+        EXPECT_EQ(back, content) << size;
+    }
+}
+
+// A text bank served through the packer loads as the boot loader loads it.
+TEST(FuzzRegressions, PackedTextBankLoads) {
+    using namespace dkv;
+    // Pack: 2 entries in 1 sub-file; entry 0 absent, entry 1 the bank (lead
+    // byte, 6 unused bytes, count 2, "ab " and "z").
+    std::vector<uint8_t> bank = {0x5A, 0, 0, 0, 0, 0, 0, 0, 2, 0, 3, 'a', 'b', ' ', 0, 1, 'z'};
+    std::vector<uint8_t> pack = {2, 0, 1, 0, 0, 0, 18, 0, 0, 0, 18, 0, 0, 0, uint8_t(18 + bank.size()), 0, 0, 0};
+    pack.insert(pack.end(), bank.begin(), bank.end());
+    fuzz::freshInput();
+    fuzz::servePack("20", pack.data(), pack.size());
+    // Bank 0 is not loaded here, so the key-name step after the parse raises
+    // NullPointerException; the bank itself is in place by then.
+    Game::s_texts[0] = nullptr;
+    EXPECT_FALSE(fuzz::runJava([] { loadTextBank(1); }));
+    EXPECT_EQ(toUtf8(getText(1, 0)), "AB");
+    EXPECT_EQ(toUtf8(getText(1, 1)), "Z");
 }
 
 }  // namespace
