@@ -29,6 +29,8 @@ DKV_BUILD_PACKAGES=(g++ cmake ninja-build googletest python3 ccache
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64 xvfb xauth x11-apps
     imagemagick xdotool zip unzip xz-utils)
 DKV_TEST_PACKAGES=(default-jdk-headless libbenchmark-dev zlib1g-dev liblzma-dev libpng-dev libssl-dev)
+# The fuzz tree: clang and its sanitizer and libFuzzer runtimes.
+DKV_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # Configures (once) and builds a preset; the compiler output goes to a log
 # whose tail is shown on failure. Extra arguments are build targets.

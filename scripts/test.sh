@@ -73,5 +73,10 @@ if [ $built_windows -eq 1 ]; then
     wineserver -k 2>/dev/null
 fi
 
+# Fuzz smoke run: every libFuzzer target of fuzz/ for a few seconds over its
+# seeds (scripts/fuzz.sh runs them at length).
+echo "== fuzz smoke run"
+DKV_FUZZ_JOBS=$jobs "$DKV_ROOT/scripts/fuzz.sh" all 4 || status=1
+
 if [ $status -eq 0 ]; then echo "all tests passed"; else echo "SOME TESTS FAILED"; fi
 exit $status

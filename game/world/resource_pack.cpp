@@ -187,6 +187,10 @@ void closePack() {
 }
 
 Arr<int8_t> readEntryBytes(int32_t size) {
+    // An entry longer than the rest of the unpacked data ends in EOFException
+    // as the read would, tested before the buffer is made: a damaged offset
+    // table costs no memory (each entry could otherwise ask for the array cap).
+    if (size > 0 && !Game::s_packStream.isNull() && size > Game::s_packStream->available()) throwEndOfData();
     Arr<int8_t> data = newByteArray(size);
     readPackBytes(data, 0, size);
     return data;

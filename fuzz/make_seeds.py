@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Seed corpora of the fuzz targets, made from the data kit (tools/gendata):
+the valid sample data set and every broken variant, cut into the inputs each
+target reads (whole JARs, pack files, unpacked packs, single entries, PNG,
+MIDI and WAV files, the progress record), plus a few small texts for the text
+readers.  Writes OUT/<target>/<name>; the same arguments give the same files.
+
+    python3 fuzz/make_seeds.py OUT
+"""
+
+import hashlib
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, 'tools', 'gendata'))
+
+import breaks   # noqa: E402
+import dataset  # noqa: E402
+import jar      # noqa: E402
+import pack     # noqa: E402
+import save     # noqa: E402
+
+
+class Corpus:
+    def __init__(self, out):
+        self.out = out
+        self.seen = set()
+
+    def add(self, target, data, label):
+        key = (target, hashlib.sha1(data).digest())
+        if key in self.seen:  # the same input from another variant
+            return
+        self.seen.add(key)
+        folder = os.path.join(self.out, target)
+        os.makedirs(folder, exist_ok=True)
+        name = '%s-%s' % (label, hashlib.sha1(data).hexdigest()[:12])
+        with open(os.path.join(folder, name), 'wb') as f:
+            f.write(data)
+
+
+def unpack_file(blob):
+    length = struct.unpack_from('>i', blob, 0)[0]
+    return pack.lzma_unpack(blob[4:4 + length])
+
+
+def pack_entries(files, name):
+    """Entry index -> content (lead byte dropped) of a pack and its sub-files."""
+    sub0 = unpack_file(files[name])
+    count, subs = struct.unpack_from('<HH', sub0, 0)
+    firsts = struct.unpack_from('<%dH' % subs, sub0, 4)
+    out = {}
+    for k in range(subs):
+        data = sub0 if k == 0 else unpack_file(files['%s.%d' % (name, k)])
+        base = 4 + 2 * subs if k == 0 else 0
+        lo = firsts[k]
+        hi = firsts[k + 1] if k + 1 < subs else count
+        offsets = struct.unpack_from('<%dI' % (hi - lo + 1), data, base)
+        for i in range(hi - lo):
+            a, b = offsets[i], offsets[i + 1]
+            if b > a:
+                out[lo + i] = data[a + 1:b]
+    return out
+
+
+def add_data_set(c, files, label):
+    """Seeds from one data set (the valid one or a broken variant)."""
+    def attempt(fn):
+        try:
+            fn()
+        except Exception:  # a broken variant that cannot be cut up: skip that part
+            pass
+
+    for name, blob in files.items():
+        if name.endswith('.png'):
+            c.add('png_fuzz', blob, '%s-%s' % (label, name))
+            continue
+        c.add('lzma_fuzz', blob, '%s-%s' % (label, name))
+        attempt(lambda: c.add('pack_fuzz', unpack_file(blob), '%s-%s' % (label, name)))
+    attempt(lambda: c.add('text_bank_fuzz', unpack_file(files['20']), label))
+    for n in ('22', '23'):
+        attempt(lambda: c.add('tables_fuzz', unpack_file(files[n]), '%s-%s' % (label, n)))
+    for n in ('3', '4', '19'):
+        attempt(lambda: c.add('level_fuzz', unpack_file(files[n]), '%s-%s' % (label, n)))
+
+    def sheets():
+        for n in ('1', '2', '21'):
+            for i, e in pack_entries(files, n).items():
+                c.add('sprite_sheet_fuzz', e, '%s-%s-%d' % (label, n, i))
+    attempt(sheets)
+
+    def sounds():
+        for i, e in pack_entries(files, '24').items():
+            c.add('wav_fuzz' if e[:4] == b'RIFF' else 'midi_fuzz', e, '%s-%d' % (label, i))
+    attempt(sounds)
+
+
+def add_texts(c):
+    c.add('settings_ini_fuzz', b'; settings\r\n[display]\r\nwidth=480\r\nfps=60\r\nfullscreen=1\r\n'
+          b'interpolation=0\r\nvolume=55\r\nmute=yes\r\nwindow_scale=4\r\njar=C:\\Games\\g.jar\r\n'
+          b'[keys]\r\njump=Space, Up\r\nattack=X\r\n[gamepad]\r\njump=A\r\ndeadzone=35\r\n', 'sample')
+    c.add('launcher_cfg_fuzz', b'# launcher\r\n# settings\r\njar=game/Duskveil.jar\r\nscale=3\r\nfullscreen=0\r\n',
+          'sample')
+    c.add('launcher_cfg_fuzz', b'jar=\\\\server\\share\\x.jar\nscale=9\nfullscreen=true\n', 'unc')
+    c.add('input_script_fuzz', b'# keys\n10 + -5\n12 - -5\n30 ! 7\n40 + 53\n41 - 53\n', 'sample')
+    c.add('autoplay_script_fuzz', b'10 + -5\n12 - -5\n40 + 53 41 - 53\n', 'sample')
+    c.add('release_json_fuzz', b'[{"tag_name":"v1.2.3","draft":false,"prerelease":false,"assets":['
+          b'{"name":"duskveil-1.2.3.zip","browser_download_url":"https://example.test/d/duskveil-1.2.3.zip"},'
+          b'{"name":"duskveil-1.2.3.zip.sig","browser_download_url":"https://example.test/d/duskveil-1.2.3.zip.sig"}'
+          b']},{"tag_name":"v1.2.2","draft":true,"assets":[]}]', 'sample')
+
+
+def add_deflate(c, files):
+    for name in ('20', '22', 'logo.png'):
+        data = files[name]
+        raw = zlib.compressobj(9, zlib.DEFLATED, -15)
+        stream = raw.compress(data) + raw.flush()
+        c.add('inflate_fuzz', bytes([0x40]) + stream, 'raw-' + name)
+        c.add('inflate_fuzz', bytes([0x41]) + zlib.compress(data, 6), 'zlib-' + name)
+        c.add('inflate_fuzz', bytes([0x42]) + zlib.compress(data, 1), 'keep-' + name)
+
+
+def main(argv):
+    if len(argv) != 2:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    c = Corpus(argv[1])
+    base = dataset.build('sample', 0)
+    base_jar = jar.build_jar(base, dataset.ordered_names(base))
+    add_data_set(c, base, 'sample')
+    for target in ('jar_fuzz', 'zip_extractor_fuzz'):
+        c.add(target, base_jar, 'sample')
+    c.add('progress_record_fuzz', save.sample_record(), 'sample')
+    add_deflate(c, base)
+    add_texts(c)
+    for kind in sorted(breaks.KINDS):
+        _, data_fn, jar_fn = breaks.KINDS[kind]
+        if data_fn is not None:
+            files = dict(base)
+            data_fn(files)
+            changed = {n: b for n, b in files.items() if base.get(n) != b}
+            add_data_set(c, changed if not any(n.startswith(('2', '24')) for n in changed) else files, kind)
+        if jar_fn is not None:
+            for target in ('jar_fuzz', 'zip_extractor_fuzz'):
+                c.add(target, jar_fn(base_jar), kind)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
