@@ -37,7 +37,8 @@ TEST_F(RopeBeastHarness, ThreeHundredTicksOfPlayWithoutAnException) {
     EXPECT_EQ(log.find("exception"), std::string::npos) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     ASSERT_FALSE(r.states.empty());
-    EXPECT_EQ(r.states.back(), 8);
+    // Play goes on, or the chargers sharing the level have beaten the player.
+    EXPECT_TRUE(r.states.back() == 8 || r.states.back() == 12) << r.states.back();
     // The beasts are in the level.
     const std::string d = readTextFile(dir_ / "dump.txt");
     EXPECT_NE(d.find(".type=70"), std::string::npos);

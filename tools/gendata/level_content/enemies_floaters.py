@@ -26,8 +26,7 @@ def _uid(k):
 def _level7(width, height):
     floor_y = (height - 2) * 20 - 1          # feet on the floor
     records = [
-        # The camera region over the whole level.
-        [22, _uid(0), 0, 0, 0, ZONE, 0, 0, width * 20, height * 20, 0, 0],
+        # (The camera region over the whole level is the traps' one.)
         # A floater that sits and fires bursts (variant 2) high above the floor.
         [13, _uid(1), 260, 180, 0, ZONE | FACING_LEFT, -160, -120, 220, 220, 6, 0],
         # A hover gunner firing straight shots (variant 0) at the player's height.
