@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "actors/types/boss_type100.h"
 #include "game/flow/game_statics.h"
@@ -43,7 +44,7 @@ Arr<int32_t> box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 void installSineTable() {
     Game::s_sineTable = newIntArray(256);
     for (int32_t i = 0; i < 256; ++i) {
-        Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::sin(2.0 * M_PI * i / 256.0)));
+        Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::sin(2.0 * std::numbers::pi * i / 256.0)));
     }
 }
 

@@ -8,20 +8,11 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/game_math.h"
+#include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
 namespace {
-
-// The game's trigonometry table as the data set holds it: 256 entries of
-// 256 cos(2 pi i / 256), rounded half away from zero.
-void installTrigTable() {
-    Game::s_sineTable = newIntArray(256);
-    for (int32_t i = 0; i < 256; ++i) {
-        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
-        Game::s_sineTable[i] = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
-    }
-}
 
 bool inActorTable(const Ref<Actor>& a) {
     for (int32_t i = 0; i < Game::actorCount; ++i) {
@@ -40,7 +31,7 @@ struct Stage {
         level.fillRows(14, 15, 24);
         Ref<Actor> player = level.placePlayer(40, 279);
         Game::s_frameMs = 50;
-        installTrigTable();
+        installCosineTable();
         boss = level.create(100, 13, 1, 120, 200);
         boss->state = 101;
         boss->flags |= Actor::kFlagDisabled;  // moved only by the emitters here

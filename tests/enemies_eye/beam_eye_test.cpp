@@ -11,20 +11,11 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/game_math.h"
+#include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
 namespace {
-
-// The game's trigonometry table as the data set holds it: 256 entries of
-// 256 cos(2 pi i / 256), rounded half away from zero.
-void installTrigTable() {
-    Game::s_sineTable = newIntArray(256);
-    for (int32_t i = 0; i < 256; ++i) {
-        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
-        Game::s_sineTable[i] = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
-    }
-}
 
 constexpr int32_t kStartHp = 30;  // two thirds: 20
 
@@ -42,7 +33,7 @@ struct Stage {
         for (int32_t k = 0; k < 4; ++k) off[k] = -1000;
         player->attackBounds = off;
         Game::s_frameMs = 50;
-        installTrigTable();
+        installCosineTable();
         Game::maxHealth = 200;
         Game::health = 200;
         Actor::s_playerInvulnerableTimer = 0;

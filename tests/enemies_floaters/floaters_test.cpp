@@ -8,6 +8,7 @@
 
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -97,17 +98,6 @@ TEST(Floater, DriftHeadsForThePlayersBodyCentre) {
     }
 }
 
-// The data set's trigonometry table: 256 entries of 256 cos(2 pi i / 256),
-// rounded half away from zero; cosDeg(d) reads entry ((90 - d) mod 360) *
-// 256 / 360 of it.
-void installTrigTable() {
-    Game::s_sineTable = newIntArray(256);
-    for (int32_t i = 0; i < 256; ++i) {
-        const double v = 256.0 * std::cos(2.0 * M_PI * i / 256.0);
-        Game::s_sineTable[i] = static_cast<int32_t>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5));
-    }
-}
-
 TEST(Floater, WaveRidesTheCosineOfTheDistanceTravelled) {
     // positionY = targetY + ((cosDeg(2 (targetX - x)) * 30) >> 8): 0 px
     // behind the start reads entry 64 (0), 45 px entry 0 (256), 135 px
@@ -118,7 +108,7 @@ TEST(Floater, WaveRidesTheCosineOfTheDistanceTravelled) {
     const Case cases[] = {{0, 0}, {45, 30}, {135, -30}};
     for (const Case& c : cases) {
         Stage s;
-        installTrigTable();
+        installCosineTable();
         Ref<Actor> region = s.level.addObject({22, 20, 0, 0, 0, 0x8, 0, 0, 800, 320, 0, 0});
         region->updateCollisionBounds();
         region->collisionBounds[0] = 0;

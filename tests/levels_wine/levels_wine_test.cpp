@@ -1,7 +1,7 @@
 // Every generated level played by the same key script in the native harness
 // and in the Windows harness under Wine: the traces (tick, state hash, game
 // state), the summary lines and the final state dump are the same bytes, and
-// neither build lets an exception escape the game.
+// neither build logs an exception.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,8 +62,12 @@ TEST_F(LevelsWine, EveryGeneratedLevelPlaysTheSameNativelyAndUnderWine) {
         EXPECT_EQ(readTextFile(dir_ / "dump-windows.txt"), readTextFile(dir_ / "dump-native.txt")) << level;
         EXPECT_EQ(windows.out, native.out) << level;
         EXPECT_NE(native.out.find("level=" + std::to_string(level)), std::string::npos) << level << native.out;
-        for (const HarnessResult* r : {&native, &windows})
+        // No exception reaches the game's log: one thrown on every tick
+        // would freeze the level.
+        for (const HarnessResult* r : {&native, &windows}) {
             EXPECT_EQ((r->out + r->err).find("uncaught"), std::string::npos) << level << "\n" << r->err;
+            EXPECT_EQ((r->out + r->err).find("exception"), std::string::npos) << level << "\n" << r->err;
+        }
     }
 }
 
