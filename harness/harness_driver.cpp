@@ -7,6 +7,7 @@
 
 #include "game/flow/bridge.h"
 #include "game/flow/game_state_numbers.h"
+#include "game/world/actor_tables.h"
 #include "harness/frame_image.h"
 #include "harness/harness_bridge.h"
 #include "harness/harness_host.h"
@@ -204,6 +205,9 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         if (it != host.saveStore.end()) writeFileBytes(o.saveOutPath, it->second.data(), it->second.size());
     }
     if (trace != nullptr) std::fclose(trace);
+    // The level's actors link to each other both ways: drop the links so
+    // that nothing is left behind at exit.
+    freeLevelActors();
     std::fflush(streams.out);
     std::fflush(streams.err);
     return result;

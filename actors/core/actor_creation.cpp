@@ -908,12 +908,24 @@ void Actor::respawn(bool defeated, bool valuable) {
 
 void Actor::setLinkedActor(const Ref<Actor>& a) { linkedActor = a; }
 
+namespace {
+
+// Drops a field that holds other actors; other fields stay.
+template <class T>
+void dropActorLinks(T&) {}
+void dropActorLinks(Ref<Actor>& field) { field = nullptr; }
+void dropActorLinks(Arr<Ref<Actor>>& field) { field = nullptr; }
+
+}  // namespace
+
 void Actor::releaseRefs() {
     collisionBounds = nullptr;
     attackBounds = nullptr;
     auxBounds = nullptr;
-    linkedActor = nullptr;
-    attachedActor = nullptr;
+    // Every link to another actor goes, so that actors linked both ways (a
+    // chain, a holder and its rider, a shot and its maker) are freed.
+#define ACTOR_FIELD(type, name, key, start) dropActorLinks(name);
+#include "actors/core/actor_fields.def"
 }
 
 void Actor::removeWithAttached() {

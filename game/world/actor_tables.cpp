@@ -232,6 +232,8 @@ void freeLevelActors() {
         a->releaseRefs();
         Game::actors[i] = nullptr;
     }
+    // The player need not sit in the table; its links go too.
+    if (Game::player) Game::player->releaseRefs();
     clearFrameLists();
     endModal();
     Actor::s_type90Parts = nullptr;

@@ -14,25 +14,6 @@
 namespace dkv::test {
 namespace {
 
-// key=value lines of the actor of `type` with unique id `uid` in a state
-// dump (the field keys without the "actor[i]." prefix).
-std::map<std::string, std::string> actorFields(const std::string& dump, int type, int uid) {
-    std::map<std::string, std::map<std::string, std::string>> byActor;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("actor[", 0) != 0) continue;
-        const size_t close = line.find("].");
-        const size_t eq = line.find('=');
-        if (close == std::string::npos || eq == std::string::npos) continue;
-        byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
-    }
-    for (auto& [name, fields] : byActor) {
-        if (fields["type"] == std::to_string(type) && fields["an"] == std::to_string(uid)) return fields;
-    }
-    return {};
-}
-
 class Level10Harness : public HarnessProcessTest {};
 
 TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
@@ -49,7 +30,7 @@ TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
     EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << (r.out + r.err);
     EXPECT_EQ((r.out + r.err).find("xception"), std::string::npos) << (r.out + r.err);
     // The fight began: the head (UID 803) left its waiting state.
-    std::map<std::string, std::string> head = actorFields(readTextFile(dir_ / "dump.txt"), 83, 803);
+    std::map<std::string, std::string> head = dumpedActor(readTextFile(dir_ / "dump.txt"), 83, 803);
     ASSERT_FALSE(head.empty());
     EXPECT_NE(head["aq"], "0");
 }

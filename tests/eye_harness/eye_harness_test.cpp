@@ -16,24 +16,6 @@ namespace {
 
 constexpr int kBossUid = 1104;  // the fifth record of the level's group
 
-// Field keys and values of the actor with unique id `uid` in a state dump.
-std::map<std::string, std::string> actorFields(const std::string& dump, int uid) {
-    std::map<std::string, std::map<std::string, std::string>> byActor;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("actor[", 0) != 0) continue;
-        const size_t close = line.find("].");
-        const size_t eq = line.find('=');
-        if (close == std::string::npos || eq == std::string::npos) continue;
-        byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
-    }
-    for (auto& [name, fields] : byActor) {
-        if (fields["an"] == std::to_string(uid)) return fields;
-    }
-    return {};
-}
-
 class EyeHarness : public HarnessProcessTest {};
 
 TEST_F(EyeHarness, LevelSixPlaysThreeHundredTicksWithoutException) {
@@ -52,7 +34,7 @@ TEST_F(EyeHarness, LevelSixPlaysThreeHundredTicksWithoutException) {
     EXPECT_EQ(all.find("exception"), std::string::npos) << all;
     const std::string traceA = readTextFile(dir_ / "trace.txt");
     const std::string dumpA = readTextFile(dir_ / "dump.txt");
-    std::map<std::string, std::string> boss = actorFields(dumpA, kBossUid);
+    std::map<std::string, std::string> boss = dumpedActor(dumpA, 8, kBossUid);
     ASSERT_FALSE(boss.empty()) << dumpA.substr(0, 2000);
     EXPECT_EQ(boss["type"], "8");
     EXPECT_NE(boss["aq"], "0");

@@ -260,7 +260,12 @@ TEST_F(ProgressRecord, RestoreLevelStatePlacesThePlayer) {
     putShortLE(Game::s_saveRecord, 18, 5);
     restoreLevelState();
     EXPECT_EQ(Game::player->positionX, 300);
+    // Leave no finished level or chosen form to the tests that follow.
     Game::player = nullptr;
+    Game::s_levelFinished = false;
+    Game::levelIndex = 0;
+    Actor::s_chosenFormType = 0;
+    Actor::s_formOwned[1] = 0;
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ protected:
         loadCardSheet();
         Game::levelIndex = 2;
         Game::maxUnlockedLevel = 2;
+        // Nothing bought or shown by an earlier investment.
+        Actor::s_currentWeapon = 0;
+        Actor::s_secondWeaponOwned = false;
+        Game::s_investWeapon = 0;
+        Game::s_investRow = 0;
+        Game::s_investMessageOpen = false;
+        for (int w = 0; w < 2; ++w) {
+            Actor::s_weaponLevel[w] = 0;
+            for (int k = 0; k < 4; ++k) Game::s_investedPoints[w * 4 + k] = 0;
+        }
         setGameState(GS_TRANSITION);
     }
 };

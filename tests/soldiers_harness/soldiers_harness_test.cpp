@@ -63,25 +63,6 @@ Fight fightScript() {
     return f;
 }
 
-// key=value lines of an actor with unique id `uid` in a state dump (the
-// field keys without the "actor[i]." prefix).
-std::map<std::string, std::string> actorFields(const std::string& dump, int uid) {
-    std::map<std::string, std::map<std::string, std::string>> byActor;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("actor[", 0) != 0) continue;
-        const size_t close = line.find("].");
-        const size_t eq = line.find('=');
-        if (close == std::string::npos || eq == std::string::npos) continue;
-        byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
-    }
-    for (auto& [name, fields] : byActor) {
-        if (fields["type"] == "1" && fields["an"] == std::to_string(uid)) return fields;
-    }
-    return {};
-}
-
 class SoldiersHarness : public HarnessProcessTest {};
 
 TEST_F(SoldiersHarness, FightAndFallTraceIsDeterministic) {
@@ -102,13 +83,13 @@ TEST_F(SoldiersHarness, FightAndFallTraceIsDeterministic) {
 
     // The soldier the player fought was defeated: one of its reappearances
     // is used up.
-    std::map<std::string, std::string> fought = actorFields(dumpA, 400);
+    std::map<std::string, std::string> fought = dumpedActor(dumpA, 1, 400);
     ASSERT_FALSE(fought.empty()) << dumpA.substr(0, 2000);
     EXPECT_EQ(fought["fw"], "0") << "state " << fought["aq"];
     // The soldier placed in the air (y 219) fell and stands on the floor: the
     // generated sheets centre the 16 x 16 body on the position, so on the
     // floor at y 320 the position is 311.
-    std::map<std::string, std::string> faller = actorFields(dumpA, 401);
+    std::map<std::string, std::string> faller = dumpedActor(dumpA, 1, 401);
     ASSERT_FALSE(faller.empty());
     EXPECT_EQ(faller["positionY"], "311") << "state " << faller["aq"] << " x " << faller["positionX"];
     // Walking on the floor it carries at most the one tick of gravity that
@@ -118,32 +99,8 @@ TEST_F(SoldiersHarness, FightAndFallTraceIsDeterministic) {
 
 // The Windows build of the harness (run under Wine) plays the same fight.
 TEST_F(SoldiersHarness, WindowsBuildGivesTheSameTrace) {
-    const char* env = std::getenv("DKV_WINDOWS_BUILD_DIR");
-    fs::path winDir = env != nullptr ? fs::path(env) : fs::path(DKV_SOURCE_DIR) / "build" / "windows";
-    fs::path exe = winDir / "dusk_veil_harness.exe";
-    if (!fs::exists(exe)) GTEST_SKIP() << "no Windows harness at " << exe << " (set DKV_WINDOWS_BUILD_DIR)";
-    if (std::system("command -v wine64 >/dev/null 2>&1 || command -v wine >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "wine is not installed";
-    const Fight f = fightScript();
-    std::ofstream(dir_ / "script.txt") << f.script;
-    auto outputs = [&](const std::string& tag) {
-        return std::vector<std::string>{"--data", DKV_SAMPLE_DATA_DIR, "--quiet", "--ticks", std::to_string(f.ticks),
-                                        "--script", "script.txt", "--trace", "trace-" + tag + ".txt", "--dump",
-                                        std::to_string(f.ticks - 1), "dump-" + tag + ".txt"};
-    };
-    HarnessResult native = run(outputs("native"));
-    ASSERT_EQ(native.exitCode, 0) << native.err;
-
-    fs::path prefix = fs::path(DKV_BINARY_DIR) / "soldiers-harness-wineprefix";
-    std::string cmd = "WINEPREFIX=" + shellQuote(prefix.string()) + " WINEDEBUG=-all " +
-                      "$(command -v wine64 || command -v wine) " + shellQuote(exe.string());
-    for (const std::string& a : outputs("windows")) cmd += " " + shellQuote(a);
-    HarnessResult windows = shell(cmd);
-    std::system(("WINEPREFIX=" + shellQuote(prefix.string()) + " wineserver -w").c_str());
-    ASSERT_EQ(windows.exitCode, 0) << windows.err;
-    EXPECT_EQ(splitLines(readTextFile(dir_ / "trace-native.txt")).size(), static_cast<size_t>(f.ticks));
-    EXPECT_EQ(readTextFile(dir_ / "trace-windows.txt"), readTextFile(dir_ / "trace-native.txt"));
-    EXPECT_EQ(readTextFile(dir_ / "dump-windows.txt"), readTextFile(dir_ / "dump-native.txt"));
+    const auto f = fightScript();
+    expectSameTraceUnderWine(f.script, f.ticks);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,6 +75,25 @@ inline std::string levelSelectScript(int level, int* playAt) {
     script += tapAt(keyAt, -5);
     *playAt = keyAt + 10;
     return script;
+}
+
+// The key=value fields of the actor of `type` whose UID (dump key "an") is
+// `uid` in a state dump written by --dump; empty when there is none.
+inline std::map<std::string, std::string> dumpedActor(const std::string& dump, int type, int uid) {
+    std::map<std::string, std::map<std::string, std::string>> byActor;
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("actor[", 0) != 0) continue;
+        const size_t close = line.find("].");
+        const size_t eq = line.find('=');
+        if (close == std::string::npos || eq == std::string::npos) continue;
+        byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
+    }
+    for (auto& [name, fields] : byActor) {
+        if (fields["type"] == std::to_string(type) && fields["an"] == std::to_string(uid)) return fields;
+    }
+    return {};
 }
 
 // A binary PPM (P6, maxval 255) as the harness writes it; width and height 0
@@ -159,6 +179,26 @@ protected:
         HarnessResult r = shell(cmd);
         std::system(("WINEPREFIX=" + prefix + " wineserver -w").c_str());
         return r;
+    }
+
+    // Runs the script for `ticks` ticks natively and with the Windows harness
+    // under Wine (skipping when either is missing) and expects the same trace
+    // and final dump from both.
+    void expectSameTraceUnderWine(const std::string& script, int ticks) {
+        const std::filesystem::path exe = windowsHarness();
+        if (exe.empty()) GTEST_SKIP() << "no Windows harness under Wine (set DKV_WINDOWS_BUILD_DIR)";
+        std::ofstream(dir_ / "script.txt") << script;
+        auto outputs = [&](const std::string& tag) {
+            return withData({"--quiet", "--ticks", std::to_string(ticks), "--script", "script.txt", "--trace",
+                             "trace-" + tag + ".txt", "--dump", std::to_string(ticks - 1), "dump-" + tag + ".txt"});
+        };
+        HarnessResult native = run(outputs("native"));
+        ASSERT_EQ(native.exitCode, 0) << native.err;
+        HarnessResult windows = runUnderWine(exe, outputs("windows"));
+        ASSERT_EQ(windows.exitCode, 0) << windows.err;
+        EXPECT_EQ(splitLines(readTextFile(dir_ / "trace-native.txt")).size(), static_cast<size_t>(ticks));
+        EXPECT_EQ(readTextFile(dir_ / "trace-windows.txt"), readTextFile(dir_ / "trace-native.txt"));
+        EXPECT_EQ(readTextFile(dir_ / "dump-windows.txt"), readTextFile(dir_ / "dump-native.txt"));
     }
 
     static std::vector<std::string> withData(std::vector<std::string> args) {

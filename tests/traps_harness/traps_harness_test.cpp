@@ -15,25 +15,6 @@
 namespace dkv::test {
 namespace {
 
-// key=value lines of the actor of type `type` with unique id `uid` in a
-// state dump (the field keys without the "actor[i]." prefix).
-std::map<std::string, std::string> actorFields(const std::string& dump, int type, int uid) {
-    std::map<std::string, std::map<std::string, std::string>> byActor;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("actor[", 0) != 0) continue;
-        const size_t close = line.find("].");
-        const size_t eq = line.find('=');
-        if (close == std::string::npos || eq == std::string::npos) continue;
-        byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
-    }
-    for (auto& [name, fields] : byActor) {
-        if (fields["type"] == std::to_string(type) && fields["an"] == std::to_string(uid)) return fields;
-    }
-    return {};
-}
-
 class TrapsHarness : public HarnessProcessTest {};
 
 TEST_F(TrapsHarness, Level7Plays300TicksWithoutExceptions) {
@@ -62,20 +43,20 @@ TEST_F(TrapsHarness, Level7Plays300TicksWithoutExceptions) {
     EXPECT_EQ(text.find("exception"), std::string::npos) << text;
 
     // The wisp (UID 500) chases, bites or rests: it left state 0.
-    std::map<std::string, std::string> wisp = actorFields(dump, 4, 500);
+    std::map<std::string, std::string> wisp = dumpedActor(dump, 4, 500);
     ASSERT_FALSE(wisp.empty()) << dump.substr(0, 2000);
     EXPECT_NE(wisp["aq"], "0");
     // The rising piston (UID 501) works its strokes.
-    std::map<std::string, std::string> piston = actorFields(dump, 5, 501);
+    std::map<std::string, std::string> piston = dumpedActor(dump, 5, 501);
     ASSERT_FALSE(piston.empty());
     EXPECT_GE(std::stoi(piston["aq"]), 102);
     // The crusher under the rope (UID 505) waits for the weight.
-    std::map<std::string, std::string> waiting = actorFields(dump, 9, 505);
+    std::map<std::string, std::string> waiting = dumpedActor(dump, 9, 505);
     ASSERT_FALSE(waiting.empty());
     EXPECT_EQ(waiting["aq"], "0");
     // Both turrets (UIDs 507, 508) were set off by the player in their zones.
     for (int uid : {507, 508}) {
-        std::map<std::string, std::string> turret = actorFields(dump, 10, uid);
+        std::map<std::string, std::string> turret = dumpedActor(dump, 10, uid);
         ASSERT_FALSE(turret.empty()) << uid;
         EXPECT_NE(turret["aq"], "0") << uid;
     }
