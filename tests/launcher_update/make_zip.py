@@ -7,9 +7,9 @@ import json
 import sys
 import zipfile
 
-spec = json.load(open(sys.argv[1]))
-with zipfile.ZipFile(spec["out"], "w") as z:
-    for e in spec["entries"]:
+plan = json.load(open(sys.argv[1]))
+with zipfile.ZipFile(plan["out"], "w") as z:
+    for e in plan["entries"]:
         info = zipfile.ZipInfo("x")
         info.filename = e["name"]  # bypass the constructor's clean-up
         info.orig_filename = e["name"]
@@ -18,5 +18,5 @@ with zipfile.ZipFile(spec["out"], "w") as z:
             info.external_attr = 0o40755 << 16 | 0x10
         data = bytes(e["zeros"]) if "zeros" in e else bytes.fromhex(e.get("data_hex", ""))
         z.writestr(info, data)
-    if spec.get("comment_size"):
-        z.comment = b"c" * spec["comment_size"]
+    if plan.get("comment_size"):
+        z.comment = b"c" * plan["comment_size"]

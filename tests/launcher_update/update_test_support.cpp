@@ -254,27 +254,27 @@ std::string hexOf(const Bytes& b) {
 Bytes pythonZip(const std::vector<ZipItem>& items, int commentSize) {
     const std::string dir = scratchDir("pyzip");
     const std::string out = dir + "/out.zip";
-    std::string spec = "{\"out\": " + jsonText(out) + ", \"comment_size\": " + std::to_string(commentSize) +
+    std::string plan = "{\"out\": " + jsonText(out) + ", \"comment_size\": " + std::to_string(commentSize) +
                        ", \"entries\": [";
     for (size_t i = 0; i < items.size(); ++i) {
-        if (i) spec += ", ";
-        spec += "{\"name\": " + jsonText(items[i].name) + ", \"data_hex\": \"" + hexOf(items[i].data) +
+        if (i) plan += ", ";
+        plan += "{\"name\": " + jsonText(items[i].name) + ", \"data_hex\": \"" + hexOf(items[i].data) +
                 "\", \"method\": " + std::to_string(items[i].method) +
                 ", \"folder\": " + (items[i].folder ? "true" : "false") +
                 (items[i].zeros ? ", \"zeros\": " + std::to_string(items[i].zeros) : std::string()) + "}";
     }
-    spec += "]}";
+    plan += "]}";
     static std::map<std::string, Bytes> made;
-    if (auto it = made.find(spec); it != made.end()) return it->second;
-    writeDiskFile(dir + "/spec.json", bytesOf(spec));
+    if (auto it = made.find(plan); it != made.end()) return it->second;
+    writeDiskFile(dir + "/plan.json", bytesOf(plan));
     std::string log;
     if (run("python3 '" + std::string(DKV_SOURCE_DIR) + "/tests/launcher_update/make_zip.py' '" + dir +
-                "/spec.json' 2>&1",
+                "/plan.json' 2>&1",
             &log) != 0) {
         std::fprintf(stderr, "make_zip.py failed: %s\n", log.c_str());
         return {};
     }
-    return made[spec] = readDiskFile(out);
+    return made[plan] = readDiskFile(out);
 }
 
 void put16(Bytes& b, size_t at, uint32_t v) {
