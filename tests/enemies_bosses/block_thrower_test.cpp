@@ -1,10 +1,13 @@
 // Type 90 on a staged level: the block thrower's three blocks, its exit from
-// the view, and the flying boss's moves, escorts and counter window.
+// the view, and the flying boss's moves, escorts, counter window and its
+// damage, its tracking limits and its beam.
 #include <gtest/gtest.h>
 
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/game_math.h"
+#include "runtime/random.h"
+#include "tests/support/body_sheet.h"
 #include "tests/support/java_test_helpers.h"
 #include "tests/support/staging_level.h"
 
@@ -216,6 +219,214 @@ TEST(Type90Boss, TheStartMakesTheBossCurrentAndRemembersItsPlaceInTheView) {
     EXPECT_EQ(s.flyer->targetX, 200);
     EXPECT_EQ(s.flyer->targetY, 200);
     EXPECT_TRUE(s.flyer->autoScrolls);
+}
+
+// One frame of the game for the boss: its tick, then the paint that shows a
+// requested animation (every animation of the staged sheets is one frame,
+// ended as soon as it shows).
+void frame(const Ref<Actor>& a) {
+    a->updateType90();
+    a->updateAnimation(1);
+}
+
+TEST(Type90Boss, TheTakenCounterCosts80OnceAnimation8HasEnded) {
+    // The upgrades of the current weapon cut the amount: level 3 of it keeps
+    // 90 % (72).
+    const struct { int32_t hp, weaponLevel, hpAfter, stateAfter; } cases[] = {
+        {400, 0, 320, 128}, {400, 3, 328, 128}, {81, 0, 1, 128}, {80, 0, 0, 129}};
+    for (const auto& c : cases) {
+        Stage s(1);
+        Actor::s_currentWeapon = 0;
+        Actor::s_weaponLevel[0] = c.weaponLevel;
+        Actor::s_upgradeTrack1[0] = 0;
+        s.flyer->hitPoints = c.hp;
+        s.flyer->setStateNow(128);
+        EXPECT_EQ(s.flyer->timerA, 1500);
+        frame(s.flyer);  // animation 8 shows from now on
+        EXPECT_EQ(s.flyer->hitPoints, c.hp) << c.hp;
+        EXPECT_EQ(s.flyer->animationId, 8);
+        frame(s.flyer);  // it has ended: animation 6 and the damage
+        EXPECT_EQ(s.flyer->hitPoints, c.hpAfter) << c.hp << " level " << c.weaponLevel;
+        EXPECT_EQ(s.flyer->state, c.stateAfter) << c.hp;
+        if (c.stateAfter != 128) continue;
+        EXPECT_EQ(s.flyer->animationId, 6);
+        // 1500 ms: 30 ticks in all, then home (123); no second damage.
+        for (int32_t t = 3; t <= 30; ++t) {
+            frame(s.flyer);
+            ASSERT_EQ(s.flyer->state, t < 30 ? 128 : 123) << "tick " << t;
+            ASSERT_EQ(s.flyer->hitPoints, c.hpAfter) << "tick " << t;
+        }
+    }
+}
+
+TEST(Type90Boss, TheCounterScattersSixCellsAroundTheBoss) {
+    // Six cells in a 2 x 3 grid 30 px apart from (x - 15, y), each shaken by
+    // randomRange(-7, 7) across and randomRange(-15, 15) down, drawn in that
+    // order; they drift with the auto-scroll.
+    for (int64_t seed = 1; seed <= 3; ++seed) {
+        Stage s(1);
+        Actor::s_autoScrollSpeed = 2;
+        Game::random = make<Random>(seed);
+        Random r(seed);
+        s.flyer->setStateNow(128);
+        const std::vector<Ref<Actor>> cells = actorsOfType(61);
+        ASSERT_EQ(cells.size(), 6u);
+        for (int32_t i = 0; i < 6; ++i) {
+            const int32_t jx = expectedRandomRange(r, -7, 7);
+            const int32_t jy = expectedRandomRange(r, -15, 15);
+            const Ref<Actor>& cell = cells[static_cast<size_t>(i)];
+            EXPECT_EQ(cell->positionX, 300 - 15 + 30 * (i & 1) + jx) << "seed " << seed << " cell " << i;
+            EXPECT_EQ(cell->positionY, 200 - 30 * (i >> 1) + jy) << "seed " << seed << " cell " << i;
+            EXPECT_EQ(cell->layer, 319);
+            EXPECT_EQ(cell->velocityX, 512);
+        }
+        Actor::s_autoScrollSpeed = 0;
+    }
+}
+
+// The arena for the tracking moves: the region actor's box.
+void arena(int32_t top, int32_t bottom) {
+    Ref<Actor> region = make<Actor>();
+    region->collisionBounds = box(0, top, 1200, bottom);
+    Game::s_focusActor = region;
+}
+
+TEST(Type90Boss, TrackingStaysInsideTheArenaAndTheBeamComesWhenItStops) {
+    // The boss at y 200, its body y 160..200 (40 px high). Moving up stops
+    // while the body's top is above the arena top + 20, and it is put there;
+    // moving down stops while y is below the arena bottom - 10.
+    const struct {
+        int32_t state, playerDy;  // player fixedY - boss fixedY
+        int32_t top, bottom;
+        int32_t vy, y;
+    } cases[] = {
+        {108, -5000, 150, 400, 0, 210},       // top 160 above 170: held at 170 + 40
+        {108, -5000, 140, 400, -2560, 200},   // top 160 = 140 + 20: free
+        {108, 5000, 0, 205, 0, 195},          // y 200 below 195
+        {108, 5000, 0, 210, 2560, 200},       // y 200 = 210 - 10: free
+        {108, 2560, 0, 400, 0, 200},          // within one step: aligned
+        {108, -2561, 0, 400, -2560, 200},
+        {110, -5000, 150, 400, 0, 210},
+        {110, 5000, 0, 205, 0, 195},
+        {110, -1281, 0, 400, -1280, 200},     // the slower step of 110
+        {110, -1280, 0, 400, 0, 200},
+    };
+    for (const auto& c : cases) {
+        Stage s(1);
+        arena(c.top, c.bottom);
+        s.flyer->fixedY = 200 << 8;
+        s.player->fixedY = (200 << 8) + c.playerDy;
+        s.flyer->state = c.state;
+        s.flyer->updateType90();
+        const std::string what = std::to_string(c.state) + " dy " + std::to_string(c.playerDy) + " arena " +
+                                 std::to_string(c.top) + ".." + std::to_string(c.bottom);
+        EXPECT_EQ(s.flyer->velocityY, c.vy) << what;
+        EXPECT_EQ(s.flyer->positionY, c.y) << what;
+        if (c.state == 108) {
+            // The beam is made on the tick the vertical speed ends up 0.
+            const Ref<Actor> beam = s.flyer->attachedActor;
+            EXPECT_EQ(static_cast<bool>(beam), c.vy == 0) << what;
+            EXPECT_EQ(s.flyer->state, c.vy == 0 ? 109 : 108) << what;
+            if (beam) {
+                EXPECT_EQ(beam->type, -101);
+                EXPECT_EQ(beam->animationId, 0);
+                EXPECT_EQ(beam->layer, 302);
+            }
+        } else {
+            EXPECT_EQ(s.flyer->state, 110) << what;
+        }
+        Game::s_focusActor = nullptr;
+    }
+}
+
+TEST(Type90Boss, TheBeamHangsBeforeTheBossAndHurtsOnContact) {
+    // In 109 and 110 the beam stands 152 px ahead of the boss (behind its
+    // back is x + 152 when it faces left) and 53 px up; a player touching the
+    // beam or the boss takes stat 3.
+    const struct {
+        bool facingLeft;
+        int32_t playerX, playerY;
+        bool hurt;
+    } cases[] = {
+        {false, 148, 147, true},   // on the beam
+        {true, 452, 147, true},
+        {false, 452, 147, false},  // where it would hang facing the other way
+        {false, 300, 200, true},   // on the boss
+        {false, 220, 279, false},
+    };
+    for (const auto& c : cases) {
+        Stage s(1);
+        Game::maxHealth = 60;  // a player of 60 takes the amount as it is
+        Game::health = 1000;
+        Actor::s_playerInvulnerableTimer = 0;
+        s.flyer->facingLeft = c.facingLeft;
+        s.flyer->fixedY = 200 << 8;
+        s.player->fixedY = 200 << 8;  // level with it: the beam comes at once
+        s.flyer->state = 108;
+        s.flyer->updateType90();
+        ASSERT_EQ(s.flyer->state, 109);
+        const Ref<Actor> beam = s.flyer->attachedActor;
+        ASSERT_TRUE(beam);
+        s.player->positionX = c.playerX;
+        s.player->positionY = c.playerY;
+        s.player->updateCollisionBounds();
+        s.flyer->updateType90();
+        EXPECT_EQ(beam->positionX, c.facingLeft ? 452 : 148) << c.playerX;
+        EXPECT_EQ(beam->positionY, 147);
+        EXPECT_EQ(beam->facingLeft, c.facingLeft);
+        EXPECT_EQ(beam->collisionBounds[0], beam->positionX - 10);  // its body box follows
+        EXPECT_EQ(Game::health, c.hurt ? 1000 - s.flyer->getStat(3) : 1000) << c.playerX << " " << c.playerY;
+    }
+}
+
+TEST(Type90Boss, TheBeamFiresForASecondThenItsSecondAnimationEndsThePass) {
+    Stage s(1);
+    // A beam animation of several frames, so that its end can be waited for.
+    Ref<FrameSheet> timed = uniformBodySheet(128, 20, 40);
+    for (int32_t i = 0; i < 128; ++i) timed->animFrames[5 * i + 1] = 4;
+    Game::s_frameSheets[14] = timed;
+    s.flyer->fixedY = 200 << 8;
+    s.player->fixedY = 200 << 8;
+    s.flyer->state = 108;
+    s.flyer->updateType90();
+    ASSERT_EQ(s.flyer->state, 109);
+    const Ref<Actor> first = s.flyer->attachedActor;
+    ASSERT_TRUE(first);
+    // timerA 1000: the 20th tick brings it to 0, below 1.
+    for (int32_t t = 1; t < 20; ++t) {
+        s.flyer->updateType90();
+        ASSERT_EQ(s.flyer->state, 109) << t;
+    }
+    s.flyer->updateType90();
+    ASSERT_EQ(s.flyer->state, 110);
+    EXPECT_FALSE(inActorTable(first));
+    const Ref<Actor> second = s.flyer->attachedActor;
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->type, -101);
+    EXPECT_EQ(second->animationId, 1);
+    // The second beam's striking box reaches 30 px further left than that of
+    // any other actor in the same frame.
+    Ref<Actor> plain = s.level.create(-41, 14, 1, 0, 0);
+    plain->positionX = second->positionX;
+    plain->positionY = second->positionY;
+    plain->updateCollisionBounds();
+    second->updateCollisionBounds();
+    EXPECT_EQ(second->attackBounds[0], plain->attackBounds[0] - 30);
+    EXPECT_EQ(second->attackBounds[2], plain->attackBounds[2]);
+    // The pass lasts until that animation has ended.
+    int32_t waited = 0;
+    while (s.flyer->state == 110 && waited < 100) {
+        const bool ended = second->isAnimEnded();
+        s.flyer->updateType90();
+        EXPECT_EQ(s.flyer->state, ended ? 111 : 110) << waited;
+        second->updateAnimation(1);
+        ++waited;
+    }
+    EXPECT_GT(waited, 1);
+    EXPECT_EQ(s.flyer->state, 111);
+    EXPECT_FALSE(s.flyer->attachedActor);
+    EXPECT_FALSE(inActorTable(second));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The floating boss of type 100 on a staged level: its beam emitters, the
-// orb attack with its twin, the rock row and the health share.
+// orb attack with its twin, the rock drops and their row, and the health
+// share.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -314,6 +315,51 @@ TEST(BossType100Rocks, ScatterSpawnDropsSevenRocksInRows) {
         // Columns 0 and 6 always start 225 px above the arena top.
         EXPECT_EQ(rocks[0]->positionY, 100 - 225);
         EXPECT_EQ(rocks[6]->positionY, 100 - 225);
+    }
+}
+
+TEST(BossType100Rocks, TwoRockRowsThenTheBeamsAgain) {
+    // Frame by frame (the tick, then the paint that shows a requested
+    // animation; every staged animation is one frame, ended once shown).
+    // Row 110 ends at once: animation 10 at the arena middle x, 60 px under
+    // its top, state 111 with timerA 400. Then: animation 10 ended ->
+    // animation 3, timerA 400; below 0 (9 ticks) the row of rocks, animation
+    // 4, timerA 400; below 0 (9 ticks) animation 1 with 3000 ms (timerB 2);
+    // at 0 (60 ticks) timerB 1 and state 111 again with animation 3 and
+    // 400 ms; 9 ticks to the second row; 9 more to animation 1 with 4000 ms
+    // (timerB 1); at 0 (80 ticks) timerB 0 and the beams again (100).
+    Arena arena;
+    const Ref<Actor>& boss = arena.boss;
+    boss->setStateNow(110);
+    boss->updateAnimation(1);
+    EXPECT_EQ(boss->animationId, 9);
+    EXPECT_EQ(boss->timerB, 2);
+    struct Step {
+        int32_t frame;
+        int32_t state, anim, rocks, timerB;
+    };
+    const Step steps[] = {
+        {1, 111, 10, 0, 2},   {2, 111, 3, 0, 2},    {10, 111, 3, 0, 2},  {11, 111, 4, 7, 2},
+        {19, 111, 4, 7, 2},   {20, 111, 1, 7, 2},   {79, 111, 1, 7, 2},  {80, 111, 3, 7, 1},
+        {88, 111, 3, 7, 1},   {89, 111, 4, 14, 1},  {97, 111, 4, 14, 1}, {98, 111, 1, 14, 1},
+        {177, 111, 1, 14, 1}, {178, 100, -1, 14, 0},
+    };
+    int32_t done = 0;
+    for (const Step& st : steps) {
+        for (; done < st.frame; ++done) {
+            boss->updateType100();
+            boss->updateAnimation(1);
+        }
+        EXPECT_EQ(boss->state, st.state) << "frame " << st.frame;
+        if (st.anim >= 0) {
+            EXPECT_EQ(boss->animationId, st.anim) << "frame " << st.frame;
+        }
+        EXPECT_EQ(static_cast<int32_t>(actorsOfType(73).size()), st.rocks) << "frame " << st.frame;
+        EXPECT_EQ(boss->timerB, st.timerB) << "frame " << st.frame;
+        if (st.frame == 1) {
+            EXPECT_EQ(boss->positionX, 200);
+            EXPECT_EQ(boss->positionY, 160);
+        }
     }
 }
 

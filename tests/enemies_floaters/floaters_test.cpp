@@ -1,10 +1,12 @@
 // The floater (type 13), the freezable caster (type 14) and the rail charger
 // (type 15) on a staged level: the floater's variants, wave and pickup
-// scatter; the caster's cast and cooldown and the slide of a pushed block;
+// scatter; the caster's cast and cooldown, its freeze by the second weapon,
+// its hold on a column, the slide of a pushed block and its riders;
 // the charger's trigger, its stops and its patrol pauses.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -201,6 +203,205 @@ TEST(Caster, APushedBlockSlidesAndBrakes) {
         EXPECT_EQ(a->velocityX, c.vxAfter) << c.vx << " " << c.brake;
         EXPECT_EQ(a->accelX, c.accelAfter) << c.vx << " " << c.brake;
     }
+}
+
+// ---- type 14, frozen ----
+
+// A weapon-1 effect of the player (kept out of the actor tables, so that only
+// its box counts) lying over `over`; null clears the slot.
+void weapon1EffectOver(const Arr<int32_t>& over) {
+    if (!over) {
+        Actor::s_weapon1Effects[0] = nullptr;
+        return;
+    }
+    Ref<Actor> e = make<Actor>();
+    e->collisionBounds = newIntArray(4);
+    for (int32_t k = 0; k < 4; ++k) e->collisionBounds[k] = over[k];
+    Actor::s_weapon1Effects[0] = e;
+}
+
+// A climbing column over x 150..250 whose top is at y 100 (down to 260).
+Ref<Actor> columnAt(StagingLevel& level) {
+    Ref<Actor> c = level.addObject({42, 43, 200, 100, 0, 0x8, -50, 0, 100, 160, 1, 0, -1, -1, -1, -1, -1});
+    c->updateCollisionBounds();
+    return c;
+}
+
+TEST(Caster, TheSecondWeaponFreezesIt) {
+    struct Case {
+        int32_t state;
+        bool hanging;    // a column under its feet
+        int32_t weapon;  // 1: a weapon-1 effect on it; 10: the player swings weapon 1;
+                         // 0: a weapon-0 effect on it
+        int32_t frozenState;  // -1: not frozen
+    };
+    const Case cases[] = {
+        {101, false, 1, 104}, {101, true, 1, 105}, {103, false, 1, 104},
+        {101, false, 10, 104}, {101, false, 0, -1},
+        {104, false, 1, -1},  // already frozen: no new freeze
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        Ref<Actor> col;
+        if (c.hanging) col = columnAt(s.level);
+        Ref<Actor> a = s.caster(200);
+        if (c.hanging) {
+            moveTo(a, 200, 100);
+            addToUpdateList(col);
+        }
+        a->setStateNow(c.state);
+        a->timerA = 5000;
+        a->timerB = 5000;
+        a->hurtTimer = -1;
+        const Arr<int32_t> body = a->updateCollisionBounds();
+        if (c.weapon == 1) {
+            weapon1EffectOver(body);
+        } else if (c.weapon == 10) {
+            Actor::s_currentWeapon = 1;
+            s.player->animationId = 26;
+            for (int32_t k = 0; k < 4; ++k) s.player->attackBounds[k] = body[k];
+        } else {
+            Actor::s_weapon0Effects = newArray<Ref<Actor>>(4);
+            Ref<Actor> e = make<Actor>();
+            e->collisionBounds = newIntArray(4);
+            for (int32_t k = 0; k < 4; ++k) e->collisionBounds[k] = body[k];
+            Actor::s_weapon0Effects[0] = e;
+        }
+        a->updateType14();
+        const std::string what = "state " + std::to_string(c.state) + " weapon " + std::to_string(c.weapon);
+        EXPECT_EQ(a->isHeld, c.hanging) << what;
+        if (c.frozenState >= 0) {
+            EXPECT_EQ(a->state, c.frozenState) << what;
+            EXPECT_EQ(a->hurtTimer, 500) << what;
+            EXPECT_EQ(a->pendingAnimationId, c.frozenState == 104 ? 2 : 3) << what;
+            EXPECT_EQ(a->velocityX, 0) << what;
+        } else {
+            EXPECT_EQ(a->state, c.state) << what;
+            EXPECT_EQ(a->hurtTimer, -1) << what;
+        }
+        weapon1EffectOver(nullptr);
+        Actor::s_weapon0Effects = nullptr;
+        Actor::s_currentWeapon = 0;
+    }
+}
+
+// A caster frozen by the second weapon while it stands on the top of a
+// column (y 100): it hangs from the column from then on (state 105).
+struct HangingStage : Stage {
+    Ref<Actor> col;
+    Ref<Actor> a;
+    HangingStage() {
+        col = columnAt(level);
+        a = caster(200);
+        moveTo(a, 200, 100);
+        a->setStateNow(101);
+        a->timerA = 0;
+        a->timerB = 5000;
+        weapon1EffectOver(a->updateCollisionBounds());
+        level.tick();
+        weapon1EffectOver(nullptr);
+        a->updateAnimation(1);  // the frozen look shows from the next paint
+    }
+};
+
+TEST(Caster, FrozenOnAColumnItSinksToItsHoldThenBobs) {
+    // It sinks at 512 to 46 px under the top, then hangs 45 px under it,
+    // bobbing 0, 1, 2, 1 px as its timerA runs down, 500 ms a step.
+    HangingStage s;
+    ASSERT_EQ(s.a->state, 105);
+    ASSERT_TRUE(s.a->isHeld);
+    EXPECT_EQ(s.a->holder, s.col);
+    EXPECT_EQ(s.a->velocityY, 512);
+    EXPECT_TRUE(s.a->flagN);
+    struct Step {
+        int32_t tick;  // ticks after the freeze
+        int32_t state, y;
+    };
+    // 2 px a tick: y 146 (top + 46) on tick 23 ends the fall; from then on
+    // timerA runs from 0: -50 n ms on the n-th tick of hanging.
+    const Step steps[] = {
+        {1, 105, 102}, {22, 105, 144}, {23, 106, 145},
+        {32, 106, 145},  // timerA -450: step 0
+        {33, 106, 146},  // -500: step 1
+        {43, 106, 147},  // -1000: step 2
+        {53, 106, 146},  // -1500: step 3, 1 px
+        {63, 106, 145},  // -2000: back to 0
+    };
+    int32_t done = 0;
+    for (const Step& st : steps) {
+        s.level.tick(st.tick - done);
+        done = st.tick;
+        EXPECT_EQ(s.a->state, st.state) << "tick " << st.tick;
+        EXPECT_EQ(s.a->positionY, st.y) << "tick " << st.tick;
+        EXPECT_EQ(s.a->positionX, 200) << "tick " << st.tick;
+        EXPECT_TRUE(s.a->isHeld) << "tick " << st.tick;
+    }
+}
+
+TEST(Caster, AFurtherHitSlidesTheHangingBlockAwayFromThePlayerBraking64) {
+    // Sliding 768 - 64 k on the k-th tick after the hit: after n ticks it has
+    // gone 768 n - 32 n (n - 1) / 256 px; 12 ticks bring it to rest 4992 / 256
+    // = 19.5 px away.
+    struct Case {
+        int32_t playerX;
+        int32_t sign;
+    };
+    const Case cases[] = {{100, 1}, {300, -1}, {200, -1}};  // left, right, level
+    for (const Case& c : cases) {
+        HangingStage s;
+        s.level.tick(30);
+        ASSERT_EQ(s.a->state, 106);
+        moveTo(s.player, c.playerX, 279);
+        weapon1EffectOver(s.a->updateCollisionBounds());
+        s.level.tick();
+        weapon1EffectOver(nullptr);
+        EXPECT_EQ(s.a->velocityX, 768 * c.sign) << c.playerX;
+        EXPECT_EQ(s.a->work4, -64 * c.sign) << c.playerX;
+        EXPECT_EQ(s.a->positionX, 200) << c.playerX;
+        const int32_t fixed0 = s.a->fixedX;
+        for (int32_t n = 1; n <= 14; ++n) {
+            s.level.tick();
+            const int32_t travelled = n <= 12 ? 768 * n - 32 * n * (n - 1) : 4992;
+            EXPECT_EQ(s.a->fixedX - fixed0, travelled * c.sign) << c.playerX << " tick " << n;
+            EXPECT_EQ(s.a->velocityX, n < 12 ? (768 - 64 * n) * c.sign : 0) << c.playerX << " tick " << n;
+            EXPECT_EQ(s.a->state, 106);
+            EXPECT_TRUE(s.a->isHeld);
+        }
+        EXPECT_EQ(s.a->positionX, c.sign > 0 ? 219 : 180) << c.playerX;
+    }
+}
+
+TEST(Caster, TheHangingBlockCarriesThePlayerAndOtherRiders) {
+    HangingStage s;
+    s.level.tick(30);
+    ASSERT_EQ(s.a->state, 106);
+    // The player lands on its top, left of its middle; another actor stands
+    // on it.
+    const int32_t top = s.a->updateCollisionBounds()[1];
+    moveTo(s.player, 195, top + 1);
+    s.player->velocityY = 0;
+    Ref<Actor> rider = s.level.create(7, 0, 0, 205, top - 1);
+    rider->standingOn = s.a;
+    s.a->auxActor = rider;
+    s.a->updateType14();
+    ASSERT_EQ(Actor::s_playerPlatform, s.a);
+    EXPECT_EQ(s.player->positionY, top + 1);  // landing puts it 1 px into the top
+    const int32_t startX = s.player->positionX;
+    // Hit from the left: the block slides right; the player is carried by
+    // the block's speed in whole pixels (768 >> 8, 704 >> 8, ...: 3 + 2 * 4
+    // + 1 * 4 = 15 px), the rider is kept on the top.
+    weapon1EffectOver(s.a->updateCollisionBounds());
+    s.level.tick();
+    weapon1EffectOver(nullptr);
+    ASSERT_EQ(s.a->velocityX, 768);
+    s.level.tick(14);
+    EXPECT_EQ(s.a->positionX, 219);
+    EXPECT_EQ(Actor::s_playerPlatform, s.a);
+    EXPECT_EQ(s.player->positionX, startX + 15);
+    const Arr<int32_t> box = s.a->updateCollisionBounds();
+    EXPECT_EQ(s.player->positionY, box[1]);
+    EXPECT_EQ(rider->standingOn, s.a);
+    EXPECT_EQ(rider->positionY, box[1] - 1);
 }
 
 // ---- type 15 ----

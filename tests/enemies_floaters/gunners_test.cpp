@@ -1,9 +1,13 @@
 // The hover gunner (type 92) with its shot (type -41) and the portal grabber
 // (type 99) on a staged level: the firing window, the shot's flight and end,
 // the aimed shot next to the player, the raw variant code, the loss of a held
-// shot, the grabber's lurk range, its return behind the player or home, the
-// hold and the six presses that end it, and the free-place search.
+// shot, the hovering gunner's bob and region limits; the grabber's lurk
+// range, its return behind the player or home, the hold and the six presses
+// that end it, and the free-place search.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -236,6 +240,104 @@ TEST(HoverGunner, AHitWhileHoldingLosesTheShot) {
     for (int32_t i = 0; i < Game::actorCount; ++i) {
         const Ref<Actor>& a = Game::actors[i];
         EXPECT_FALSE(a && a->type == -41) << "a shot is left";
+    }
+}
+
+// ---- the hovering gunner (variant 2) ----
+
+// The game's 256-entry sine table: 256 sin(2 pi i / 256), rounded; cosDeg
+// then reads 256 at 0 (and 360) degrees, 0 at 90 and 270, -256 at 180.
+void installSineTable() {
+    Game::s_sineTable = newIntArray(256);
+    for (int32_t i = 0; i < 256; ++i) {
+        Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::sin(2.0 * std::numbers::pi * i / 256.0)));
+    }
+}
+
+TEST(HoverGunner, TheBobIsFrozenWhileHoveringAndRunsDuringAPass) {
+    // y = work1 + ((cosDeg(timerB * 360 / 1000) * 5) >> 8): timerB 1000 ->
+    // +5, 750 and 250 -> 0, 500 -> -5.
+    Stage s;
+    installSineTable();
+    moveTo(s.player, 200, 279);
+    Ref<Actor> g = s.gunner(300, 200, 2);
+    g->updateType92();
+    ASSERT_EQ(g->state, 105);
+    for (int32_t k = 0; k < 5; ++k) {
+        g->updateType92();
+        EXPECT_EQ(g->timerB, 1000) << k;  // 0 wraps to 1000 once, then stays
+        EXPECT_EQ(g->positionY, 205) << k;
+    }
+    // A pass toward the player on its left: timerB runs 50 ms a tick.
+    g->setStateNow(106);
+    EXPECT_EQ(g->work4, 1);
+    EXPECT_EQ(g->work2, s.player->fixedX);
+    struct Step {
+        int32_t tick;
+        int32_t x;  // where it is before the tick (-1: unchanged)
+        int32_t state, y, timerB;
+    };
+    const Step steps[] = {
+        {1, -1, 106, 204, 950},  // cosDeg(342) reads entry 76 (245): 1225 >> 8 = 4
+        {5, -1, 106, 200, 750},
+        // 80 px past the player's remembered x in the pass direction: the
+        // pass ends with the bob at timerB 500.
+        {10, 120, 105, 195, 500},
+        {11, -1, 105, 195, 500},
+        {15, -1, 105, 195, 500},
+    };
+    int32_t done = 0;
+    for (const Step& st : steps) {
+        for (; done < st.tick; ++done) {
+            if (done + 1 == st.tick && st.x >= 0) moveTo(g, st.x, g->positionY);
+            g->updateType92();
+        }
+        EXPECT_EQ(g->state, st.state) << "tick " << st.tick;
+        EXPECT_EQ(g->timerB, st.timerB) << "tick " << st.tick;
+        EXPECT_EQ(g->positionY, st.y) << "tick " << st.tick;
+    }
+}
+
+TEST(HoverGunner, HoverAndPassStopAtTheRegionShrunkBy20) {
+    // The region spans x 200..600: the limits are 220 and 580. A pass that
+    // reaches a limit ends there (its entry to 105 heads for the player
+    // again) and the hover of the next tick clamps it.
+    struct Case {
+        int32_t state, x, playerX;
+        int32_t ticks;
+        int32_t nextState, nextX, vx;
+    };
+    const Case cases[] = {
+        {105, 220, 100, 1, 105, 220, 0},      // at the left limit moving left
+        {105, 215, 100, 1, 105, 220, 0},      // beyond it: pulled back
+        {105, 221, 100, 1, 105, 221, -1792},  // inside
+        {105, 220, 400, 1, 105, 220, 1792},   // at the left limit moving right
+        {105, 585, 700, 1, 105, 580, 0},      // beyond the right limit
+        {106, 220, 100, 1, 105, 220, -1792},  // a pass at a limit ends
+        {106, 215, 100, 2, 105, 220, 0},      // and the hover clamps it
+        {106, 221, 100, 2, 106, 221, -1792},
+        {106, 580, 700, 1, 105, 580, 1792},
+        {106, 590, 700, 2, 105, 580, 0},
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        installSineTable();
+        s.region->collisionBounds[0] = 200;
+        s.region->collisionBounds[2] = 600;
+        moveTo(s.player, c.playerX, 279);
+        Ref<Actor> g = s.gunner(400, 200, 2);
+        g->updateType92();
+        ASSERT_EQ(g->leftBound, 220);
+        ASSERT_EQ(g->rightBound, 580);
+        moveTo(g, c.x, 200);
+        g->setStateNow(c.state);
+        for (int32_t t = 0; t < c.ticks; ++t) {
+            g->timerA = 1000;  // no shot from the hover
+            g->updateType92();
+        }
+        EXPECT_EQ(g->state, c.nextState) << c.state << " at " << c.x;
+        EXPECT_EQ(g->positionX, c.nextX) << c.state << " at " << c.x;
+        EXPECT_EQ(g->velocityX, c.vx) << c.state << " at " << c.x;
     }
 }
 
