@@ -278,6 +278,13 @@ void freeLevelResources() {
     Game::s_farLayerFlips = nullptr;
     Game::s_backLayerTiles = nullptr;
     Game::s_backLayerFlips = nullptr;
+    // The sizes go with the arrays: a level without a tileset loads no far
+    // or back layer, and must not find the last level's sizes over arrays
+    // that are gone (its back layer would be drawn from a null array).
+    Game::s_farLayerWidth = 0;
+    Game::s_farLayerHeight = 0;
+    Game::s_backLayerWidth = 0;
+    Game::s_backLayerHeight = 0;
     Game::s_bottomLayerTiles = nullptr;
     Game::s_bottomLayerFlips = nullptr;
     Game::s_upperLayerTiles = nullptr;

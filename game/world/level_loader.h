@@ -32,7 +32,8 @@ void loadLevelGraphicsCatching(int32_t level, int32_t step);
 void unloadLevel();
 
 // Drops the nine map arrays (far, back, bottom and upper tiles and
-// transforms, and the collision map).
+// transforms, and the collision map) and zeroes the far and back layers'
+// sizes.
 void freeLevelResources();
 
 }  // namespace dkv

@@ -1,8 +1,8 @@
-// Generated level 8 (two brutes and the charger boss before its wall) in the
-// harness program: the player walks right through the brutes, striking, up
-// to the boss, whose fight starts. Two runs give the same trace and no
-// exception is reported; the Windows build under Wine gives the same trace
-// and dump.
+// Generated level 8 (the charger boss before its wall, two brutes behind
+// it) in the harness program: the player walks right, striking, into the
+// boss's arena, where the fight starts, up to the wall, where the first
+// brute sees it. Two runs give the same trace and no exception is reported;
+// the Windows build under Wine gives the same trace and dump.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -60,8 +60,8 @@ TEST_F(ChargersHarness, Level8PlaysWithoutExceptionAndRepeats) {
     EXPECT_EQ(dumpA, readTextFile(dir_ / "dump.txt"));
     EXPECT_NE((first.out + first.err).find("level=8"), std::string::npos) << first.out + first.err;
     EXPECT_EQ((first.out + first.err).find("exception"), std::string::npos) << first.out + first.err;
-    // The first brute (UID 600) saw the player and left its waiting state;
-    // the boss (UID 602) is in the level.
+    // The first brute (UID 600) saw the player over the wall and left its
+    // waiting state; the boss (UID 602) is in the level, fighting.
     std::map<std::string, std::string> brute = dumpedActor(dumpA, 11, 600);
     ASSERT_FALSE(brute.empty()) << dumpA.substr(0, 2000);
     EXPECT_NE(brute["aq"], "0");

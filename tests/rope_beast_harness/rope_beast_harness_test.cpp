@@ -1,7 +1,7 @@
-// Generated level 8 (the beasts: a hopper, a walker, a ceiling dropper, a
-// rope beast and a bursting hopper) in the harness program: 300 ticks of
-// play in which the player walks toward them and strikes, without an
-// exception reported, ending in play.
+// Generated level 8 (the beasts behind the charger boss's wall: a hopper, a
+// walker, a ceiling dropper, a rope beast and a bursting hopper) in the
+// harness program: 300 ticks of play in which the player walks toward them
+// and strikes, without an exception reported, ending in play.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -37,7 +37,8 @@ TEST_F(RopeBeastHarness, ThreeHundredTicksOfPlayWithoutAnException) {
     EXPECT_EQ(log.find("exception"), std::string::npos) << log;
     EXPECT_EQ(log.find("Exception"), std::string::npos) << log;
     ASSERT_FALSE(r.states.empty());
-    // Play goes on, or the chargers sharing the level have beaten the player.
+    // Play goes on, or the charger boss whose arena opens the level has
+    // beaten the player.
     EXPECT_TRUE(r.states.back() == 8 || r.states.back() == 12) << r.states.back();
     // The beasts are in the level.
     const std::string d = readTextFile(dir_ / "dump.txt");

@@ -10,6 +10,7 @@
 
 #include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
+#include "game/world/level_loader.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
 #include "runtime/midp/graphics.h"
@@ -267,6 +268,23 @@ TEST_F(TilesTest, BackLayerWithoutColumnsIsSkippedAndLoggedOnce) {
     int32_t lines = 0;
     for (const std::string& line : fakeHost().logLines) lines += line == "back layer is 0 tiles wide: not drawn";
     EXPECT_EQ(lines, 1);
+}
+
+// A level without a tileset after one with: freeing the last level's maps
+// drops the back layer's size with its tiles, so the cache skips the layer
+// instead of reading the freed tiles.
+TEST_F(TilesTest, FreedMapsLeaveNoBackLayerToDraw) {
+    setBackLayer(40, 18, [](int32_t c, int32_t) { return c % kTilesetTiles; });
+    Game::s_farLayerWidth = 40;
+    Game::s_farLayerHeight = 18;
+    freeLevelResources();
+    EXPECT_EQ(Game::s_backLayerWidth, 0);
+    EXPECT_EQ(Game::s_backLayerHeight, 0);
+    EXPECT_EQ(Game::s_farLayerWidth, 0);
+    EXPECT_EQ(Game::s_farLayerHeight, 0);
+    createTileCache();
+    EXPECT_NO_THROW(updateTileCache(0, 40, true));
+    EXPECT_NO_THROW(updateTileCache(200, 40, true));
 }
 
 TEST_F(TilesTest, RowInMapNeedsTheWholeRow) {

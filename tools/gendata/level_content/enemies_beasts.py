@@ -5,8 +5,11 @@ value 10, value 11, value 12].  Flag 0x8: the record carries the zone.
   type 11: value 10 the index of the variant code (0 -> variant 0, the brute
            that throws; 6 -> variant 2; 2 -> variant 1, the boss), value 11 the
            grade, value 12 the UID of the reward the boss leaves, or -1.
-The boss stands with its back to a wall (collision code 24) that it charges into
-and climbs; its reward waits on top of that wall until the boss is defeated.
+The level opens on the boss's arena: the boss stands with its back to a wall
+(collision code 24) that it climbs, and charges across the arena into the map's
+left edge; its reward waits on top of that wall until the boss is defeated.  The
+two brutes wait behind the wall.  A level exit up at the arena's left end, which the
+player reaches by jumping at the map's edge, finishes the level.
 """
 
 import sys
@@ -14,8 +17,9 @@ import sys
 ZONE = 0x8
 FACING_LEFT = 0x1
 WALL = 24
-WALL_COLUMNS = (35, 36, 37, 38)
+WALL_COLUMNS = (17, 18, 19, 20)          # x 340..419
 WALL_TOP_ROW = 6
+LEVEL_EXIT = 4                          # type 20, animation 4: the level exit
 
 
 def _uid(k):
@@ -29,14 +33,19 @@ def _level8(width, height):
     wall_top_y = WALL_TOP_ROW * 20 - 1
     reward = _uid(3)
     records = [
-        # A brute that throws (variant 0) and one that only dashes (variant 2).
-        [11, _uid(0), 240, floor_y, 0, ZONE | FACING_LEFT, -200, -120, 240, 140, 0, 0, -1],
-        [11, _uid(1), 420, floor_y, 0, ZONE | FACING_LEFT, -200, -120, 240, 140, 6, 0, -1],
+        # Behind the wall, a brute that throws (variant 0) and one that only
+        # dashes (variant 2); the first sees the player come up to the wall.
+        [11, _uid(0), 500, floor_y, 0, ZONE | FACING_LEFT, -200, -120, 240, 140, 0, 0, -1],
+        [11, _uid(1), 660, floor_y, 0, ZONE | FACING_LEFT, -200, -120, 240, 140, 6, 0, -1],
         # The boss, its back to the wall; the fight starts when the player
-        # comes within 220 px.
-        [11, _uid(2), 690, floor_y, 0, ZONE | FACING_LEFT, -220, -200, 240, 220, 2, 0, reward],
+        # comes within 160 px.
+        [11, _uid(2), 330, floor_y, 0, ZONE | FACING_LEFT, -160, -200, 180, 220, 2, 0, reward],
         # Its reward: a treasure on top of the wall.
         [35, reward, WALL_COLUMNS[1] * 20 + 10, wall_top_y, 9, 0],
+        # The way out: x 20..29, y 236..275, above the head of a player
+        # standing at the edge (the top of its box is at y 303), within reach
+        # of a jump there.
+        [20, _uid(4), 24, 275, LEVEL_EXIT, ZONE, -4, -39, 10, 40, 0, 0],
     ]
     cells = {(c, r): WALL for c in WALL_COLUMNS for r in range(WALL_TOP_ROW, floor_row)}
     return {'records': records, 'cells': cells}
