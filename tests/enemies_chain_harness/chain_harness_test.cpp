@@ -5,6 +5,7 @@
 // Java throw.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,6 +34,31 @@ TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
     std::map<std::string, std::string> head = dumpedActor(readTextFile(dir_ / "dump.txt"), 83, 803);
     ASSERT_FALSE(head.empty());
     EXPECT_NE(head["aq"], "0");
+}
+
+// Holding right through the whole fight: the wall that closes arena A keeps
+// the player where the chain's move to arena B (400 px to the right) still
+// lands inside the map.
+TEST_F(Level10Harness, ThePlayerStaysOnTheMapWhenTheFightMovesOn) {
+    int playFrom = 0;
+    std::string script = levelSelectScript(10, &playFrom);
+    script += std::to_string(playFrom) + " + -4\n";
+    const int ticks = playFrom + 1500;
+    HarnessResult r = runScript(script, ticks, {"--describe"});
+    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
+    int maxX = -1;
+    bool sawArenaB = false;
+    std::istringstream in(r.out + r.err);
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t at = line.find(" player=");
+        if (at == std::string::npos) continue;
+        const int x = std::stoi(line.substr(at + 8));
+        maxX = std::max(maxX, x);
+        sawArenaB = sawArenaB || x >= 600;
+    }
+    EXPECT_TRUE(sawArenaB) << "the fight never moved to arena B";
+    EXPECT_LT(maxX, 800);
 }
 
 }  // namespace

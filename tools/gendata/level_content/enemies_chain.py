@@ -23,6 +23,7 @@ ZONE = 0x8
 FACING_LEFT = 0x1
 NONE = -1
 RIDE_Y = -300       # the ride's line, above the level
+WALL = 24           # collision code of a solid wall
 
 
 def _uid(k):
@@ -55,7 +56,12 @@ def _level10(width, height):
         [75, _uid(5), 140, 60, 52, 0, 1],
         [75, _uid(6), 300, 60, 52, 0, 2],
     ]
-    return {'records': r}
+    # A wall at the end of arena A closes it: when the fight moves on, the
+    # chain carries the player 400 px to the right, which must stay inside the
+    # wall at the map's right edge.
+    wall_column = half // 20 - 1
+    cells = {(wall_column, row): WALL for row in range(0, height - 2)}
+    return {'records': r, 'cells': cells}
 
 
 LEVELS = {10: _level10}
