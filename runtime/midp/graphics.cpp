@@ -81,7 +81,7 @@ void Graphics::spanFill(int64_t x0, int64_t x1, int64_t y, const ClipBox& clip) 
     const uint32_t c = color;
     const uint32_t a = c >> 24;
     if (a == 255) {
-        std::fill(d, d + n, c);
+        fillRow(d, c, n);
     } else if (a != 0) {
         for (int64_t i = 0; i < n; ++i) d[i] = blendPixel(d[i], c);
     }
@@ -109,7 +109,8 @@ void Graphics::blitPixels(const int32_t* data, int64_t origin, int64_t stride, i
         const int32_t* s = data + (origin + stride * (row - y) + (x0 - x));
         uint32_t* d = target->row(static_cast<int32_t>(row)) + x0;
         if (!processAlpha) {
-            for (int64_t i = 0; i < n; ++i) d[i] = static_cast<uint32_t>(s[i]) | 0xFF000000u;
+            // Signed and unsigned views of the same pixels may alias.
+            copyOpaqueRow(d, reinterpret_cast<const uint32_t*>(s), n);
         } else {
             for (int64_t i = 0; i < n; ++i) d[i] = blendPixel(d[i], static_cast<uint32_t>(s[i]));
         }

@@ -17,6 +17,15 @@ void store4(uint32_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*
 
 }  // namespace
 
+void fillRow(uint32_t* d, uint32_t c, int64_t n) {
+    int64_t i = 0;
+#if defined(__SSE2__)
+    const __m128i c4 = _mm_set1_epi32(static_cast<int32_t>(c));
+    for (; i + 4 <= n; i += 4) store4(d + i, c4);
+#endif
+    for (; i < n; ++i) d[i] = c;
+}
+
 void copyOpaqueRow(uint32_t* d, const uint32_t* s, int64_t n) {
     int64_t i = 0;
 #if defined(__SSE2__)

@@ -1,5 +1,6 @@
-// Row kernels of drawRegion: one row of source pixels onto one row of the
-// target, four pixels at a time where the processor allows. Each gives the
+// Row kernels of the Graphics primitives: a span of one colour, or one row of
+// source pixels onto one row of the target, four pixels at a time where the
+// processor allows. Each gives the
 // same pixels as the plain per-pixel loop it replaces. Source and target rows
 // must not overlap (drawRegion keeps the per-pixel loops for an image drawn
 // onto itself).
@@ -8,6 +9,9 @@
 #include <cstdint>
 
 namespace dkv {
+
+// d[i] = c for i < n.
+void fillRow(uint32_t* d, uint32_t c, int64_t n);
 
 // d[i] = s[i] | 0xFF000000 for i < n (an opaque source, read forwards).
 void copyOpaqueRow(uint32_t* d, const uint32_t* s, int64_t n);

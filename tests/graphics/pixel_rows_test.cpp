@@ -1,4 +1,5 @@
-// The row kernels of drawRegion against the per-pixel rule they stand for:
+// The row kernels of the Graphics primitives against the per-pixel rule they
+// stand for:
 // every length around the four-pixel groups, both reading directions, rows
 // of only opaque and transparent pixels (the select path) and rows with
 // partial alpha anywhere (the blend path), and the region drawn through
@@ -77,6 +78,16 @@ TEST(PixelRows, KernelsFollowThePerPixelRule) {
                 }
             }
         }
+    }
+}
+
+TEST(PixelRows, FillRowSetsExactlyNPixels) {
+    for (int64_t n : {0, 1, 3, 4, 5, 9, 240}) {
+        std::vector<uint32_t> d(static_cast<size_t>(n) + 2, 0x12345678u);
+        fillRow(d.data() + 1, 0xFFA0B0C0u, n);
+        std::vector<uint32_t> want(static_cast<size_t>(n) + 2, 0xFFA0B0C0u);
+        want.front() = want.back() = 0x12345678u;
+        EXPECT_EQ(d, want) << "n=" << n;
     }
 }
 
