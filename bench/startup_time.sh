@@ -9,7 +9,8 @@
 # sample_data), wine, Xvfb and xdotool.
 #
 # The program logs "first frame: M ms after the process started, after N
-# ticks (at U us)" when it first presents the game's screen image; the line
+# ticks (at U us)" when it first presents a frame the game drew (after its
+# first tick); the line
 # reaches the debugger output, which Wine prints with WINEDEBUG=+debugstr.
 # Two numbers per run:
 #   - launch: from just before `wine dusk_veil.exe` to that frame (wall
