@@ -19,9 +19,10 @@
 #   - process: M, from the creation of the Windows process.
 # Each is measured on the sample JAR (--jar; the sample JAR is not the
 # verified build, so the program asks before using it: the script answers
-# Yes as soon as the question shows, and the time the question was up is
-# taken out of both numbers) and on the sample data folder (--data; no
-# question). The first run in a fresh Wine prefix also boots the prefix: it
+# Yes as soon as it sees the question, and the time from then to the
+# program's next log line is taken out of both numbers; Wine's +timestamp
+# clock is tied to the wall clock by the first-frame line) and on the sample
+# data folder (--data; no question). The first run in a fresh Wine prefix also boots the prefix: it
 # is not counted. The best and the median of RUNS runs are printed.
 set -uo pipefail
 
@@ -61,7 +62,7 @@ WINEDEBUG=-all wineserver -p 60 >/dev/null 2>&1
 
 now_us() { date +%s%6N; }
 
-# One run: prints "launch_ms process_ms" (empty when no frame came in 60 s).
+# One run: prints "launch_ms process_ms" (nothing when no frame came in 60 s).
 run_once() {
     local kind=$1 dir=$work/run
     rm -rf "$dir"
@@ -72,36 +73,43 @@ run_once() {
     else
         args+=(--data "$(winepath -w "$data")")
     fi
-    local start question_us=0 shown=0
+    local start box_us=0
     start=$(now_us)
-    WINEDEBUG=-all,+debugstr wine "$exe" "${args[@]}" 2>"$dir/debug.txt" &
+    WINEDEBUG=-all,+timestamp,+debugstr wine "$exe" "${args[@]}" 2>"$dir/debug.txt" &
     game_pid=$!
     local deadline=$((start + 60000000)) line=
     while (($(now_us) < deadline)); do
-        line=$(grep -a -o 'first frame: [^"]*' "$dir/debug.txt" | head -n1)
+        line=$(grep -a 'first frame: ' "$dir/debug.txt" | head -n1)
         [[ -n $line ]] && break
-        if [[ $kind == jar && $shown == 0 ]]; then
+        if [[ $kind == jar && $box_us == 0 ]]; then
             # The question box: the one window titled Duskveil before the
             # game window exists. Enter answers its default button, Yes.
-            local box
-            box=$(xdotool search --name '^Duskveil$' 2>/dev/null | head -n1)
-            if [[ -n $box ]] && ! grep -aq 'game data: JAR' "$dir/debug.txt"; then
-                local seen
-                seen=$(now_us)
-                xdotool key --window "$box" Return 2>/dev/null
-                question_us=$(($(now_us) - seen))
-                shown=1
+            if [[ -n $(xdotool search --name '^Duskveil$' 2>/dev/null | head -n1) ]]; then
+                box_us=$(now_us)
+                xdotool key Return 2>/dev/null
             fi
         fi
-        sleep 0.01
+        sleep 0.02
     done
     kill "$game_pid" 2>/dev/null
     wait "$game_pid" 2>/dev/null
     game_pid=
     [[ -n $line ]] || return 0
-    local process_ms at_us
-    process_ms=$(sed -n 's/first frame: \([0-9.]*\) ms.*/\1/p' <<<"$line")
+    # Wine's timestamps (seconds, its own clock) turn into wall-clock time by
+    # the first-frame line, which carries both.
+    local ts process_ms at_us question_us=0
+    ts=$(sed -n 's/^\([0-9.]*\):.*/\1/p' <<<"$line")
+    process_ms=$(sed -n 's/.*first frame: \([0-9.]*\) ms.*/\1/p' <<<"$line")
     at_us=$(sed -n 's/.*(at \([0-9]*\) us).*/\1/p' <<<"$line")
+    if [[ $kind == jar ]]; then
+        # The question was up from its showing (as the script saw it) to the
+        # program's next log line, which follows the answer.
+        local answered_ts
+        answered_ts=$(grep -a 'game data: JAR' "$dir/debug.txt" | head -n1 | sed -n 's/^\([0-9.]*\):.*/\1/p')
+        [[ -n $answered_ts && $box_us != 0 ]] || return 0
+        question_us=$(awk -v at="$at_us" -v ts="$ts" -v ans="$answered_ts" -v box="$box_us" \
+            'BEGIN {printf "%.0f", at - (ts - ans) * 1e6 - box}')
+    fi
     awk -v s="$start" -v a="$at_us" -v q="$question_us" -v p="$process_ms" \
         'BEGIN {printf "%.0f %.0f\n", (a - s - q) / 1000, p - q / 1000}'
 }
