@@ -17,8 +17,10 @@
 #
 # Peak resident memory: the largest maximum resident set size of long runs
 # (4 x TICKS ticks per level) under a seeded random key script: moves,
-# attacks, jumps, weapon and form keys, so
-# the runs also pass through deaths and continues.
+# attacks, jumps, weapon and form keys, so the runs also pass through deaths
+# and continues; and of one run that tours the levels from 1 on (TICKS ticks
+# on each, then the pause menu's quit to the main menu and the level select
+# of the next one), which loads and frees one level after the other.
 set -euo pipefail
 
 build=${1:-build/native}
@@ -107,3 +109,30 @@ for level in 0 1 2 3 4 5 6 7 8 9 10; do
     ((kib > peak)) && peak=$kib
 done
 echo "largest: $peak KiB"
+
+echo
+echo "one run through levels 1 to 10 ($ticks ticks on each, then the pause menu's quit"
+echo "to the main menu and the level select of the next level; the tour stops where the"
+echo "player dies):"
+{
+    level_script 1 3>"$work/play_at.txt"
+    t=$(cat "$work/play_at.txt")
+    for level in 1 2 3 4 5 6 7 8 9 10; do
+        t=$((t + ticks))
+        ((level == 10)) && break
+        tap $t -6; t=$((t + 10))                                  # pause
+        for _ in 1 2 3 4; do tap $t -2; t=$((t + 4)); done        # down to "quit to menu"
+        tap $t -5; t=$((t + 20))                                  # choose it
+        tap $t -6; t=$((t + 40))                                  # yes
+        for key in 51 50 50 52; do tap $t $key; t=$((t + 4)); done  # the level select
+        tap $t 48; t=$((t + 4))                                   # the next level
+        tap $t 42; tap $((t + 91)) -5; t=$((t + 101))             # load it, a key when loaded
+    done
+    echo "$t" >"$work/end_tick.txt"
+} >"$work/tour.txt"
+end=$(cat "$work/end_tick.txt")
+/usr/bin/time -f '%M' -o "$work/time.txt" "$harness" --data "$data" --quiet --script "$work/tour.txt" --ticks "$end" \
+    --trace "$work/trace.txt" --describe >"$work/describe.txt" 2>/dev/null || true
+levels=$(sed -n 's/.* state=8 .* level=\([0-9]*\) .*/\1/p' "$work/describe.txt" | uniq | tr '\n' ' ')
+echo "$(wc -l <"$work/trace.txt") ticks, peak $(cat "$work/time.txt") KiB; levels played: $levels"
+
