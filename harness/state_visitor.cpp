@@ -1,6 +1,8 @@
 #include "harness/state_visitor.h"
 
 #include <charconv>
+#include <cstring>
+#include <unordered_map>
 
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
@@ -25,6 +27,59 @@ void appendSigned(std::string& out, int64_t v) {
 
 inline uint64_t signExtend(int64_t v) noexcept { return static_cast<uint64_t>(v); }
 
+// Digests of the large arrays met by the last walks, by array and element
+// size. Hashing is one multiply per element in a chain that cannot be split,
+// while most large arrays (pixel and decode buffers, sound data, the save
+// record) change seldom: a walk that finds the same bytes again (one memcmp)
+// reuses the digest. A digest is a function of the element type, the length
+// and the elements alone, so a stale address that now holds another array
+// with the same bytes still gets the right value. Entries not met by a walk
+// are dropped at its end.
+constexpr int32_t kMemoMinLength = 256;
+
+struct MemoKey {
+    const void* array;
+    size_t elementSize;
+    bool operator==(const MemoKey&) const = default;
+};
+
+struct MemoKeyHash {
+    size_t operator()(const MemoKey& k) const noexcept {
+        return std::hash<const void*>()(k.array) ^ (k.elementSize * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+struct MemoEntry {
+    std::vector<unsigned char> bytes;  // the elements when the digest was made
+    uint64_t digest = 0;
+    uint64_t walk = 0;  // the last walk that met this array
+};
+
+struct DigestMemo {
+    std::unordered_map<MemoKey, MemoEntry, MemoKeyHash> entries;
+    uint64_t walk = 0;
+};
+
+DigestMemo& digestMemo() {
+    static DigestMemo memo;
+    return memo;
+}
+
+// arrayDigest, through the memo for large arrays.
+template <class T>
+uint64_t memoDigest(const JArray<T>* a) {
+    if (a == nullptr || a->length < kMemoMinLength) return arrayDigest<T>(a);
+    DigestMemo& memo = digestMemo();
+    MemoEntry& e = memo.entries[MemoKey{a, sizeof(T)}];
+    e.walk = memo.walk;
+    const size_t size = static_cast<size_t>(a->length) * sizeof(T);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(a->data());
+    if (e.bytes.size() == size && std::memcmp(e.bytes.data(), bytes, size) == 0) return e.digest;
+    e.bytes.assign(bytes, bytes + size);
+    e.digest = arrayDigest<T>(a);
+    return e.digest;
+}
+
 // Digest over one value per entry, computed by `entry(i)`.
 template <class Array, class Entry>
 uint64_t digestOf(const Array* a, Entry entry) noexcept {
@@ -39,8 +94,8 @@ uint64_t stringArrayDigest(const JArray<Ref<String>>* a) noexcept {
 }
 
 template <class T>
-uint64_t matrixDigest(const JArray<Arr<T>>* a) noexcept {
-    return digestOf(a, [a](int32_t i) { return arrayDigest<T>(a->data()[i].get()); });
+uint64_t matrixDigest(const JArray<Arr<T>>* a) {
+    return digestOf(a, [a](int32_t i) { return memoDigest<T>(a->data()[i].get()); });
 }
 
 }  // namespace
@@ -86,7 +141,7 @@ void StateVisitor::field(const FieldKey& f, uint64_t v) {
 
 template <class T>
 void StateVisitor::listedArray(const FieldKey& f, const JArray<T>* a) {
-    field(f, arrayDigest<T>(a));
+    field(f, memoDigest<T>(a));
     if (lines_ != nullptr) lines_->back() += arrayElementList<T>(a);
 }
 
@@ -146,15 +201,27 @@ void visitGameState(StateVisitor& v) {
     }
 }
 
+namespace {
+
+// One walk with the memo: counts the walk, then drops what it did not meet.
+void memoWalk(StateVisitor& v) {
+    DigestMemo& memo = digestMemo();
+    ++memo.walk;
+    visitGameState(v);
+    std::erase_if(memo.entries, [&memo](const auto& entry) { return entry.second.walk != memo.walk; });
+}
+
+}  // namespace
+
 uint64_t stateHash() {
     StateVisitor v;
-    visitGameState(v);
+    memoWalk(v);
     return v.hash();
 }
 
 void collectStateDump(std::vector<std::string>& lines) {
     StateVisitor v(&lines);
-    visitGameState(v);
+    memoWalk(v);
 }
 
 }  // namespace dkv::harness

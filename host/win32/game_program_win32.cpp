@@ -110,10 +110,38 @@ void setMusicVolume(int32_t volume) {
     }
 }
 
+// FILETIME as a count of 100 ns units.
+uint64_t fileTimeUnits(const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+}
+
+// Logs, once, how long after its process was created the program presented
+// the game's first frame, with the wall-clock time (microseconds since
+// 1970) for tools that time the start from outside (bench/startup_time.sh).
+void logFirstFrame() {
+    static bool logged = false;
+    if (logged) return;
+    logged = true;
+    FILETIME created{}, exited{}, kernel{}, user{}, now{};
+    GetSystemTimeAsFileTime(&now);
+    const uint64_t nowUnits = fileTimeUnits(now);
+    const double ms = GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)
+                          ? static_cast<double>(nowUnits - fileTimeUnits(created)) / 1e4
+                          : -1.0;
+    constexpr uint64_t kUnixEpochUnits = 116444736000000000ull;  // 1601-01-01 to 1970-01-01
+    char line[128];
+    std::snprintf(line, sizeof line, "first frame: %.1f ms after the process started, after %lld ticks (at %llu us)",
+                  ms, static_cast<long long>(parts().scheduler.tickCounter()),
+                  static_cast<unsigned long long>((nowUnits - kUnixEpochUnits) / 10));
+    gameLog().log(line);
+}
+
 void presentFrame(HDC dc) {
     GameProgramState& g = gameProgram();
     const Size client = clientSize(g.mainWindow);
     const dkv::FrameView f = dkv::currentFrame();
+    // The first frame the game drew: a present after its first tick.
+    if (f.pixels != nullptr && parts().scheduler.tickCounter() > 0) logFirstFrame();
     PresentStyle style;
     style.integerScale = g.settings.integer_scale;
     style.smooth = g.settings.smooth;

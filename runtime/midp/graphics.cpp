@@ -7,6 +7,7 @@
 #include "runtime/midp/ambient_bars.h"
 #include "runtime/midp/fixed_trig.h"
 #include "runtime/midp/frame_recorder.h"
+#include "runtime/midp/pixel_rows.h"
 
 namespace dkv {
 
@@ -80,7 +81,7 @@ void Graphics::spanFill(int64_t x0, int64_t x1, int64_t y, const ClipBox& clip) 
     const uint32_t c = color;
     const uint32_t a = c >> 24;
     if (a == 255) {
-        std::fill(d, d + n, c);
+        fillRow(d, c, n);
     } else if (a != 0) {
         for (int64_t i = 0; i < n; ++i) d[i] = blendPixel(d[i], c);
     }
@@ -108,7 +109,8 @@ void Graphics::blitPixels(const int32_t* data, int64_t origin, int64_t stride, i
         const int32_t* s = data + (origin + stride * (row - y) + (x0 - x));
         uint32_t* d = target->row(static_cast<int32_t>(row)) + x0;
         if (!processAlpha) {
-            for (int64_t i = 0; i < n; ++i) d[i] = static_cast<uint32_t>(s[i]) | 0xFF000000u;
+            // Signed and unsigned views of the same pixels may alias.
+            copyOpaqueRow(d, reinterpret_cast<const uint32_t*>(s), n);
         } else {
             for (int64_t i = 0; i < n; ++i) d[i] = blendPixel(d[i], static_cast<uint32_t>(s[i]));
         }
@@ -419,6 +421,9 @@ void Graphics::drawRegion(const Ref<Image>& src, int32_t xSrc, int32_t ySrc, int
     const int64_t n = x1 - x0;
     const uint32_t* base = s.pixels.data();
     const bool blend = s.hasAlpha;
+    // The row kernels need distinct rows; an image drawn onto itself keeps
+    // the per-pixel loops.
+    const bool kernels = &s != target.get();
     for (int64_t row = y0; row < y1; ++row) {
         const int64_t ddy = row - yDest;
         const int64_t ddx = x0 - xDest;
@@ -437,7 +442,11 @@ void Graphics::drawRegion(const Ref<Image>& src, int32_t xSrc, int32_t ySrc, int
         const uint32_t* sp = base + ((ySrc + sy) * W + xSrc + sx);
         uint32_t* d = target->row(static_cast<int32_t>(row)) + x0;
         if (!blend) {
-            if (step == 1) {
+            if (kernels && step == 1) {
+                copyOpaqueRow(d, sp, n);
+            } else if (kernels && step == -1) {
+                copyOpaqueRowReversed(d, sp, n);
+            } else if (step == 1) {
                 for (int64_t i = 0; i < n; ++i) d[i] = sp[i] | 0xFF000000u;
             } else if (step == -1) {
                 const uint32_t* back = sp - (n - 1);  // the source row, read backwards
@@ -445,6 +454,10 @@ void Graphics::drawRegion(const Ref<Image>& src, int32_t xSrc, int32_t ySrc, int
             } else {
                 for (int64_t i = 0; i < n; ++i) d[i] = sp[i * step] | 0xFF000000u;
             }
+        } else if (kernels && step == 1) {
+            blendRow(d, sp, n);
+        } else if (kernels && step == -1) {
+            blendRowReversed(d, sp, n);
         } else {
             for (int64_t i = 0; i < n; ++i) {
                 const uint32_t p = sp[i * step];

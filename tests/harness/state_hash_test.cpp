@@ -71,6 +71,44 @@ TEST(StateHash, ElementListStopsAbove4096) {
     EXPECT_EQ(lines[1], "e.y=" + std::to_string(arrayDigest<int32_t>(big.get())));
 }
 
+// Large arrays are hashed once and their digest reused while their bytes
+// stay the same: after a change of one element in place (last, first, in the
+// middle) the next visit gives the digest of the definition again.
+TEST(StateHash, LargeArrayDigestFollowsInPlaceChanges) {
+    std::vector<int64_t> values(3000);
+    Arr<int32_t> a = newIntArray(3000);
+    for (int32_t i = 0; i < 3000; ++i) {
+        a[i] = i * 7 - 1000;
+        values[static_cast<size_t>(i)] = i * 7 - 1000;
+    }
+    auto digestSeenByVisitor = [](auto visit) {
+        std::vector<std::string> lines;
+        StateVisitor v(&lines);
+        visit(v);
+        const std::string& line = lines.at(0);
+        const size_t eq = line.find('=');
+        return line.substr(eq, line.find(' ') - eq);
+    };
+    auto visitA = [&a](StateVisitor& v) { v.visitIntArray({"a", "a"}, a.get()); };
+    EXPECT_EQ(digestSeenByVisitor(visitA), "=" + std::to_string(reference(values)));
+    EXPECT_EQ(digestSeenByVisitor(visitA), "=" + std::to_string(reference(values)));
+    a[2999] = -5;
+    values[2999] = -5;
+    EXPECT_EQ(digestSeenByVisitor(visitA), "=" + std::to_string(reference(values)));
+    a[0] = 1 << 30;
+    values[0] = 1 << 30;
+    EXPECT_EQ(digestSeenByVisitor(visitA), "=" + std::to_string(reference(values)));
+
+    Arr<int8_t> bytes = newByteArray(4000);
+    for (int32_t i = 0; i < 4000; ++i) bytes[i] = -1;
+    auto visitBytes = [&bytes](StateVisitor& v) { v.visitByteArray({"b", "b"}, bytes.get()); };
+    EXPECT_EQ(digestSeenByVisitor(visitBytes), "=" + std::to_string(reference(std::vector<int64_t>(4000, -1))));
+    bytes[1234] = 5;
+    std::vector<int64_t> changed(4000, -1);
+    changed[1234] = 5;
+    EXPECT_EQ(digestSeenByVisitor(visitBytes), "=" + std::to_string(reference(changed)));
+}
+
 TEST(StateHash, FieldLinesAndHashFold) {
     std::vector<std::string> lines;
     StateVisitor v(&lines);
