@@ -83,13 +83,19 @@ void loadTextBank(int32_t bank) {
     parseTextBank(bank, data);
 
     Arr<Ref<String>> general = Game::s_texts[0];
-    Ref<String> name = keyPromptText(general[kKeyNameText]);
-    Arr<int32_t> ids = Game::s_softkeyTextIds;
-    for (int32_t i = 0; i < ids->length; ++i) {
-        const int32_t t = ids[i];
-        general[t] = replaceAll(general[t], u"#SK"_js, name);
+    try {
+        Ref<String> name = keyPromptText(general[kKeyNameText]);
+        Arr<int32_t> ids = Game::s_softkeyTextIds;
+        for (int32_t i = 0; i < ids->length; ++i) {
+            const int32_t t = ids[i];
+            general[t] = replaceAll(general[t], u"#SK"_js, name);
+        }
+        general[kKeyNameText] = nullptr;
+    } catch (const JavaThrow&) {
+        // The general texts lack ones every screen uses.
+        if (general) noteResourceFault("text bank 0 in file \"20\"", "holds too few texts");
+        throw;
     }
-    general[kKeyNameText] = nullptr;
 }
 
 }  // namespace dkv

@@ -1,8 +1,8 @@
-// Every broken variant of packs, sheets and resources that the data kit
-// writes, played in the harness program from boot through the hidden level
-// select into level 1: where the game cannot go on, the harness reports it
-// naming the damaged resource; where it can, it reaches play and nothing
-// fails frame after frame. The undamaged sample data notes no fault.
+// Every broken variant of the game data's files that the data kit writes,
+// played in the harness program from boot through the hidden level select
+// into level 1: where the game cannot go on, the harness reports it naming
+// the damaged resource; where it can, it reaches play and nothing fails frame
+// after frame. The undamaged sample data notes no fault.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,9 +43,10 @@ protected:
 };
 
 TEST_F(DamagedDataHarness, EachBreakKindNamesItsResourceOrGoesOn) {
-    const std::vector<std::string> made = makeAllDamagedData(dir_ / "data");
-    for (size_t i = 0; i < damagedDataKinds().size(); ++i) {
-        const DamagedDataKind& k = damagedDataKinds()[i];
+    const std::vector<DamagedDataKind>& kinds = damagedDataKinds();
+    const std::vector<std::string> made = makeAllDamagedData(dir_ / "data", kinds);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const DamagedDataKind& k = kinds[i];
         SCOPED_TRACE(k.kind);
         const fs::path data = dir_ / "data" / k.kind;
         ASSERT_TRUE(made[i].empty()) << made[i];
@@ -55,9 +56,13 @@ TEST_F(DamagedDataHarness, EachBreakKindNamesItsResourceOrGoesOn) {
         const std::string log = r.out + r.err;
         // The reader noted the fault first, whatever followed from it.
         const size_t firstNote = log.find("[game] damaged game data: ");
-        ASSERT_NE(firstNote, std::string::npos) << log.substr(0, 2000);
-        EXPECT_EQ(log.substr(firstNote, log.find('\n', firstNote) - firstNote),
-                  std::string("[game] damaged game data: ") + k.fault);
+        if (*k.fault == '\0') {
+            EXPECT_EQ(firstNote, std::string::npos) << log.substr(0, 2000);
+        } else {
+            ASSERT_NE(firstNote, std::string::npos) << log.substr(0, 2000);
+            EXPECT_EQ(log.substr(firstNote, log.find('\n', firstNote) - firstNote),
+                      std::string("[game] damaged game data: ") + k.fault);
+        }
         if (k.stalls) {
             EXPECT_EQ(countOf(log, kStallReport), 1) << log.substr(0, 2000);
             EXPECT_NE(log.find(std::string(kStallReport) + k.fault + "\n"), std::string::npos) << log.substr(0, 2000);

@@ -4,10 +4,13 @@
 // screenshot of the X display shows, where the game cannot go on, the
 // host's message over the game (its amber text), and the log file the
 // message names holds the damaged resource; where the game can go on, no
-// message shows, the game is drawn and every scripted key was applied.
+// message shows, the game is drawn and every scripted key was applied; a
+// data folder that lacks a required file gets the data search's dialog.
 // Needs the Windows tree (DKV_WINDOWS_BUILD_DIR, else build/windows), wine,
 // xdotool, ImageMagick's import and an X display (scripts/test.sh runs Xvfb).
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -99,12 +102,25 @@ protected:
 
 TEST_F(DamagedDataUnderWine, MessageNamesTheDamagedResourceOrTheGameGoesOn) {
     // The broken data sets, made side by side.
-    const std::vector<DamagedDataKind>& kinds = damagedDataKinds();
-    const std::vector<std::string> made = makeAllDamagedData(dir_ / "data");
+    std::vector<DamagedDataKind> kinds;
+    for (const DamagedDataKind& k : damagedDataKinds()) {
+        if (k.underWine) kinds.push_back(k);
+    }
+    const std::vector<std::string> made = makeAllDamagedData(dir_ / "data", kinds);
     int playAt = 0;
     const std::string script = levelSelectScript(1, &playAt);
     std::ofstream(dir_ / "autoplay.txt") << script;
     const int scriptEvents = static_cast<int>(splitLines(script).size());
+
+    // One Wine server for all the runs (each run starts faster); ended at
+    // the end of the test.
+    sh(env_ + "wine cmd /c exit </dev/null");  // makes the prefix on the first run
+    sh(env_ + "wineserver -w");
+    sh(env_ + "wineserver -p 300");
+    struct ServerEnd {
+        std::string env;
+        ~ServerEnd() { sh(env + "wineserver -k"); }
+    } serverEnd{env_};
 
     for (size_t i = 0; i < kinds.size(); ++i) {
         const DamagedDataKind& k = kinds[i];
@@ -129,27 +145,34 @@ TEST_F(DamagedDataUnderWine, MessageNamesTheDamagedResourceOrTheGameGoesOn) {
             game.join();
             FAIL() << "the game window did not appear: " << found.out << readTextFile(run / "wine.out");
         }
-        if (k.stalls) {
+        if (k.refusedAtStart) {
+            pause(3000);  // the dialog of the data search
+        } else if (k.stalls) {
             // The log file is written the moment the game gives up.
             for (int t = 0; t < 600 && !fs::exists(log); ++t) pause(100);
             EXPECT_TRUE(fs::exists(log)) << "no log written on the stall";
             pause(1500);  // a few frames with the message
         } else {
-            pause((playAt + 60) * 50 + 4000);  // into play, with room for a busy machine
+            pause((playAt + 40) * 50 + 3000);  // into play, with room for a busy machine
         }
         const fs::path shot = run / "screen.ppm";
         const Shell grab = sh("import -window root -depth 8 " + shellQuote("ppm:" + shot.string()));
         EXPECT_EQ(grab.code, 0) << grab.out;
         sh("xdotool key --window " + window + " alt+F4");
         game.join();
-        sh(env_ + "wineserver -w");
-        EXPECT_EQ(exitCode, 0) << readTextFile(run / "wine.out");
+        EXPECT_TRUE(WIFEXITED(exitCode)) << exitCode;
+        EXPECT_EQ(WEXITSTATUS(exitCode), k.refusedAtStart ? 1 : 0) << readTextFile(run / "wine.out");
 
         const Screen screen = look(readPpm(shot));
         ASSERT_GT(screen.total, 0) << "no screenshot";
         const std::string text = readTextFile(log);
         const std::string report = std::string("the game cannot go on, its data is damaged: ") + k.fault + "\n";
-        if (k.stalls) {
+        if (k.refusedAtStart) {
+            // The dialog instead of the game window, and no game ran.
+            EXPECT_EQ(screen.amber, 0);
+            EXPECT_GT(screen.nonBlack, 5000) << "no dialog on screen";
+            EXPECT_FALSE(fs::exists(log));
+        } else if (k.stalls) {
             // Four lines of message text, not the black window alone.
             EXPECT_GT(screen.amber, 400) << "no message on screen";
             EXPECT_NE(text.find(report), std::string::npos) << text;

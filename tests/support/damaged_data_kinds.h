@@ -14,21 +14,39 @@ namespace dkv::test {
 
 struct DamagedDataKind {
     const char* kind;   // gendata.py --break KIND
-    const char* fault;  // the damaged resource and its problem, as named
+    const char* fault;  // the damaged resource and its problem, as named; empty: the game
+                        // reads the damage without noting it (a fallback of its own)
     bool stalls;        // the game cannot go on (else it reaches play)
+    bool underWine;     // also run in the game program under Wine
+    bool refusedAtStart = false;  // the game program's data search refuses the folder
+                                  // (a dialog names the missing file); the harness goes on
 };
 
+// Every data kind of the kit (the archive kinds zip-* damage the JAR, which
+// the game data search reports before the game starts).
 inline const std::vector<DamagedDataKind>& damagedDataKinds() {
     static const std::vector<DamagedDataKind> kinds = {
-        {"truncated-pack", "file \"1\" is shorter than its stored length", true},
-        {"negative-pack-length", "file \"22\" has a negative stored length", true},
-        {"bad-lzma-size", "file \"20\" holds damaged compressed data", true},
-        {"short-lzma", "file \"22\" holds damaged compressed data", true},
-        {"truncated-lzma-stream", "file \"23\" holds damaged compressed data", false},
-        {"missing-subfile", "file \"2.2\" is missing", true},
-        {"missing-resource", "file \"new.png\" is missing", false},
-        {"absent-sprite", "sheet 33 in file \"2\" is absent", true},
-        {"absent-layer-sheet", "sheet 3 in file \"21\" is absent", false},
+        {"truncated-pack", "file \"1\" is shorter than its stored length", true, true},
+        {"negative-pack-length", "file \"22\" has a negative stored length", true, true},
+        {"bad-lzma-size", "file \"20\" holds damaged compressed data", true, true},
+        {"short-lzma", "file \"22\" holds damaged compressed data", true, true},
+        {"truncated-lzma-stream", "file \"23\" holds damaged compressed data", false, true},
+        {"missing-subfile", "file \"2.2\" is missing", true, true},
+        {"missing-resource", "file \"new.png\" is missing", false, true, true},
+        {"absent-sprite", "sheet 33 in file \"2\" is absent", true, true},
+        {"absent-layer-sheet", "sheet 3 in file \"21\" is absent", false, true},
+        {"truncated-sheet", "sheet 33 in file \"2\" is damaged", true, true},
+        {"text-short-bank", "text bank 0 in file \"20\" holds too few texts", true, true},
+        {"text-few-strings", "text bank 0 in file \"20\" is damaged", false, false},
+        {"png-chunk-length", "file \"logo.png\" is not a readable PNG image", false, false},
+        {"png-interlaced", "file \"new.png\" is not a readable PNG image", false, false},
+        {"sheet-version", "", false, false},
+        {"sheet-decode-bomb", "", false, false},
+        {"png-bad-crc", "", false, false},
+        {"midi-truncated", "", false, false},
+        {"midi-track-length", "", false, false},
+        {"midi-no-status", "", false, false},
+        {"wav-no-data", "", false, false},
     };
     return kinds;
 }
@@ -48,10 +66,10 @@ inline std::string makeDamagedData(const std::string& kind, const std::filesyste
     return pclose(p) == 0 ? std::string() : out.empty() ? "gendata failed" : out;
 }
 
-// Writes every kind's folder root/<kind>, side by side; per kind the kit's
+// Writes the folder root/<kind> of each kind, side by side; per kind the kit's
 // output when it failed, else empty.
-inline std::vector<std::string> makeAllDamagedData(const std::filesystem::path& root) {
-    const std::vector<DamagedDataKind>& kinds = damagedDataKinds();
+inline std::vector<std::string> makeAllDamagedData(const std::filesystem::path& root,
+                                                    const std::vector<DamagedDataKind>& kinds) {
     std::vector<std::string> made(kinds.size());
     std::vector<std::thread> makers;
     for (size_t i = 0; i < kinds.size(); ++i)
