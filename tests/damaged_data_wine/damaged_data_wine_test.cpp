@@ -116,7 +116,7 @@ TEST_F(DamagedDataUnderWine, MessageNamesTheDamagedResourceOrTheGameGoesOn) {
     // the end of the test.
     sh(env_ + "wine cmd /c exit </dev/null");  // makes the prefix on the first run
     sh(env_ + "wineserver -w");
-    sh(env_ + "wineserver -p 300");
+    sh(env_ + "wineserver -p 300 </dev/null >/dev/null 2>&1");  // the server keeps no pipe of ours open
     struct ServerEnd {
         std::string env;
         ~ServerEnd() { sh(env + "wineserver -k"); }
