@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/flow/bridge.h"
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_state_numbers.h"
 #include "game/world/actor_tables.h"
 #include "harness/frame_image.h"
@@ -15,6 +16,7 @@
 #include "harness/input_script.h"
 #include "harness/state_visitor.h"
 #include "harness/throw_tracer.h"
+#include "runtime/resource_faults.h"
 
 namespace dkv::harness {
 
@@ -143,6 +145,7 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
 
     ReplayCounters replay;
     std::string line;
+    bool stallReported = false;
     for (int32_t i = 0; i < o.ticks; ++i) {
         if (isGameFinished()) break;
         auto unlocks = script.unlocks.equal_range(i);
@@ -158,6 +161,14 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         int32_t before = currentGameState();
         tickGame();
         if (before == GS_EXIT) break;  // this tick leaves no output
+        if (!stallReported && isStalledOnDamagedData()) {
+            // What the game program shows on screen; printed even with --quiet.
+            stallReported = true;
+            line = "[harness] tick ";
+            appendNumber(line, i);
+            line += ": the game cannot go on, its data is damaged: " + firstResourceFault()->text() + "\n";
+            print(streams.err, line);
+        }
 
         if (trace != nullptr) {
             uint64_t hash = stateHash();

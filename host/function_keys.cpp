@@ -58,7 +58,7 @@ std::string frameRateText(int32_t fpsSetting, int32_t displayRefreshHz) {
 
 std::string overlayText(const OnScreenMessage& message, double now, bool showFps,
                         double measuredFps) {
-    std::string text = message.visible(now) ? message.text : std::string();
+    std::string text = message.visible(now) ? message.text : message.standing;
     if (showFps) {
         char counter[64];
         std::snprintf(counter, sizeof counter, "%.0f fps", measuredFps);

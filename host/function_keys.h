@@ -16,10 +16,12 @@ inline constexpr double kMessageSeconds = 2.5;
 inline constexpr double kHelpSeconds = 8.0;
 
 // The message line: shows while now is below the expiry; a new message
-// replaces the old one at once.
+// replaces the old one at once. A standing message (the game cannot go on)
+// shows whenever no timed one does.
 struct OnScreenMessage {
     std::string text;
     double expiry = 0.0;
+    std::string standing;
 
     void show(std::string_view message, double now, double seconds = kMessageSeconds) {
         text = std::string(message);
@@ -43,8 +45,8 @@ int32_t previousFrameRate(int32_t fps);
 // The frame-rate setting as text ("unlimited", "60 fps", ...).
 std::string frameRateText(int32_t fpsSetting, int32_t displayRefreshHz);
 
-// What the overlay shows: the message while visible, and the fps counter
-// when it is on (three spaces between them).
+// What the overlay shows: the message while visible (else the standing
+// message), and the fps counter when it is on (three spaces between them).
 std::string overlayText(const OnScreenMessage& message, double now, bool showFps,
                         double measuredFps);
 

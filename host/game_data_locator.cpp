@@ -88,6 +88,14 @@ std::string GameDataLocator::loadGameJar(const std::u16string& path, bool intera
     return std::string();
 }
 
+std::vector<std::string> GameDataLocator::missingResources(const std::u16string& folder) {
+    std::vector<std::string> missing;
+    for (const std::string& name : requiredResourceNames()) {
+        if (!fs_.exists(join(folder, utf8ToWide(name)))) missing.push_back(name);
+    }
+    return missing;
+}
+
 bool GameDataLocator::hasAllResources(const std::u16string& folder) {
     for (const std::string& name : requiredResourceNames()) {
         if (!fs_.exists(join(folder, utf8ToWide(name)))) return false;
@@ -114,7 +122,18 @@ bool GameDataLocator::locateGameData(const std::u16string& data, const std::u16s
         } else if (loadGameJar(data, true).empty()) {
             return true;
         }
-        dialogs_.showMessage(GameDataMessageStyle::ErrorOk, u"No Duskveil game data in:\n" + data);
+        std::u16string text = u"No Duskveil game data in:\n" + data;
+        if (fs_.isFolder(data)) {
+            // A folder that holds part of the data is damaged game data:
+            // name what it lacks.
+            const std::vector<std::string> missing = missingResources(data);
+            if (!missing.empty() && missing.size() < requiredResourceNames().size()) {
+                text += u"\nThe file \"" + utf8ToWide(missing.front()) + u"\" is missing";
+                if (missing.size() > 1) text += u" (and " + utf8ToWide(std::to_string(missing.size() - 1)) + u" more)";
+                text += u".";
+            }
+        }
+        dialogs_.showMessage(GameDataMessageStyle::ErrorOk, text);
         return false;
     }
 

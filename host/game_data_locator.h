@@ -92,6 +92,8 @@ public:
 
     // True when every required resource exists in the folder (as a file or a folder).
     bool hasAllResources(const std::u16string& folder);
+    // The required resources missing from the folder, in list order.
+    std::vector<std::string> missingResources(const std::u16string& folder);
 
     // Tries the sources in order: --data, --jar, JARs beside the program, the
     // remembered JAR, data folders, then asks the user. True when game data

@@ -6,8 +6,13 @@
 #include "runtime/midp/image.h"
 #include "runtime/system.h"
 #include "sprites/frame_sheet.h"
+#include "sprites/sheet_load_failures.h"
 
 namespace dkv {
+
+namespace {
+int64_t s_loadFailures = 0;  // see frameSheetLoadFailures
+}  // namespace
 
 // ---- class statics ----
 Arr<int32_t> FrameSheet::s_decodeBuffer;
@@ -321,9 +326,12 @@ void FrameSheet::Load(const Arr<int8_t>& data, int32_t offset) {
             }
         }
     } catch (const JavaThrow& t) {
+        s_loadFailures += 1;
         reportCaughtException(t.exception, u"FrameSheet.Load()"_js);
     }
 }
+
+int64_t frameSheetLoadFailures() { return s_loadFailures; }
 
 void FrameSheet::FreeModuleData() {
     moduleData.reset();

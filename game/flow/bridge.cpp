@@ -3,6 +3,7 @@
 #include <string>
 
 #include "actors/core/actor.h"
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/menu_tables.h"
@@ -160,9 +161,12 @@ void tickGame() {
 
             Ref<Game> game = s_gameInstance;
             game->paint(s_screenGraphics);
+            countFrameOutcome();
         }
     } catch (const JavaThrow& t) {
         logUncaught(t);
+        noteFailedFrame();
+        countFrameOutcome();
     }
 
     Game::lastPaintMs = 0;
@@ -261,6 +265,7 @@ void resetBridge() {
     s_interpolatedValid = false;
     s_gameFinished = false;
     s_gameStarted = false;
+    resetDamagedDataWatch();
 }
 
 }  // namespace dkv

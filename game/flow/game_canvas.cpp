@@ -1,5 +1,7 @@
 // The Game canvas: construction, the frame (paint), focus operations.
 #include "actors/core/actor.h"
+#include "game/flow/bridge.h"
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
@@ -52,6 +54,7 @@ void Game::paint(const Ref<Graphics>& g) {
     } catch (const JavaThrow& t) {
         // The rest of the frame is skipped; pending keys stay for the next one.
         t.exception->printStackTrace();
+        noteFailedFrame();
     }
     paintComplete = true;
     processPointer();

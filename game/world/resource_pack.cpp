@@ -3,12 +3,15 @@
 #include "game/world/resource_pack.h"
 
 #include <cstring>
+#include <string>
 
 #include "game/flow/game_statics.h"
 #include "game/world/lzma_decoder.h"
 #include "game/world/sheet_numbers.h"
 #include "runtime/class.h"
 #include "runtime/java_math.h"
+#include "runtime/resource_faults.h"
+#include "sprites/sheet_load_failures.h"
 
 namespace dkv {
 
@@ -55,19 +58,31 @@ Ref<InputStream> openCompressedResource(const Ref<String>& name) {
     // A missing resource is a null stream: the first read raises
     // NullPointerException.
     Ref<InputStream> resource = make<Class>()->getResourceAsStream(name);
+    if (!resource) noteResourceFault(dataFileLabel(toUtf8(name)), "is missing");
     Ref<DataInputStream> in = make<DataInputStream>(resource);
     const int32_t length = in->readInt();
-    if (length < 0) throwNegativeArraySize();
+    if (length < 0) {
+        noteResourceFault(dataFileLabel(toUtf8(name)), "has a negative stored length");
+        throwNegativeArraySize();
+    }
     // A file shorter than its stored length ends in EOFException; tested
     // before the buffer is made so that a damaged length costs no memory.
-    if (length > in->available()) throwEndOfData();
+    if (length > in->available()) {
+        noteResourceFault(dataFileLabel(toUtf8(name)), "is shorter than its stored length");
+        throwEndOfData();
+    }
     Arr<int8_t> data = newByteArray(length);
     in->readFully(data);
     in->close();
     in = nullptr;
     resource = nullptr;
 
-    lzmaDecompress(data);
+    try {
+        lzmaDecompress(data);
+    } catch (const JavaThrow&) {
+        noteResourceFault(dataFileLabel(toUtf8(name)), "holds damaged compressed data");
+        throw;
+    }
     data = nullptr;
     Ref<InputStream> stream = make<ByteArrayInputStream>(Game::s_lzmaOutput);
     Game::s_lzmaOutput = nullptr;  // the stream owns the bytes now
@@ -208,7 +223,12 @@ Ref<FrameSheet> loadFrameSheet(int32_t index) {
     Ref<FrameSheet> sheet = make<FrameSheet>();
     const int32_t size = openPackEntry(index);
     Arr<int8_t> data = size >= 0 ? readEntryBytes(size) : Arr<int8_t>();
+    const int64_t failuresBefore = frameSheetLoadFailures();
     sheet->Load(data, 0);
+    if (frameSheetLoadFailures() != failuresBefore) {
+        noteResourceFault("sheet " + std::to_string(index) + " in " + dataFileLabel(toUtf8(Game::s_packName)),
+                          size < 0 ? "is absent" : "is damaged");
+    }
     return sheet;
 }
 

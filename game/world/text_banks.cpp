@@ -6,6 +6,7 @@
 #include "game/world/resource_pack.h"
 #include "runtime/host_services.h"
 #include "runtime/input_stream.h"
+#include "runtime/resource_faults.h"
 
 namespace dkv {
 
@@ -35,7 +36,9 @@ void parseTextBank(int32_t bank, const Arr<int8_t>& data) {
         in->close();
         bytes->close();
     } catch (const JavaThrow&) {
-        // Java semantics: the bank keeps the texts read so far; no message.
+        // Java semantics: the bank keeps the texts read so far; no message
+        // on screen, only the note of damaged data.
+        noteResourceFault("text bank " + std::to_string(bank) + " in file \"20\"", "is damaged");
     }
 }
 
@@ -76,16 +79,23 @@ void loadTextBank(int32_t bank) {
     Arr<int8_t> data;
     if (size >= 0) data = readEntryBytes(size);
     closePack();
+    if (size < 0) noteResourceFault("text bank " + std::to_string(bank) + " in file \"20\"", "is absent");
     parseTextBank(bank, data);
 
     Arr<Ref<String>> general = Game::s_texts[0];
-    Ref<String> name = keyPromptText(general[kKeyNameText]);
-    Arr<int32_t> ids = Game::s_softkeyTextIds;
-    for (int32_t i = 0; i < ids->length; ++i) {
-        const int32_t t = ids[i];
-        general[t] = replaceAll(general[t], u"#SK"_js, name);
+    try {
+        Ref<String> name = keyPromptText(general[kKeyNameText]);
+        Arr<int32_t> ids = Game::s_softkeyTextIds;
+        for (int32_t i = 0; i < ids->length; ++i) {
+            const int32_t t = ids[i];
+            general[t] = replaceAll(general[t], u"#SK"_js, name);
+        }
+        general[kKeyNameText] = nullptr;
+    } catch (const JavaThrow&) {
+        // The general texts lack ones every screen uses.
+        if (general) noteResourceFault("text bank 0 in file \"20\"", "holds too few texts");
+        throw;
     }
-    general[kKeyNameText] = nullptr;
 }
 
 }  // namespace dkv

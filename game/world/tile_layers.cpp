@@ -26,6 +26,19 @@ void logOnce(bool& once, const char* text) {
     System::out->println(String::fromLatin1(text));
 }
 
+bool s_loggedLayerSheetWithoutImages = false;
+
+// The sheet is there but holds no picture table for its palette or none
+// for the tile (a missing sheet keeps failing as before).
+bool sheetHasTileImage(const Ref<FrameSheet>& sheet, int32_t tile) {
+    if (!sheet) return true;
+    const auto& palettes = sheet->moduleImages;
+    const int32_t palette = sheet->currentPalette;
+    if (palettes.isNull() || palette < 0 || palette >= palettes->length) return false;
+    const auto& images = palettes[palette];
+    return !images.isNull() && tile < images->length;
+}
+
 int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
 
 }  // namespace
@@ -45,6 +58,13 @@ void drawBottomTile(const Ref<Graphics>& g, const Arr<int8_t>& tiles, const Arr<
     const int32_t tile = tiles[index] & 0xFF;
     if (tile == 255) return;
     const int32_t transform = tileTransform(flips, index);
+    if (!sheetHasTileImage(sheet, tile)) {
+        // A layer sheet that is absent or damaged in the data loads without
+        // pictures: its tiles stay empty so that play goes on (an exception
+        // here would end every frame).
+        logOnce(s_loggedLayerSheetWithoutImages, "layer sheet has no tile images: its tiles are left empty");
+        return;
+    }
     const Ref<Image> image = sheet->moduleImages[sheet->currentPalette][tile];
     g->drawRegion(image, 0, 0, 20, 20, transform, x, y, Graphics::TOP | Graphics::LEFT);
 }

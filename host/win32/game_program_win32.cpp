@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "game/flow/bridge.h"
+#include "game/flow/damaged_data_watch.h"
 #include "host/autoplay_script.h"
 #include "host/command_line.h"
+#include "host/damaged_data_notice.h"
 #include "host/game_data_locator.h"
 #include "host/loop_scheduler.h"
 #include "host/utf8.h"
@@ -22,6 +24,7 @@
 #include "host/win32/presenter_gdi.h"
 #include "host/win32/sound_win32.h"
 #include "host/win32/window_win32.h"
+#include "runtime/resource_faults.h"
 
 namespace dkv::host {
 
@@ -48,6 +51,7 @@ struct ProgramParts {
     HMONITOR monitor = nullptr;
     bool portMenus = true;
     bool shutDownDone = false;
+    bool damagedDataShown = false;
     bool timerRaised = false;
     std::u16string logPath;
     double loopStart = 0.0;
@@ -319,6 +323,23 @@ void pollGamepad() {
     }
 }
 
+// Once the game has stalled on damaged data: the log goes to a file at once
+// (the --log file, else dusk_veil.log in the save folder; written again at
+// exit) and a standing message names the damaged resource and the log.
+void checkDamagedData() {
+    ProgramParts& p = parts();
+    if (p.damagedDataShown || !dkv::isStalledOnDamagedData()) return;
+    const dkv::ResourceFault* fault = dkv::firstResourceFault();
+    if (fault == nullptr) return;
+    p.damagedDataShown = true;
+    GameProgramState& g = gameProgram();
+    p.logPath = damagedDataLogPath(p.logPath, g.saveFolderPath);
+    gameLog().log("the game cannot go on, its data is damaged: " + fault->text());
+    if (!gameLog().writeTo(p.logPath)) gameLog().log("log: cannot write " + utf8(p.logPath));
+    g.message.standing = damagedDataMessage(fault->text(), utf8(p.logPath));
+    g.message.expiry = 0.0;  // the controls help or any other message gives way
+}
+
 void runMainLoop() {
     GameProgramState& g = gameProgram();
     ProgramLoopHooks hooks;
@@ -341,6 +362,7 @@ void runMainLoop() {
         in.displayRefreshHz = parts().refreshHz;
         const PassResult r = scheduler.runPass(in, hooks);
         g.measuredFps = scheduler.measuredFps();
+        checkDamagedData();
 
         if (r.wait.sleepMs >= 0) Sleep(static_cast<DWORD>(r.wait.sleepMs));
         if (r.wait.spin) {

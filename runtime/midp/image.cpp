@@ -5,6 +5,7 @@
 #include "runtime/host_services.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/png_decoder.h"
+#include "runtime/resource_faults.h"
 
 namespace dkv {
 
@@ -32,8 +33,16 @@ Ref<Image> Image::createImage(const Ref<String>& name) {
     size_t slashes = path.find_first_not_of('/');
     path.erase(0, slashes == std::string::npos ? path.size() : slashes);
     std::vector<uint8_t> bytes;
-    if (!hostReadResource(path, bytes)) throwJava("java.io.IOException", "missing resource " + path);
-    return decodePngImage(bytes.data(), bytes.size());
+    if (!hostReadResource(path, bytes)) {
+        noteResourceFault(dataFileLabel(path), "is missing");
+        throwJava("java.io.IOException", "missing resource " + path);
+    }
+    try {
+        return decodePngImage(bytes.data(), bytes.size());
+    } catch (const JavaThrow&) {
+        noteResourceFault(dataFileLabel(path), "is not a readable PNG image");
+        throw;
+    }
 }
 
 Ref<Image> Image::createImage(const Arr<int8_t>& data, int32_t offset, int32_t length) {

@@ -82,7 +82,9 @@ TEST_F(TextBanks, CountBeyondTheStringsLeavesTrailingNulls) {
     EXPECT_TRUE(getText(2, 1)->contentEquals(u"TWO"));
     EXPECT_TRUE(getText(2, 2).isNull());
     EXPECT_TRUE(getText(2, 4).isNull());
-    EXPECT_TRUE(fakeHost().logLines.empty());  // swallowed without a message
+    // Swallowed: only the note of damaged data reaches the log.
+    ASSERT_EQ(fakeHost().logLines.size(), 1u);
+    EXPECT_EQ(fakeHost().logLines[0], "damaged game data: text bank 2 in file \"20\" is damaged");
 }
 
 TEST_F(TextBanks, NullDataAndBadHeadersKeepTheBank) {

@@ -272,6 +272,22 @@ TEST_F(Locator, ExplicitDataArgument) {
     EXPECT_EQ(saves, 0);
 }
 
+// A data folder that holds part of the data names what it lacks.
+TEST_F(Locator, ExplicitDataFolderWithMissingFilesNamesThem) {
+    fs.addDataFolder(u"D:\\part");
+    fs.files.erase(u"D:\\part\\new.png");
+    EXPECT_FALSE(locate(u"D:\\part", u""));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::ErrorOk);
+    EXPECT_EQ(dialogs.shown[0].text, "No Duskveil game data in:\nD:\\part\nThe file \"new.png\" is missing.");
+
+    fs.files.erase(u"D:\\part\\1");
+    dialogs.shown.clear();
+    EXPECT_FALSE(locate(u"D:\\part", u""));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "No Duskveil game data in:\nD:\\part\nThe file \"1\" is missing (and 1 more).");
+}
+
 TEST_F(Locator, ExplicitJarArgument) {
     fs.files[u"E:\\v.jar"] = verified;
     EXPECT_TRUE(locate(u"", u"E:\\v.jar"));

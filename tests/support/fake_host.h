@@ -75,7 +75,8 @@ struct FakeHost {
 
 // The one fake host state of the test program.
 FakeHost& fakeHost();
-// Back to an empty state (no resources, saves, log, sounds or options).
+// Back to an empty state (no resources, saves, log, sounds or options, and
+// no notes of damaged data).
 void resetFakeHost();
 
 }  // namespace dkv::test

@@ -259,6 +259,32 @@ TEST_F(TilesTest, BadBottomTileIndexQuitsTheGame) {
     EXPECT_EQ(Game::state, 8);
 }
 
+// A layer sheet that failed to load (absent or damaged in the data) holds
+// no pictures: its tiles stay empty, one log line, the frame goes on.
+TEST_F(TilesTest, LayerSheetWithoutPicturesLeavesItsTilesEmpty) {
+    Arr<int8_t> tiles = newByteArray(4);
+    Arr<int8_t> flips = newByteArray(1);
+    tiles[1] = 3;
+    Ref<FrameSheet> unloaded = make<FrameSheet>();
+    Ref<FrameSheet> tooFew = make<FrameSheet>();
+    tooFew->moduleImages = newArray<Arr<Ref<Image>>>(1);
+    tooFew->moduleImages[0] = newArray<Ref<Image>>(3);  // tiles 0..2 only
+    Game::state = 8;
+    Ref<Graphics> g = Game::graphics;
+    const uint32_t before = screen->row(50)[50];
+    for (const Ref<FrameSheet>& sheet : {unloaded, tooFew}) {
+        drawBottomTile(g, tiles, flips, sheet, 40, 40, 1);
+        EXPECT_EQ(Game::state, 8);
+        EXPECT_EQ(screen->row(50)[50], before);
+    }
+    int lines = 0;
+    for (const std::string& l : fakeHost().logLines) lines += l.find("layer sheet has no tile images") != std::string::npos;
+    EXPECT_LE(lines, 1);
+    // A missing sheet still fails as before.
+    EXPECT_EQ(test::thrownClass([&] { drawBottomTile(g, tiles, flips, nullptr, 0, 0, 1); }),
+              "java.lang.NullPointerException");
+}
+
 TEST_F(TilesTest, BackLayerWithoutColumnsIsSkippedAndLoggedOnce) {
     setBackLayer(0, 20, [](int32_t, int32_t) { return 0; });
     createTileCache();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "runtime/host_services.h"
+#include "runtime/resource_faults.h"
 
 namespace dkv::test {
 
@@ -14,7 +15,11 @@ FakeHost& fakeHost() {
     return host;
 }
 
-void resetFakeHost() { fakeHost() = FakeHost{}; }
+void resetFakeHost() {
+    fakeHost() = FakeHost{};
+    // The notes of damaged data belong to one run: a test starts without any.
+    clearResourceFaults();
+}
 
 namespace {
 
