@@ -1,0 +1,135 @@
+// The soak tool (tools/soak/soak.py) in a short run: a few seeded random key
+// scripts per generated level on the harness program, with its checks (clean
+// exit, no logged exception, no hang, peak memory under 64 MB). The long soak
+// runs on demand through scripts/soak.sh. The tool's scripts are reproducible
+// and enter the level the same way as the tests' level select, and the tool
+// reports what it is there to catch.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness_process.h"
+
+namespace dkv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Soak : public HarnessProcessTest {
+protected:
+    std::string tool() const { return shellQuote(std::string(DKV_SOURCE_DIR) + "/tools/soak/soak.py"); }
+
+    std::string script(int level, int seed, int ticks) {
+        HarnessResult r = shell("python3 -B " + tool() + " --print-script " + std::to_string(level) + " " +
+                                std::to_string(seed) + " " + std::to_string(ticks));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    }
+
+    // Runs the tool over `levels` with these extra arguments.
+    HarnessResult soak(const std::string& harness, const std::string& levels, const std::string& extra) {
+        return shell("python3 -B " + tool() + " --harness " + shellQuote(harness) + " --data " +
+                     shellQuote(DKV_SAMPLE_DATA_DIR) + " --levels " + levels + " --out runs " + extra);
+    }
+};
+
+TEST_F(Soak, ScriptsAreReproducibleAndEnterTheLevelThroughTheLevelSelect) {
+    const std::string a = script(5, 1, 3000);
+    EXPECT_EQ(script(5, 1, 3000), a);
+    EXPECT_NE(script(5, 2, 3000), a);
+    EXPECT_NE(script(6, 1, 3000), a);
+
+    for (int level : {0, 5, 10}) {
+        int playAt = 0;
+        const std::string select = levelSelectScript(level, &playAt);
+        const std::string s = script(level, 3, 4000);
+        EXPECT_EQ(s.substr(0, select.size()), select) << level;
+        // Every line is "tick op value" with ticks in order inside the run,
+        // and play holds many presses of many keys.
+        int last = -1;
+        int presses = 0;
+        std::set<int> keys;
+        for (const std::string& line : splitLines(s)) {
+            std::istringstream in(line);
+            int tick = -1, key = 0;
+            std::string op;
+            ASSERT_TRUE(in >> tick >> op >> key) << line;
+            EXPECT_TRUE(op == "+" || op == "-") << line;
+            EXPECT_GE(tick, last) << line;
+            EXPECT_LT(tick, 4000) << line;
+            last = tick;
+            if (op == "+" && tick >= playAt) {
+                ++presses;
+                keys.insert(key);
+            }
+        }
+        EXPECT_GT(presses, 200) << level;
+        EXPECT_GE(keys.size(), 15u) << level;
+        // Pause: both soft keys are pressed in play.
+        EXPECT_TRUE(keys.count(-6) == 1 && keys.count(-7) == 1) << level;
+    }
+}
+
+TEST_F(Soak, EveryLevelPassesAShortSoak) {
+    const std::string harness = program_.string();
+    HarnessResult r = soak(harness, "0-10", "--seeds 2 --ticks 1500 --timeout 60 --max-rss-mb 64 --jobs 2");
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("soak: 22 runs, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(", 0 failed"), std::string::npos) << r.out;
+    // Each run played its level, and play took most of the ticks (a run
+    // ends early when its keys chose to leave the game).
+    const std::regex runLine(R"(level +(\d+) seed +\d+: ok +(\d+) ticks \((\d+) in play\))");
+    int runs = 0;
+    long ticks = 0, inPlay = 0;
+    for (const std::string& line : splitLines(r.out)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, runLine)) continue;
+        ++runs;
+        ticks += std::stol(m[2].str());
+        inPlay += std::stol(m[3].str());
+        EXPECT_GT(std::stoi(m[3].str()), 200) << line;
+    }
+    EXPECT_EQ(runs, 22) << r.out;
+    EXPECT_GT(inPlay * 2, ticks) << r.out;
+}
+
+// A stand-in harness (a shell script) that misbehaves in one way: the tool
+// must fail the run and say why.
+TEST_F(Soak, ReportsWhatItIsThereToCatch) {
+    struct Case {
+        const char* name;
+        const char* body;   // the stand-in's shell commands
+        const char* extra;  // extra tool arguments
+        const char* finding;
+    } cases[] = {
+        {"exception", "echo '[game] exception: java.lang.ArithmeticException: / by zero' >&2", "", "FINDING: log: [game] exception"},
+        {"uncaught", "echo '[game] uncaught: java.lang.NullPointerException'", "", "FINDING: log: [game] uncaught"},
+        {"sanitizer", "echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2", "", "sanitizer report"},
+        {"exit", "exit 3", "", "FINDING: exit code 3"},
+        {"signal", "kill -SEGV $$", "", "FINDING: killed by signal 11"},
+        {"hang", "sleep 30", "--timeout 1", "FINDING: hang"},
+        {"memory", "exec python3 -c \"b = b'x' * 100000000\"", "--max-rss-mb 20", "FINDING: peak RSS"},
+    };
+    for (const Case& c : cases) {
+        const fs::path fake = dir_ / (std::string("fake-") + c.name + ".sh");
+        std::ofstream(fake) << "#!/bin/sh\n" << c.body << "\n";
+        fs::permissions(fake, fs::perms::owner_all);
+        HarnessResult r = soak(fake.string(), "3", std::string("--seeds 1 --ticks 100 ") + c.extra);
+        EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.out << r.err;
+        EXPECT_NE(r.out.find(c.finding), std::string::npos) << c.name << "\n" << r.out;
+        EXPECT_NE(r.out.find(", 1 failed"), std::string::npos) << c.name << "\n" << r.out;
+        // The failed run's script stays for a rerun.
+        EXPECT_TRUE(fs::exists(dir_ / "runs" / "level03-seed1" / "script.txt")) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace dkv::test
