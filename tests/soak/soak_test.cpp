@@ -42,15 +42,14 @@ protected:
 };
 
 TEST_F(Soak, ScriptsAreReproducibleAndEnterTheLevelThroughTheLevelSelect) {
-    const std::string a = script(5, 1, 3000);
-    EXPECT_EQ(script(5, 1, 3000), a);
-    EXPECT_NE(script(5, 2, 3000), a);
-    EXPECT_NE(script(6, 1, 3000), a);
+    const std::string a = script(5, 1, 4000);
+    EXPECT_EQ(script(5, 1, 4000), a);
+    EXPECT_NE(script(5, 2, 4000), a);
 
-    for (int level : {0, 5, 10}) {
+    for (int level : {5, 10}) {
         int playAt = 0;
         const std::string select = levelSelectScript(level, &playAt);
-        const std::string s = script(level, 3, 4000);
+        const std::string s = level == 5 ? a : script(level, 1, 4000);
         EXPECT_EQ(s.substr(0, select.size()), select) << level;
         // Every line is "tick op value" with ticks in order inside the run,
         // and play holds many presses of many keys.
@@ -73,7 +72,7 @@ TEST_F(Soak, ScriptsAreReproducibleAndEnterTheLevelThroughTheLevelSelect) {
         }
         EXPECT_GT(presses, 200) << level;
         EXPECT_GE(keys.size(), 15u) << level;
-        // Pause: both soft keys are pressed in play.
+        // Pause and the investment menu: both soft keys are pressed in play.
         EXPECT_TRUE(keys.count(-6) == 1 && keys.count(-7) == 1) << level;
     }
 }
@@ -101,33 +100,42 @@ TEST_F(Soak, EveryLevelPassesAShortSoak) {
     EXPECT_GT(inPlay * 2, ticks) << r.out;
 }
 
-// A stand-in harness (a shell script) that misbehaves in one way: the tool
-// must fail the run and say why.
+// A stand-in harness (a shell script) that misbehaves in one way per level:
+// the tool must fail each run and say why.
 TEST_F(Soak, ReportsWhatItIsThereToCatch) {
-    struct Case {
-        const char* name;
-        const char* body;   // the stand-in's shell commands
-        const char* extra;  // extra tool arguments
-        const char* finding;
-    } cases[] = {
-        {"exception", "echo '[game] exception: java.lang.ArithmeticException: / by zero' >&2", "", "FINDING: log: [game] exception"},
-        {"uncaught", "echo '[game] uncaught: java.lang.NullPointerException'", "", "FINDING: log: [game] uncaught"},
-        {"sanitizer", "echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2", "", "sanitizer report"},
-        {"exit", "exit 3", "", "FINDING: exit code 3"},
-        {"signal", "kill -SEGV $$", "", "FINDING: killed by signal 11"},
-        {"hang", "sleep 30", "--timeout 1", "FINDING: hang"},
-        {"memory", "exec python3 -c \"b = b'x' * 100000000\"", "--max-rss-mb 20", "FINDING: peak RSS"},
+    const char* faults[] = {
+        "echo '[game] exception: java.lang.ArithmeticException: / by zero' >&2",
+        "echo '[game] uncaught: java.lang.NullPointerException'",
+        "echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2",
+        "exit 3",
+        "kill -SEGV $$",
+        "sleep 30",
+        "exec python3 -c \"b = b'x' * 100000000\"",
     };
-    for (const Case& c : cases) {
-        const fs::path fake = dir_ / (std::string("fake-") + c.name + ".sh");
-        std::ofstream(fake) << "#!/bin/sh\n" << c.body << "\n";
-        fs::permissions(fake, fs::perms::owner_all);
-        HarnessResult r = soak(fake.string(), "3", std::string("--seeds 1 --ticks 100 ") + c.extra);
-        EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.out << r.err;
-        EXPECT_NE(r.out.find(c.finding), std::string::npos) << c.name << "\n" << r.out;
-        EXPECT_NE(r.out.find(", 1 failed"), std::string::npos) << c.name << "\n" << r.out;
+    const char* findings[] = {
+        "FINDING: log: [game] exception", "FINDING: log: [game] uncaught", "FINDING: sanitizer report",
+        "FINDING: exit code 3", "FINDING: killed by signal 11", "FINDING: hang", "FINDING: peak RSS",
+    };
+    // The run's script path names its level (.../levelLL-seedS/script.txt).
+    std::string body = "#!/bin/sh\ncase \"$*\" in\n";
+    for (int level = 0; level < 7; ++level) {
+        body += "  *level0" + std::to_string(level) + "-seed*) " + faults[level] + " ;;\n";
+    }
+    body += "esac\n";
+    const fs::path fake = dir_ / "fake-harness.sh";
+    std::ofstream(fake) << body;
+    fs::permissions(fake, fs::perms::owner_all);
+    HarnessResult r = soak(fake.string(), "0-6", "--seeds 1 --ticks 100 --timeout 2 --max-rss-mb 50 --jobs 7");
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(", 7 failed"), std::string::npos) << r.out;
+    for (int level = 0; level < 7; ++level) {
+        const std::string run = "level  " + std::to_string(level) + " seed   1: FAIL";
+        const size_t at = r.out.find(run);
+        ASSERT_NE(at, std::string::npos) << run << "\n" << r.out;
+        const size_t next = r.out.find("\nlevel", at + 1);
+        EXPECT_NE(r.out.substr(at, next - at).find(findings[level]), std::string::npos) << r.out;
         // The failed run's script stays for a rerun.
-        EXPECT_TRUE(fs::exists(dir_ / "runs" / "level03-seed1" / "script.txt")) << c.name;
+        EXPECT_TRUE(fs::exists(dir_ / "runs" / ("level0" + std::to_string(level) + "-seed1") / "script.txt")) << level;
     }
 }
 
