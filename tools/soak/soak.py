@@ -57,6 +57,12 @@ STATE_PLAYING, STATE_DEATH, STATE_PAUSE = 8, 12, 14
 # Log lines the game writes by design, each with its reason: (level or None
 # for any level, regular expression, reason).  Any other "uncaught" or
 # "[game] exception" line is a fault.
+#
+# None today.  Level 2 holds data faults on purpose (links to missing actors,
+# a controller naming itself, a missing cinematic, a text bank out of range),
+# level 10 has no far layer: the game takes its fallback for each without an
+# exception (a missing layer or sheet is logged as a plain line, which is not
+# an exception line).
 ALLOWED = [
 ]
 
