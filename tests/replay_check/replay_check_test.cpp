@@ -15,6 +15,13 @@ namespace {
 
 class ReplayCheck : public HarnessProcessTest {};
 
+// Ticks of play after the level select (fewer in the sanitizer tree).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kPlayTicks = 150;
+#else
+constexpr int kPlayTicks = 400;
+#endif
+
 TEST_F(ReplayCheck, BusyLevelsReplayExactlyAtBothWidths) {
     const int levels[] = {4, 5, 7, 8, 9, 10};
     const int widths[] = {240, 747};
@@ -23,7 +30,7 @@ TEST_F(ReplayCheck, BusyLevelsReplayExactlyAtBothWidths) {
         for (int width : widths) {
             int playAt = 0;
             levelSelectScript(level, &playAt);
-            const int ticks = playAt + 400;
+            const int ticks = playAt + kPlayTicks;
             const std::string script = soakScript(level, 11, ticks);
             ASSERT_FALSE(script.empty());
             HarnessResult r = runScript(script, ticks, {"--seed", "11", "--width", std::to_string(width), "--verify-replay"});
@@ -31,13 +38,13 @@ TEST_F(ReplayCheck, BusyLevelsReplayExactlyAtBothWidths) {
             std::smatch m;
             ASSERT_TRUE(std::regex_search(r.out, m, summary)) << level << " " << width << "\n" << r.out;
             const int compared = std::stoi(m[1].str());
-            EXPECT_GT(compared, 200) << level << " " << width;
+            EXPECT_GT(compared, kPlayTicks / 2) << level << " " << width;
             EXPECT_EQ(std::stoi(m[2].str()), 0) << level << " " << width << "\n" << r.err;
             EXPECT_GT(std::stoi(m[3].str()), 0) << level << " " << width;
             // The level was played, not only its menus.
             int playing = 0;
             for (int s : r.states) playing += s == 8;
-            EXPECT_GT(playing, 100) << level << " " << width;
+            EXPECT_GT(playing, kPlayTicks / 4) << level << " " << width;
         }
     }
 }
