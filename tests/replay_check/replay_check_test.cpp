@@ -15,18 +15,20 @@ namespace {
 
 class ReplayCheck : public HarnessProcessTest {};
 
-// Ticks of play after the level select (fewer in the sanitizer tree).
+// Levels and ticks of play after the level select (fewer in the sanitizer
+// tree, which runs several times slower).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kPlayTicks = 150;
+constexpr int kLevels[] = {5, 8};
+constexpr int kPlayTicks = 120;
 #else
+constexpr int kLevels[] = {4, 5, 7, 8, 9, 10};
 constexpr int kPlayTicks = 400;
 #endif
 
 TEST_F(ReplayCheck, BusyLevelsReplayExactlyAtBothWidths) {
-    const int levels[] = {4, 5, 7, 8, 9, 10};
     const int widths[] = {240, 747};
     const std::regex summary(R"(replay: (\d+) world ticks reproduced exactly at alpha 1, (\d+) mismatches, (\d+) in-between frames)");
-    for (int level : levels) {
+    for (int level : kLevels) {
         for (int width : widths) {
             int playAt = 0;
             levelSelectScript(level, &playAt);

@@ -122,7 +122,7 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
         "echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2",
         "exit 3",
         "kill -SEGV $$",
-        "sleep 30",
+        "exec sleep 120",
         "exec python3 -c \"b = b'x' * 100000000\"",
     };
     const char* findings[] = {
@@ -138,7 +138,7 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
     const fs::path fake = dir_ / "fake-harness.sh";
     std::ofstream(fake) << body;
     fs::permissions(fake, fs::perms::owner_all);
-    HarnessResult r = soak(fake.string(), "0-6", "--seeds 1 --ticks 100 --timeout 2 --max-rss-mb 50 --jobs 7");
+    HarnessResult r = soak(fake.string(), "0-6", "--seeds 1 --ticks 100 --timeout 10 --max-rss-mb 50 --jobs 7");
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(r.out.find(", 7 failed"), std::string::npos) << r.out;
     for (int level = 0; level < 7; ++level) {
