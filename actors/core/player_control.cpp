@@ -416,6 +416,14 @@ void startMagicMove(Actor& p, int32_t weapon, int32_t anim) {
     }
 }
 
+// The weapon-0 magic move still has its first effect out. The effect list
+// exists only once the move was first made (and is dropped with the level):
+// no list means no effect, not a fault.
+bool weapon0MoveInFlight() {
+    const Arr<Ref<Actor>>& effects = Actor::s_weapon0Effects;
+    return effects && effects->length > 0 && effects[0];
+}
+
 void attackKeys(Actor& p) {
     if (!Actor::s_attackAllowed) return;
     if (isKeyHeld(kKeysAttack) || Game::s_interactionInReach) {
@@ -438,7 +446,7 @@ void attackKeys(Actor& p) {
     } else if (isKeyPressed(kKeyMagic) && p.animationId != 13 && Actor::s_magicRegenOwned) {
         if (Actor::s_currentWeapon == 1) {
             startMagicMove(p, 1, 33);
-        } else if (Actor::s_currentWeapon == 0 && !Actor::s_weapon0Effects[0]) {
+        } else if (Actor::s_currentWeapon == 0 && !weapon0MoveInFlight()) {
             startMagicMove(p, 0, 25);
         }
     } else if (isKeyPressed(kKeySwitchWeapon) && Actor::s_weaponDisplayTimer < 1) {

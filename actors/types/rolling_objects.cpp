@@ -52,8 +52,11 @@ void sitOn(Actor& o, const Ref<Actor>& base) {
     o.velocityY = 0;
 }
 
-// A rolling object rides the player's shield while it is raised.
+// A rolling object rides the player's shield while it is raised. The effect
+// list exists only once the player first used the second weapon in this
+// level: no list, no shield.
 void rideShield(Actor& o) {
+    if (!Actor::s_weapon1Effects) return;
     const Ref<Actor> shield = Actor::s_weapon1Effects[0];
     if (!shield) return;
     const Ref<Actor> self(kShare, &o);

@@ -210,7 +210,10 @@ void restoreLevelState() {
         Game::s_levelFinished = s16(24) == 1;
         if (Game::levelIndex == 6 || Game::levelIndex == 9) p->positionY = isub(p->positionY, 20);
     }
-    restoreProgress();
+    // A record that never held the player's values (all zeros: a level
+    // entered through the hidden level select before any save) would restart
+    // the level with 0 health out of 0; the player keeps the run's values.
+    if (s16(64) >= 1) restoreProgress();
     Actor::s_chosenFormType = s16(28);
     if (Game::player && !Game::s_skipPlayerRestore) {
         Ref<Actor> p = Game::player;

@@ -268,5 +268,28 @@ TEST_F(ProgressRecord, RestoreLevelStatePlacesThePlayer) {
     Actor::s_formOwned[1] = 0;
 }
 
+// Restarting a level restores the player's values from the record, unless
+// the record never held them (maximum health 0).
+TEST_F(ProgressRecord, RestoreLevelStateKeepsTheRunsValuesOverAnEmptyRecord) {
+    struct Row {
+        int16_t recordMax, recordHealth;
+        int32_t max, health;
+    } rows[] = {{0, 0, 90, 30}, {120, 100, 120, 100}};
+    for (const Row& r : rows) {
+        putShortLE(Game::s_saveRecord, 64, r.recordMax);
+        putShortLE(Game::s_saveRecord, 66, r.recordHealth);
+        Game::maxHealth = 90;
+        Game::health = 30;
+        restoreLevelState();
+        EXPECT_EQ(Game::maxHealth, r.max) << r.recordMax;
+        EXPECT_EQ(Game::health, r.health) << r.recordMax;
+    }
+    Game::maxHealth = 60;
+    Game::health = 60;
+    Game::maxMagic = 60;
+    Game::magic = 60;
+    Actor::s_chosenFormType = 0;
+}
+
 }  // namespace
 }  // namespace dkv::test

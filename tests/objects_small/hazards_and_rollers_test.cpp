@@ -113,6 +113,18 @@ TEST(Roller, HarmfulRollersBreakEachOtherAndHarmlessOnesBounce) {
     }
 }
 
+// Before the player first raised the shield in a level there is no shield
+// effect list: a rolling object rolls on without riding anything.
+TEST(Roller, RollsBeforeAnyShieldWasRaised) {
+    for (int32_t state : {104, 105}) {
+        ObjectStage s(550);
+        Actor::s_weapon1Effects = nullptr;
+        Ref<Actor> a = roller(s, 100, false, state, false);
+        EXPECT_NO_THROW(s.level.tick(5)) << state;
+        EXPECT_EQ(ObjectStage::count(73), 1) << state;
+    }
+}
+
 TEST(Dispenser, Variant4BurstDropsIntoThreeColumns100pxApart) {
     ObjectStage s(300);
     Ref<Actor> d = s.level.addObject({74, 12, 100, 100, 0, 0, 0, 0, 0, 0, 4, 0, 4, 2, -1, 0});

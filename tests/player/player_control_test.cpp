@@ -216,6 +216,32 @@ TEST(PlayerControl, FireStartsTheWeaponAttack) {
     }
 }
 
+// The magic key (1) with weapon 0 starts the move (animation 25) unless its
+// first effect is still out; before the move was ever made the effect list
+// does not exist yet, which counts as no effect out.
+TEST(PlayerControl, MagicKeyWithWeaponZeroBeforeAnyMoveStartsIt) {
+    constexpr int32_t kMagicKey = 0x0001;
+    struct Row {
+        int list;  // 0: no list, 1: an empty entry 0, 2: an effect in entry 0
+        bool starts;
+    } rows[] = {{0, true}, {1, true}, {2, false}};
+    for (const Row& r : rows) {
+        Stage s;
+        Actor::s_currentWeapon = 0;
+        Actor::s_magicRegenOwned = true;
+        Game::magic = 1000;
+        if (r.list > 0) Actor::s_weapon0Effects = newArray<Ref<Actor>>(4);
+        if (r.list == 2) Actor::s_weapon0Effects[0] = make<Actor>();
+        keys(kMagicKey, kMagicKey);
+        play(s.level, s.player);
+        const int32_t a = s.player->pendingAnimationId != -1 ? s.player->pendingAnimationId : s.player->animationId;
+        EXPECT_EQ(a == 25, r.starts) << r.list << " anim " << a;
+        Actor::s_weapon0Effects = nullptr;
+        Actor::s_magicRegenOwned = false;
+        Game::magic = 60;
+    }
+}
+
 }  // namespace
 }  // namespace dkv::test
 

@@ -315,9 +315,12 @@ GENERIC_ENCODINGS = [S.ENC_4BPP, S.ENC_8BPP, S.ENC_RLE_RUNS, S.ENC_RLE_LITERALS,
 
 def generic_sprite(n):
     """Sprite n of pack "/2" for numbers the boot does not read: 24 numbered frames and
-    24 animations (45 for sheet 9, whose actors use animations up to 44), a colour of its
-    own (four palettes: enemies take the palette of their grade), encodings varying with n."""
-    plan = SheetPlan(frames=24, anims=level_content.sheet_anim_count(n, 45 if n == 9 else 24),
+    24 animations (45 for sheet 9, whose actors use animations up to 44; 52 for the
+    player's sheet 0: the finishers, grabs and falls use animations up to 51), a colour of
+    its own (four palettes: enemies take the palette of their grade), encodings varying
+    with n."""
+    anims = {0: 52, 9: 45}.get(n, 24)
+    plan = SheetPlan(frames=24, anims=level_content.sheet_anim_count(n, anims),
                      pictures=8, box=(16, 16))
     if n == 0:
         # The player's sword strokes (animations 16 to 20) reach 24 px ahead of the body.

@@ -131,5 +131,13 @@ class LevelsProfile(unittest.TestCase):
                     self.check_layer(w, h, tiles, flips, area)
 
 
+class PlayerSheet(unittest.TestCase):
+    def test_every_player_animation_exists(self):
+        # The player takes animations up to 51 (finishers 38..46, grabs and
+        # falls up to 51): each must be on its sheet, or painting it fails.
+        import sprites
+        self.assertGreaterEqual(len(sprites.sprite(0).anims), 52)
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# The long soak, on demand (CI runs a short one: tests/soak).
+#
+#   scripts/soak.sh [seeds] [ticks]     default: 4 seeds per level, 5000 ticks
+#
+# Two passes of tools/soak/soak.py over every generated level (0..10), each
+# run a seeded random key script from the main menu through the hidden level
+# select into play:
+#   1. the sanitizer tree (build/native-asan): no sanitizer report, no logged
+#      exception, no hang; its memory limits are loose (the sanitizer's
+#      shadow memory and quarantine);
+#   2. the normal tree (build/native), the same scripts: peak resident memory
+#      under 64 MB and no growth over a run.
+# The files of a failed run stay under build/soak/<tree>/levelLL-seedS/:
+# its script, the harness command line that reruns it (command.txt), its log
+# and trace.
+# Runs go DKV_SOAK_JOBS at a time (default 2).
+set -uo pipefail
+source "$(dirname "$0")/common.sh"
+cd "$DKV_ROOT"
+
+seeds=${1:-4}
+ticks=${2:-5000}
+jobs=${DKV_SOAK_JOBS:-2}
+
+dkv_install_packages "${DKV_BUILD_PACKAGES[@]}" || exit 1
+status=0
+for tree in native-asan native; do
+    echo "== building $tree"
+    dkv_build "$tree" dusk_veil_harness sample_data || exit 1
+    if [ "$tree" = native-asan ]; then
+        limits=(--max-rss-mb 1024 --max-growth-mb 64 --timeout 1800)
+    else
+        limits=(--max-rss-mb 64 --max-growth-mb 8 --timeout 300)
+    fi
+    echo "== soak in $tree: levels 0-10, $seeds seeds each, $ticks ticks per run"
+    python3 -B tools/soak/soak.py --harness "build/$tree/dusk_veil_harness" --data "build/$tree/sample-data" \
+        --levels 0-10 --seeds "$seeds" --ticks "$ticks" --jobs "$jobs" "${limits[@]}" \
+        --out "build/soak/$tree" --json "build/soak/$tree.json" || status=1
+done
+exit $status

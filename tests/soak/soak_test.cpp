@@ -1,0 +1,156 @@
+// The soak tool (tools/soak/soak.py) in a short run: a few seeded random key
+// scripts per generated level on the harness program, with its checks (clean
+// exit, no logged exception, no hang, peak memory under 64 MB). The long soak
+// runs on demand through scripts/soak.sh. The tool's scripts are reproducible
+// and enter the level the same way as the tests' level select, and the tool
+// reports what it is there to catch.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/harness_process.h"
+
+namespace dkv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Soak : public HarnessProcessTest {
+protected:
+    std::string tool() const { return shellQuote(std::string(DKV_SOURCE_DIR) + "/tools/soak/soak.py"); }
+
+    std::string script(int level, int seed, int ticks) {
+        HarnessResult r = shell("python3 -B " + tool() + " --print-script " + std::to_string(level) + " " +
+                                std::to_string(seed) + " " + std::to_string(ticks));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return r.out;
+    }
+
+    // Runs the tool over `levels` with these extra arguments.
+    HarnessResult soak(const std::string& harness, const std::string& levels, const std::string& extra) {
+        return shell("python3 -B " + tool() + " --harness " + shellQuote(harness) + " --data " +
+                     shellQuote(DKV_SAMPLE_DATA_DIR) + " --levels " + levels + " --out runs " + extra);
+    }
+};
+
+TEST_F(Soak, ScriptsAreReproducibleAndEnterTheLevelThroughTheLevelSelect) {
+    const std::string a = script(5, 1, 4000);
+    EXPECT_EQ(script(5, 1, 4000), a);
+    EXPECT_NE(script(5, 2, 4000), a);
+
+    for (int level : {5, 10}) {
+        int playAt = 0;
+        const std::string select = levelSelectScript(level, &playAt);
+        const std::string s = level == 5 ? a : script(level, 1, 4000);
+        EXPECT_EQ(s.substr(0, select.size()), select) << level;
+        // Every line is "tick op value" with ticks in order inside the run,
+        // and play holds many presses of many keys.
+        int last = -1;
+        int presses = 0;
+        std::set<int> keys;
+        for (const std::string& line : splitLines(s)) {
+            std::istringstream in(line);
+            int tick = -1, key = 0;
+            std::string op;
+            ASSERT_TRUE(in >> tick >> op >> key) << line;
+            EXPECT_TRUE(op == "+" || op == "-") << line;
+            EXPECT_GE(tick, last) << line;
+            EXPECT_LT(tick, 4000) << line;
+            last = tick;
+            if (op == "+" && tick >= playAt) {
+                ++presses;
+                keys.insert(key);
+            }
+        }
+        EXPECT_GT(presses, 200) << level;
+        EXPECT_GE(keys.size(), 15u) << level;
+        // Pause and the investment menu: both soft keys are pressed in play.
+        EXPECT_TRUE(keys.count(-6) == 1 && keys.count(-7) == 1) << level;
+    }
+}
+
+// The sanitizer tree runs the same test on its own harness: fewer, shorter
+// runs, and memory limits that leave room for the sanitizer's own memory.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSeeds = 1;
+constexpr int kTicks = 700;
+constexpr const char* kLimits = "--timeout 300 --max-rss-mb 1024 --max-growth-mb 64";
+#else
+constexpr int kSeeds = 2;
+constexpr int kTicks = 1500;
+constexpr const char* kLimits = "--timeout 60 --max-rss-mb 64 --max-growth-mb 8";
+#endif
+
+TEST_F(Soak, EveryLevelPassesAShortSoak) {
+    const std::string harness = program_.string();
+    HarnessResult r = soak(harness, "0-10",
+                           "--seeds " + std::to_string(kSeeds) + " --ticks " + std::to_string(kTicks) + " --jobs 2 " + kLimits);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("soak: " + std::to_string(11 * kSeeds) + " runs, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(", 0 failed"), std::string::npos) << r.out;
+    // Each run played its level, and play took most of the ticks (a run
+    // ends early when its keys chose to leave the game).
+    const std::regex runLine(R"(level +(\d+) seed +\d+: ok +(\d+) ticks \((\d+) in play\))");
+    int runs = 0;
+    long ticks = 0, inPlay = 0;
+    for (const std::string& line : splitLines(r.out)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, runLine)) continue;
+        ++runs;
+        ticks += std::stol(m[2].str());
+        inPlay += std::stol(m[3].str());
+        EXPECT_GT(std::stoi(m[3].str()), kTicks / 8) << line;
+    }
+    EXPECT_EQ(runs, 11 * kSeeds) << r.out;
+    EXPECT_GT(inPlay * 3, ticks - 11 * kSeeds * 200) << r.out;  // boot and level select: about 200 ticks
+}
+
+// A stand-in harness (a shell script) that misbehaves in one way per level:
+// the tool must fail each run and say why.
+TEST_F(Soak, ReportsWhatItIsThereToCatch) {
+    const char* faults[] = {
+        "echo '[game] exception: java.lang.ArithmeticException: / by zero' >&2",
+        "echo '[game] uncaught: java.lang.NullPointerException'",
+        "echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2",
+        "exit 3",
+        "kill -SEGV $$",
+        "exec sleep 120",
+        "exec python3 -c \"b = b'x' * 100000000\"",
+    };
+    const char* findings[] = {
+        "FINDING: log: [game] exception", "FINDING: log: [game] uncaught", "FINDING: sanitizer report",
+        "FINDING: exit code 3", "FINDING: killed by signal 11", "FINDING: hang", "FINDING: peak RSS",
+    };
+    // The run's script path names its level (.../levelLL-seedS/script.txt).
+    std::string body = "#!/bin/sh\ncase \"$*\" in\n";
+    for (int level = 0; level < 7; ++level) {
+        body += "  *level0" + std::to_string(level) + "-seed*) " + faults[level] + " ;;\n";
+    }
+    body += "esac\n";
+    const fs::path fake = dir_ / "fake-harness.sh";
+    std::ofstream(fake) << body;
+    fs::permissions(fake, fs::perms::owner_all);
+    HarnessResult r = soak(fake.string(), "0-6", "--seeds 1 --ticks 100 --timeout 10 --max-rss-mb 50 --jobs 7");
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find(", 7 failed"), std::string::npos) << r.out;
+    for (int level = 0; level < 7; ++level) {
+        const std::string run = "level  " + std::to_string(level) + " seed   1: FAIL";
+        const size_t at = r.out.find(run);
+        ASSERT_NE(at, std::string::npos) << run << "\n" << r.out;
+        const size_t next = r.out.find("\nlevel", at + 1);
+        EXPECT_NE(r.out.substr(at, next - at).find(findings[level]), std::string::npos) << r.out;
+        // The failed run's script stays for a rerun.
+        EXPECT_TRUE(fs::exists(dir_ / "runs" / ("level0" + std::to_string(level) + "-seed1") / "script.txt")) << level;
+    }
+}
+
+}  // namespace
+}  // namespace dkv::test

@@ -1,0 +1,387 @@
+#!/usr/bin/env python3
+"""Soak runs of the harness program over every generated level.
+
+A tool of ours (not a harness mode): it writes seeded random key scripts and
+runs dusk_veil_harness on each, one process per (level, seed).  Each script
+reaches its level through the hidden level select of the main menu and then
+plays at random: held and tapped keys, chords, key mashing, pause and resume
+with moves through the pause menu, weapon and form keys, idle stretches in
+which enemies may kill the player (the death screen and its continue are then
+reached by the same random keys), and now and then the level-select keys
+again, which bring a run that fell back to the main menu into a level.
+
+Every run is checked for:
+  - a clean exit (exit code 0, no signal) and no sanitizer report;
+  - no hang: a run longer than --timeout seconds is killed and fails;
+  - memory: peak resident size (getrusage of the child) at most --max-rss-mb,
+    and resident size growing by at most --max-growth-mb from the first
+    quarter of the run to its end (sampled from /proc);
+  - no "uncaught" log line and no "[game] exception" log line, except those
+    in ALLOWED below (exceptions the game raises by design, with the reason).
+
+The same (level, seed, ticks) always gives the same script: the generator is
+Python's random.Random seeded from the level and the seed, and nothing else.
+
+    soak.py --harness build/native-asan/dusk_veil_harness --data DIR \
+            [--levels 0-10] [--seeds 4] [--first-seed 1] [--ticks 5000] \
+            [--timeout 300] [--max-rss-mb 64] [--max-growth-mb 16] [--jobs 2] \
+            [--width 240] [--out DIR]
+    soak.py --print-script LEVEL SEED TICKS     the script of one run
+
+Exit code: 0 when every run passed, 1 when any failed (the script, harness
+command line, log and trace of each failed run stay in --out), 2 on a bad
+command line.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import re
+import signal
+import subprocess
+import sys
+import time
+
+# Phone key codes of the game.
+UP, DOWN, LEFT, RIGHT, FIRE, LEFT_SOFT, RIGHT_SOFT = -1, -2, -3, -4, -5, -6, -7
+STAR, POUND = 42, 35
+DIGITS = list(range(48, 58))
+PLAY_KEYS = [UP, DOWN, LEFT, RIGHT, FIRE] + DIGITS + [STAR, POUND]
+HOLD_KEYS = [LEFT, RIGHT, LEFT, RIGHT, UP, DOWN, FIRE, 50, 52, 54, 56]
+
+# Game states as the trace writes them.
+STATE_PLAYING, STATE_DEATH, STATE_PAUSE = 8, 12, 14
+
+# Log lines the game writes by design, each with its reason: (level or None
+# for any level, regular expression, reason).  Any other "uncaught" or
+# "[game] exception" line is a fault.
+#
+# None today.  Level 2 holds data faults on purpose (links to missing actors,
+# a controller naming itself, a missing cinematic, a text bank out of range),
+# level 10 has no far layer: the game takes its fallback for each without an
+# exception (a missing layer or sheet is logged as a plain line, which is not
+# an exception line).
+ALLOWED = [
+]
+
+SANITIZER_MARKERS = ('ERROR: AddressSanitizer', 'ERROR: LeakSanitizer', 'runtime error:',
+                     'SUMMARY: UndefinedBehaviorSanitizer', 'SUMMARY: AddressSanitizer')
+
+
+# ---- scripts ---------------------------------------------------------------
+
+class Script:
+    """Key events as (tick, order, line); order keeps equal ticks in the order written."""
+
+    def __init__(self):
+        self.events = []
+
+    def press(self, tick, key):
+        self.events.append((tick, len(self.events), '%d + %d' % (tick, key)))
+
+    def release(self, tick, key):
+        self.events.append((tick, len(self.events), '%d - %d' % (tick, key)))
+
+    def tap(self, tick, key, length=1):
+        self.press(tick, key)
+        self.release(tick + length, key)
+
+    def text(self):
+        return ''.join(line + '\n' for _, _, line in sorted(self.events))
+
+
+def level_select(script, start, level):
+    """From the main menu: the hidden level select (3, 2, 2, 4), `level` moves
+    with 0, * to load it and fire when the loading screen waits.  Returns the
+    first tick of play."""
+    t = start
+    for key in (51, 50, 50, 52):
+        script.tap(t, key)
+        t += 4
+    for _ in range(level):
+        script.tap(t, 48)
+        t += 4
+    script.tap(t, STAR)
+    key_at = t + 1 + 90
+    script.tap(key_at, FIRE)
+    return key_at + 10
+
+
+def make_script(level, seed, ticks):
+    """The random script of one run: boot to the main menu, the level select,
+    then random play up to `ticks`."""
+    rng = random.Random(level * 1000003 + seed)
+    s = Script()
+    # Boot: "no" to the sound question, a key on the title: the main menu.
+    s.tap(48, RIGHT_SOFT)
+    s.tap(60, 49)
+    t = level_select(s, 64, level)
+    held_until = {}  # key -> tick of its release
+
+    def hold(at, key, length):
+        if held_until.get(key, -1) >= at:
+            return
+        s.press(at, key)
+        s.release(at + length, key)
+        held_until[key] = at + length
+
+    next_reselect = t + rng.randrange(800, 2500)
+    while t < ticks:
+        if t >= next_reselect:
+            # Back into the level should the run have left it for the main menu.
+            t = level_select(s, t, level)
+            next_reselect = t + rng.randrange(800, 2500)
+            continue
+        action = rng.choices(('hold', 'tap', 'chord', 'mash', 'pause', 'idle'),
+                             weights=(30, 40, 6, 5, 4, 5))[0]
+        if action == 'hold':
+            hold(t, rng.choice(HOLD_KEYS), rng.randrange(2, 200))
+            t += rng.randrange(1, 30)
+        elif action == 'tap':
+            key = rng.choice(PLAY_KEYS)
+            if held_until.get(key, -1) < t:
+                length = rng.randrange(1, 4)
+                s.tap(t, key, length)
+                held_until[key] = t + length
+            t += rng.randrange(1, 25)
+        elif action == 'chord':
+            first = rng.choice(PLAY_KEYS)
+            second = rng.choice(PLAY_KEYS)
+            length = rng.randrange(1, 40)
+            hold(t, first, length)
+            if second != first:
+                hold(t, second, length)
+            t += rng.randrange(1, 20)
+        elif action == 'mash':
+            for _ in range(rng.randrange(5, 20)):
+                key = rng.choice(PLAY_KEYS)
+                if held_until.get(key, -1) < t:
+                    s.tap(t, key)
+                    held_until[key] = t + 1
+                t += rng.randrange(2, 4)
+        elif action == 'pause':
+            # The left soft key pauses, the right one opens the investment
+            # menu; move in the menu (perhaps choosing an entry), and the
+            # right soft key goes back (from the pause menu, a page it opened
+            # or the investment menu).
+            s.tap(t, rng.choice((LEFT_SOFT, RIGHT_SOFT)))
+            t += rng.randrange(3, 12)
+            for _ in range(rng.randrange(0, 6)):
+                s.tap(t, rng.choice((UP, DOWN)))
+                t += rng.randrange(3, 12)
+            # Now and then choose the entry (help, options, the main menu,
+            # the exit question...); the soft key then leaves what opened.
+            if rng.randrange(4) == 0:
+                s.tap(t, FIRE)
+                t += rng.randrange(3, 30)
+            t += rng.randrange(5, 60)
+            s.tap(t, RIGHT_SOFT)
+            t += rng.randrange(3, 12)
+        else:
+            t += rng.randrange(30, 250)
+    # Events past the end are harmless, but keep the script to its ticks.
+    s.events = [e for e in s.events if e[0] < ticks]
+    return s.text()
+
+
+# ---- runs ------------------------------------------------------------------
+
+def read_rss_kb(pid):
+    try:
+        with open('/proc/%d/status' % pid) as f:
+            for line in f:
+                if line.startswith('VmRSS:'):
+                    return int(line.split()[1])
+    except (OSError, ValueError):
+        pass
+    return None
+
+
+def allowed_reason(level, line):
+    for allowed_level, pattern, reason in ALLOWED:
+        if (allowed_level is None or allowed_level == level) and re.search(pattern, line):
+            return reason
+    return None
+
+
+def run_one(args, level, seed):
+    """Runs one script; returns a dict of what was seen."""
+    name = 'level%02d-seed%d' % (level, seed)
+    folder = os.path.join(args.out, name)
+    os.makedirs(folder, exist_ok=True)
+    script_path = os.path.join(folder, 'script.txt')
+    trace_path = os.path.join(folder, 'trace.txt')
+    with open(script_path, 'w') as f:
+        f.write(make_script(level, seed, args.ticks))
+    cmd = [args.harness, '--data', args.data, '--seed', str(seed), '--ticks', str(args.ticks),
+           '--script', script_path, '--trace', trace_path, '--width', str(args.width)]
+    with open(os.path.join(folder, 'command.txt'), 'w') as f:
+        f.write(' '.join(cmd) + '\n')
+    env = dict(os.environ)
+    env.setdefault('ASAN_OPTIONS', 'detect_leaks=1:abort_on_error=0')
+    env.setdefault('UBSAN_OPTIONS', 'print_stacktrace=1')
+    out_path = os.path.join(folder, 'stdout.txt')
+    err_path = os.path.join(folder, 'stderr.txt')
+    start = time.monotonic()
+    samples = []
+    timed_out = False
+    with open(out_path, 'wb') as out, open(err_path, 'wb') as err:
+        proc = subprocess.Popen(cmd, stdout=out, stderr=err, env=env)
+        while True:
+            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+            if pid != 0:
+                break
+            elapsed = time.monotonic() - start
+            if elapsed > args.timeout:
+                timed_out = True
+                proc.kill()
+                pid, status, usage = os.wait4(proc.pid, 0)
+                break
+            rss = read_rss_kb(proc.pid)
+            if rss is not None:
+                samples.append((elapsed, rss))
+            time.sleep(0.05)
+        proc.returncode = 0  # reaped above; keeps Popen from waiting again
+    seconds = time.monotonic() - start
+    peak_kb = usage.ru_maxrss
+    growth_kb = 0
+    if len(samples) >= 8:
+        quarter = samples[len(samples) // 4][1]
+        growth_kb = max(0, samples[-1][1] - quarter)
+
+    findings = []
+    if timed_out:
+        findings.append('hang: killed after %d s' % args.timeout)
+    elif os.WIFSIGNALED(status):
+        findings.append('killed by signal %d' % os.WTERMSIG(status))
+    elif os.WEXITSTATUS(status) != 0:
+        findings.append('exit code %d' % os.WEXITSTATUS(status))
+    if peak_kb > args.max_rss_mb * 1024:
+        findings.append('peak RSS %.1f MB over %d MB' % (peak_kb / 1024, args.max_rss_mb))
+    if growth_kb > args.max_growth_mb * 1024:
+        findings.append('RSS grew %.1f MB after the first quarter of the run' % (growth_kb / 1024))
+
+    allowed = {}
+    log = b''
+    for path in (out_path, err_path):
+        with open(path, 'rb') as f:
+            log += f.read()
+    text = log.decode('utf-8', 'replace')
+    for marker in SANITIZER_MARKERS:
+        if marker in text:
+            findings.append('sanitizer report: ' + marker)
+            break
+    for line in text.splitlines():
+        if 'uncaught' not in line and '[game] exception' not in line:
+            continue
+        reason = allowed_reason(level, line)
+        if reason is None:
+            findings.append('log: ' + line.strip()[:200])
+        else:
+            allowed[line.strip()[:200]] = reason
+    # Keep the report short when one line repeats every tick.
+    findings = list(dict.fromkeys(findings))[:10]
+
+    ticks_run, states = 0, {}
+    deaths, pauses, prev = 0, 0, None
+    try:
+        with open(trace_path) as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) != 3:
+                    continue
+                state = int(parts[2])
+                ticks_run += 1
+                states[state] = states.get(state, 0) + 1
+                if state != prev:
+                    deaths += state == STATE_DEATH
+                    pauses += state == STATE_PAUSE
+                prev = state
+    except OSError:
+        pass
+
+    if not findings and not args.keep:
+        for path in (out_path, err_path, trace_path, script_path, os.path.join(folder, 'command.txt')):
+            os.remove(path)
+        os.rmdir(folder)
+    return {'level': level, 'seed': seed, 'ticks': ticks_run, 'seconds': round(seconds, 2),
+            'peak_rss_kb': peak_kb, 'rss_growth_kb': growth_kb, 'deaths': deaths, 'pauses': pauses,
+            'play_ticks': states.get(STATE_PLAYING, 0), 'states': sorted(states),
+            'allowed': allowed, 'findings': findings, 'folder': folder}
+
+
+def parse_levels(text):
+    levels = []
+    for part in text.split(','):
+        if '-' in part:
+            a, b = part.split('-', 1)
+            levels.extend(range(int(a), int(b) + 1))
+        elif part:
+            levels.append(int(part))
+    return levels
+
+
+def main(argv):
+    p = argparse.ArgumentParser(description='Seeded random soak runs of the harness on every generated level.')
+    p.add_argument('--harness', help='the dusk_veil_harness program')
+    p.add_argument('--data', help='folder of the generated sample data')
+    p.add_argument('--levels', default='0-10', help='levels, e.g. 0-10 or 2,5,7 (default 0-10)')
+    p.add_argument('--seeds', type=int, default=4, help='seeds per level (default 4)')
+    p.add_argument('--first-seed', type=int, default=1, help='first seed (default 1)')
+    p.add_argument('--ticks', type=int, default=5000, help='ticks per run (default 5000)')
+    p.add_argument('--width', type=int, default=240, help='logical screen width (default 240)')
+    p.add_argument('--timeout', type=float, default=300, help='seconds before a run counts as hung (default 300)')
+    p.add_argument('--max-rss-mb', type=float, default=64, help='peak resident size limit (default 64)')
+    p.add_argument('--max-growth-mb', type=float, default=16,
+                   help='resident growth limit after the first quarter of a run (default 16)')
+    p.add_argument('--jobs', type=int, default=2, help='runs at a time (default 2)')
+    p.add_argument('--out', default='soak-runs', help='folder for the files of failed runs (default soak-runs)')
+    p.add_argument('--keep', action='store_true', help='keep the files of passed runs too')
+    p.add_argument('--json', help='write every run\'s results to this file')
+    p.add_argument('--print-script', nargs=3, type=int, metavar=('LEVEL', 'SEED', 'TICKS'),
+                   help='print the script of one run and exit')
+    args = p.parse_args(argv)
+    if args.print_script:
+        level, seed, ticks = args.print_script
+        sys.stdout.write(make_script(level, seed, ticks))
+        return 0
+    if not args.harness or not args.data:
+        p.error('--harness and --data are required')
+    args.harness = os.path.abspath(args.harness)
+    args.data = os.path.abspath(args.data)
+    args.out = os.path.abspath(args.out)
+    levels = parse_levels(args.levels)
+    runs = [(level, seed) for level in levels for seed in range(args.first_seed, args.first_seed + args.seeds)]
+
+    results = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        futures = [pool.submit(run_one, args, level, seed) for level, seed in runs]
+        for fut in futures:
+            r = fut.result()
+            results.append(r)
+            status = 'FAIL' if r['findings'] else 'ok'
+            print('level %2d seed %3d: %s  %d ticks (%d in play), %d deaths, %d pauses, peak RSS %.1f MB, '
+                  'growth %.1f MB, %.1f s' % (r['level'], r['seed'], status, r['ticks'], r['play_ticks'],
+                                             r['deaths'], r['pauses'], r['peak_rss_kb'] / 1024,
+                                             r['rss_growth_kb'] / 1024, r['seconds']), flush=True)
+            for line, reason in r['allowed'].items():
+                print('    allowed: %s  (%s)' % (line, reason))
+            for finding in r['findings']:
+                print('    FINDING: %s  [files in %s]' % (finding, r['folder']))
+
+    failed = [r for r in results if r['findings']]
+    print('soak: %d runs, %d ticks, %d deaths, %d pauses, peak RSS %.1f MB, %d failed' % (
+        len(results), sum(r['ticks'] for r in results), sum(r['deaths'] for r in results),
+        sum(r['pauses'] for r in results), max((r['peak_rss_kb'] for r in results), default=0) / 1024,
+        len(failed)))
+    if args.json:
+        with open(args.json, 'w') as f:
+            json.dump(results, f, indent=1)
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
+    sys.exit(main(sys.argv[1:]))
