@@ -65,6 +65,18 @@ def pack_entries(files, name):
     return out
 
 
+# The levels level_fuzz plays, in the order of its selector byte.
+PLAYED_LEVELS = list(range(11)) + [16]
+
+
+def whole_pack(files, name):
+    """A pack's entries as one unpacked sub-file (the form the targets serve)."""
+    sub0 = unpack_file(files[name])
+    count = struct.unpack_from('<H', sub0, 0)[0]
+    entries = pack_entries(files, name)
+    return pack.build_unpacked([entries.get(i) for i in range(count)])[0]
+
+
 def add_data_set(c, files, label):
     """Seeds from one data set (the valid one or a broken variant)."""
     def attempt(fn):
@@ -82,8 +94,9 @@ def add_data_set(c, files, label):
     attempt(lambda: c.add('text_bank_fuzz', unpack_file(files['20']), label))
     for n in ('22', '23'):
         attempt(lambda: c.add('tables_fuzz', unpack_file(files[n]), '%s-%s' % (label, n)))
-    for n in ('3', '4', '19'):
-        attempt(lambda: c.add('level_fuzz', unpack_file(files[n]), '%s-%s' % (label, n)))
+    for selector, lv in enumerate(PLAYED_LEVELS):
+        attempt(lambda: c.add('level_fuzz', bytes([selector]) + whole_pack(files, str(3 + lv)),
+                              '%s-level%d' % (label, lv)))
 
     def sheets():
         for n in ('1', '2', '21'):
