@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const int32_t level = fuzz::playedLevel(data[0]);
     fuzz::startLevelGame(level);
-    // The pack's name without its slash ("/3" -> "3").
-    auto nameOf = [](const Ref<String>& s) { return toUtf8(s).substr(1); };
-    fuzz::servePack(nameOf(Game::s_levelPackNames[level]), data + 1, size - 1);
-    fuzz::servePack(nameOf(Game::s_tilesetPackNames[level]), data + 1, size - 1);
+    fuzz::serveLevelPack(level, data + 1, size - 1);
     fuzz::finishLevelLoad();
     fuzz::playFrames(4);
     fuzz::playCinematics(3, 4);

@@ -136,15 +136,30 @@ inline void installBootStandIns() {
     runJava([] { loadTextBank(0); });
 }
 
-// A fresh game as the bridge starts it, at the first frame of loading
-// `level`. The fake host is emptied first: serve the level's packs after.
-inline void startLevelGame(int32_t level) {
+// A fresh game as the bridge starts it, with the boot's stand-ins loaded.
+// The fake host is emptied first: serve saves and packs after.
+inline void startFuzzGame() {
     resetBridge();
     test::resetFakeHost();
     freshInput();
     applyDisplayConfig(DisplayConfig{240, false, false});
     dkv::startGame(7, true);
     installBootStandIns();
+}
+
+// Serves `pack` (unpacked) as the level pack and the tileset pack of a level
+// (nothing for a level outside the tables).
+inline void serveLevelPack(int32_t level, const uint8_t* pack, size_t size) {
+    const Arr<Ref<String>>& levels = Game::s_levelPackNames;
+    const Arr<Ref<String>>& tilesets = Game::s_tilesetPackNames;
+    // The pack's name without its slash ("/3" -> "3").
+    if (level >= 0 && level < levels->length) servePack(toUtf8(levels[level]).substr(1), pack, size);
+    if (level >= 0 && level < tilesets->length) servePack(toUtf8(tilesets[level]).substr(1), pack, size);
+}
+
+// A fresh game at the first frame of loading `level`.
+inline void startLevelGame(int32_t level) {
+    startFuzzGame();
     Game::levelIndex = level;
     setGameState(GS_LOADING);
 }

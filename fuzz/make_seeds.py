@@ -110,6 +110,19 @@ def add_data_set(c, files, label):
     attempt(sounds)
 
 
+def add_progress_records(c, files):
+    """A record continuing each played level (at a checkpoint, with kills and
+    object states), followed by that level's pack."""
+    for lv in PLAYED_LEVELS:
+        rec = save.progress_record(level=lv, max_unlocked=lv, checkpoint=3, pos=(60, 300), weapon_levels=(1, 0),
+                                   track1=(2, 0), health=50, points=99, killed={min(lv, 10): [2, 3]},
+                                   object_states=[0, -99, 1, 2] * 8)
+        c.add('progress_record_fuzz', struct.pack('<H', len(rec)) + rec + whole_pack(files, str(3 + lv)),
+              'level%d' % lv)
+    rec = save.sample_record()
+    c.add('progress_record_fuzz', struct.pack('<H', len(rec)) + rec, 'sample-no-pack')
+
+
 def add_texts(c):
     c.add('settings_ini_fuzz', b'; settings\r\n[display]\r\nwidth=480\r\nfps=60\r\nfullscreen=1\r\n'
           b'interpolation=0\r\nvolume=55\r\nmute=yes\r\nwindow_scale=4\r\njar=C:\\Games\\g.jar\r\n'
@@ -145,7 +158,7 @@ def main(argv):
     add_data_set(c, base, 'sample')
     for target in ('jar_fuzz', 'zip_extractor_fuzz'):
         c.add(target, base_jar, 'sample')
-    c.add('progress_record_fuzz', save.sample_record(), 'sample')
+    add_progress_records(c, base)
     add_deflate(c, base)
     add_texts(c)
     for kind in sorted(breaks.KINDS):
