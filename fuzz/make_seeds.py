@@ -123,6 +123,33 @@ def add_progress_records(c, files):
     c.add('progress_record_fuzz', struct.pack('<H', len(rec)) + rec, 'sample-no-pack')
 
 
+def add_release_archives(c):
+    """Release archives as the launcher's update installs them: the launcher
+    and the game program at their places, libraries, folders, stored and
+    deflated entries, a replaced file under another case."""
+    import io
+    import zipfile
+
+    def archive(items):
+        out = io.BytesIO()
+        with zipfile.ZipFile(out, 'w') as z:
+            for name, data, method in items:
+                info = zipfile.ZipInfo(name, date_time=(2026, 1, 2, 3, 4, 6))
+                info.compress_type = method
+                info.external_attr = (0o40755 << 16) | 0x10 if name.endswith('/') else 0o644 << 16
+                z.writestr(info, data)
+        return out.getvalue()
+
+    D, S = zipfile.ZIP_DEFLATED, zipfile.ZIP_STORED
+    build = [('Duskveil.exe', b'MZ launcher' * 40, D), ('bin/', b'', S), ('bin/dusk_veil.exe', b'MZ game' * 60, D),
+             ('bin/runtime.dll', b'MZ library', S)]
+    c.add('release_install_fuzz', archive(build), 'build')
+    c.add('release_install_fuzz', archive(build + [('game/', b'', S), ('game/readme.txt', b'read me\r\n', S),
+                                                   ('LAUNCHER.CFG', b'scale=2\r\n', D)]), 'build-more')
+    c.add('release_install_fuzz', archive([('duskveil.exe', b'MZ', S), ('BIN/Dusk_Veil.exe', b'MZ', S),
+                                           ('bin\\new.dll', b'MZ', S)]), 'build-case')
+
+
 def add_texts(c):
     c.add('settings_ini_fuzz', b'; settings\r\n[display]\r\nwidth=480\r\nfps=60\r\nfullscreen=1\r\n'
           b'interpolation=0\r\nvolume=55\r\nmute=yes\r\nwindow_scale=4\r\njar=C:\\Games\\g.jar\r\n'
@@ -159,6 +186,7 @@ def main(argv):
     for target in ('jar_fuzz', 'zip_extractor_fuzz'):
         c.add(target, base_jar, 'sample')
     add_progress_records(c, base)
+    add_release_archives(c)
     add_deflate(c, base)
     add_texts(c)
     for kind in sorted(breaks.KINDS):
