@@ -65,6 +65,18 @@ def pack_entries(files, name):
     return out
 
 
+# The levels level_fuzz plays, in the order of its selector byte.
+PLAYED_LEVELS = list(range(11)) + [16]
+
+
+def whole_pack(files, name):
+    """A pack's entries as one unpacked sub-file (the form the targets serve)."""
+    sub0 = unpack_file(files[name])
+    count = struct.unpack_from('<H', sub0, 0)[0]
+    entries = pack_entries(files, name)
+    return pack.build_unpacked([entries.get(i) for i in range(count)])[0]
+
+
 def add_data_set(c, files, label):
     """Seeds from one data set (the valid one or a broken variant)."""
     def attempt(fn):
@@ -82,8 +94,9 @@ def add_data_set(c, files, label):
     attempt(lambda: c.add('text_bank_fuzz', unpack_file(files['20']), label))
     for n in ('22', '23'):
         attempt(lambda: c.add('tables_fuzz', unpack_file(files[n]), '%s-%s' % (label, n)))
-    for n in ('3', '4', '19'):
-        attempt(lambda: c.add('level_fuzz', unpack_file(files[n]), '%s-%s' % (label, n)))
+    for selector, lv in enumerate(PLAYED_LEVELS):
+        attempt(lambda: c.add('level_fuzz', bytes([selector]) + whole_pack(files, str(3 + lv)),
+                              '%s-level%d' % (label, lv)))
 
     def sheets():
         for n in ('1', '2', '21'):
@@ -95,6 +108,46 @@ def add_data_set(c, files, label):
         for i, e in pack_entries(files, '24').items():
             c.add('wav_fuzz' if e[:4] == b'RIFF' else 'midi_fuzz', e, '%s-%d' % (label, i))
     attempt(sounds)
+
+
+def add_progress_records(c, files):
+    """A record continuing each played level (at a checkpoint, with kills and
+    object states), followed by that level's pack."""
+    for lv in PLAYED_LEVELS:
+        rec = save.progress_record(level=lv, max_unlocked=lv, checkpoint=3, pos=(60, 300), weapon_levels=(1, 0),
+                                   track1=(2, 0), health=50, points=99, killed={min(lv, 10): [2, 3]},
+                                   object_states=[0, -99, 1, 2] * 8)
+        c.add('progress_record_fuzz', struct.pack('<H', len(rec)) + rec + whole_pack(files, str(3 + lv)),
+              'level%d' % lv)
+    rec = save.sample_record()
+    c.add('progress_record_fuzz', struct.pack('<H', len(rec)) + rec, 'sample-no-pack')
+
+
+def add_release_archives(c):
+    """Release archives as the launcher's update installs them: the launcher
+    and the game program at their places, libraries, folders, stored and
+    deflated entries, a replaced file under another case."""
+    import io
+    import zipfile
+
+    def archive(items):
+        out = io.BytesIO()
+        with zipfile.ZipFile(out, 'w') as z:
+            for name, data, method in items:
+                info = zipfile.ZipInfo(name, date_time=(2026, 1, 2, 3, 4, 6))
+                info.compress_type = method
+                info.external_attr = (0o40755 << 16) | 0x10 if name.endswith('/') else 0o644 << 16
+                z.writestr(info, data)
+        return out.getvalue()
+
+    D, S = zipfile.ZIP_DEFLATED, zipfile.ZIP_STORED
+    build = [('Duskveil.exe', b'MZ launcher' * 40, D), ('bin/', b'', S), ('bin/dusk_veil.exe', b'MZ game' * 60, D),
+             ('bin/runtime.dll', b'MZ library', S)]
+    c.add('release_install_fuzz', archive(build), 'build')
+    c.add('release_install_fuzz', archive(build + [('game/', b'', S), ('game/readme.txt', b'read me\r\n', S),
+                                                   ('LAUNCHER.CFG', b'scale=2\r\n', D)]), 'build-more')
+    c.add('release_install_fuzz', archive([('duskveil.exe', b'MZ', S), ('BIN/Dusk_Veil.exe', b'MZ', S),
+                                           ('bin\\new.dll', b'MZ', S)]), 'build-case')
 
 
 def add_texts(c):
@@ -132,7 +185,8 @@ def main(argv):
     add_data_set(c, base, 'sample')
     for target in ('jar_fuzz', 'zip_extractor_fuzz'):
         c.add(target, base_jar, 'sample')
-    c.add('progress_record_fuzz', save.sample_record(), 'sample')
+    add_progress_records(c, base)
+    add_release_archives(c)
     add_deflate(c, base)
     add_texts(c)
     for kind in sorted(breaks.KINDS):

@@ -1,27 +1,34 @@
-// The progress record "/kestrel.sav" as the boot loader reads it, then what
-// Continue restores from it and what continuing its level restores (kill
-// lists, object states, the level state).
+// The progress record "/kestrel.sav" as the boot loader reads it, then the
+// main menu's Continue on it and the level it continues: the load restores
+// the kill lists, object states and level state from the record, and the
+// level runs for a number of frames (actor update, scene paint, camera).
+//
+// Input: u16 LE n, the n bytes of the stored record, then the unpacked pack
+// of the level the record names (served as that level's pack and tileset
+// pack; it may be empty).
 #include <cstddef>
 #include <cstdint>
 
-#include "fuzz/fuzz_support.h"
-#include "fuzz/game_fuzz_support.h"
+#include "fuzz/level_play.h"
 #include "game/flow/menu_actions.h"
 #include "game/flow/progress_record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace dkv;
-    fuzz::freshInput();
-    test::fakeHost().saves["kestrel.sav"].assign(data, data + size);
-    Game::saveLoaded = false;
-    Game::s_saveRecord = newByteArray(Game::s_saveRecordLength);
+    if (size < 2) return 0;
+    const size_t claimed = static_cast<size_t>(data[0] | (data[1] << 8));
+    const size_t n = claimed < size - 2 ? claimed : size - 2;
+    const uint8_t* record = data + 2;
+    fuzz::startFuzzGame();
+    test::fakeHost().saves["kestrel.sav"].assign(record, record + n);
+    // The boot's read, then Continue as the main menu runs it.
     fuzz::runJava([] { syncSaveRecord(false); });
-    fuzz::runJava([] { restorePlayerValues(); });
-    const int32_t level = Game::s_saveRecord[14];
-    if (level >= 0 && level <= 16) {
-        Game::levelIndex = level;
-        fuzz::runJava([] { loadLevelProgress(); });
-        fuzz::runJava([] { restoreLevelState(); });
+    fuzz::runJava([] { continueSavedGame(); });
+    if (Game::state == GS_LOADING) {
+        fuzz::serveLevelPack(Game::levelIndex, record + n, size - 2 - n);
+        fuzz::finishLevelLoad();
+        fuzz::playFrames(12);
     }
+    fuzz::leaveLevel();
     return 0;
 }

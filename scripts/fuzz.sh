@@ -8,7 +8,8 @@
 # (build/fuzz/corpus/<target>, kept). Targets run in parallel, at most
 # DKV_FUZZ_JOBS at a time (default 2), one fuzzing process each. A crash, a
 # sanitizer report, an input that runs over 20 s (the instrumented build runs
-# about four times slower than the program) or allocates over 2 GiB is
+# about four times slower than the program; test_fuzz_regressions holds every
+# kept input to 5 s in the normal build) or allocates over 2 GiB is
 # kept under build/fuzz/findings/<target>/ and fails the run; the output of
 # each target is in build/fuzz/logs/<target>.log. Reproduce a finding with
 #   build/fuzz/fuzz/<target> build/fuzz/findings/<target>/<file>

@@ -61,10 +61,10 @@ public:
 #include "actors/core/actor_statics.def"
         ;
 
-    // The level loader's constructor: defaults, then init(record, true,
-    // recordOffset, recordLength) on this actor; exceptions of init reach
-    // the caller. Defined with the creation code.
-    Actor(const Arr<int16_t>& record, int32_t recordOffset, int32_t recordLength);
+    // The level loader's actor: a blank actor, then init(record, true,
+    // recordOffset, recordLength) on it; exceptions of init reach the caller
+    // (the tables init put the actor in keep it). Defined with the creation code.
+    static Ref<Actor> fromRecord(const Arr<int16_t>& record, int32_t recordOffset, int32_t recordLength);
     // The blank actor used by buildActor: defaults only.
     Actor() noexcept;
     // Releases the reference fields in reverse order of declaration: holder,

@@ -52,8 +52,14 @@ void logCeilingSearchFailed(int32_t uid, int32_t column) {
 
 }  // namespace
 
-Actor::Actor(const Arr<int16_t>& record, int32_t recordOffset, int32_t recordLength) {
-    init(record, true, recordOffset, recordLength);
+// Not a constructor: init may put the actor in a table (the draw list, the
+// tracked actors, an effect's link) and then raise an exception; the actor
+// must then stay alive for those tables, which a failed constructor would not
+// allow (the object is freed whatever still points at it).
+Ref<Actor> Actor::fromRecord(const Arr<int16_t>& record, int32_t recordOffset, int32_t recordLength) {
+    Ref<Actor> a = make<Actor>();
+    a->init(record, true, recordOffset, recordLength);
+    return a;
 }
 
 bool Actor::isRespawnable() {

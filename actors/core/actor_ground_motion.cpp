@@ -89,6 +89,14 @@ void Actor::snapToFloor() {
             updateCollisionBounds();
             return;
         }
+        // Below the map's last row there is no floor to find: the object
+        // stays at its record's position (the search would otherwise run
+        // until the coordinate wraps).
+        if (idiv(positionY, 20) > Game::s_mapHeight) {
+            positionY = startY;
+            updateCollisionBounds();
+            return;
+        }
         positionY = iadd(positionY, 20);
         velocityY = 256;
         moveAndCollide(false, true);

@@ -29,6 +29,10 @@ bool s_updateListFullLogged = false;
 bool s_paintListFullLogged = false;
 bool s_drawListFullLogged = false;
 bool s_killedListFullLogged = false;
+// The full actor table's diagnostic (the whole table) is printed for the
+// first actor refused in a level only: a broken object list with thousands
+// of records too many would otherwise print the table thousands of times.
+bool s_actorTableFullLogged = false;
 
 void logOnce(bool& logged, const std::string& line) {
     if (logged) return;
@@ -77,6 +81,8 @@ void addActor(const Ref<Actor>& a) {
         Game::actorCount += 1;
         return;
     }
+    if (s_actorTableFullLogged) return;
+    s_actorTableFullLogged = true;
     printLine(concat(u"s_actors_num exceed maxnum"_js, Game::s_actorCapacity));
     for (int32_t i = 0; i < Game::actorCount; ++i) {
         Ref<Actor> slot = Game::actors[i];
@@ -256,6 +262,7 @@ void freeLevelActors() {
     s_paintListFullLogged = false;
     s_drawListFullLogged = false;
     s_killedListFullLogged = false;
+    s_actorTableFullLogged = false;
     restoreCollisionCells();
 }
 

@@ -125,7 +125,7 @@ void spawnLevelObjects(bool restoring) {
         }
         const int32_t type = record[0];
         if (type == 0) {
-            if (!Game::player) Game::player = make<Actor>(record, valuesAt, n);
+            if (!Game::player) Game::player = Actor::fromRecord(record, valuesAt, n);
             continue;
         }
         const int32_t i = index;
@@ -134,13 +134,13 @@ void spawnLevelObjects(bool restoring) {
             if (Game::s_objectStates[i] == kObjectRemoved && staysRemoved(type)) continue;
             Game::s_objectStates[i] = 0;
         }
-        Ref<Actor> actor = make<Actor>(record, valuesAt, n);
+        Ref<Actor> actor = Actor::fromRecord(record, valuesAt, n);
         actor->listIndex = i;
         if (type == 69) {
             if (!Game::s_specialActor1) {
-                Game::s_specialActor1 = make<Actor>(record, valuesAt, n);
+                Game::s_specialActor1 = Actor::fromRecord(record, valuesAt, n);
             } else if (!Game::s_specialActor2) {
-                Game::s_specialActor2 = make<Actor>(record, valuesAt, n);
+                Game::s_specialActor2 = Actor::fromRecord(record, valuesAt, n);
             }
             continue;
         }

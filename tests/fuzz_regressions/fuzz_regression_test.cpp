@@ -2,11 +2,12 @@
 // target entry (fuzz/<target>.cpp, linked into this program under another
 // name): tests/fuzz_regressions/inputs/<target>/<file>. A crash or a
 // sanitizer report ends the program; a target's own check fails it the same
-// way.
+// way; an input that runs over the time limit below fails its test.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,19 @@ const std::map<std::string, Entry>& entries() {
     return table;
 }
 
+// An input that runs longer than this is a finding (a hang): 5 s of
+// processor time in the normal build. The sanitizer build runs about four
+// times slower, so it allows 20 s, the limit scripts/fuzz.sh gives the
+// instrumented fuzz targets. Processor time, not wall time: a loaded machine
+// does not make an input slow.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kInputSecondsLimit = 20.0;
+#else
+constexpr double kInputSecondsLimit = 5.0;
+#endif
+
+double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
 const std::filesystem::path kInputs = std::filesystem::path(DKV_SOURCE_DIR) / "tests/fuzz_regressions/inputs";
 
 std::vector<uint8_t> readAll(const std::filesystem::path& path) {
@@ -61,7 +75,11 @@ TEST(FuzzRegressions, KeptInputsRunThroughTheirTarget) {
             if (!file.is_regular_file()) continue;
             SCOPED_TRACE(file.path().string());
             const std::vector<uint8_t> bytes = readAll(file.path());
+            const double start = processorSeconds();
             EXPECT_EQ(entry(bytes.data(), bytes.size()), 0);
+            const double seconds = processorSeconds() - start;
+            EXPECT_LE(seconds, kInputSecondsLimit) << "the input runs too long";
+            RecordProperty(name + "/" + file.path().filename().string(), std::to_string(seconds));
             ++fed;
         }
     }

@@ -182,7 +182,7 @@ TEST(ActorTables, DrawListPutsTheNewestFirstAmongEqualLayers) {
     EXPECT_EQ(Game::s_drawListCount, 2);
 }
 
-TEST(ActorTables, FullActorTablePrintsItsDiagnosticAndTakesNothing) {
+TEST(ActorTables, FullActorTablePrintsItsDiagnosticOncePerLevelAndTakesNothing) {
     StagingLevel level(20, 16);
     for (int32_t i = 0; i < Game::s_actorCapacity; ++i) {
         Ref<Actor> a = make<Actor>();
@@ -199,6 +199,15 @@ TEST(ActorTables, FullActorTablePrintsItsDiagnosticAndTakesNothing) {
     EXPECT_EQ(lines[1], "0 actor == 48   anim: 3");
     EXPECT_EQ(Game::actorCount, 550);
     EXPECT_EQ(extra->listIndex, -98);
+    // Later refusals of the level print nothing more: an object list with
+    // thousands of records too many loads in linear time.
+    for (int32_t i = 0; i < 3; ++i) addActor(make<Actor>());
+    EXPECT_EQ(fakeHost().logLines.size(), 551u);
+    EXPECT_EQ(Game::actorCount, 550);
+    // A new level prints the diagnostic again.
+    freeLevelActors();
+    for (int32_t i = 0; i <= Game::s_actorCapacity; ++i) addActor(make<Actor>());
+    EXPECT_EQ(fakeHost().logLines.size(), 551u + 551u);
 }
 
 TEST(ActorTables, FullUpdateAndPaintListsTakeNoMoreAndLogOnce) {

@@ -78,6 +78,21 @@ TEST(LevelSpawn, ARecordOfNoValuesRepeatsThePreviousOne) {
     EXPECT_EQ(Game::actors[1]->listIndex, 1);
 }
 
+// A record whose actor enters the draw list and then fails (an animation its
+// sheet lacks): the exception reaches the loader, and the half-built actor
+// stays alive in the draw list, which the frame paints.
+TEST(LevelSpawn, AnActorThatFailsAfterEnteringTheDrawListStaysAlive) {
+    StagingLevel level(20, 16);
+    level.addRecord({0, 0, 40, 279, 0, 0});
+    level.addRecord({8, 5, 100, 279, 200, 0, 0, 0, 0});
+    EXPECT_THROW(level.spawnAll(), JavaThrow);
+    ASSERT_EQ(Game::s_drawListCount, 1);
+    Ref<Actor> drawn = Game::s_drawList[0];
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->type, 8);
+    EXPECT_EQ(drawn->uid, 5);
+}
+
 TEST(LevelSpawn, Kind3UpdatesAndPaintsTheSpecialActors) {
     StagingLevel level(20, 16, 4);
     level.placePlayer(40, 100);

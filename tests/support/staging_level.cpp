@@ -126,7 +126,7 @@ void StagingLevel::addRecord(std::initializer_list<int32_t> values) {
 
 Ref<Actor> StagingLevel::placePlayer(int32_t x, int32_t y, bool facingLeft) {
     Arr<int16_t> r = recordOf({0, 0, x, y, 0, facingLeft ? 1 : 0});
-    Game::player = make<Actor>(r, 0, 6);
+    Game::player = Actor::fromRecord(r, 0, 6);
     return Game::player;
 }
 
@@ -135,7 +135,7 @@ Ref<Actor> StagingLevel::addObject(std::initializer_list<int32_t> values) {
     const int32_t offset = offsets_.back();
     Arr<int16_t> r = recordOf(values);
     for (int32_t k = 0; k < 20; ++k) Game::s_objectRecord[k] = r[k];
-    Ref<Actor> a = make<Actor>(Game::s_objectRecord, offset, static_cast<int32_t>(values.size()));
+    Ref<Actor> a = Actor::fromRecord(Game::s_objectRecord, offset, static_cast<int32_t>(values.size()));
     const int32_t index = objectCount_++;
     addActor(a);
     if (isInActorTable(a)) {
