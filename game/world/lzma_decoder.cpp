@@ -49,6 +49,20 @@ struct RangeDecoder {
         }
     }
 
+    // normalize() with the shift chosen arithmetically while input is left
+    // (the byte is read either way and kept only when the range is small).
+    DKV_LZMA_INLINE void normalizeBranchless() {
+        if (inPos < inLen) [[likely]] {
+            const uint32_t small = range < kTop ? 1u : 0u;
+            const uint32_t shift = small << 3;
+            code = (code << shift) | (in[inPos] & (0u - small));
+            range <<= shift;
+            inPos += small;
+        } else {
+            normalize();
+        }
+    }
+
     DKV_LZMA_INLINE uint32_t bit(uint32_t index) {
         int16_t& p = probs[index];
         const uint32_t pv = static_cast<uint16_t>(p);
@@ -72,11 +86,8 @@ struct RangeDecoder {
         uint32_t result = 0;
         for (uint32_t i = 0; i < count; ++i) {
             range >>= 1;
-            uint32_t b = 0;
-            if (static_cast<int64_t>(code) >= static_cast<int64_t>(range)) {
-                code -= range;
-                b = 1;
-            }
+            const uint32_t b = static_cast<int64_t>(code) >= static_cast<int64_t>(range) ? 1u : 0u;
+            code -= range & (uint64_t{0} - b);
             result = (result << 1) | b;
             normalize();
         }
@@ -85,7 +96,7 @@ struct RangeDecoder {
 
     DKV_LZMA_INLINE uint32_t tree(uint32_t base, uint32_t bits) {
         uint32_t m = 1;
-        for (uint32_t i = 0; i < bits; ++i) m = (m << 1) | bit(base + m);
+        for (uint32_t i = 0; i < bits; ++i) m = (m << 1) | bitBranchless(base + m);
         return m - (1u << bits);
     }
 
@@ -93,7 +104,7 @@ struct RangeDecoder {
         uint32_t m = 1;
         uint32_t result = 0;
         for (uint32_t i = 0; i < bits; ++i) {
-            const uint32_t b = bit(base + m);
+            const uint32_t b = bitBranchless(base + m);
             m = (m << 1) | b;
             result |= b << i;
         }
@@ -114,12 +125,13 @@ struct RangeDecoder {
         // 0 bit: p += (2048 - p) >> 5; 1 bit: p -= p >> 5.
         const uint32_t up = (2048u - pv) >> 5, down = pv >> 5;
         p = static_cast<int16_t>(pv + ((up & ~mask) | ((0u - down) & mask)));
-        normalize();
+        normalizeBranchless();
         return b;
     }
 
     DKV_LZMA_INLINE uint32_t literal(uint32_t base) {
         uint32_t symbol = 1;
+#pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) symbol = (symbol << 1) | bitBranchless(base + symbol);
         return symbol;
     }
@@ -130,6 +142,7 @@ struct RangeDecoder {
     DKV_LZMA_INLINE uint32_t matchedLiteral(uint32_t base, uint32_t matchByte) {
         uint32_t symbol = 1;
         uint32_t offset = 0x100;
+#pragma GCC unroll 8
         for (int i = 0; i < 8; ++i) {
             matchByte <<= 1;
             const uint32_t matchBit = matchByte & offset;
@@ -175,24 +188,39 @@ DKV_LZMA_INLINE uint32_t sourceIndex(uint32_t pos, uint32_t rep0, uint32_t outLe
 }
 
 // Copies count bytes from distance behind dst (the source may overlap the
-// destination), 8 bytes at a time where it can. Writes nothing past the
-// match: after an exception the output holds exactly what was decoded.
+// destination), in words where it can. Writes nothing past the match: after
+// an exception the output holds exactly what was decoded.
 DKV_LZMA_INLINE void copyMatch(uint8_t* dst, uint32_t distance, uint32_t count) {
     const uint8_t* src = dst - distance;
-    uint32_t done = 0;
     if (distance >= 8) {
-        for (; count - done >= 8; done += 8) std::memcpy(dst + done, src + done, 8);
+        // Every source word lies before the destination word it fills, so a
+        // last word ending at the match's end may overlap bytes already
+        // copied: it writes them again with the same values.
+        if (count >= 8) {
+            for (uint32_t done = 0; done + 8 <= count; done += 8) std::memcpy(dst + done, src + done, 8);
+            std::memcpy(dst + count - 8, src + count - 8, 8);
+            return;
+        }
+        if (count >= 4) {
+            std::memcpy(dst, src, 4);
+            std::memcpy(dst + count - 4, src + count - 4, 4);
+            return;
+        }
     } else if (count >= 8) {
         // Period 1..7: an 8-byte word of the pattern repeats at every
-        // multiple of the period; store it at the largest such step <= 8.
+        // multiple of the period; store it at the largest such step <= 8,
+        // then the rest byte by byte.
         uint8_t pattern[8];
         for (uint32_t i = 0; i < 8; ++i) pattern[i] = src[i % distance];
         uint64_t word;
         std::memcpy(&word, pattern, 8);
         const uint32_t step = 8 - 8 % distance;
+        uint32_t done = 0;
         for (; count - done >= 8; done += step) std::memcpy(dst + done, &word, 8);
+        for (; done < count; ++done) dst[done] = src[done];
+        return;
     }
-    for (; done < count; ++done) dst[done] = src[done];
+    for (uint32_t i = 0; i < count; ++i) dst[i] = src[i];
 }
 
 }  // namespace
