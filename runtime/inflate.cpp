@@ -530,23 +530,23 @@ private:
                 dst += 16;
                 src += 16;
             } while (dst < stop);
-        } else if (distance >= 8) {
-            do {
-                std::memcpy(dst, src, 8);
-                dst += 8;
-                src += 8;
-            } while (dst < stop);
+        } else if (distance == 1) {
+            std::memset(dst, *src, length);  // a run of one byte
         } else {
-            // A period of 1..7 bytes: one 8-byte word holds the pattern from
-            // its start, and so does every later offset that is a multiple of
-            // the period; stores advance by the largest such multiple <= 8.
-            uint8_t pattern[8];
-            for (size_t i = 0; i < 8; ++i) pattern[i] = src[i % distance];
-            uint64_t word;
-            std::memcpy(&word, pattern, 8);
-            const size_t step = 8 - 8 % distance;
+            // A period of 2..15 bytes: 16 bytes of the pattern from its start
+            // repeat at every offset that is a multiple of the period; stores
+            // advance by the largest such multiple <= 16.
+            uint8_t pattern[16];
+            size_t i = 0;
+            for (; i < distance; ++i) pattern[i] = src[i];
+            for (; i < 16; ++i) pattern[i] = pattern[i - distance];
+            uint64_t lo, hi;
+            std::memcpy(&lo, pattern, 8);
+            std::memcpy(&hi, pattern + 8, 8);
+            const size_t step = 16 - 16 % distance;
             do {
-                std::memcpy(dst, &word, 8);
+                std::memcpy(dst, &lo, 8);
+                std::memcpy(dst + 8, &hi, 8);
                 dst += step;
             } while (dst < stop);
         }

@@ -211,7 +211,9 @@ DKV_LZMA_INLINE void copyMatch(uint8_t* dst, uint32_t distance, uint32_t count) 
         // multiple of the period; store it at the largest such step <= 8,
         // then the rest byte by byte.
         uint8_t pattern[8];
-        for (uint32_t i = 0; i < 8; ++i) pattern[i] = src[i % distance];
+        uint32_t i = 0;
+        for (; i < distance; ++i) pattern[i] = src[i];
+        for (; i < 8; ++i) pattern[i] = pattern[i - distance];
         uint64_t word;
         std::memcpy(&word, pattern, 8);
         const uint32_t step = 8 - 8 % distance;
