@@ -353,67 +353,202 @@ private:
         return huffman(litTable_.data(), distTable_.data());
     }
 
+    // One block's symbols. The fast loop runs while at least kFastInput
+    // input bytes and a longest match plus slack of output room are left, so
+    // it needs no per-symbol input or output test; near either end the
+    // careful step below decodes one symbol at a time.
     bool huffman(const uint32_t* lit, const uint32_t* dist) {
-        constexpr uint64_t litMask = (1u << kLitBits) - 1;
-        constexpr uint64_t distMask = (1u << kDistBits) - 1;
         for (;;) {
-            refill();  // >= 56 bits: enough for length + extra + distance + extra (48)
-            uint32_t e = lit[bb_ & litMask];
-            if (kindOf(e) == kLink) {
-                bb_ >>= kLitBits;
-                bc_ -= kLitBits;
-                e = lit[valueOf(e) + (bb_ & ((1u << extraOf(e)) - 1))];
+            switch (fastSymbols(lit, dist)) {
+                case FastExit::End: return true;
+                case FastExit::Error: return false;
+                case FastExit::NearEnd: break;
             }
-            uint32_t kind = kindOf(e);
-            if (kind == kLiteral) {
-                if (!consume(bitsOf(e))) return false;
-                if (!room(1)) return false;
-                out_[pos_++] = static_cast<uint8_t>(valueOf(e));
-                continue;
+            switch (carefulSymbol(lit, dist)) {
+                case FastExit::End: return true;
+                case FastExit::Error: return false;
+                case FastExit::NearEnd: break;
             }
-            if (kind == kEnd) return consume(bitsOf(e));
-            if (kind != kLength) return false;
-            bb_ >>= bitsOf(e);
-            bc_ -= bitsOf(e);
-            unsigned extra = extraOf(e);
-            size_t length = valueOf(e) + (bb_ & ((1u << extra) - 1));
-            bb_ >>= extra;
-            bc_ -= extra;
-
-            uint32_t d = dist[bb_ & distMask];
-            if (kindOf(d) == kLink) {
-                bb_ >>= kDistBits;
-                bc_ -= kDistBits;
-                d = dist[valueOf(d) + (bb_ & ((1u << extraOf(d)) - 1))];
-            }
-            if (kindOf(d) != kLength) return false;
-            bb_ >>= bitsOf(d);
-            bc_ -= bitsOf(d);
-            extra = extraOf(d);
-            size_t distance = valueOf(d) + (bb_ & ((1u << extra) - 1));
-            if (!consume(extra)) return false;  // also checks every bit consumed above
-            if (distance > pos_ + dropped_) return false;
-            if (!room(length)) return false;
-            copyMatch(distance, length);
         }
     }
 
-    void copyMatch(size_t distance, size_t length) {
-        uint8_t* dst = out_.data() + pos_;
-        const uint8_t* src = dst - distance;
-        uint8_t* stop = dst + length;
+    enum class FastExit { End, Error, NearEnd };
+
+    static constexpr uint64_t kLitMask = (1u << kLitBits) - 1;
+    static constexpr uint64_t kDistMask = (1u << kDistBits) - 1;
+    static constexpr size_t kMaxMatch = 258;
+    // Input a fast iteration may read: one 8-byte load per refill.
+    static constexpr ptrdiff_t kFastInput = 8;
+
+    FastExit fastSymbols(const uint32_t* lit, const uint32_t* dist) {
+        // Everything the loop touches lives in locals: output stores through
+        // a byte pointer would otherwise force the members back to memory.
+        const uint8_t* p = p_;
+        const uint8_t* const end = end_;
+        uint64_t bb = bb_;
+        unsigned bc = bc_;
+        uint8_t* const base = out_.data();
+        size_t pos = pos_;
+        // Room for a match of the longest length, three literals, and the
+        // copy's overshoot of up to 15 bytes: fastEnd_ keeps kSlack back.
+        const size_t outEnd = fastEnd_;
+        const uint64_t reach = dropped_;
+        FastExit result = FastExit::NearEnd;
+        while (end - p >= kFastInput && pos + kMaxMatch <= outEnd) {
+            bb |= loadLE64(p) << bc;
+            p += (63 - bc) >> 3;
+            bc |= 56;  // >= 56 bits: length + extra + distance + extra need 48
+            uint32_t e = lit[bb & kLitMask];
+            if (kindOf(e) == kLiteral) {
+                // Up to three literals per refill (15 bits each at most).
+                bb >>= bitsOf(e);
+                bc -= bitsOf(e);
+                base[pos++] = static_cast<uint8_t>(valueOf(e));
+                e = lit[bb & kLitMask];
+                if (kindOf(e) != kLiteral) continue;
+                bb >>= bitsOf(e);
+                bc -= bitsOf(e);
+                base[pos++] = static_cast<uint8_t>(valueOf(e));
+                e = lit[bb & kLitMask];
+                if (kindOf(e) != kLiteral) continue;
+                bb >>= bitsOf(e);
+                bc -= bitsOf(e);
+                base[pos++] = static_cast<uint8_t>(valueOf(e));
+                continue;
+            }
+            if (kindOf(e) == kLink) {
+                bb >>= kLitBits;
+                bc -= kLitBits;
+                e = lit[valueOf(e) + (bb & ((1u << extraOf(e)) - 1))];
+                if (kindOf(e) == kLiteral) {
+                    bb >>= bitsOf(e);
+                    bc -= bitsOf(e);
+                    base[pos++] = static_cast<uint8_t>(valueOf(e));
+                    continue;
+                }
+            }
+            if (kindOf(e) != kLength) {
+                if (kindOf(e) == kEnd) {
+                    bb >>= bitsOf(e);
+                    bc -= bitsOf(e);
+                    result = FastExit::End;
+                } else {
+                    result = FastExit::Error;
+                }
+                break;
+            }
+            bb >>= bitsOf(e);
+            bc -= bitsOf(e);
+            unsigned extra = extraOf(e);
+            const size_t length = valueOf(e) + (bb & ((1u << extra) - 1));
+            bb >>= extra;
+            bc -= extra;
+
+            uint32_t d = dist[bb & kDistMask];
+            if (kindOf(d) == kLink) {
+                bb >>= kDistBits;
+                bc -= kDistBits;
+                d = dist[valueOf(d) + (bb & ((1u << extraOf(d)) - 1))];
+            }
+            if (kindOf(d) != kLength) {
+                result = FastExit::Error;
+                break;
+            }
+            bb >>= bitsOf(d);
+            bc -= bitsOf(d);
+            extra = extraOf(d);
+            const size_t distance = valueOf(d) + (bb & ((1u << extra) - 1));
+            bb >>= extra;
+            bc -= extra;
+            if (distance > pos + reach) {
+                result = FastExit::Error;
+                break;
+            }
+            copyMatch(base + pos, distance, length);
+            pos += length;
+        }
+        p_ = p;
+        bb_ = bb;
+        bc_ = bc;
+        pos_ = pos;
+        return result;
+    }
+
+    // One symbol with every input and output bound tested.
+    FastExit carefulSymbol(const uint32_t* lit, const uint32_t* dist) {
+        refill();  // >= 56 bits: enough for length + extra + distance + extra (48)
+        uint32_t e = lit[bb_ & kLitMask];
+        if (kindOf(e) == kLink) {
+            bb_ >>= kLitBits;
+            bc_ -= kLitBits;
+            e = lit[valueOf(e) + (bb_ & ((1u << extraOf(e)) - 1))];
+        }
+        uint32_t kind = kindOf(e);
+        if (kind == kLiteral) {
+            if (!consume(bitsOf(e))) return FastExit::Error;
+            if (!room(1)) return FastExit::Error;
+            out_[pos_++] = static_cast<uint8_t>(valueOf(e));
+            return FastExit::NearEnd;
+        }
+        if (kind == kEnd) return consume(bitsOf(e)) ? FastExit::End : FastExit::Error;
+        if (kind != kLength) return FastExit::Error;
+        bb_ >>= bitsOf(e);
+        bc_ -= bitsOf(e);
+        unsigned extra = extraOf(e);
+        size_t length = valueOf(e) + (bb_ & ((1u << extra) - 1));
+        bb_ >>= extra;
+        bc_ -= extra;
+
+        uint32_t d = dist[bb_ & kDistMask];
+        if (kindOf(d) == kLink) {
+            bb_ >>= kDistBits;
+            bc_ -= kDistBits;
+            d = dist[valueOf(d) + (bb_ & ((1u << extraOf(d)) - 1))];
+        }
+        if (kindOf(d) != kLength) return FastExit::Error;
+        bb_ >>= bitsOf(d);
+        bc_ -= bitsOf(d);
+        extra = extraOf(d);
+        size_t distance = valueOf(d) + (bb_ & ((1u << extra) - 1));
+        if (!consume(extra)) return FastExit::Error;  // also checks every bit consumed above
+        if (distance > pos_ + dropped_) return FastExit::Error;
+        if (!room(length)) return FastExit::Error;
+        copyMatch(out_.data() + pos_, distance, length);
         pos_ += length;
-        if (distance >= 8) {
-            // Word copies may write up to 7 bytes past the end: covered by the slack.
+        return FastExit::NearEnd;
+    }
+
+    // Copies `length` bytes from `distance` behind dst (the source may
+    // overlap the destination). May write up to 15 bytes past dst + length:
+    // every caller keeps kSlack bytes of room past the match.
+    static inline void copyMatch(uint8_t* dst, size_t distance, size_t length) {
+        const uint8_t* src = dst - distance;
+        uint8_t* const stop = dst + length;
+        if (distance >= 16) {
             do {
-                std::memcpy(dst, src, 8);
-                dst += 8;
-                src += 8;
+                std::memcpy(dst, src, 16);
+                dst += 16;
+                src += 16;
             } while (dst < stop);
         } else if (distance == 1) {
-            std::memset(dst, *src, length);
+            std::memset(dst, *src, length);  // a run of one byte
         } else {
-            while (dst < stop) *dst++ = *src++;
+            // A period of 2..15 bytes: 16 bytes of the pattern from its start
+            // repeat at every offset that is a multiple of the period; stores
+            // advance by the largest such multiple <= 16.
+            uint8_t pattern[16];
+            size_t i = 0;
+            for (; i < distance; ++i) pattern[i] = src[i];
+            for (; i < 16; ++i) pattern[i] = pattern[i - distance];
+            uint64_t lo, hi;
+            std::memcpy(&lo, pattern, 8);
+            std::memcpy(&hi, pattern + 8, 8);
+            const size_t step = 16 - 16 % distance;
+            do {
+                std::memcpy(dst, &lo, 8);
+                std::memcpy(dst + 8, &hi, 8);
+                dst += step;
+            } while (dst < stop);
         }
     }
 

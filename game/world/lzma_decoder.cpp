@@ -1,6 +1,7 @@
 // LZMA decoder (13-byte-header form). The main loop keeps the range decoder
-// in locals for speed and stores it back into the global state when it ends,
-// normally or by an exception.
+// in locals whose address never escapes, so they stay in registers across the
+// output stores; it stores them back into the global state when it ends,
+// normally or just before it raises an exception.
 //
 // Integer model: the range is below 2^32 at all times and fits uint32_t. The
 // code is a Java long that is shifted left without masking, so a damaged
@@ -48,6 +49,20 @@ struct RangeDecoder {
         }
     }
 
+    // normalize() with the shift chosen arithmetically while input is left
+    // (the byte is read either way and kept only when the range is small).
+    DKV_LZMA_INLINE void normalizeBranchless() {
+        if (inPos < inLen) [[likely]] {
+            const uint32_t small = range < kTop ? 1u : 0u;
+            const uint32_t shift = small << 3;
+            code = (code << shift) | (in[inPos] & (0u - small));
+            range <<= shift;
+            inPos += small;
+        } else {
+            normalize();
+        }
+    }
+
     DKV_LZMA_INLINE uint32_t bit(uint32_t index) {
         int16_t& p = probs[index];
         const uint32_t pv = static_cast<uint16_t>(p);
@@ -71,11 +86,8 @@ struct RangeDecoder {
         uint32_t result = 0;
         for (uint32_t i = 0; i < count; ++i) {
             range >>= 1;
-            uint32_t b = 0;
-            if (static_cast<int64_t>(code) >= static_cast<int64_t>(range)) {
-                code -= range;
-                b = 1;
-            }
+            const uint32_t b = static_cast<int64_t>(code) >= static_cast<int64_t>(range) ? 1u : 0u;
+            code -= range & (uint64_t{0} - b);
             result = (result << 1) | b;
             normalize();
         }
@@ -84,7 +96,7 @@ struct RangeDecoder {
 
     DKV_LZMA_INLINE uint32_t tree(uint32_t base, uint32_t bits) {
         uint32_t m = 1;
-        for (uint32_t i = 0; i < bits; ++i) m = (m << 1) | bit(base + m);
+        for (uint32_t i = 0; i < bits; ++i) m = (m << 1) | bitBranchless(base + m);
         return m - (1u << bits);
     }
 
@@ -92,33 +104,52 @@ struct RangeDecoder {
         uint32_t m = 1;
         uint32_t result = 0;
         for (uint32_t i = 0; i < bits; ++i) {
-            const uint32_t b = bit(base + m);
+            const uint32_t b = bitBranchless(base + m);
             m = (m << 1) | b;
             result |= b << i;
         }
         return result;
     }
 
+    // The same decision as bit() computed without a branch: literal bits are
+    // close to random, where a mispredicted branch per bit costs more than
+    // the few extra instructions.
+    DKV_LZMA_INLINE uint32_t bitBranchless(uint32_t index) {
+        int16_t& p = probs[index];
+        const uint32_t pv = static_cast<uint16_t>(p);
+        const uint32_t bound = (range >> 11) * pv;
+        const uint32_t b = static_cast<int64_t>(code) < static_cast<int64_t>(bound) ? 0u : 1u;
+        const uint32_t mask = 0u - b;  // all ones for a 1 bit
+        range = (bound & ~mask) | ((range - bound) & mask);
+        code -= bound & (uint64_t{0} - b);
+        // 0 bit: p += (2048 - p) >> 5; 1 bit: p -= p >> 5.
+        const uint32_t up = (2048u - pv) >> 5, down = pv >> 5;
+        p = static_cast<int16_t>(pv + ((up & ~mask) | ((0u - down) & mask)));
+        normalizeBranchless();
+        return b;
+    }
+
     DKV_LZMA_INLINE uint32_t literal(uint32_t base) {
         uint32_t symbol = 1;
-        do {
-            symbol = (symbol << 1) | bit(base + symbol);
-        } while (symbol < 0x100);
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i) symbol = (symbol << 1) | bitBranchless(base + symbol);
         return symbol;
     }
 
+    // Bits follow the match byte's bits (index 0x100 + its bit << 8 + symbol)
+    // until the first one that differs, then the plain literal tree (index
+    // symbol): `offset` drops from 0x100 to 0 at that bit.
     DKV_LZMA_INLINE uint32_t matchedLiteral(uint32_t base, uint32_t matchByte) {
         uint32_t symbol = 1;
-        do {
-            const uint32_t matchBit = (matchByte >> 7) & 1;
+        uint32_t offset = 0x100;
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i) {
             matchByte <<= 1;
-            const uint32_t b = bit(base + 0x100 + (matchBit << 8) + symbol);
+            const uint32_t matchBit = matchByte & offset;
+            const uint32_t b = bitBranchless(base + offset + matchBit + symbol);
             symbol = (symbol << 1) | b;
-            if (b != matchBit) {
-                while (symbol < 0x100) symbol = (symbol << 1) | bit(base + symbol);
-                break;
-            }
-        } while (symbol < 0x100);
+            offset &= b ? matchBit : ~matchBit;
+        }
         return symbol;
     }
 
@@ -129,27 +160,69 @@ struct RangeDecoder {
     }
 };
 
-// Stores the range decoder back into the globals when it goes out of scope.
-struct StateWriteBack {
-    RangeDecoder& rc;
-    ~StateWriteBack() {
-        Game::s_lzmaInPos = static_cast<int32_t>(rc.inPos);
-        Game::s_lzmaRange = static_cast<int64_t>(rc.range);
-        Game::s_lzmaCode = static_cast<int64_t>(rc.code);
-    }
-};
+// Stores the range decoder back into the globals (at the end of a decode or
+// before an exception leaves it). Takes a copy so that the decoder's own
+// address never escapes the main loop.
+void writeBack(RangeDecoder rc) {
+    Game::s_lzmaInPos = static_cast<int32_t>(rc.inPos);
+    Game::s_lzmaRange = static_cast<int64_t>(rc.range);
+    Game::s_lzmaCode = static_cast<int64_t>(rc.code);
+}
 
 [[noreturn, gnu::cold, gnu::noinline]] void throwIndex(uint32_t index, uint32_t length) {
     throwArrayIndexOutOfBounds(static_cast<int32_t>(index), static_cast<int32_t>(length));
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void throwIndexAt(uint32_t index, uint32_t length, RangeDecoder rc) {
+    writeBack(rc);
+    throwIndex(index, length);
+}
+
 // Index of the byte at distance rep0 behind pos (Java: pos - rep0, an int),
 // tested against the output length.
-DKV_LZMA_INLINE uint32_t sourceIndex(uint32_t pos, uint32_t rep0, uint32_t outLen) {
+DKV_LZMA_INLINE uint32_t sourceIndex(uint32_t pos, uint32_t rep0, uint32_t outLen, const RangeDecoder& rc) {
     const uint32_t src = pos - rep0;
     if (src >= outLen) [[unlikely]]
-        throwIndex(src, outLen);
+        throwIndexAt(src, outLen, rc);
     return src;
+}
+
+// Copies count bytes from distance behind dst (the source may overlap the
+// destination), in words where it can. Writes nothing past the match: after
+// an exception the output holds exactly what was decoded.
+DKV_LZMA_INLINE void copyMatch(uint8_t* dst, uint32_t distance, uint32_t count) {
+    const uint8_t* src = dst - distance;
+    if (distance >= 8) {
+        // Every source word lies before the destination word it fills, so a
+        // last word ending at the match's end may overlap bytes already
+        // copied: it writes them again with the same values.
+        if (count >= 8) {
+            for (uint32_t done = 0; done + 8 <= count; done += 8) std::memcpy(dst + done, src + done, 8);
+            std::memcpy(dst + count - 8, src + count - 8, 8);
+            return;
+        }
+        if (count >= 4) {
+            std::memcpy(dst, src, 4);
+            std::memcpy(dst + count - 4, src + count - 4, 4);
+            return;
+        }
+    } else if (count >= 8) {
+        // Period 1..7: an 8-byte word of the pattern repeats at every
+        // multiple of the period; store it at the largest such step <= 8,
+        // then the rest byte by byte.
+        uint8_t pattern[8];
+        uint32_t i = 0;
+        for (; i < distance; ++i) pattern[i] = src[i];
+        for (; i < 8; ++i) pattern[i] = pattern[i - distance];
+        uint64_t word;
+        std::memcpy(&word, pattern, 8);
+        const uint32_t step = 8 - 8 % distance;
+        uint32_t done = 0;
+        for (; count - done >= 8; done += step) std::memcpy(dst + done, &word, 8);
+        for (; done < count; ++done) dst[done] = src[done];
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) dst[i] = src[i];
 }
 
 }  // namespace
@@ -184,10 +257,12 @@ void lzmaDecode(int32_t probBytes, int32_t lc, int32_t lp, int32_t pb, const Arr
     rc.range = 0xFFFFFFFFu;
     rc.code = 0;
     rc.probs = probArray->data();
-    StateWriteBack writeBack{rc};
     for (int i = 0; i < 5; ++i) rc.code = (rc.code << 8) | rc.nextByte();
 
-    if (outSize <= 0) return;
+    if (outSize <= 0) {
+        writeBack(rc);
+        return;
+    }
     JArray<int8_t>* outArray = Game::s_lzmaOutput.checked();
     const uint32_t outLen = static_cast<uint32_t>(outArray->length);
     const uint32_t limit = std::min(static_cast<uint32_t>(outSize), outLen);
@@ -210,7 +285,7 @@ void lzmaDecode(int32_t probBytes, int32_t lc, int32_t lp, int32_t pb, const Arr
             state = state < 4 ? 0 : (state < 10 ? state - 3 : state - 6);
             uint32_t symbol;
             if (afterMatch) {
-                const uint32_t src = sourceIndex(pos, rep0, outLen);
+                const uint32_t src = sourceIndex(pos, rep0, outLen, rc);
                 symbol = rc.matchedLiteral(base, out[src]);
                 afterMatch = false;
             } else {
@@ -227,7 +302,7 @@ void lzmaDecode(int32_t probBytes, int32_t lc, int32_t lp, int32_t pb, const Arr
                 if (rc.bit(kLzmaIsRep0Long + state * 16 + posState) == 0) {
                     // One byte at distance rep0.
                     state = state < 7 ? 9 : 11;
-                    const uint32_t src = sourceIndex(pos, rep0, outLen);
+                    const uint32_t src = sourceIndex(pos, rep0, outLen, rc);
                     prev = out[src];
                     out[pos++] = static_cast<uint8_t>(prev);
                     continue;
@@ -280,25 +355,20 @@ void lzmaDecode(int32_t probBytes, int32_t lc, int32_t lp, int32_t pb, const Arr
         if (rep0 != 0 && rep0 <= pos) {
             // Source [pos - rep0, pos - rep0 + count) lies before the end of
             // the destination range, which lies inside the output.
-            uint8_t* dst = out + pos;
-            const uint8_t* src = dst - rep0;
-            if (rep0 >= count) {
-                std::memcpy(dst, src, count);
-            } else {
-                for (uint32_t i = 0; i < count; ++i) dst[i] = src[i];
-            }
+            copyMatch(out + pos, rep0, count);
             pos += count;
         } else {
             // Distance 0, before the start, or past 2^31 (a negative Java
             // int): each byte tests its own index like the Java array access.
             for (uint32_t i = 0; i < count; ++i) {
-                const uint32_t src = sourceIndex(pos, rep0, outLen);
+                const uint32_t src = sourceIndex(pos, rep0, outLen, rc);
                 out[pos] = out[src];
                 ++pos;
             }
         }
         prev = out[pos - 1];
     }
+    writeBack(rc);
     if (static_cast<uint32_t>(outSize) > outLen) throwIndex(outLen, outLen);
 }
 

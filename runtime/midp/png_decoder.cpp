@@ -3,6 +3,7 @@
 // place against the row above it and converted to ARGB.
 #include "runtime/midp/png_decoder.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/inflate.h"
@@ -18,43 +19,60 @@ inline uint32_t be32(const uint8_t* p) {
 
 inline bool isType(const uint8_t* p, const char* t) { return std::memcmp(p, t, 4) == 0; }
 
-inline int paeth(int a, int b, int c) {
-    int p = a + b - c;
-    int pa = p > a ? p - a : a - p;
-    int pb = p > b ? p - b : b - p;
-    int pc = p > c ? p - c : c - p;
-    if (pa <= pb && pa <= pc) return a;
-    if (pb <= pc) return b;
-    return c;
+// Paeth predictor without branches: the distances are |b - c|, |a - c| and
+// |a + b - 2c|; ties favour a, then b.
+inline uint32_t paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    const int bc = pb <= pc ? b : c;
+    return static_cast<uint32_t>(pa <= pb && pa <= pc ? a : bc);
 }
 
-// Undoes the row filter in place; `up` is the previous unfiltered row or null.
-void unfilter(uint8_t filter, uint8_t* row, const uint8_t* up, size_t r, size_t bpp) {
+// The filters with the bytes per pixel fixed at compile time (1..8), so the
+// per-channel work unrolls; the first pixel of a row (no left neighbour) is
+// done on its own. `up` is the previous unfiltered row or null.
+template <size_t Bpp>
+void unfilterFixed(uint8_t filter, uint8_t* row, const uint8_t* up, size_t r) {
     switch (filter) {
         case 1:
-            for (size_t i = bpp; i < r; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - bpp]);
+            for (size_t i = Bpp; i < r; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
             break;
         case 2:
             if (up)
                 for (size_t i = 0; i < r; ++i) row[i] = static_cast<uint8_t>(row[i] + up[i]);
             break;
         case 3:
-            for (size_t i = 0; i < r; ++i) {
-                int left = i >= bpp ? row[i - bpp] : 0;
-                int above = up ? up[i] : 0;
-                row[i] = static_cast<uint8_t>(row[i] + ((left + above) >> 1));
+            if (up) {
+                for (size_t i = 0; i < Bpp && i < r; ++i) row[i] = static_cast<uint8_t>(row[i] + (up[i] >> 1));
+                for (size_t i = Bpp; i < r; ++i)
+                    row[i] = static_cast<uint8_t>(row[i] + ((row[i - Bpp] + up[i]) >> 1));
+            } else {
+                for (size_t i = Bpp; i < r; ++i) row[i] = static_cast<uint8_t>(row[i] + (row[i - Bpp] >> 1));
             }
             break;
         case 4:
-            for (size_t i = 0; i < r; ++i) {
-                int left = i >= bpp ? row[i - bpp] : 0;
-                int above = up ? up[i] : 0;
-                int upLeft = (up && i >= bpp) ? up[i - bpp] : 0;
-                row[i] = static_cast<uint8_t>(row[i] + paeth(left, above, upLeft));
+            if (up) {
+                for (size_t i = 0; i < Bpp && i < r; ++i) row[i] = static_cast<uint8_t>(row[i] + up[i]);
+                for (size_t i = Bpp; i < r; ++i)
+                    row[i] = static_cast<uint8_t>(row[i] + paeth(row[i - Bpp], up[i], up[i - Bpp]));
+            } else {  // no row above: the predictor is the left byte
+                for (size_t i = Bpp; i < r; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - Bpp]);
             }
             break;
         default:  // 0 and unknown types: no filter
             break;
+    }
+}
+
+void unfilter(uint8_t filter, uint8_t* row, const uint8_t* up, size_t r, size_t bpp) {
+    switch (bpp) {
+        case 1: unfilterFixed<1>(filter, row, up, r); break;
+        case 2: unfilterFixed<2>(filter, row, up, r); break;
+        case 3: unfilterFixed<3>(filter, row, up, r); break;
+        case 4: unfilterFixed<4>(filter, row, up, r); break;
+        case 6: unfilterFixed<6>(filter, row, up, r); break;
+        default: unfilterFixed<8>(filter, row, up, r); break;
     }
 }
 

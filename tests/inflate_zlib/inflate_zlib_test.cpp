@@ -54,6 +54,16 @@ std::vector<Data> dataTable() {
     }
     t.push_back({"sprite-like runs", sprite});
     t.push_back({"zeros", Bytes(300000, 0)});
+    // Long runs of short patterns (pixels of 1..17 bytes), as in screenshots
+    // stored without row filters: overlapping copies at every short distance.
+    Bytes periodic;
+    for (unsigned period = 1; period <= 17; ++period) {
+        Bytes pattern(period);
+        for (auto& b : pattern) b = static_cast<uint8_t>(rng());
+        for (size_t i = 0; i < 3000 + 37 * period; ++i) periodic.push_back(pattern[i % period]);
+        periodic.push_back(static_cast<uint8_t>(rng()));
+    }
+    t.push_back({"periodic runs", periodic});
     return t;
 }
 

@@ -80,3 +80,28 @@ d = lzma.LZMADecompressor(format=lzma.FORMAT_RAW, filters=[filt])
 prefix = d.decompress(cut)
 write("truncated.in", with_header(cut, 3, 0, 2, len(low)))
 write("truncated.out", prefix)
+
+# Long runs of short patterns (periods 1..17) between random bytes: long
+# matches and repeated matches at every short distance.
+periodic = bytearray()
+for period in range(1, 18):
+    pattern = bytes(rng.getrandbits(8) for _ in range(period))
+    periodic += (pattern * (6000 // period + 2))[: 4000 + 97 * period]
+    periodic += bytes(rng.getrandbits(8) for _ in range(rng.randrange(1, 40)))
+periodic = bytes(periodic)
+write("periodic.in", alone_with_size(periodic))
+write("periodic.out", periodic)
+
+# A size that ends the output inside a long match (the stream goes on).
+run_end = 9000  # inside the run of period 2
+blob = alone_with_size(periodic)
+write("periodic_short.in", blob[:5] + struct.pack("<Ii", run_end, 0) + blob[13:])
+write("periodic_short.out", periodic[:run_end])
+
+# Bodies cut at several places, most of them inside long matches.
+body, filt = raw_lzma1(periodic)
+for k in range(1, 8):
+    cut = body[: len(body) * k // 8]
+    d = lzma.LZMADecompressor(format=lzma.FORMAT_RAW, filters=[filt])
+    write("periodic_cut%d.in" % k, with_header(cut, 3, 0, 2, len(periodic)))
+    write("periodic_cut%d.out" % k, d.decompress(cut))

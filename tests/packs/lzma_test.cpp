@@ -54,14 +54,21 @@ TEST_P(LzmaVectors, MatchesReference) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LzmaVectors,
                          ::testing::Values("empty", "one", "random64k", "repetitive", "lowentropy", "props_302",
-                                           "props_044", "props_400", "props_111", "props_020", "highsize"));
+                                           "props_044", "props_400", "props_111", "props_020", "highsize",
+                                           "periodic", "periodic_short"));
 
-TEST(Lzma, TruncatedInputAgreesWithReferenceOnWhatItCanDecode) {
+class LzmaTruncated : public ::testing::TestWithParam<const char*> {};
+
+// The bodies end early (several of them inside a long match).
+TEST_P(LzmaTruncated, AgreesWithReferenceOnWhatItCanDecode) {
     const std::string& dir = lzmaVectorDir();
     if (dir.empty()) GTEST_SKIP() << "python3 with the lzma module is not available";
-    std::vector<uint8_t> input = readFileBytes(dir + "/truncated.in");
-    std::vector<uint8_t> prefix = readFileBytes(dir + "/truncated.out");
+    const std::string name = GetParam();
+    std::vector<uint8_t> input = readFileBytes(dir + "/" + name + ".in");
+    std::vector<uint8_t> prefix = readFileBytes(dir + "/" + name + ".out");
     ASSERT_GT(prefix.size(), 1000u);
+    const uint32_t size = uint32_t(input[5]) | uint32_t(input[6]) << 8 | uint32_t(input[7]) << 16 |
+                          uint32_t(input[8]) << 24;
     // Missing bytes read as 255: the decode either fills the whole output or
     // meets a distance outside the output; it never reads out of bounds.
     std::string outcome = "full";
@@ -73,11 +80,15 @@ TEST(Lzma, TruncatedInputAgreesWithReferenceOnWhatItCanDecode) {
     EXPECT_TRUE(outcome == "full" || outcome == "java.lang.ArrayIndexOutOfBoundsException") << outcome;
     Arr<int8_t> out = Game::s_lzmaOutput;
     Game::s_lzmaOutput = nullptr;
-    ASSERT_EQ(out->length, 20000);
+    ASSERT_EQ(out->length, int32_t(size));
     std::vector<uint8_t> got = toBytes(out);
     got.resize(prefix.size());
     EXPECT_EQ(got, prefix);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, LzmaTruncated,
+                         ::testing::Values("truncated", "periodic_cut1", "periodic_cut2", "periodic_cut3",
+                                           "periodic_cut4", "periodic_cut5", "periodic_cut6", "periodic_cut7"));
 
 TEST(Lzma, DamagedStreamsEndInOutputOrIndexException) {
     const std::string& dir = lzmaVectorDir();
@@ -129,7 +140,14 @@ TEST(Lzma, DistanceBeforeStartRaisesIndexException) {
     // position 0, index -1.
     std::vector<uint8_t> allOnes = header(93, 10);
     allOnes.insert(allOnes.end(), 8, 0xFF);
+    Game::s_lzmaInPos = -7;
+    Game::s_lzmaRange = -7;
     EXPECT_EQ(thrownText(allOnes), "java.lang.ArrayIndexOutOfBoundsException: -1 (length 10)");
+    // The range decoder's state at the exception is stored back: the five
+    // bytes of the start and more were read, the range is a 32-bit value.
+    EXPECT_GE(Game::s_lzmaInPos, 5);
+    EXPECT_GE(Game::s_lzmaRange, 0);
+    EXPECT_LE(Game::s_lzmaRange, 0xFFFFFFFFLL);
     EXPECT_EQ(thrownText(header(93, 10)), "java.lang.ArrayIndexOutOfBoundsException: -1 (length 10)");
     Game::s_lzmaOutput = nullptr;
 }

@@ -138,6 +138,38 @@ TEST(PngDecode, MatrixMatchesImageMagick) {
     }
 }
 
+// Every filter on the first row (no row above) and on the rows after it, for
+// every pixel size from 1 to 8 bytes.
+TEST(PngDecode, FiltersOfEveryPixelSizeMatchImageMagick) {
+    dkv::test::ZlibOracle z;
+    if (!z.available()) GTEST_SKIP() << "libz.so.1 not loadable: cannot write test PNGs";
+    if (!haveConvert()) GTEST_SKIP() << "ImageMagick convert not found: no PNG oracle";
+    dkv::test::PngWriter writer(z);
+    const std::pair<int, int> kinds[] = {{0, 8}, {0, 16}, {2, 8}, {6, 8}, {2, 16}, {6, 16}};  // 1, 2, 3, 4, 6, 8 bytes
+    std::mt19937 rng(11);
+    for (auto [colourType, depth] : kinds) {
+        for (uint8_t first : {uint8_t(1), uint8_t(3), uint8_t(4)}) {
+            SCOPED_TRACE("colour type " + std::to_string(colourType) + " depth " + std::to_string(depth) +
+                         " first row filter " + std::to_string(first));
+            PngParams s;
+            s.width = 37;
+            s.height = 6;
+            s.colourType = static_cast<uint8_t>(colourType);
+            s.depth = static_cast<uint8_t>(depth);
+            s.firstFilter = first;
+            std::vector<Bytes> rows(s.height, Bytes(dkv::test::rowBytes(s)));
+            for (auto& row : rows)
+                for (auto& b : row) b = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : 200);
+            Bytes png = writer.write(s, rows);
+            std::vector<uint32_t> want = magickArgb(png, s.width, s.height);
+            ASSERT_EQ(want.size(), size_t{s.width} * s.height) << "ImageMagick could not read the test image";
+            dkv::PngPixels got;
+            ASSERT_TRUE(dkv::decodePng(png.data(), png.size(), got));
+            for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(got.pixels[i], want[i]) << "pixel " << i;
+        }
+    }
+}
+
 class PngRules : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -22,6 +22,7 @@ struct PngParams {
     bool badCrc = false;
     size_t extraRawBytes = 0;  // appended to the image data before compressing
     size_t dropRawBytes = 0;   // removed from the end of the image data
+    uint8_t firstFilter = 0;   // filter of row 0; row y uses (firstFilter + y) % 5
 };
 
 inline int channelsOf(int colourType) {
@@ -41,7 +42,8 @@ class PngWriter {
 public:
     explicit PngWriter(const ZlibOracle& z) : z_(z) {}
 
-    // rows: height rows of rowBytes(params) bytes each. Row y uses filter y % 5.
+    // rows: height rows of rowBytes(params) bytes each. Row y uses filter
+    // (firstFilter + y) % 5.
     Bytes write(const PngParams& s, const std::vector<Bytes>& rows) const {
         const size_t r = rowBytes(s);
         const size_t bpp = std::max<size_t>(1, channelsOf(s.colourType) * s.depth / 8);
@@ -50,7 +52,7 @@ public:
         for (size_t y = 0; y < rows.size(); ++y) {
             Bytes cur = rows[y];
             cur.resize(r, 0);  // rows given short (failure cases) are padded with zeros
-            uint8_t f = static_cast<uint8_t>(y % 5);
+            uint8_t f = static_cast<uint8_t>((s.firstFilter + y) % 5);
             raw.push_back(f);
             for (size_t i = 0; i < r; ++i) {
                 int a = i >= bpp ? cur[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
