@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
+#include <system_error>
 #include <initializer_list>
 #include <map>
 #include <sstream>
@@ -62,7 +65,12 @@ public:
 
 private:
     TestSheets() {
-        dir_ = std::string(DKV_BINARY_DIR) + "/actor_test_sheets";
+        // Every test program makes its own copy: ctest runs several programs that
+        // use these sheets at once, and one must not read files another is writing.
+        std::random_device rd;
+        std::ostringstream name;
+        name << std::hex << rd() << rd();
+        dir_ = std::string(DKV_BINARY_DIR) + "/actor_test_sheets/" + name.str();
         const std::string cmd = "python3 " + std::string(DKV_SOURCE_DIR) +
                                 "/tests/actors_animation/make_test_sheets.py " + DKV_SOURCE_DIR + " " + dir_;
         ok_ = std::system(cmd.c_str()) == 0;
@@ -81,6 +89,11 @@ private:
         }
     }
     std::string dir_;
+
+    ~TestSheets() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
     bool ok_ = false;
     std::map<std::tuple<std::string, int, int>, std::vector<uint32_t>> colours_;
 };
