@@ -81,13 +81,30 @@ dkv_stop_xvfb() {
     DKV_XVFB_PID=
 }
 
-# Boots a fresh Wine prefix for a build tree and keeps its server up. Run it
-# with the X display already set: a prefix booted without one lays out
-# windows differently.
+# Boots a fresh Wine prefix to copy the run's prefixes from and names it in
+# DKV_WINEPREFIX_TEMPLATE (the test programs that want a prefix of their own
+# copy it too). Run it with the X display already set: a prefix booted
+# without one lays out windows differently.
+dkv_wineprefix_template() {
+    local prefix=$1
+    rm -rf "$prefix"
+    export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    WINEPREFIX=$prefix wineboot -i >/dev/null 2>&1
+    WINEPREFIX=$prefix wineserver -w
+    export DKV_WINEPREFIX_TEMPLATE=$prefix
+}
+
+# Makes a fresh prefix as a copy of the template and uses it from here on:
+# hard links for the files Wine only reads (the system folder, most of a
+# prefix's 700 MB), real copies of the registry files, which the Wine server
+# rewrites in place.
 dkv_fresh_wineprefix() {
     local prefix=$1
     rm -rf "$prefix"
-    export WINEPREFIX=$prefix DKV_WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    wineboot -i >/dev/null 2>&1
-    wineserver -w
+    cp -al "$DKV_WINEPREFIX_TEMPLATE" "$prefix" || return 1
+    local reg
+    for reg in "$DKV_WINEPREFIX_TEMPLATE"/*.reg; do
+        cp --remove-destination "$reg" "$prefix/" || return 1
+    done
+    export WINEPREFIX=$prefix DKV_WINEPREFIX=$prefix
 }

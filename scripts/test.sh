@@ -7,6 +7,9 @@ source "$(dirname "$0")/common.sh"
 cd "$DKV_ROOT"
 
 dkv_install_packages "${DKV_BUILD_PACKAGES[@]}" "${DKV_TEST_PACKAGES[@]}" || exit 1
+# The disk this run starts with, for the log: the three trees, the fuzz tree
+# and the Wine prefixes take several gigabytes.
+df -h "$DKV_ROOT" >"$DKV_LOGS/disk.txt" 2>&1
 jobs=$(nproc)
 status=0
 
@@ -55,7 +58,8 @@ if [ $built_windows -eq 1 ]; then
     # not hold on to the output of the first test.
     dkv_start_xvfb || status=1
     trap dkv_stop_xvfb EXIT
-    dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix"
+    dkv_wineprefix_template "$DKV_ROOT/build/wineprefix-template"
+    dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix" || status=1
     wineserver -p 900
     wine cmd /c exit </dev/null >/dev/null 2>&1
 fi

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "tests/support/wine_prefix.h"
 #include <vector>
 
 #include "tests/support/damaged_data_kinds.h"
@@ -92,7 +94,7 @@ protected:
         dir_ = fs::path(DKV_BINARY_DIR) / "damaged_data_wine_scratch";
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        env_ = "WINEPREFIX=" + shellQuote((fs::path(DKV_BINARY_DIR) / "damaged-data-wineprefix").string()) +
+        env_ = "WINEPREFIX=" + shellQuote(dkv::test::ownWinePrefix("damaged-data-wineprefix").string()) +
                " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
     }
 

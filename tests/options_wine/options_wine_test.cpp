@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/wine_prefix.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,7 +74,7 @@ protected:
         dir_ = fs::path(DKV_BINARY_DIR) / "options_wine_scratch";
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        env_ = "WINEPREFIX=" + quote((fs::path(DKV_BINARY_DIR) / "options-wineprefix").string()) +
+        env_ = "WINEPREFIX=" + quote(dkv::test::ownWinePrefix("options-wineprefix").string()) +
                " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
     }
     void TearDown() override {

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+
+#include "tests/support/wine_prefix.h"
 #include <vector>
 
 #include "tests/support/harness_process.h"
@@ -88,7 +90,7 @@ protected:
         dir_ = fs::path(DKV_BINARY_DIR) / "playthrough_wine_scratch";
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        env_ = "WINEPREFIX=" + quote((fs::path(DKV_BINARY_DIR) / "playthrough-wineprefix").string()) +
+        env_ = "WINEPREFIX=" + quote(dkv::test::ownWinePrefix("playthrough-wineprefix").string()) +
                " WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' ";
     }
     void TearDown() override {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wine_prefix.h"
+
 #include "tests/support/java_test_helpers.h"
 
 namespace dkv::test {
@@ -172,7 +174,7 @@ protected:
     // prefix of this test program's own, and waits for the Wine server.
     HarnessResult runUnderWine(const std::filesystem::path& exe, const std::vector<std::string>& args) {
         const std::string prefix =
-            shellQuote((std::filesystem::path(DKV_BINARY_DIR) / "harness-run-wineprefix").string());
+            shellQuote(dkv::test::ownWinePrefix("harness-run-wineprefix").string());
         std::string cmd = "WINEPREFIX=" + prefix + " WINEDEBUG=-all $(command -v wine64 || command -v wine) " +
                           shellQuote(exe.string());
         for (const std::string& a : args) cmd += " " + shellQuote(a);
