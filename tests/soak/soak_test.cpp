@@ -138,7 +138,9 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
     const fs::path fake = dir_ / "fake-harness.sh";
     std::ofstream(fake) << body;
     fs::permissions(fake, fs::perms::owner_all);
-    HarnessResult r = soak(fake.string(), "0-6", "--seeds 1 --ticks 100 --timeout 10 --max-rss-mb 50 --jobs 7");
+    // The time limit leaves the other stand-ins room on a loaded machine
+    // (Python's start and its 100 MB can take seconds there).
+    HarnessResult r = soak(fake.string(), "0-6", "--seeds 1 --ticks 100 --timeout 30 --max-rss-mb 50 --jobs 7");
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(r.out.find(", 7 failed"), std::string::npos) << r.out;
     for (int level = 0; level < 7; ++level) {
