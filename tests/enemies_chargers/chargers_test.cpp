@@ -7,7 +7,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
@@ -17,32 +17,12 @@ namespace {
 constexpr int32_t kOrdinary = 0;
 constexpr int32_t kBoss = 2;
 
-int32_t countOfType(int32_t type) {
-    int32_t n = 0;
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        const Ref<Actor>& a = Game::actors[i];
-        if (a && a->type == type) ++n;
-    }
-    return n;
-}
-
-// The animation the actor shows or has asked for.
-int32_t anim(const Ref<Actor>& a) { return a->pendingAnimationId != -1 ? a->pendingAnimationId : a->animationId; }
-
 // A 30 x 16 map with a solid floor from y 280, the player on it far to the
 // left, and one charger at (x, 279) facing left.
-struct Stage {
-    StagingLevel level{30, 16};
-    Ref<Actor> player;
+struct Stage : EnemyStage {
     Ref<Actor> charger;
-    explicit Stage(int32_t variantIndex, int32_t x = 300, int32_t playerX = 60) {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(playerX, 279);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        Game::maxHealth = 600;
-        Game::health = 600;
-        Game::s_frameMs = 50;
+    explicit Stage(int32_t variantIndex, int32_t x = 300, int32_t playerX = 60)
+        : EnemyStage({.playerX = playerX, .maxHealth = 600, .health = 600, .attackBoxAway = false}) {
         charger = level.addObject({11, 10, x, 279, 0, 0x1, 0, 0, 0, 0, variantIndex, 0, -1});
         charger->onGround = true;
     }
@@ -134,7 +114,7 @@ TEST(ChargerEntry, GrabHoldsThePlayerUnlessItIsAlreadyDown) {
         st.player->animationId = down ? 12 : 0;
         Actor::s_playerPinned = false;
         st.charger->setStateNow(106);
-        EXPECT_EQ(anim(st.charger), 6);
+        EXPECT_EQ(requestedAnim(*st.charger), 6);
         EXPECT_EQ(st.charger->attachedActor == st.player, !down);
         EXPECT_EQ(Actor::s_playerPinned, !down);
         EXPECT_EQ(st.charger->flagAe, !down);

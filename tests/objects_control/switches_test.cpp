@@ -29,14 +29,6 @@ void stopSwinging(const Ref<Actor>& player) {
     player->attackBounds = newIntArray(4);
 }
 
-// Frames of 10 time units, so that an animation does not end on its first
-// tick.
-Ref<FrameSheet> timedSheet() {
-    Ref<FrameSheet> sheet = uniformBodySheet(128, 20, 40);
-    for (int32_t i = 0; i < 128; ++i) sheet->animFrames[5 * i + 1] = 10;
-    return sheet;
-}
-
 struct SwitchStage {
     StagingLevel level{40, 16};
     Ref<Actor> player;
@@ -45,7 +37,7 @@ struct SwitchStage {
     SwitchStage(int32_t mode, int32_t onTime, int32_t anim = 25) {
         player = level.placePlayer(100, 279);
         sw = level.addObject({89, 50, 200, 279, anim, 0, mode, onTime, -1});
-        sw->sprite = timedSheet();
+        sw->sprite = sheetOfTicks(10);
         Game::s_frameMs = 50;
     }
     void hit() { swingAt(player, 180, 200, 220, 280); }

@@ -14,17 +14,9 @@ namespace {
 class RidingLevelHarness : public HarnessProcessTest {};
 
 TEST_F(RidingLevelHarness, LevelOnePlaysThreeHundredTicksWithoutAThrow) {
-    std::string script = kToMenu;
-    int t = 64;
-    for (int key : {51, 50, 50, 52}) {  // 3, 2, 2, 4 unlock the hidden mode
-        script += tapAt(t, key);
-        t += 4;
-    }
-    script += tapAt(t, 48);  // 0: the next level, level 1
-    t += 4;
-    script += tapAt(t, 42);  // * loads it
-    const int playFrom = t + 1 + 90;
-    script += tapAt(playFrom, -5);
+    int playAt = 0;
+    std::string script = levelSelectScript(1, &playAt);
+    const int playFrom = playAt - 10;  // the key that ends the loading screen
     // Play: walk right over the bounce pad and under the lifts, then back
     // left. (Walking only: the player's own attack code is not under test.)
     const auto hold = [&script](int from, int to, int key) {

@@ -14,20 +14,8 @@ namespace {
 class Level3Harness : public HarnessProcessTest {};
 
 TEST_F(Level3Harness, ThreeHundredTicksOfPlayWithoutAThrow) {
-    std::string script = kToMenu;
-    int t = 64;
-    for (int key : {51, 50, 50, 52}) {  // 3, 2, 2, 4 unlock the hidden mode
-        script += tapAt(t, key);
-        t += 4;
-    }
-    for (int i = 0; i < 3; ++i) {  // 0 chooses the next level: level 3
-        script += tapAt(t, 48);
-        t += 4;
-    }
-    script += tapAt(t, 42);  // * loads it
-    const int keyAt = t + 91;
-    script += tapAt(keyAt, -5);  // past the loading screen
-    const int playFrom = keyAt + 10;
+    int playFrom = 0;
+    std::string script = levelSelectScript(3, &playFrom);
     // Walk right (6 held).
     script += std::to_string(playFrom) + " + 54\n";
     script += std::to_string(playFrom + 300) + " - 54\n";
