@@ -33,6 +33,13 @@ struct Stage : EnemyStage {
             charger->updateType11();
         }
     }
+    // Steps of 50 ms until `elapsedMs` reaches `ms`.
+    void stepTo(int32_t& elapsedMs, int32_t ms) {
+        while (elapsedMs < ms) {
+            step();
+            elapsedMs += 50;
+        }
+    }
 };
 
 TEST(ChargerEntry, StaggerFlagIsClearedOnlyByTheWallStun) {
@@ -214,10 +221,7 @@ TEST(ChargerBoss, HeldPlayerIsSqueezedEvery1500MsAndHitAtTheEnd) {
     const int32_t expected[][2] = {{50, 1}, {1500, 1}, {1550, 2}, {3000, 2}, {3050, 3}, {4450, 3}};
     int32_t elapsed = 0;
     for (const auto& e : expected) {
-        while (elapsed < e[0]) {
-            st.step();
-            elapsed += 50;
-        }
+        st.stepTo(elapsed, e[0]);
         EXPECT_EQ(st.charger->state, 107) << e[0];
         EXPECT_EQ(st.charger->work3, e[1]) << e[0];
         EXPECT_TRUE(Actor::s_type11HitPlayer);
@@ -241,10 +245,7 @@ TEST(ChargerBoss, ChargeIntoTheWallDropsRocksDuringTheStun) {
     const int32_t expected[][2] = {{0, 1}, {1450, 1}, {1500, 2}, {2450, 2}, {2500, 3}, {3450, 3}};
     int32_t elapsed = 0;
     for (const auto& e : expected) {
-        while (elapsed < e[0]) {
-            st.step();
-            elapsed += 50;
-        }
+        st.stepTo(elapsed, e[0]);
         EXPECT_EQ(countOfType(56), e[1]) << e[0];
         EXPECT_EQ(st.charger->state, 113) << e[0];
     }
