@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/level_run_checks.h"
 
 namespace dkv::test {
 namespace {
@@ -21,12 +22,8 @@ TEST_F(Level3Harness, ThreeHundredTicksOfPlayWithoutAThrow) {
     script += std::to_string(playFrom + 300) + " - 54\n";
     const int ticks = playFrom + 300;
     HarnessResult r = runScript(script, ticks, {"--describe", "--trace-throws", "20"});
-    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
-    ASSERT_EQ(r.states.size(), static_cast<size_t>(ticks));
+    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 3, ticks));
     EXPECT_EQ(r.states.back(), 8) << "play state at the end";
-    EXPECT_NE((r.out + r.err).find("level=3"), std::string::npos) << (r.out + r.err);
-    EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << (r.out + r.err);
-    EXPECT_EQ((r.out + r.err).find("xception"), std::string::npos) << (r.out + r.err);
 }
 
 }  // namespace
