@@ -54,15 +54,4 @@ inline void publishBank0() {
     Game::s_texts[0] = bank;
 }
 
-// A stat table whose value n of row r is r * 100 + n (hit points and the
-// like of enemies made by spawners).
-inline void publishStatTable() {
-    Game::s_intTables = newArray<Arr<int32_t>>(21);
-    for (int32_t r = 0; r < 21; ++r) {
-        Arr<int32_t> row = newIntArray(24);
-        for (int32_t n = 0; n < 24; ++n) row[n] = r * 100 + n;
-        Game::s_intTables[r] = row;
-    }
-}
-
 }  // namespace dkv::test

@@ -59,8 +59,8 @@ struct EnemyStageSetup {
     int32_t health = 60;
     int64_t seed = 1;  // of the shared generator
     int32_t kind = -1;  // the level kind; -1 keeps the game's
-    bool attackBoxAway = true;  // the attack box itself, until frames set it
-    bool framesAttackBoxAway = false;  // the player's frames: disarmFrames
+    bool attackBoxAway = true;  // moveAttackBoxAway (the box, until a frame sets it)
+    bool framesAttackBoxAway = false;  // disarmFrames (the frames' box), done first
     int32_t frameMs = 50;  // -1 leaves the game's value
     bool cosineTable = false;  // installs the data set's angle table
 };
@@ -69,7 +69,8 @@ struct EnemyStage {
     StagingLevel level;
     Ref<Actor> player;
 
-    explicit EnemyStage(const EnemyStageSetup& setup = {}) : level(setup.columns, 16, 0, setup.seed), columns_(setup.columns) {
+    explicit EnemyStage(const EnemyStageSetup& setup = {})
+        : level(setup.columns, 16, 0, setup.seed), columns_(setup.columns) {
         if (setup.kind >= 0) level.setKind(setup.kind);
         level.fillRows(14, 15, 24);
         player = level.placePlayer(setup.playerX, 279);
