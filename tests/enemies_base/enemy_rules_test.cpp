@@ -85,11 +85,7 @@ struct FinisherStage {
         level.fillRows(14, 15, 24);
         player = level.placePlayer(100, 279);
         player->onGround = true;
-        player->attackBounds = newIntArray(4);
-        player->attackBounds[0] = 0;
-        player->attackBounds[1] = 0;
-        player->attackBounds[2] = 400;
-        player->attackBounds[3] = 400;
+        player->attackBounds = box(0, 0, 400, 400);
         enemy = level.create(type, 1, 0, 130, 279);
         enemy->updateCollisionBounds();
         Actor::s_shownText56 = true;

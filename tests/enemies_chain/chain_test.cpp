@@ -10,6 +10,7 @@
 #include "runtime/string.h"
 #include "runtime/vector.h"
 #include "tests/enemies_chain/chain_stage.h"
+#include "tests/support/actor_probes.h"
 
 namespace dkv::test {
 namespace {
@@ -66,8 +67,7 @@ int32_t tailDamage(int32_t weapon) {
     Actor::s_weapon1DamageFactor[Actor::s_weaponLevel[1]] = 10;
     const Ref<Actor> tail = s.part(10);
     tail->updateCollisionBounds();
-    s.player->attackBounds = newIntArray(4);
-    for (int32_t k = 0; k < 4; ++k) s.player->attackBounds[k] = tail->collisionBounds[k];
+    s.player->attackBounds = copyOfBox(tail->collisionBounds);
     tail->updateBossPart();
     return 1000 - s.head->hitPoints;
 }

@@ -71,11 +71,7 @@ TEST(CellBlock, TouchingBreaksCellsAndHurtsByLevelKind) {
 TEST(CellBlock, AttackBreaksTheTouchedCellsAndTheLastOneRemovesTheBlock) {
     Stage s;
     Ref<Actor> b = s.block(200, 279, 2);  // cells y 239..258 and 259..278
-    Arr<int32_t> reach = newIntArray(4);
-    reach[0] = 195;
-    reach[1] = 262;
-    reach[2] = 205;
-    reach[3] = 270;
+    Arr<int32_t> reach = box(195, 262, 205, 270);
     // The player's update rebuilds its boxes: the block's step runs alone.
     s.player->attackBounds = reach;
     b->updateType61();

@@ -188,8 +188,7 @@ void weapon1EffectOver(const Arr<int32_t>& over) {
         return;
     }
     Ref<Actor> e = make<Actor>();
-    e->collisionBounds = newIntArray(4);
-    for (int32_t k = 0; k < 4; ++k) e->collisionBounds[k] = over[k];
+    e->collisionBounds = copyOfBox(over);
     Actor::s_weapon1Effects[0] = e;
 }
 
@@ -236,8 +235,7 @@ TEST(Caster, TheSecondWeaponFreezesIt) {
         } else {
             Actor::s_weapon0Effects = newArray<Ref<Actor>>(4);
             Ref<Actor> e = make<Actor>();
-            e->collisionBounds = newIntArray(4);
-            for (int32_t k = 0; k < 4; ++k) e->collisionBounds[k] = body[k];
+            e->collisionBounds = copyOfBox(body);
             Actor::s_weapon0Effects[0] = e;
         }
         a->updateType14();

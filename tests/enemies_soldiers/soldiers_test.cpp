@@ -10,12 +10,6 @@
 namespace dkv::test {
 namespace {
 
-Arr<int32_t> copyOf(const Arr<int32_t>& b) {
-    Arr<int32_t> c = newIntArray(4);
-    for (int32_t k = 0; k < 4; ++k) c[k] = b[k];
-    return c;
-}
-
 // A 30 x 16 map with a solid floor from y 280 and the player standing on it.
 // The player's frames carry its attack box 100 px above it, and the box
 // itself is out of the way.
@@ -99,7 +93,7 @@ TEST(GroundSoldier, TiedSoldierIsHarmlessUntil300MsAfterItsObjectWasSetOff) {
     int32_t ticks = 0;
     while (a->subMode == 2 && ticks < 20) {
         EXPECT_FALSE(a->isVulnerable()) << ticks;
-        s.player->attackBounds = copyOf(a->collisionBounds);
+        s.player->attackBounds = copyOfBox(a->collisionBounds);
         const int32_t hp = a->hitPoints;
         s.level.tick();
         ++ticks;

@@ -4,6 +4,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/staging_level.h"
 
@@ -17,11 +18,7 @@ constexpr int32_t kZone = 0x8;
 void swingAt(const Ref<Actor>& player, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Actor::s_currentWeapon = 0;
     player->animationId = 16;
-    player->attackBounds = newIntArray(4);
-    player->attackBounds[0] = x1;
-    player->attackBounds[1] = y1;
-    player->attackBounds[2] = x2;
-    player->attackBounds[3] = y2;
+    player->attackBounds = box(x1, y1, x2, y2);
 }
 
 void stopSwinging(const Ref<Actor>& player) {

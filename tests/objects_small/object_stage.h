@@ -9,6 +9,7 @@
 #include "game/flow/game_statics.h"
 #include "runtime/random.h"
 #include "runtime/string.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -37,13 +38,12 @@ struct ObjectStage {
 
     // The player's attack box placed over `target` (or far away for null).
     void strike(const Ref<Actor>& target) {
-        player->attackBounds = newIntArray(4);
         if (!target) {
-            for (int32_t k = 0; k < 4; ++k) player->attackBounds[k] = -1000;
+            player->attackBounds = box(-1000, -1000, -1000, -1000);
             return;
         }
         target->updateCollisionBounds();
-        for (int32_t k = 0; k < 4; ++k) player->attackBounds[k] = target->collisionBounds[k];
+        player->attackBounds = copyOfBox(target->collisionBounds);
     }
 };
 

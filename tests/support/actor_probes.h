@@ -1,6 +1,6 @@
 // Small probes and edits of staged actors shared by the actor tests: whether
 // an actor is still in the actor table, the actors of a type, the animation
-// an actor shows next, moving an actor, and a box of four values.
+// an actor shows next, moving an actor, and boxes of four values.
 #pragma once
 
 #include <cstdint>
@@ -61,5 +61,8 @@ inline Arr<int32_t> box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     b[3] = y2;
     return b;
 }
+
+// A copy of box `b` (so that later changes to either leave the other).
+inline Arr<int32_t> copyOfBox(const Arr<int32_t>& b) { return box(b[0], b[1], b[2], b[3]); }
 
 }  // namespace dkv::test
