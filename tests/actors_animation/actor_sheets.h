@@ -27,6 +27,7 @@
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
 #include "sprites/frame_sheet.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/java_test_helpers.h"
 
@@ -132,10 +133,7 @@ protected:
         Game::levelIndex = 0;
         player = make<Actor>();
         player->type = 0;
-        player->positionX = 100;
-        player->positionY = 100;
-        player->fixedX = 100 << 8;
-        player->fixedY = 100 << 8;
+        setPosition(*player, 100, 100);
         Game::player = player;
     }
     void TearDown() override {
@@ -152,10 +150,7 @@ protected:
         a->type = type;
         a->sprite = actorSheet;
         a->uid = 7;
-        a->positionX = x;
-        a->positionY = y;
-        a->fixedX = x << 8;
-        a->fixedY = y << 8;
+        setPosition(*a, x, y);
         return a;
     }
     uint32_t pixel(int x, int y) {

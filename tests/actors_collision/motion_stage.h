@@ -20,6 +20,7 @@
 #include "runtime/array.h"
 #include "runtime/random.h"
 #include "sprites/frame_sheet.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/fake_host.h"
 
@@ -103,11 +104,7 @@ public:
         a->sprite = bodySheet(extraSizes);
         a->type = type;
         a->animationId = 0;
-        a->positionX = x;
-        a->positionY = y;
-        a->fixedX = x << 8;
-        a->fixedY = y << 8;
-        a->updateCollisionBounds();
+        moveTo(a, x, y);
         return a;
     }
     // Also puts it into the update list.

@@ -7,20 +7,11 @@
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
 #include "runtime/random.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
 namespace {
-
-// A stat table whose value n of row r is r * 100 + n.
-void publishStatTable() {
-    Game::s_intTables = newArray<Arr<int32_t>>(21);
-    for (int32_t r = 0; r < 21; ++r) {
-        Arr<int32_t> row = newIntArray(24);
-        for (int32_t n = 0; n < 24; ++n) row[n] = r * 100 + n;
-        Game::s_intTables[r] = row;
-    }
-}
 
 TEST(EnemyStats, RowAndStrideByTypeAndGrade) {
     struct Case {
@@ -71,11 +62,7 @@ TEST(EnemyStrikeBox, InFrontOfTheBody) {
     StagingLevel level(10, 10);
     for (const Case& c : cases) {
         Ref<Actor> a = level.create(1, 1, 0, 50, 50);
-        a->collisionBounds = newIntArray(4);
-        a->collisionBounds[0] = 100;
-        a->collisionBounds[1] = 50;
-        a->collisionBounds[2] = 120;
-        a->collisionBounds[3] = 90;
+        a->collisionBounds = box(100, 50, 120, 90);
         a->strikeBounds = newIntArray(4);
         a->facingLeft = c.facingLeft;
         const bool type1 = std::string(c.table) == "type1";
@@ -98,11 +85,7 @@ struct FinisherStage {
         level.fillRows(14, 15, 24);
         player = level.placePlayer(100, 279);
         player->onGround = true;
-        player->attackBounds = newIntArray(4);
-        player->attackBounds[0] = 0;
-        player->attackBounds[1] = 0;
-        player->attackBounds[2] = 400;
-        player->attackBounds[3] = 400;
+        player->attackBounds = box(0, 0, 400, 400);
         enemy = level.create(type, 1, 0, 130, 279);
         enemy->updateCollisionBounds();
         Actor::s_shownText56 = true;

@@ -4,25 +4,10 @@
 
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"
-#include "tests/support/body_sheet.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
-
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-// Sheet `sheet` with animations that last three ticks (one frame each).
-void useThreeTickAnimations(int32_t sheet) {
-    Ref<FrameSheet> s = uniformBodySheet(128, 20, 40);
-    for (int32_t i = 0; i < 128; ++i) s->animFrames[5 * i + 1] = 3;
-    Game::s_frameSheets[sheet] = s;
-}
 
 // A 20 x 16 map with a solid floor from y 280 (rows 14 and 15).
 struct FloorStage {
@@ -38,6 +23,18 @@ struct FloorStage {
         b->setStateNow(state);
         b->updateCollisionBounds();
         return b;
+    }
+    // A homing shot at (x, y) aimed at (targetX, targetY), launched (state
+    // 101) by `caster` at `target`.
+    Ref<Actor> homingShot(int32_t x, int32_t y, int32_t targetX, int32_t targetY, const Ref<Actor>& caster = {},
+                          const Ref<Actor>& target = {}) {
+        Ref<Actor> shot = level.create(18, 12, 0, x, y);
+        shot->child0 = caster;
+        shot->child1 = target;
+        shot->targetX = targetX;
+        shot->targetY = targetY;
+        shot->setStateNow(101);
+        return shot;
     }
 };
 
@@ -197,10 +194,7 @@ TEST(CarriedBomb, LyingBombGoesOffWhenItsFuseRunsOut) {
 
 TEST(HomingShot, AimsAtItsTargetAndBrakes) {
     FloorStage s;
-    Ref<Actor> shot = s.level.create(18, 12, 0, 100, 100);
-    shot->targetX = 200;
-    shot->targetY = 100;
-    shot->setStateNow(101);
+    Ref<Actor> shot = s.homingShot(100, 100, 200, 100);
     const int32_t d = approxDistance(100, 0);
     EXPECT_EQ(shot->velocityX, 100 * 896 / d);
     EXPECT_EQ(shot->velocityY, 0);
@@ -236,7 +230,7 @@ TEST(HomingShot, BrakingRule) {
 
 TEST(BurstSplinter, BrakesHurtsAndEndsWithItsAnimation) {
     FloorStage s;
-    useThreeTickAnimations(11);
+    Game::s_frameSheets[11] = sheetOfTicks(3);
     Ref<Actor> sp = s.level.create(-100, 11, 0, 50, 50);
     sp->velocityX = 1536;
     sp->work4 = -256;
@@ -259,12 +253,7 @@ TEST(HomingShot, ReaimsOnlyWhileTheTargetMoves) {
     FloorStage s;
     Ref<Actor> caster = s.level.create(14, 1, 0, 40, 200);
     Ref<Actor> target = s.level.create(2, 2, 0, 200, 150);
-    Ref<Actor> shot = s.level.create(18, 12, 0, 100, 100);
-    shot->child0 = caster;
-    shot->child1 = target;
-    shot->targetX = 150;
-    shot->targetY = 100;
-    shot->setStateNow(101);
+    Ref<Actor> shot = s.homingShot(100, 100, 150, 100, caster, target);
     shot->updateType18();
     EXPECT_EQ(shot->targetX, 150);  // target at rest: the old aim stays
     target->velocityX = 256;
@@ -276,11 +265,7 @@ TEST(HomingShot, ReaimsOnlyWhileTheTargetMoves) {
 TEST(HomingShot, EnemyShotEndsOnThePlayer) {
     FloorStage s;
     Ref<Actor> caster = s.level.create(14, 1, 0, 40, 200);
-    Ref<Actor> shot = s.level.create(18, 12, 0, 300, 279);
-    shot->child0 = caster;
-    shot->targetX = 300;
-    shot->targetY = 279;
-    shot->setStateNow(101);
+    Ref<Actor> shot = s.homingShot(300, 279, 300, 279, caster);
     shot->updateCollisionBounds();
     shot->updateType18();
     EXPECT_EQ(shot->state, 3);
@@ -290,10 +275,7 @@ TEST(HomingShot, EnemyShotEndsOnThePlayer) {
 
 TEST(HomingShot, LifeRunsOut) {
     FloorStage s;
-    Ref<Actor> shot = s.level.create(18, 12, 0, 50, 50);
-    shot->targetX = 50;
-    shot->targetY = 50;
-    shot->setStateNow(101);
+    Ref<Actor> shot = s.homingShot(50, 50, 50, 50);
     Game::s_frameMs = 2500;
     shot->updateType18();
     EXPECT_EQ(shot->state, 101);
@@ -319,7 +301,7 @@ TEST(EffectActor, RisingBubbleLosesItsTimerTwiceAsFast) {
 TEST(EffectActor, OneShotEffectsEndWithTheirAnimation) {
     for (int32_t anim : {0, 3, 6, 22, 23, 56, 67, 12}) {
         FloorStage s;
-        useThreeTickAnimations(17);
+        Game::s_frameSheets[17] = sheetOfTicks(3);
         Ref<Actor> e = s.level.create(39, 17, anim, 50, 50);
         EXPECT_FALSE(e->isAnimEnded()) << anim;
         int32_t ticks = 0;

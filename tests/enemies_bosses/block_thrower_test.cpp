@@ -7,37 +7,13 @@
 #include "game/world/actor_tables.h"
 #include "game/world/game_math.h"
 #include "runtime/random.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/java_test_helpers.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
 namespace {
-
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-std::vector<Ref<Actor>> actorsOfType(int32_t type) {
-    std::vector<Ref<Actor>> out;
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        const Ref<Actor>& a = Game::actors[i];
-        if (a && a->type == type) out.push_back(a);
-    }
-    return out;
-}
-
-Arr<int32_t> box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    Arr<int32_t> b = newIntArray(4);
-    b[0] = x1;
-    b[1] = y1;
-    b[2] = x2;
-    b[3] = y2;
-    return b;
-}
 
 // The view from x 100; a type-90 actor of the given variant at (300, 200)
 // whose block heights are 150, 200 and 250 (work4, work2, work3).
@@ -382,9 +358,7 @@ TEST(Type90Boss, TheBeamHangsBeforeTheBossAndHurtsOnContact) {
 TEST(Type90Boss, TheBeamFiresForASecondThenItsSecondAnimationEndsThePass) {
     Stage s(1);
     // A beam animation of several frames, so that its end can be waited for.
-    Ref<FrameSheet> timed = uniformBodySheet(128, 20, 40);
-    for (int32_t i = 0; i < 128; ++i) timed->animFrames[5 * i + 1] = 4;
-    Game::s_frameSheets[14] = timed;
+    Game::s_frameSheets[14] = sheetOfTicks(4);
     s.flyer->fixedY = 200 << 8;
     s.player->fixedY = 200 << 8;
     s.flyer->state = 108;

@@ -3,51 +3,17 @@
 // share.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
-
 #include "actors/types/boss_type100.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "runtime/random.h"
+#include "tests/support/actor_probes.h"
+#include "tests/support/cosine_table.h"
 #include "tests/support/java_test_helpers.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
 namespace {
-
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-std::vector<Ref<Actor>> actorsOfType(int32_t type) {
-    std::vector<Ref<Actor>> out;
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        const Ref<Actor>& a = Game::actors[i];
-        if (a && a->type == type) out.push_back(a);
-    }
-    return out;
-}
-
-Arr<int32_t> box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    Arr<int32_t> b = newIntArray(4);
-    b[0] = x1;
-    b[1] = y1;
-    b[2] = x2;
-    b[3] = y2;
-    return b;
-}
-
-// The game's 256-entry sine table: 256 sin(2 pi i / 256), rounded.
-void installSineTable() {
-    Game::s_sineTable = newIntArray(256);
-    for (int32_t i = 0; i < 256; ++i) {
-        Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::sin(2.0 * std::numbers::pi * i / 256.0)));
-    }
-}
 
 // An arena from (40, 100) to (360, 300), middle (200, 200); the boss at its
 // middle with 300 hit points of 300; the player on the floor far left.

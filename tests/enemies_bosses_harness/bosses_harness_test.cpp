@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/level_run_checks.h"
 
 namespace dkv::test {
 namespace {
@@ -22,12 +23,8 @@ TEST_F(BossesHarness, ThreeHundredTicksOfPlayWithoutAThrow) {
         script += std::to_string(playFrom + 300) + " - 54\n";
         const int ticks = playFrom + 300;
         HarnessResult r = runScript(script, ticks, {"--describe", "--trace-throws", "20"});
-        ASSERT_EQ(r.exitCode, 0) << level << "\n" << (r.out + r.err);
-        ASSERT_EQ(r.states.size(), static_cast<size_t>(ticks)) << level;
+        ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, level, ticks)) << level;
         EXPECT_EQ(r.states.back(), 8) << level << ": play state at the end";
-        EXPECT_NE((r.out + r.err).find("level=" + std::to_string(level)), std::string::npos) << (r.out + r.err);
-        EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << level << "\n" << (r.out + r.err);
-        EXPECT_EQ((r.out + r.err).find("xception"), std::string::npos) << level << "\n" << (r.out + r.err);
     }
 }
 

@@ -9,26 +9,16 @@
 
 #include "game/flow/game_statics.h"
 #include "game/world/modal_events.h"
-#include "tests/support/staging_level.h"
+#include "tests/enemies_chain/chain_stage.h"
+#include "tests/support/cosine_table.h"
 
 namespace dkv::test {
 namespace {
 
-struct BossStage {
-    StagingLevel level{60, 16};
-    Ref<Actor> player;
-    Ref<Actor> head;
-
-    BossStage() {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(20, 279);
-        head = level.create(83, 47, 0, 300, 200, 200);
-        head->variantCode = 0;
-        head->direction = 1;
-        head->facingLeft = true;
-        head->childUid3 = -1;
-        head->childUid4 = -1;
-        head->hitPoints = 100;
+// A 60 x 16 map; the head's arena from (0, 0) to (400, 300), shifted by
+// (500, 40), and its hit points the reference of its damage.
+struct BossStage : ChainStage {
+    BossStage() : ChainStage(0, 300, 200, 60) {
         Actor::s_bossHpReference = 100;
         Actor::s_arenaLeft = 0;
         Actor::s_arenaRight = 400;
@@ -39,11 +29,7 @@ struct BossStage {
         Actor::s_arenaTopShifted = 40;
         Actor::s_arenaBottomShifted = 340;
         Game::s_frameMs = 50;
-        // The angle table of the data set: 256 steps of a full turn.
-        Game::s_sineTable = newIntArray(256);
-        for (int32_t i = 0; i < 256; ++i) {
-            Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::cos(6.283185307179586 * i / 256.0)));
-        }
+        installCosineTable();
     }
 };
 

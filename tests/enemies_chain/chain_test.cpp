@@ -9,33 +9,14 @@
 #include "game/world/actor_tables.h"
 #include "runtime/string.h"
 #include "runtime/vector.h"
-#include "tests/support/staging_level.h"
+#include "tests/enemies_chain/chain_stage.h"
+#include "tests/support/actor_probes.h"
 
 namespace dkv::test {
 namespace {
 
 // Element i of a trail.
 int32_t intAt(const Ref<Object>& o) { return cast<Integer>(o)->value; }
-
-// A level with a floor, the player at the far left and a type-83 head.
-struct ChainStage {
-    StagingLevel level{40, 16};
-    Ref<Actor> player;
-    Ref<Actor> head;
-
-    explicit ChainStage(int32_t variant = 0, int32_t headX = 300, int32_t headY = 200) {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(20, 279);
-        head = level.create(83, 47, 0, headX, headY, 200);
-        head->variantCode = variant;
-        head->direction = 1;
-        head->facingLeft = true;
-        head->hitPoints = 100;
-        head->childUid3 = -1;
-        head->childUid4 = -1;
-    }
-    Ref<Actor> part(int32_t i) const { return Actor::s_bossParts[i]; }
-};
 
 TEST(BossChain, NewChainLiesToTheRightOfTheHead) {
     for (int32_t variant : {0, 1}) {
@@ -86,8 +67,7 @@ int32_t tailDamage(int32_t weapon) {
     Actor::s_weapon1DamageFactor[Actor::s_weaponLevel[1]] = 10;
     const Ref<Actor> tail = s.part(10);
     tail->updateCollisionBounds();
-    s.player->attackBounds = newIntArray(4);
-    for (int32_t k = 0; k < 4; ++k) s.player->attackBounds[k] = tail->collisionBounds[k];
+    s.player->attackBounds = copyOfBox(tail->collisionBounds);
     tail->updateBossPart();
     return 1000 - s.head->hitPoints;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/level_run_checks.h"
 
 namespace dkv::test {
 namespace {
@@ -25,11 +26,7 @@ TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
     const int ticks = playFrom + 300;
     HarnessResult r = runScript(script, ticks,
                                 {"--describe", "--trace-throws", "20", "--dump", std::to_string(ticks - 1), "dump.txt"});
-    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
-    ASSERT_EQ(r.states.size(), static_cast<size_t>(ticks));
-    EXPECT_NE((r.out + r.err).find("level=10"), std::string::npos) << (r.out + r.err);
-    EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << (r.out + r.err);
-    EXPECT_EQ((r.out + r.err).find("xception"), std::string::npos) << (r.out + r.err);
+    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 10, ticks));
     // The fight began: the head (UID 803) left its waiting state.
     std::map<std::string, std::string> head = dumpedActor(readTextFile(dir_ / "dump.txt"), 83, 803);
     ASSERT_FALSE(head.empty());

@@ -10,6 +10,7 @@
 #include "game/world/modal_events.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -19,13 +20,6 @@ constexpr int32_t kBackground = static_cast<int32_t>(0xFF123456u);
 constexpr int32_t kBlack = static_cast<int32_t>(0xFF000000u);
 constexpr int32_t kYellow = static_cast<int32_t>(0xFFFFFE00u);
 constexpr int32_t kRed = static_cast<int32_t>(0xFFFF0000u);
-
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
 
 // A type-11 boss as the current boss, the defeat event running.
 struct Defeat {

@@ -7,7 +7,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
@@ -17,32 +17,12 @@ namespace {
 constexpr int32_t kOrdinary = 0;
 constexpr int32_t kBoss = 2;
 
-int32_t countOfType(int32_t type) {
-    int32_t n = 0;
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        const Ref<Actor>& a = Game::actors[i];
-        if (a && a->type == type) ++n;
-    }
-    return n;
-}
-
-// The animation the actor shows or has asked for.
-int32_t anim(const Ref<Actor>& a) { return a->pendingAnimationId != -1 ? a->pendingAnimationId : a->animationId; }
-
 // A 30 x 16 map with a solid floor from y 280, the player on it far to the
 // left, and one charger at (x, 279) facing left.
-struct Stage {
-    StagingLevel level{30, 16};
-    Ref<Actor> player;
+struct Stage : EnemyStage {
     Ref<Actor> charger;
-    explicit Stage(int32_t variantIndex, int32_t x = 300, int32_t playerX = 60) {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(playerX, 279);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        Game::maxHealth = 600;
-        Game::health = 600;
-        Game::s_frameMs = 50;
+    explicit Stage(int32_t variantIndex, int32_t x = 300, int32_t playerX = 60)
+        : EnemyStage({.playerX = playerX, .maxHealth = 600, .health = 600, .attackBoxAway = false}) {
         charger = level.addObject({11, 10, x, 279, 0, 0x1, 0, 0, 0, 0, variantIndex, 0, -1});
         charger->onGround = true;
     }
@@ -51,6 +31,13 @@ struct Stage {
         for (int32_t i = 0; i < n; ++i) {
             charger->onGround = true;
             charger->updateType11();
+        }
+    }
+    // Steps of 50 ms until `elapsedMs` reaches `ms`.
+    void stepTo(int32_t& elapsedMs, int32_t ms) {
+        while (elapsedMs < ms) {
+            step();
+            elapsedMs += 50;
         }
     }
 };
@@ -134,7 +121,7 @@ TEST(ChargerEntry, GrabHoldsThePlayerUnlessItIsAlreadyDown) {
         st.player->animationId = down ? 12 : 0;
         Actor::s_playerPinned = false;
         st.charger->setStateNow(106);
-        EXPECT_EQ(anim(st.charger), 6);
+        EXPECT_EQ(requestedAnim(*st.charger), 6);
         EXPECT_EQ(st.charger->attachedActor == st.player, !down);
         EXPECT_EQ(Actor::s_playerPinned, !down);
         EXPECT_EQ(st.charger->flagAe, !down);
@@ -234,10 +221,7 @@ TEST(ChargerBoss, HeldPlayerIsSqueezedEvery1500MsAndHitAtTheEnd) {
     const int32_t expected[][2] = {{50, 1}, {1500, 1}, {1550, 2}, {3000, 2}, {3050, 3}, {4450, 3}};
     int32_t elapsed = 0;
     for (const auto& e : expected) {
-        while (elapsed < e[0]) {
-            st.step();
-            elapsed += 50;
-        }
+        st.stepTo(elapsed, e[0]);
         EXPECT_EQ(st.charger->state, 107) << e[0];
         EXPECT_EQ(st.charger->work3, e[1]) << e[0];
         EXPECT_TRUE(Actor::s_type11HitPlayer);
@@ -261,10 +245,7 @@ TEST(ChargerBoss, ChargeIntoTheWallDropsRocksDuringTheStun) {
     const int32_t expected[][2] = {{0, 1}, {1450, 1}, {1500, 2}, {2450, 2}, {2500, 3}, {3450, 3}};
     int32_t elapsed = 0;
     for (const auto& e : expected) {
-        while (elapsed < e[0]) {
-            st.step();
-            elapsed += 50;
-        }
+        st.stepTo(elapsed, e[0]);
         EXPECT_EQ(countOfType(56), e[1]) << e[0];
         EXPECT_EQ(st.charger->state, 113) << e[0];
     }

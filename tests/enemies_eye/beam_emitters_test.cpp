@@ -8,18 +8,12 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/game_math.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
 namespace {
-
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
 
 // A boss of type 100 (no behaviour of its own in these tests) in state 101
 // with four emitters around it.

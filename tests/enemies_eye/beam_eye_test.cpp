@@ -11,8 +11,7 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/game_math.h"
-#include "tests/support/cosine_table.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
@@ -21,23 +20,9 @@ constexpr int32_t kStartHp = 30;  // two thirds: 20
 
 // A 30 x 16 map with a solid floor from y 280, the player standing on it at
 // x 40 with its attack box out of the way.
-struct Stage {
-    StagingLevel level;
-    Ref<Actor> player;
-    explicit Stage(int64_t seed = 1) : level(30, 16, 0, seed) {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(40, 279);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        Arr<int32_t> off = newIntArray(4);
-        for (int32_t k = 0; k < 4; ++k) off[k] = -1000;
-        player->attackBounds = off;
-        Game::s_frameMs = 50;
-        installCosineTable();
-        Game::maxHealth = 200;
-        Game::health = 200;
-        Actor::s_playerInvulnerableTimer = 0;
-    }
+struct Stage : EnemyStage {
+    explicit Stage(int64_t seed = 1)
+        : EnemyStage({.playerX = 40, .maxHealth = 200, .health = 200, .seed = seed, .cosineTable = true}) {}
     // A type-8 actor of the given variant code in animation `anim` at
     // (x, y), with no arena actors.
     Ref<Actor> eye(int32_t x, int32_t y, int32_t variantCode, int32_t anim = 1) {
@@ -51,14 +36,6 @@ struct Stage {
         return a;
     }
 };
-
-void moveTo(const Ref<Actor>& a, int32_t x, int32_t y) {
-    a->positionX = x;
-    a->positionY = y;
-    a->fixedX = x << 8;
-    a->fixedY = y << 8;
-    a->updateCollisionBounds();
-}
 
 TEST(BeamEye, AnimationZeroIsInertEyeIncluded) {
     Stage s;

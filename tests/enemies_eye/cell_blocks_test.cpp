@@ -6,25 +6,10 @@
 #include "actors/types/cell_blocks.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
-
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-void moveTo(const Ref<Actor>& a, int32_t x, int32_t y) {
-    a->positionX = x;
-    a->positionY = y;
-    a->fixedX = x << 8;
-    a->fixedY = y << 8;
-    a->updateCollisionBounds();
-}
 
 int32_t brokenCells(const Ref<Actor>& block) {
     int32_t n = 0;
@@ -32,22 +17,7 @@ int32_t brokenCells(const Ref<Actor>& block) {
     return n;
 }
 
-struct Stage {
-    StagingLevel level{30, 16};
-    Ref<Actor> player;
-    Stage() {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(100, 279);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        Arr<int32_t> off = newIntArray(4);
-        for (int32_t k = 0; k < 4; ++k) off[k] = -1000;
-        player->attackBounds = off;
-        Game::s_frameMs = 50;
-        Game::maxHealth = 60;
-        Game::health = 60;
-        Actor::s_playerInvulnerableTimer = 0;
-    }
+struct Stage : EnemyStage {
     // A block made at run time at (x, y) with `cells` cells (the staged
     // bodies are 20 x 40: one cell per row).
     Ref<Actor> block(int32_t x, int32_t y, int32_t cells, int32_t anim = 9) {
@@ -101,11 +71,7 @@ TEST(CellBlock, TouchingBreaksCellsAndHurtsByLevelKind) {
 TEST(CellBlock, AttackBreaksTheTouchedCellsAndTheLastOneRemovesTheBlock) {
     Stage s;
     Ref<Actor> b = s.block(200, 279, 2);  // cells y 239..258 and 259..278
-    Arr<int32_t> reach = newIntArray(4);
-    reach[0] = 195;
-    reach[1] = 262;
-    reach[2] = 205;
-    reach[3] = 270;
+    Arr<int32_t> reach = box(195, 262, 205, 270);
     // The player's update rebuilds its boxes: the block's step runs alone.
     s.player->attackBounds = reach;
     b->updateType61();

@@ -11,18 +11,10 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "tests/support/cosine_table.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
-
-void moveTo(const Ref<Actor>& a, int32_t x, int32_t y) {
-    a->positionX = x;
-    a->positionY = y;
-    a->fixedX = x << 8;
-    a->fixedY = y << 8;
-    a->updateCollisionBounds();
-}
 
 // Actors of a type (and animation); the defeat loot of respawn, which
 // expires (state 106), is not counted.
@@ -37,22 +29,9 @@ int32_t countType(int32_t type, int32_t anim = -1) {
     return n;
 }
 
-struct Stage {
-    StagingLevel level{40, 16};
-    Ref<Actor> player;
-    Stage() {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(100, 279);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        Arr<int32_t> off = newIntArray(4);
-        for (int32_t k = 0; k < 4; ++k) off[k] = -1000;
-        player->attackBounds = off;
-        Game::s_frameMs = 50;
-        Game::maxHealth = 60;
-        Game::health = 60;
-        Actor::s_playerInvulnerableTimer = 0;
-    }
+// A 40 x 16 enemy stage, the player at x 100.
+struct Stage : EnemyStage {
+    Stage() : EnemyStage({.columns = 40}) {}
     // Zone over the whole map; `variantIndex` is record value 10.
     Ref<Actor> floater(int32_t x, int32_t y, int32_t variantIndex) {
         return level.addObject({13, 40, x, y, 0, 0x8, -x, -y, 800, 320, variantIndex, 0});
@@ -111,13 +90,7 @@ TEST(Floater, WaveRidesTheCosineOfTheDistanceTravelled) {
     for (const Case& c : cases) {
         Stage s;
         installCosineTable();
-        Ref<Actor> region = s.level.addObject({22, 20, 0, 0, 0, 0x8, 0, 0, 800, 320, 0, 0});
-        region->updateCollisionBounds();
-        region->collisionBounds[0] = 0;
-        region->collisionBounds[1] = 0;
-        region->collisionBounds[2] = 800;
-        region->collisionBounds[3] = 320;
-        Game::s_focusActor = region;
+        s.addFocusRegion();
         Ref<Actor> a = s.floater(400, 150, 21);  // code 6: variant 3
         a->facingLeft = true;
         a->updateType13();
@@ -215,8 +188,7 @@ void weapon1EffectOver(const Arr<int32_t>& over) {
         return;
     }
     Ref<Actor> e = make<Actor>();
-    e->collisionBounds = newIntArray(4);
-    for (int32_t k = 0; k < 4; ++k) e->collisionBounds[k] = over[k];
+    e->collisionBounds = copyOfBox(over);
     Actor::s_weapon1Effects[0] = e;
 }
 
@@ -263,8 +235,7 @@ TEST(Caster, TheSecondWeaponFreezesIt) {
         } else {
             Actor::s_weapon0Effects = newArray<Ref<Actor>>(4);
             Ref<Actor> e = make<Actor>();
-            e->collisionBounds = newIntArray(4);
-            for (int32_t k = 0; k < 4; ++k) e->collisionBounds[k] = body[k];
+            e->collisionBounds = copyOfBox(body);
             Actor::s_weapon0Effects[0] = e;
         }
         a->updateType14();

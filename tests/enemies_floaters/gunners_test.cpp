@@ -6,57 +6,21 @@
 // that end it, and the free-place search.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
-
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/cosine_table.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
 
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-void moveTo(const Ref<Actor>& a, int32_t x, int32_t y) {
-    a->positionX = x;
-    a->positionY = y;
-    a->fixedX = x << 8;
-    a->fixedY = y << 8;
-    a->updateCollisionBounds();
-}
-
 // A 40 x 16 map with a solid floor from y 280, the player standing on it at
 // x 100 with its attack box out of the way, and a camera region over the
 // map.
-struct Stage {
-    StagingLevel level{40, 16};
-    Ref<Actor> player;
+struct Stage : EnemyStage {
     Ref<Actor> region;
-    Stage() {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(100, 279);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        Arr<int32_t> off = newIntArray(4);
-        for (int32_t k = 0; k < 4; ++k) off[k] = -1000;
-        player->attackBounds = off;
-        Game::s_frameMs = 50;
-        Game::maxHealth = 60;
-        Game::health = 60;
-        Actor::s_playerInvulnerableTimer = 0;
-        region = level.addObject({22, 20, 0, 0, 0, 0x8, 0, 0, 800, 320, 0, 0});
-        region->updateCollisionBounds();
-        region->collisionBounds[0] = 0;
-        region->collisionBounds[1] = 0;
-        region->collisionBounds[2] = 800;
-        region->collisionBounds[3] = 320;
-        Game::s_focusActor = region;
+    Stage() : EnemyStage({.columns = 40}) {
+        region = addFocusRegion();
     }
     // A gunner at (x, y) with record value 10 = `raw`, zone over the map.
     Ref<Actor> gunner(int32_t x, int32_t y, int32_t raw) {
@@ -237,22 +201,10 @@ TEST(HoverGunner, AHitWhileHoldingLosesTheShot) {
     g->updateType92();
     EXPECT_LT(g->hitPoints, hp);
     EXPECT_FALSE(g->attachedActor);
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        const Ref<Actor>& a = Game::actors[i];
-        EXPECT_FALSE(a && a->type == -41) << "a shot is left";
-    }
+    EXPECT_EQ(countOfType(-41), 0) << "a shot is left";
 }
 
 // ---- the hovering gunner (variant 2) ----
-
-// The game's 256-entry sine table: 256 sin(2 pi i / 256), rounded; cosDeg
-// then reads 256 at 0 (and 360) degrees, 0 at 90 and 270, -256 at 180.
-void installSineTable() {
-    Game::s_sineTable = newIntArray(256);
-    for (int32_t i = 0; i < 256; ++i) {
-        Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::sin(2.0 * std::numbers::pi * i / 256.0)));
-    }
-}
 
 TEST(HoverGunner, TheBobIsFrozenWhileHoveringAndRunsDuringAPass) {
     // y = work1 + ((cosDeg(timerB * 360 / 1000) * 5) >> 8): timerB 1000 ->

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/level_run_checks.h"
 
 namespace dkv::test {
 namespace {
@@ -21,11 +22,7 @@ TEST_F(Level7Harness, ThreeHundredTicksOfPlayWithoutAThrow) {
     script += std::to_string(playFrom + 300) + " - 54\n";
     const int ticks = playFrom + 300;
     HarnessResult r = runScript(script, ticks, {"--describe", "--trace-throws", "20"});
-    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
-    ASSERT_EQ(r.states.size(), static_cast<size_t>(ticks));
-    EXPECT_NE((r.out + r.err).find("level=7"), std::string::npos) << (r.out + r.err);
-    EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << (r.out + r.err);
-    EXPECT_EQ((r.out + r.err).find("xception"), std::string::npos) << (r.out + r.err);
+    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 7, ticks));
 }
 
 }  // namespace

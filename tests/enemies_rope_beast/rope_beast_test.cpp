@@ -4,14 +4,10 @@
 // grab effects (type 39, animations 42 to 47).
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
-
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "sprites/frame_sheet.h"
-#include "tests/support/body_sheet.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
@@ -22,61 +18,11 @@ namespace {
 constexpr int32_t kBeastStat1 = 181;
 constexpr int32_t kRow0Stat1 = 11;
 
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-void moveTo(const Ref<Actor>& a, int32_t x, int32_t y) {
-    a->positionX = x;
-    a->positionY = y;
-    a->fixedX = x << 8;
-    a->fixedY = y << 8;
-    a->updateCollisionBounds();
-}
-
-Arr<int32_t> box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    Arr<int32_t> b = newIntArray(4);
-    b[0] = x1;
-    b[1] = y1;
-    b[2] = x2;
-    b[3] = y2;
-    return b;
-}
-
-// A body sheet whose single-frame animations last ten ticks, so that an
-// effect does not count as ended on its first tick.
-Ref<FrameSheet> slowSheet() {
-    Ref<FrameSheet> s = uniformBodySheet(128, 20, 40);
-    for (int32_t i = 0; i < 128; ++i) s->animFrames[5 * i + 1] = 10;
-    return s;
-}
-
 // A 30 x 16 map with a solid floor from y 280; the player stands on it far
 // left, its attack box out of the way.
-struct Stage {
-    StagingLevel level{30, 16};
-    Ref<Actor> player;
-    explicit Stage(int32_t playerX = 40, int32_t kind = -1) {
-        if (kind >= 0) level.setKind(kind);
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(playerX, 279);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        player->attackBounds = box(-1000, -1000, -1000, -1000);
-        Game::s_frameMs = 50;
-        // The angle table of the game data: 256 times the cosine of each
-        // entry's angle.
-        Game::s_sineTable = newIntArray(256);
-        for (int32_t i = 0; i < 256; ++i) {
-            Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::cos(2.0 * std::numbers::pi * i / 256.0)));
-        }
-        Game::maxHealth = 60;
-        Game::health = 500;
-        Actor::s_playerInvulnerableTimer = 0;
-    }
+struct Stage : EnemyStage {
+    explicit Stage(int32_t playerX = 40, int32_t kind = -1)
+        : EnemyStage({.playerX = playerX, .health = 500, .kind = kind, .cosineTable = true}) {}
     // A beast from a level record: variant code, burst flag, rope cells; its
     // zone covers the map.
     Ref<Actor> beast(int32_t x, int32_t y, int32_t variant, int32_t burst = 0, int32_t rope = 0) {
@@ -424,7 +370,7 @@ TEST(BeastAttacks, SwipeAndBlastHurtWithRowZerosStat) {
     for (const Case& c : cases) {
         Stage s(300);
         Ref<Actor> e = s.level.create(c.type, 17, 3, 300, 279);
-        e->sprite = slowSheet();
+        e->sprite = sheetOfTicks(10);
         e->updateCollisionBounds();
         if (c.type == -37) {
             e->updateTypeNeg37();
@@ -449,7 +395,7 @@ TEST(BeastAttacks, BlastThrowsADazedBeastAndWoundsOthers) {
     s.level.tick(1);  // fills the update list
     ASSERT_EQ(dazed->state, 103);
     Ref<Actor> blast = s.level.create(-40, 3, 3, 305, 279);
-    blast->sprite = slowSheet();
+    blast->sprite = sheetOfTicks(10);
     moveTo(blast, 305, 279);
     blast->updateTypeNeg40();
     EXPECT_EQ(dazed->state, 2);
@@ -463,7 +409,7 @@ TEST(BeastAttacks, BlastThrowsADazedBeastAndWoundsOthers) {
 TEST(GrabEffect, CatchesThePlayerAndBreaksUnderTwoWeaponHits) {
     Stage s(300);
     Ref<Actor> grab = s.level.create(39, 17, 42, 300, 279);
-    grab->sprite = slowSheet();
+    grab->sprite = sheetOfTicks(10);
     grab->updateCollisionBounds();
     Actor::s_type11Thrown = grab;
     grab->updateType39Anim37to47();
@@ -491,7 +437,7 @@ TEST(GrabEffect, ThrownGrabStoppedByAWall) {
     s.level.setCell(17, 13, 24);
     s.level.setCell(17, 12, 24);
     Ref<Actor> grab = s.level.create(39, 17, 42, 335, 279);
-    grab->sprite = slowSheet();
+    grab->sprite = sheetOfTicks(10);
     grab->facingLeft = false;
     grab->updateCollisionBounds();
     Actor::s_type11Thrown = grab;

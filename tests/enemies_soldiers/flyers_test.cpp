@@ -6,44 +6,13 @@
 
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
 
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-void moveTo(const Ref<Actor>& a, int32_t x, int32_t y) {
-    a->positionX = x;
-    a->positionY = y;
-    a->fixedX = x << 8;
-    a->fixedY = y << 8;
-    a->updateCollisionBounds();
-}
-
-// A 30 x 16 map with a solid floor from y 280 and the player standing on it
-// with its attack box out of the way.
-struct Stage {
-    StagingLevel level{30, 16};
-    Ref<Actor> player;
-    Stage() {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(100, 279);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        Arr<int32_t> off = newIntArray(4);
-        for (int32_t k = 0; k < 4; ++k) off[k] = -1000;
-        player->attackBounds = off;
-        Game::s_frameMs = 50;  // for the handlers called directly
-        Game::maxHealth = 60;
-        Game::health = 60;
-        Actor::s_playerInvulnerableTimer = 0;
-    }
+// The standard enemy stage (30 x 16 cells, the player at x 100).
+struct Stage : EnemyStage {
     // A level flyer at (x, y) of the given variant code, zone over the map.
     Ref<Actor> flyer(int32_t x, int32_t y, int32_t variantCode) {
         Ref<Actor> a = level.addObject({2, 30, x, y, 0, 0x8, -x, -y, 600, 320, 0, 0, -1});

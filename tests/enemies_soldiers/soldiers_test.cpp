@@ -5,68 +5,17 @@
 
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
-#include "tests/support/body_sheet.h"
-#include "tests/support/staging_level.h"
+#include "tests/support/enemy_stage.h"
 
 namespace dkv::test {
 namespace {
 
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-Arr<int32_t> copyOf(const Arr<int32_t>& b) {
-    Arr<int32_t> c = newIntArray(4);
-    for (int32_t k = 0; k < 4; ++k) c[k] = b[k];
-    return c;
-}
-
-// A sheet like uniformBodySheet whose frames also carry an attack box
-// (rectangle 1) {x, y, w, h} around the position (facing right).
-Ref<FrameSheet> sheetWithAttackBox(int32_t count, int32_t x = -10, int32_t y = -30, int32_t w = 40, int32_t h = 20) {
-    Ref<FrameSheet> s = uniformBodySheet(count, 20, 40);
-    Arr<int8_t> rects = newArray<int8_t>(8 * count);
-    for (int32_t i = 0; i < count; ++i) {
-        for (int32_t k = 0; k < 4; ++k) rects[8 * i + k] = s->frameRects[4 * i + k];
-        rects[8 * i + 4] = static_cast<int8_t>(x);
-        rects[8 * i + 5] = static_cast<int8_t>(y);
-        rects[8 * i + 6] = static_cast<int8_t>(w);
-        rects[8 * i + 7] = static_cast<int8_t>(h);
-        s->frameRectStart[i] = static_cast<int16_t>(2 * i);
-    }
-    s->frameRectStart[count] = static_cast<int16_t>(2 * count);
-    s->frameRects = rects;
-    return s;
-}
-
-// Moves the player's attack box away, so that only the tests that want a
-// hit get one.
-void disarm(const Ref<Actor>& player) {
-    Arr<int32_t> b = newIntArray(4);
-    b[0] = b[2] = -1000;
-    b[1] = b[3] = -1000;
-    player->attackBounds = b;
-}
-
 // A 30 x 16 map with a solid floor from y 280 and the player standing on it.
-struct Stage {
-    StagingLevel level{30, 16};
-    Ref<Actor> player;
-    explicit Stage(int32_t playerX = 300) {
-        level.fillRows(14, 15, 24);
-        player = level.placePlayer(playerX, 279);
-        // The player's attack box lies 100 px above it, out of the way.
-        player->sprite = sheetWithAttackBox(128, -1, -100, 2, 2);
-        player->onGround = true;
-        player->updateCollisionBounds();
-        disarm(player);
-        Game::maxHealth = 60;
-        Game::health = 60;
-        Actor::s_playerInvulnerableTimer = 0;
-    }
+// The player's frames carry its attack box 100 px above it, and the box
+// itself is out of the way.
+struct Stage : EnemyStage {
+    explicit Stage(int32_t playerX = 300)
+        : EnemyStage({.playerX = playerX, .framesAttackBoxAway = true, .frameMs = -1}) {}
     // A soldier standing at (x, 279): mode, grade 0, linkUid; with a zone
     // covering the whole map.
     Ref<Actor> soldier(int32_t x, int32_t mode = 0, int32_t linkUid = -1, int32_t uid = 10) {
@@ -144,7 +93,7 @@ TEST(GroundSoldier, TiedSoldierIsHarmlessUntil300MsAfterItsObjectWasSetOff) {
     int32_t ticks = 0;
     while (a->subMode == 2 && ticks < 20) {
         EXPECT_FALSE(a->isVulnerable()) << ticks;
-        s.player->attackBounds = copyOf(a->collisionBounds);
+        s.player->attackBounds = copyOfBox(a->collisionBounds);
         const int32_t hp = a->hitPoints;
         s.level.tick();
         ++ticks;
@@ -160,7 +109,7 @@ TEST(GroundSoldier, TiedSoldierIsHarmlessUntil300MsAfterItsObjectWasSetOff) {
 
 TEST(GroundSoldier, UntiedSoldierHurtsOnContact) {
     Stage s(150);
-    Game::s_frameSheets[1] = sheetWithAttackBox(128);
+    Game::s_frameSheets[1] = sheetWithAttackBox(128, -10, -30, 40, 20);
     Ref<Actor> a = s.soldier(150);
     a->hitPoints = 1000;
     s.level.tick();
@@ -198,14 +147,12 @@ TEST(GroundSoldier, Weapon0FinisherSeversThePiece) {
     for (const bool playerFacesLeft : {false, true}) {
         Stage s(150);
         // The soldier's animations last ten ticks (one frame each).
-        Ref<FrameSheet> sheet = uniformBodySheet(128, 20, 40);
-        for (int32_t i = 0; i < 128; ++i) sheet->animFrames[5 * i + 1] = 10;
-        Game::s_frameSheets[1] = sheet;
+        Game::s_frameSheets[1] = sheetOfTicks(10);
         Ref<Actor> a = s.soldier(150);
         a->setStateNow(101);
         a->setStateNow(4);
         s.player->facingLeft = playerFacesLeft;
-        s.player->sprite = sheetWithAttackBox(128);
+        s.player->sprite = sheetWithAttackBox(128, -10, -30, 40, 20);
         s.player->setAnimNow(39);
         s.player->updateCollisionBounds();
         Game::s_shakeX = 0;

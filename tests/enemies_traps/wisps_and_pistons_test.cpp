@@ -91,7 +91,7 @@ TEST(ChasingWisp, AnAttackStunsItButNeverKillsIt) {
     // Further blows while it is stunned change nothing.
     s.level.tick(9);
     EXPECT_EQ(w->state, 2);
-    disarm(s.player);
+    disarmFrames(s.player);
     s.level.tick();
     EXPECT_EQ(w->state, 104);  // 500 ms later it rests, then chases again
     EXPECT_EQ(w->hitPoints, hp);

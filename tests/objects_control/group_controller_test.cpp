@@ -10,6 +10,7 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/cinematics.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -323,11 +324,7 @@ TEST(ZoneEdgeTiles, ScratchRectTable) {
     for (const Case& c : cases) {
         StagingLevel level(10, 10);
         Ref<Actor> door = level.create(31, 24, 0, 80, 100);
-        door->zoneBounds = newIntArray(4);
-        door->zoneBounds[0] = 40;
-        door->zoneBounds[1] = 40;
-        door->zoneBounds[2] = 139;
-        door->zoneBounds[3] = 139;
+        door->zoneBounds = box(40, 40, 139, 139);
         for (int32_t col = 2; col <= 6; ++col)
             for (int32_t row = 2; row <= 6; ++row) level.setCell(col, row, 24);
         door->blockTilesToZoneEdge(c.side);

@@ -4,6 +4,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/staging_level.h"
 
@@ -17,24 +18,12 @@ constexpr int32_t kZone = 0x8;
 void swingAt(const Ref<Actor>& player, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Actor::s_currentWeapon = 0;
     player->animationId = 16;
-    player->attackBounds = newIntArray(4);
-    player->attackBounds[0] = x1;
-    player->attackBounds[1] = y1;
-    player->attackBounds[2] = x2;
-    player->attackBounds[3] = y2;
+    player->attackBounds = box(x1, y1, x2, y2);
 }
 
 void stopSwinging(const Ref<Actor>& player) {
     player->animationId = 1;
     player->attackBounds = newIntArray(4);
-}
-
-// Frames of 10 time units, so that an animation does not end on its first
-// tick.
-Ref<FrameSheet> timedSheet() {
-    Ref<FrameSheet> sheet = uniformBodySheet(128, 20, 40);
-    for (int32_t i = 0; i < 128; ++i) sheet->animFrames[5 * i + 1] = 10;
-    return sheet;
 }
 
 struct SwitchStage {
@@ -45,7 +34,7 @@ struct SwitchStage {
     SwitchStage(int32_t mode, int32_t onTime, int32_t anim = 25) {
         player = level.placePlayer(100, 279);
         sw = level.addObject({89, 50, 200, 279, anim, 0, mode, onTime, -1});
-        sw->sprite = timedSheet();
+        sw->sprite = sheetOfTicks(10);
         Game::s_frameMs = 50;
     }
     void hit() { swingAt(player, 180, 200, 220, 280); }

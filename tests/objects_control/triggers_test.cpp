@@ -300,9 +300,7 @@ struct WindStage {
         player->updateCollisionBounds();
         wind = level.addObject({91, 50, 200, 279, mode, kZone, -100, -100, 200, 100, 800});
         // Frames of 10 time units: a gust lasts beyond its first tick.
-        Ref<FrameSheet> sheet = uniformBodySheet(128, 20, 40);
-        for (int32_t i = 0; i < 128; ++i) sheet->animFrames[5 * i + 1] = 10;
-        wind->sprite = sheet;
+        wind->sprite = sheetOfTicks(10);
     }
 };
 

@@ -158,7 +158,7 @@ TEST(SegmentBridge, MissingSelfAndCyclicEndsGrowNothingAndDoNotHang) {
     Ref<Actor> p = s.level.addObject({81, 33, 180, 100, 1, 0, 34, 100, 500});
     Ref<Actor> q = s.level.addObject({81, 34, 220, 100, 3, 0, 33, 100, 500});
     Actor::s_currentWeapon = 1;
-    FloorStage::attackWith(1, rect(0, 0, 400, 320));
+    FloorStage::attackWith(1, box(0, 0, 400, 320));
     for (const Ref<Actor>& b : {none, missing, self, p, q}) EXPECT_NO_THROW(b->updateType81());
     EXPECT_NO_THROW(s.level.tick(40));
     FloorStage::stopAttacks();
@@ -340,7 +340,7 @@ struct ShuttleColumnStage : FloorStage {
         Game::s_frameMs = 50;
     }
     void hitWith(int32_t weapon) {
-        swing(weapon, rect(0, 0, 400, 320));
+        swing(weapon, box(0, 0, 400, 320));
         col->updateType37();
         lowerWeapon();
     }

@@ -61,14 +61,14 @@ TEST(RidingFaults, ThreeHundredTicksWithoutAThrow) {
             }
         }
         Actor::s_currentWeapon = 1;
-        FloorStage::attackWith(1, rect(0, 0, 400, 320));
+        FloorStage::attackWith(1, box(0, 0, 400, 320));
         for (int32_t t = 0; t < 300; ++t) {
             // The player walks over everything, now and then standing on it.
             s.player->positionX = 20 + (t * 7) % 360;
             s.player->positionY = 100 + (t * 13) % 180;
             s.player->velocityY = 256;
             if (t % 50 == 10) FloorStage::stopAttacks();
-            if (t % 50 == 30) FloorStage::attackWith(1, rect(0, 0, 400, 320));
+            if (t % 50 == 30) FloorStage::attackWith(1, box(0, 0, 400, 320));
             ASSERT_NO_THROW(s.level.tick(1)) << "kind " << kind << " tick " << t;
         }
         FloorStage::stopAttacks();

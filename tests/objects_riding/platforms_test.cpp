@@ -11,7 +11,7 @@ namespace {
 // A lift whose top is the rectangle (100, 200) - (140, 240).
 struct LandingStage : FloorStage {
     Ref<Actor> lift;
-    Arr<int32_t> top = rect(100, 200, 140, 240);
+    Arr<int32_t> top = box(100, 200, 140, 240);
     LandingStage() { lift = level.addObject({33, 10, 120, 240, 1, 0, 0, 0, 0, 0, 0, 0, 0}); }
     void placePlayer(int32_t x, int32_t y, int32_t vy) {
         player->positionX = x;
@@ -87,10 +87,10 @@ TEST(CollidePlatform, AnotherActorsPlatformIsLeftAlone) {
 TEST(BouncePad, ThrowsThePlayerUpOnEveryLandingAndNeverCarriesIt) {
     FloorStage s;
     Ref<Actor> pad = s.level.addObject({64, 10, 200, 279, 0, 0});
-    const Arr<int32_t> box = pad->updateCollisionBounds();
+    const Arr<int32_t> body = pad->updateCollisionBounds();
     for (int32_t landing = 0; landing < 3; ++landing) {
         s.player->positionX = 200;
-        s.player->positionY = box[1] - 1;
+        s.player->positionY = body[1] - 1;
         s.player->velocityX = 900;
         s.player->velocityY = 512;
         Actor::s_jumpMomentum = true;
@@ -175,7 +175,7 @@ struct SwingStage : FloorStage {
 TEST(SwingingPlatform, ModeOneIsNeverCutNorRestarted) {
     SwingStage s(1);
     EXPECT_EQ(s.swing->state, 101);
-    FloorStage::attackWith(0, rect(0, 0, 400, 320));  // everything is under attack
+    FloorStage::attackWith(0, box(0, 0, 400, 320));  // everything is under attack
     for (int32_t i = 0; i < 100; ++i) {
         s.level.tick(1);
         ASSERT_EQ(s.swing->state, 101) << i;
@@ -189,7 +189,7 @@ TEST(SwingingPlatform, ARopeStruckAtRestIsCut) {
     s.level.tick(3);
     EXPECT_EQ(s.swing->state, 0);
     // The rope runs from the pivot (y 20) down to the platform, 3 px each side.
-    FloorStage::attackWith(0, rect(203, 40, 210, 60));
+    FloorStage::attackWith(0, box(203, 40, 210, 60));
     s.level.tick(1);
     EXPECT_EQ(s.swing->state, 102);
     FloorStage::stopAttacks();
@@ -276,9 +276,9 @@ TEST(SwingStep, TurnsAtTheAmplitudeAndAccelerates) {
 TEST(HangingPlatform, HandsThePlayerToItsHolderAfter35Ticks) {
     FloorStage s;
     Ref<Actor> hp = s.level.addObject({65, 10, 200, 200, 2, 0, 0, 0, 0, 0, 0});
-    const Arr<int32_t> box = hp->updateCollisionBounds();
+    const Arr<int32_t> body = hp->updateCollisionBounds();
     s.player->positionX = 200;
-    s.player->positionY = box[1];
+    s.player->positionY = body[1];
     Actor::s_playerPlatform = hp;
     for (int32_t i = 1; i <= 34; ++i) {
         hp->updateType65();
@@ -320,8 +320,8 @@ TEST(PlayerOnSlope, FollowsTheSlantedTopAndAFlatBoxKeepsTheHeight) {
         Ref<Actor> exit = s.level.create(21, 0, 0, 100, 100);
         Ref<Actor> slope = s.level.create(21, 0, 0, 200, 200);
         exit->child0 = slope;
-        exit->collisionBounds = rect(90, c.y1, 110, c.y2);
-        slope->collisionBounds = rect(150, 50, 250, 150);
+        exit->collisionBounds = box(90, c.y1, 110, c.y2);
+        slope->collisionBounds = box(150, 50, 250, 150);
         s.player->positionY = c.playerY;
         exit->snapPlayerToSlope();
         EXPECT_EQ(s.player->positionY, c.expectedY) << c.y1 << ".." << c.y2 << " at " << c.playerY;

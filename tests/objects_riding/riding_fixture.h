@@ -10,31 +10,11 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
-
-inline Arr<int32_t> rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    Arr<int32_t> r = newIntArray(4);
-    r[0] = x1;
-    r[1] = y1;
-    r[2] = x2;
-    r[3] = y2;
-    return r;
-}
-
-inline bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
-// The animation an actor shows from its next animation step on.
-inline int32_t requestedAnim(const Actor& a) {
-    return a.pendingAnimationId != -1 ? a.pendingAnimationId : a.animationId;
-}
 
 // A 20 x 16 map (400 x 320 px) with a solid floor from y 280 (rows 14, 15)
 // and the player standing on it far left.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/level_run_checks.h"
 
 namespace dkv::test {
 namespace {
@@ -14,33 +15,20 @@ namespace {
 class RidingLevelHarness : public HarnessProcessTest {};
 
 TEST_F(RidingLevelHarness, LevelOnePlaysThreeHundredTicksWithoutAThrow) {
-    std::string script = kToMenu;
-    int t = 64;
-    for (int key : {51, 50, 50, 52}) {  // 3, 2, 2, 4 unlock the hidden mode
-        script += tapAt(t, key);
-        t += 4;
-    }
-    script += tapAt(t, 48);  // 0: the next level, level 1
-    t += 4;
-    script += tapAt(t, 42);  // * loads it
-    const int playFrom = t + 1 + 90;
-    script += tapAt(playFrom, -5);
+    int playFrom = 0;
+    std::string script = levelSelectScript(1, &playFrom);
     // Play: walk right over the bounce pad and under the lifts, then back
     // left. (Walking only: the player's own attack code is not under test.)
     const auto hold = [&script](int from, int to, int key) {
         script += std::to_string(from) + " + " + std::to_string(key) + "\n";
         script += std::to_string(to) + " - " + std::to_string(key) + "\n";
     };
-    hold(playFrom + 10, playFrom + 170, -4);
-    hold(playFrom + 180, playFrom + 290, -3);
-    const int ticks = playFrom + 300;
+    hold(playFrom, playFrom + 160, -4);
+    hold(playFrom + 170, playFrom + 280, -3);
+    const int ticks = playFrom + 290;
     HarnessResult r = runScript(script, ticks, {"--describe", "--trace-throws", "100"});
-    const std::string all = r.out + r.err;
-    ASSERT_EQ(r.exitCode, 0) << all;
-    EXPECT_NE(all.find("level=1"), std::string::npos) << all;
-    EXPECT_EQ(r.states.back(), 8) << all;
-    EXPECT_EQ(all.find("[throw]"), std::string::npos) << all;
-    EXPECT_EQ(all.find("exception"), std::string::npos) << all;
+    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 1, ticks));
+    EXPECT_EQ(r.states.back(), 8) << (r.out + r.err);
 }
 
 }  // namespace

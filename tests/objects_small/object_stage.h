@@ -9,6 +9,7 @@
 #include "game/flow/game_statics.h"
 #include "runtime/random.h"
 #include "runtime/string.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -37,13 +38,12 @@ struct ObjectStage {
 
     // The player's attack box placed over `target` (or far away for null).
     void strike(const Ref<Actor>& target) {
-        player->attackBounds = newIntArray(4);
         if (!target) {
-            for (int32_t k = 0; k < 4; ++k) player->attackBounds[k] = -1000;
+            player->attackBounds = box(-1000, -1000, -1000, -1000);
             return;
         }
         target->updateCollisionBounds();
-        for (int32_t k = 0; k < 4; ++k) player->attackBounds[k] = target->collisionBounds[k];
+        player->attackBounds = copyOfBox(target->collisionBounds);
     }
 };
 
@@ -52,17 +52,6 @@ inline void publishBank0() {
     Arr<Ref<String>> bank = newStringArray(120);
     for (int32_t i = 0; i < 120; ++i) bank[i] = String::valueOf(i);
     Game::s_texts[0] = bank;
-}
-
-// A stat table whose value n of row r is r * 100 + n (hit points and the
-// like of enemies made by spawners).
-inline void publishStatTable() {
-    Game::s_intTables = newArray<Arr<int32_t>>(21);
-    for (int32_t r = 0; r < 21; ++r) {
-        Arr<int32_t> row = newIntArray(24);
-        for (int32_t n = 0; n < 24; ++n) row[n] = r * 100 + n;
-        Game::s_intTables[r] = row;
-    }
 }
 
 }  // namespace dkv::test

@@ -64,8 +64,7 @@ TEST(BreakablePot, ThreeHitsAtLeast200msApart) {
     // A weapon-0 effect held over the pot strikes it on every tick.
     Ref<Actor> blade = make<Actor>();
     pot->updateCollisionBounds();
-    blade->collisionBounds = newIntArray(4);
-    for (int32_t k = 0; k < 4; ++k) blade->collisionBounds[k] = pot->collisionBounds[k];
+    blade->collisionBounds = copyOfBox(pot->collisionBounds);
     if (!Actor::s_weapon0Effects) Actor::s_weapon0Effects = newArray<Ref<Actor>>(4);
     Actor::s_weapon0Effects[0] = blade;
     struct Step {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/level_run_checks.h"
 
 namespace dkv::test {
 namespace {
@@ -14,31 +15,15 @@ namespace {
 class Level3Harness : public HarnessProcessTest {};
 
 TEST_F(Level3Harness, ThreeHundredTicksOfPlayWithoutAThrow) {
-    std::string script = kToMenu;
-    int t = 64;
-    for (int key : {51, 50, 50, 52}) {  // 3, 2, 2, 4 unlock the hidden mode
-        script += tapAt(t, key);
-        t += 4;
-    }
-    for (int i = 0; i < 3; ++i) {  // 0 chooses the next level: level 3
-        script += tapAt(t, 48);
-        t += 4;
-    }
-    script += tapAt(t, 42);  // * loads it
-    const int keyAt = t + 91;
-    script += tapAt(keyAt, -5);  // past the loading screen
-    const int playFrom = keyAt + 10;
+    int playFrom = 0;
+    std::string script = levelSelectScript(3, &playFrom);
     // Walk right (6 held).
     script += std::to_string(playFrom) + " + 54\n";
     script += std::to_string(playFrom + 300) + " - 54\n";
     const int ticks = playFrom + 300;
     HarnessResult r = runScript(script, ticks, {"--describe", "--trace-throws", "20"});
-    ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
-    ASSERT_EQ(r.states.size(), static_cast<size_t>(ticks));
+    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 3, ticks));
     EXPECT_EQ(r.states.back(), 8) << "play state at the end";
-    EXPECT_NE((r.out + r.err).find("level=3"), std::string::npos) << (r.out + r.err);
-    EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << (r.out + r.err);
-    EXPECT_EQ((r.out + r.err).find("xception"), std::string::npos) << (r.out + r.err);
 }
 
 }  // namespace

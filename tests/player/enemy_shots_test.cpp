@@ -21,8 +21,7 @@ struct Stage {
     explicit Stage(int32_t maxHealth) {
         level.fillRows(14, 15, 24);
         // Animations that last three ticks, so that the explosion runs a while.
-        Ref<FrameSheet> s = uniformBodySheet(128, 20, 40);
-        for (int32_t i = 0; i < 128; ++i) s->animFrames[5 * i + 1] = 3;
+        Ref<FrameSheet> s = sheetOfTicks(3);
         Game::s_frameSheets[3] = s;
         Game::s_frameSheets[12] = s;
         player = level.placePlayer(100, kFloorY);

@@ -8,6 +8,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
 
@@ -24,13 +25,6 @@ constexpr int32_t kFloorY = 279;
 void keys(int32_t held, int32_t pressed = 0) {
     Game::s_keysHeld = held;
     Game::s_keysPressed = pressed;
-}
-
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
 }
 
 // A player standing on a floor (rows 14, 15) in the given form.

@@ -9,6 +9,7 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "sprites/frame_sheet.h"
+#include "tests/support/actor_probes.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/cosine_table.h"
 #include "tests/support/staging_level.h"
@@ -24,13 +25,6 @@ void runToEnd(const Ref<Actor>& e) {
     ASSERT_TRUE(e->isAnimEnded());
 }
 
-bool inActorTable(const Ref<Actor>& a) {
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        if (Game::actors[i] == a) return true;
-    }
-    return false;
-}
-
 // Effects of sheet 17 whose animations last three ticks; the shot
 // animation 13 has four frames.
 struct EffectStage {
@@ -40,8 +34,7 @@ struct EffectStage {
         level.fillRows(14, 15, 24);
         player = level.placePlayer(100, kFloorY);
         player->updateCollisionBounds();
-        Ref<FrameSheet> s = uniformBodySheet(128, 20, 40);
-        for (int32_t i = 0; i < 128; ++i) s->animFrames[5 * i + 1] = 3;
+        Ref<FrameSheet> s = sheetOfTicks(3);
         s->animFrameCounts[13] = 4;
         Game::s_frameSheets[17] = s;
         installCosineTable();

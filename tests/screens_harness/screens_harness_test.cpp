@@ -56,7 +56,23 @@ protected:
         return img;
     }
 
-    std::vector<std::string> widthArgs() const { return {"--width", std::to_string(width())}; }
+    // The harness run of `script` for `ticks` ticks at this width, taking
+    // screenshot `name` at each tick of `shots`.
+    HarnessResult runWithShots(const std::string& script, int ticks,
+                               const std::vector<std::pair<int, std::string>>& shots) {
+        std::vector<std::string> args = {"--width", std::to_string(width())};
+        for (const auto& [tick, name] : shots) {
+            args.push_back("--shot");
+            args.push_back(std::to_string(tick));
+            args.push_back(name);
+        }
+        return runScript(script, ticks, args);
+    }
+
+    // The game state at each of the given ticks.
+    static void expectStates(const HarnessResult& r, const std::vector<std::pair<int, int>>& stateAtTick) {
+        for (const auto& [tick, state] : stateAtTick) EXPECT_EQ(r.states[tick], state) << "tick " << tick;
+    }
 };
 
 TEST_P(ScreensHarness, NewGameStoryWorldMapAndLevel) {
@@ -64,20 +80,11 @@ TEST_P(ScreensHarness, NewGameStoryWorldMapAndLevel) {
     // loading; a key once loaded -> play.
     const std::string script =
         std::string(kToMenu) + tapAt(64, kFire) + tapAt(115, kLeftSoftkey) + tapAt(160, kFire) + tapAt(260, kFire);
-    std::vector<std::string> args = widthArgs();
-    for (const auto& [tick, name] : std::vector<std::pair<int, std::string>>{
-             {112, "story.ppm"}, {155, "map.ppm"}, {200, "loading.ppm"}, {255, "loaded.ppm"}}) {
-        args.push_back("--shot");
-        args.push_back(std::to_string(tick));
-        args.push_back(name);
-    }
-    HarnessResult r = runScript(script, 280, args);
+    HarnessResult r = runWithShots(script, 280,
+                                   {{112, "story.ppm"}, {155, "map.ppm"}, {200, "loading.ppm"}, {255, "loaded.ppm"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.states.size(), 280u) << r.err;
-    EXPECT_EQ(r.states[100], 20);
-    EXPECT_EQ(r.states[150], 19);
-    EXPECT_EQ(r.states[200], 9);
-    EXPECT_EQ(r.states[279], 8);
+    expectStates(r, {{100, 20}, {150, 19}, {200, 9}, {279, 8}});
     EXPECT_EQ((r.out + r.err).find("exception"), std::string::npos) << r.out << r.err;
 
     // Story: black around the text window, the story text in it.
@@ -114,20 +121,10 @@ TEST_P(ScreensHarness, HelpPagesAndAboutReturnToTheMenu) {
                                tapAt(85, kRight) + tapAt(90, kRightSoftkey) + tapAt(105, kRight) +
                                tapAt(108, kRight) + tapAt(111, kRight) + tapAt(114, kFire) +
                                tapAt(140, kRightSoftkey);
-    std::vector<std::string> args = widthArgs();
-    for (const auto& [tick, name] :
-         std::vector<std::pair<int, std::string>>{{82, "help.ppm"}, {88, "help2.ppm"}, {135, "about.ppm"}}) {
-        args.push_back("--shot");
-        args.push_back(std::to_string(tick));
-        args.push_back(name);
-    }
-    HarnessResult r = runScript(script, 160, args);
+    HarnessResult r = runWithShots(script, 160, {{82, "help.ppm"}, {88, "help2.ppm"}, {135, "about.ppm"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.states.size(), 160u) << r.err;
-    EXPECT_EQ(r.states[80], 5);
-    EXPECT_EQ(r.states[100], 2);
-    EXPECT_EQ(r.states[130], 6);
-    EXPECT_EQ(r.states[159], 2);
+    expectStates(r, {{80, 5}, {100, 2}, {130, 6}, {159, 2}});
     EXPECT_EQ((r.out + r.err).find("exception"), std::string::npos) << r.out << r.err;
 
     // Help: title, page text, page indicator; the next page differs.
@@ -163,14 +160,10 @@ TEST_P(InvestHarness, InvestmentMenuFromPlayAndBack) {
         t += 4;
     }
     script += tapAt(175, kFire) + tapAt(190, kRightSoftkey) + tapAt(210, kRightSoftkey);
-    std::vector<std::string> args = widthArgs();
-    args.insert(args.end(), {"--shot", "200", "invest.ppm"});
-    HarnessResult r = runScript(script, 230, args);
+    HarnessResult r = runWithShots(script, 230, {{200, "invest.ppm"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.states.size(), 230u) << r.err;
-    EXPECT_EQ(r.states[185], 8);
-    EXPECT_EQ(r.states[200], 31);
-    EXPECT_EQ(r.states[229], 8);
+    expectStates(r, {{185, 8}, {200, 31}, {229, 8}});
 
     // Over the scene: the black box (19, 20, 203, 250) with the emblem, the
     // rows' bars from (45, 104) on, the points and the hint.

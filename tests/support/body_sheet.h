@@ -59,4 +59,12 @@ inline Ref<FrameSheet> uniformBodySheet(int32_t count, int32_t w, int32_t h) {
     return bodySheet(std::vector<std::pair<int32_t, int32_t>>(static_cast<size_t>(count), {w, h}));
 }
 
+// 128 animations with 20 x 40 bodies whose single frames last `ticks` time
+// units each, so that an animation does not end on its first tick.
+inline Ref<FrameSheet> sheetOfTicks(int32_t ticks) {
+    Ref<FrameSheet> s = uniformBodySheet(128, 20, 40);
+    for (int32_t i = 0; i < 128; ++i) s->animFrames[5 * i + 1] = static_cast<int8_t>(ticks);
+    return s;
+}
+
 }  // namespace dkv::test

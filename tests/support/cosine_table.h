@@ -19,4 +19,14 @@ inline void installCosineTable() {
     }
 }
 
+// A table of 256 sin(2 pi i / 256), rounded, in the same place, for tests
+// that want the angles a quarter turn on: cosDeg then reads 256 at 0 (and
+// 360) degrees, 0 at 90 and 270, -256 at 180.
+inline void installSineTable() {
+    Game::s_sineTable = newIntArray(256);
+    for (int32_t i = 0; i < 256; ++i) {
+        Game::s_sineTable[i] = static_cast<int32_t>(std::lround(256.0 * std::sin(2.0 * std::numbers::pi * i / 256.0)));
+    }
+}
+
 }  // namespace dkv::test

@@ -168,4 +168,13 @@ void StagingLevel::tick(int32_t n, int32_t frameMs) {
     }
 }
 
+void publishStatTable() {
+    Game::s_intTables = newArray<Arr<int32_t>>(21);
+    for (int32_t r = 0; r < 21; ++r) {
+        Arr<int32_t> row = newIntArray(24);
+        for (int32_t n = 0; n < 24; ++n) row[n] = r * 100 + n;
+        Game::s_intTables[r] = row;
+    }
+}
+
 }  // namespace dkv::test

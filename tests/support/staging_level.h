@@ -79,4 +79,9 @@ private:
     int32_t objectCount_ = 0;  // records other than the player's
 };
 
+// Replaces the staged stat table with one whose value n of row r is
+// r * 100 + n (21 rows of 24 values), so that a test reads which row and
+// index a lookup took straight from the value.
+void publishStatTable();
+
 }  // namespace dkv::test

@@ -12,30 +12,22 @@
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
+#include "tests/world_scene/screen_image.h"
 
 namespace dkv::test {
 namespace {
 
-class Effects : public ::testing::Test {
+class Effects : public ScreenImageTest {
 protected:
     void SetUp() override {
-        initGameStatics();
-        s_logicalWidth = 240;
-        image_ = Image::createImage(240, 320);
-        Game::graphics = image_->getGraphics();
+        ScreenImageTest::SetUp();
         Game::random = make<Random>(99);
     }
     void TearDown() override {
-        Game::graphics = nullptr;
+        ScreenImageTest::TearDown();
         Game::player = nullptr;
     }
     int64_t seed() { return Game::random->seed; }
-    int32_t pixel(int32_t x, int32_t y) {
-        Arr<int32_t> rgb = newIntArray(1);
-        image_->getRGB(rgb, 0, 1, x, y, 1, 1);
-        return rgb[0];
-    }
-    Ref<Image> image_;
 };
 
 TEST_F(Effects, BoltOutsideTheViewDrawsNothing) {

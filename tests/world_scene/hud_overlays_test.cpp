@@ -8,26 +8,12 @@
 #include "runtime/array.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
+#include "tests/world_scene/screen_image.h"
 
 namespace dkv::test {
 namespace {
 
-class HudOverlays : public ::testing::Test {
-protected:
-    void SetUp() override {
-        initGameStatics();
-        s_logicalWidth = 240;
-        image_ = Image::createImage(240, 320);
-        Game::graphics = image_->getGraphics();
-    }
-    void TearDown() override { Game::graphics = nullptr; }
-    int32_t pixel(int32_t x, int32_t y) {
-        Arr<int32_t> rgb = newIntArray(1);
-        image_->getRGB(rgb, 0, 1, x, y, 1, 1);
-        return rgb[0];
-    }
-    Ref<Image> image_;
-};
+using HudOverlays = ScreenImageTest;
 
 TEST_F(HudOverlays, BossBarFillAndRamps) {
     struct Case {

@@ -12,20 +12,11 @@
 #include "game/world/modal_events.h"
 #include "runtime/random.h"
 #include "runtime/string.h"
+#include "tests/support/jdk_random_lcg.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
 namespace {
-
-// java.util.Random's nextInt(), written from its published definition.
-struct JdkRandom {
-    uint64_t seed;
-    explicit JdkRandom(int64_t s) : seed((static_cast<uint64_t>(s) ^ 0x5DEECE66DULL) & ((1ULL << 48) - 1)) {}
-    int32_t nextInt() {
-        seed = (seed * 0x5DEECE66DULL + 0xBULL) & ((1ULL << 48) - 1);
-        return static_cast<int32_t>(static_cast<uint32_t>(seed >> 16));
-    }
-};
 
 TEST(ModalEvents, SecondStartIsDroppedButHidesTheHud) {
     StagingLevel level(20, 16);

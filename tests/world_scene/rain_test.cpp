@@ -1,6 +1,6 @@
 // Rain of levels 2 and 3: the set-up takes 120 draws of the shared generator
-// (checked against java.util.Random's sequence computed here), then each
-// frame takes one draw for the flash; frozen in the pause menu.
+// (checked against java.util.Random's sequence, JdkRandom), then each frame
+// takes one draw for the flash; frozen in the pause menu.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,22 +12,10 @@
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
+#include "tests/support/jdk_random_lcg.h"
 
 namespace dkv::test {
 namespace {
-
-struct JdkRandom {
-    uint64_t seed;
-    explicit JdkRandom(int64_t s) : seed((static_cast<uint64_t>(s) ^ 0x5DEECE66DULL) & ((1ULL << 48) - 1)) {}
-    int32_t nextInt() {
-        seed = (seed * 0x5DEECE66DULL + 0xBULL) & ((1ULL << 48) - 1);
-        return static_cast<int32_t>(static_cast<uint32_t>(seed >> 16));
-    }
-    int32_t nextAbs() {
-        const int32_t v = nextInt();
-        return v == INT32_MIN ? v : (v < 0 ? -v : v);
-    }
-};
 
 class Rain : public ::testing::Test {
 protected:

@@ -17,19 +17,11 @@
 #include "sprites/frame_sheet.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/jdk_random_lcg.h"
 #include "tests/world_scene/recording_sheet.h"
 
 namespace dkv::test {
 namespace {
-
-struct JdkRandom {
-    uint64_t seed;
-    explicit JdkRandom(int64_t s) : seed((static_cast<uint64_t>(s) ^ 0x5DEECE66DULL) & ((1ULL << 48) - 1)) {}
-    int32_t nextInt() {
-        seed = (seed * 0x5DEECE66DULL + 0xBULL) & ((1ULL << 48) - 1);
-        return static_cast<int32_t>(static_cast<uint32_t>(seed >> 16));
-    }
-};
 
 class SceneSteps : public ::testing::Test {
 protected:

@@ -8,30 +8,22 @@
 #include "game/world/wide_screen.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
+#include "tests/world_scene/screen_image.h"
 
 namespace dkv::test {
 namespace {
 
-class ShadeRect : public ::testing::Test {
+class ShadeRect : public ScreenImageTest {
 protected:
     void SetUp() override {
-        initGameStatics();
-        s_logicalWidth = 240;
+        ScreenImageTest::SetUp();
         resetWideCamera();
-        image_ = Image::createImage(240, 320);
-        Game::graphics = image_->getGraphics();
     }
-    void TearDown() override { Game::graphics = nullptr; }
-    bool black(int32_t x, int32_t y) {
-        Arr<int32_t> rgb = newIntArray(1);
-        image_->getRGB(rgb, 0, 1, x, y, 1, 1);
-        return rgb[0] == static_cast<int32_t>(0xFF000000);
-    }
+    bool black(int32_t x, int32_t y) { return pixel(x, y) == static_cast<int32_t>(0xFF000000); }
     void set(int32_t i, int32_t x, int32_t y, int32_t w, int32_t h, int32_t kind) {
         const int32_t v[] = {x, y, w, h, kind};
         for (int32_t k = 0; k < 5; ++k) Game::s_shadeRects[5 * i + k] = v[k];
     }
-    Ref<Image> image_;
 };
 
 TEST_F(ShadeRect, KindZeroIsCutAtTheViewEdges) {

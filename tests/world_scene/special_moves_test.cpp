@@ -1,6 +1,6 @@
 // Special moves on a staged level: the charge-up's length and random draws
-// (against java.util.Random's sequence written out here), the effect actors
-// each launch spawns, the magic cost, and the weapon-1 effect list.
+// (against java.util.Random's sequence, JdkRandom), the effect actors each
+// launch spawns, the magic cost, and the weapon-1 effect list.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -12,29 +12,15 @@
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
+#include "tests/support/actor_probes.h"
+#include "tests/support/jdk_random_lcg.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
 namespace {
 
-struct JdkRandom {
-    uint64_t seed;
-    explicit JdkRandom(int64_t s) : seed((static_cast<uint64_t>(s) ^ 0x5DEECE66DULL) & ((1ULL << 48) - 1)) {}
-    int32_t nextInt() {
-        seed = (seed * 0x5DEECE66DULL + 0xBULL) & ((1ULL << 48) - 1);
-        return static_cast<int32_t>(static_cast<uint32_t>(seed >> 16));
-    }
-};
-
 // Type-39 actors in the actor table, in slot order.
-std::vector<Ref<Actor>> effects() {
-    std::vector<Ref<Actor>> out;
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        Ref<Actor> a = Game::actors[i];
-        if (a && a->type == 39) out.push_back(a);
-    }
-    return out;
-}
+std::vector<Ref<Actor>> effects() { return actorsOfType(39); }
 
 struct Stage {
     StagingLevel level{20, 16, 0, 99};

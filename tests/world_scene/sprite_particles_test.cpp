@@ -1,6 +1,6 @@
 // The drifting sprites of levels 0 and 1 and the rising sprites of levels 6
 // to 9: their random set-up and moves against java.util.Random's sequence
-// written out here, the pictures they paint, and the pause menu freezing them.
+// (JdkRandom), the pictures they paint, and the pause menu freezing them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,23 +13,11 @@
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
+#include "tests/support/jdk_random_lcg.h"
 #include "tests/world_scene/recording_sheet.h"
 
 namespace dkv::test {
 namespace {
-
-struct JdkRandom {
-    uint64_t seed;
-    explicit JdkRandom(int64_t s) : seed((static_cast<uint64_t>(s) ^ 0x5DEECE66DULL) & ((1ULL << 48) - 1)) {}
-    int32_t nextInt() {
-        seed = (seed * 0x5DEECE66DULL + 0xBULL) & ((1ULL << 48) - 1);
-        return static_cast<int32_t>(static_cast<uint32_t>(seed >> 16));
-    }
-    int32_t nextAbs() {
-        const int32_t v = nextInt();
-        return v == INT32_MIN ? v : (v < 0 ? -v : v);
-    }
-};
 
 class SpriteParticles : public ::testing::Test {
 protected:
