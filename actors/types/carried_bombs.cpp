@@ -113,10 +113,8 @@ void Actor::updateType16() {
             }
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(105);
-            } else if (player && bodiesOverlap(player, *this)) {
+            if (tickTimerAToState(105)) break;
+            if (player && bodiesOverlap(player, *this)) {
                 setStateNow(105);
             } else if (player && rectsOverlap(player->attackBounds, collisionBounds)) {
                 setStateNow(104);

@@ -79,8 +79,7 @@ void Actor::updateType9() {
             removeActor(self);
             return;
         case 101:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(3);
+            tickTimerAToState(3);
             break;
         case 102: {
             const Ref<Actor> tied = attachedActor;
@@ -88,14 +87,13 @@ void Actor::updateType9() {
             break;
         }
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(104);
+            tickTimerAToState(104);
             break;
         case 104:
             setStateNow(105);
             break;
         case 105:
-            if (isAnimEnded()) setStateNow(3);
+            animEndToState(3);
             break;
         case 107:
             if (child0 && child0->state == 102) setStateNow(108);
@@ -125,11 +123,7 @@ void Actor::updateType9() {
             if (timerA <= 0) setStateNow(zoneBounds && playerOverlaps(zoneBounds) ? 107 : 0);
             break;
         case 112:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(110);
-                dropLoot(false);
-            }
+            if (tickTimerAToState(110)) dropLoot(false);
             // Six puffs of dust spread over the 1.5 s of the shaking.
             while (idiv(timerA, 250) < work3) {
                 work3 = isub(work3, 1);
@@ -178,11 +172,10 @@ void Actor::updateType10() {
             break;
         case 101:
         case 106:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(102);
+            tickTimerAToState(102);
             break;
         case 102:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 103:
             tickTimerA();
@@ -198,12 +191,11 @@ void Actor::updateType10() {
         case 104:
             // With no pause after it the beam stays on.
             if (getStat(2) >= 1) {
-                tickTimerA();
-                if (timerA <= 0) setStateNow(105);
+                tickTimerAToState(105);
             }
             break;
         case 105:
-            if (isAnimEnded()) setStateNow(106);
+            animEndToState(106);
             break;
         case 107:
         case 109: {
@@ -214,8 +206,7 @@ void Actor::updateType10() {
         }
         case 108:
         case 110:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(state == 108 ? 109 : 107);
+            tickTimerAToState(state == 108 ? 109 : 107);
             break;
         default:
             break;

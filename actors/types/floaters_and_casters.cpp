@@ -126,7 +126,7 @@ void Actor::updateType13() {
             break;
         case 2:
             if (v == 0) {
-                if (isAnimEnded()) setStateNow(0);
+                animEndToState(0);
             } else if (v == 1) {
                 tickTimerA();
                 if (isAnimEnded()) setAnim(0);
@@ -163,11 +163,10 @@ void Actor::updateType13() {
             break;
         }
         case 104:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(102);
+            tickTimerAToState(102);
             break;
         case 105:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 106:
         case 107: {
@@ -310,15 +309,11 @@ void Actor::updateType14() {
                     spawnHomingShot();
                     flagFx = true;
                 }
-                if (isAnimEnded()) {
-                    setStateNow(103);
-                    timerB = 3500;
-                }
+                if (animEndToState(103)) timerB = 3500;
             }
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 104:
             if (onGround) flagN = true;

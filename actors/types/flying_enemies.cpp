@@ -171,15 +171,13 @@ void Actor::updateType2() {
             break;
         }
         case 200:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(102);
+            tickTimerAToState(102);
             break;
         case 102:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 104: {
             tickTimerA();
@@ -209,12 +207,10 @@ void Actor::updateType2() {
             break;
         }
         case 106:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(107);
+            tickTimerAToState(107);
             break;
         case 107:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(108);
+            tickTimerAToState(108);
             break;
         case 108:
             accelX = facingLeft ? 51 : -51;
@@ -223,8 +219,7 @@ void Actor::updateType2() {
             if (positionY < targetY) setStateNow(109);
             break;
         case 109:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(110);
+            tickTimerAToState(110);
             break;
         case 110:
             tickTimerA();
@@ -262,15 +257,13 @@ void Actor::updateType2() {
             break;
         }
         case 113:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(114);
+            tickTimerAToState(114);
             break;
         case 114:
-            if (isAnimEnded()) setStateNow(115);
+            animEndToState(115);
             break;
         case 115:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(111);
+            tickTimerAToState(111);
             break;
         case 116:
             velocityX = flagFx ? -384 : 384;
@@ -292,8 +285,7 @@ void Actor::updateType2() {
             if (timerA <= 0) setStateNow(120);
             break;
         case 120:
-            tickTimerB();
-            if (timerB <= 0) setStateNow(121);
+            tickTimerBToState(121);
             break;
         case 121:
             tickTimerA();
@@ -302,12 +294,11 @@ void Actor::updateType2() {
                     spawnType19Shot();
                     flagFx = true;
                 }
-                if (isAnimEnded()) setStateNow(122);
+                animEndToState(122);
             }
             break;
         case 122:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(123);
+            tickTimerAToState(123);
             break;
         case 123:
         case 128:
@@ -331,15 +322,13 @@ void Actor::updateType2() {
             }
             break;
         case 125:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(126);
+            tickTimerAToState(126);
             break;
         case 126:
-            if (isAnimEnded()) setStateNow(127);
+            animEndToState(127);
             break;
         case 127:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(128);
+            tickTimerAToState(128);
             break;
         case 129:
             tickTimerA();
@@ -347,8 +336,7 @@ void Actor::updateType2() {
             if (timerA <= 0) setStateNow(130);
             break;
         case 130:
-            tickTimerB();
-            if (timerB <= 0) setStateNow(131);
+            tickTimerBToState(131);
             break;
         case 131: {
             const bool inside = inView(collisionBounds) && positionX >= -20 && positionY >= -20 &&
@@ -360,8 +348,7 @@ void Actor::updateType2() {
             break;
         }
         case 132:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(133);
+            tickTimerAToState(133);
             break;
         case 133: {
             Ref<Actor> carried = attachedActor;

@@ -266,7 +266,7 @@ void Actor::updateType1() {
             break;
         case 2:
             tickTimerA();
-            if (isAnimEnded()) setStateNow(101);
+            animEndToState(101);
             break;
         case 3:
         case 9: {
@@ -286,8 +286,7 @@ void Actor::updateType1() {
             break;
         case 5:
             if (mode >= 4) {
-                tickTimerA();
-                if (timerA <= 0) setStateNow(0);
+                tickTimerAToState(0);
                 return;
             }
             break;
@@ -299,11 +298,10 @@ void Actor::updateType1() {
             if (playerTouches(strikeBounds)) setStateNow(102);
             break;
         case 102:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 104: {
             Ref<Actor> effect = child0;
@@ -314,10 +312,7 @@ void Actor::updateType1() {
             break;
         }
         case 105:
-            if (isAnimEnded()) {
-                setStateNow(101);
-                child0 = nullptr;
-            }
+            if (animEndToState(101)) child0 = nullptr;
             break;
         default:
             break;
@@ -406,16 +401,13 @@ void Actor::updateType3() {
             break;
         case 102:
             if (isAnimEnded()) setAnim(12);
-            tickTimerA();
-            if (timerA <= 0) setStateNow(103);
+            tickTimerAToState(103);
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(104);
+            tickTimerAToState(104);
             break;
         case 104:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 105:
             aimType3Throw(*this);

@@ -188,7 +188,7 @@ void Actor::updateType92() {
             }
             break;
         case 2:
-            if (isAnimEnded()) setStateNow(v == 2 ? 106 : 103);
+            animEndToState(v == 2 ? 106 : 103);
             break;
         case 3:
         case 9: {
@@ -374,7 +374,7 @@ void Actor::updateType99() {
             break;
         }
         case 101:
-            if (isAnimEnded()) setStateNow(102);
+            animEndToState(102);
             break;
         case 102: {
             const Ref<Actor> portal = attachedActor;
@@ -420,7 +420,7 @@ void Actor::updateType99() {
             if (timerB > 5 || Game::health <= 0) setStateNow(106);
             break;
         case 105:
-            if (isAnimEnded()) setStateNow(106);
+            animEndToState(106);
             break;
         case 106: {
             const Ref<Actor> portal = attachedActor;

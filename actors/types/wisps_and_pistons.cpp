@@ -56,8 +56,7 @@ void Actor::updateType4() {
             if (zoneBounds && playerOverlaps(zoneBounds)) setStateNow(101);
             break;
         case 2:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(104);
+            tickTimerAToState(104);
             break;
         case 3:
             if (isAnimEnded()) respawn(true, false);
@@ -79,11 +78,10 @@ void Actor::updateType4() {
             if (distanceToWispGoal(*this, dx, dy) < kWispResumeDistance) setStateNow(101);
             break;
         case 103:
-            if (isAnimEnded()) setStateNow(104);
+            animEndToState(104);
             break;
         case 104:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         default:
             break;
@@ -116,16 +114,14 @@ void Actor::updateType5() {
             break;
         case 102:
         case 106:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(103);
+            tickTimerAToState(103);
             break;
         case 103:
             tickTimerA();
             if (reachedTarget(direction, 103)) setStateNow(104);
             break;
         case 104:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(105);
+            tickTimerAToState(105);
             break;
         case 105:
             tickTimerA();
