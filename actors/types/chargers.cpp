@@ -6,6 +6,7 @@
 // its per-tick behaviour and the entry actions of its states.
 #include "actors/core/actor.h"
 #include "actors/core/state_entry_patterns.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
@@ -27,11 +28,6 @@ constexpr int32_t kGrabTime = 4500;
 constexpr int32_t kSqueezeInterval = 1500;
 constexpr int32_t kEscapePresses = 8;
 constexpr int32_t kRockTime = 3500;
-
-bool playerTouches(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && box && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 // Moving into a wall on the side it moves to.
 bool movingIntoWall(const Actor& a) {
@@ -464,8 +460,7 @@ void Actor::updateType11() {
         // The ordinary pattern: watch, dash, recover; throw; jump back.
         case 154:
             facePlayer();
-            placeStrikeBox(s_strikeBoxType11);
-            if (playerTouches(strikeBounds)) {
+            if (strikeBoxReachesPlayer(*this, s_strikeBoxType11)) {
                 if (variant == 0) {
                     setStateNow(tableIndex == 0 ? 115 : 150);
                     tableIndex = 0;

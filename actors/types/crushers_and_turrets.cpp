@@ -6,6 +6,7 @@
 // switched on and off in a rhythm (variant 0) or sweeping through an angle;
 // the beam stops at the first solid tile. Their entry rows are here too.
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr int32_t kCrushDamage = 3;          // to a vulnerable actor, per tick
 constexpr int32_t kThrowUpward = -2560;      // the player's knock-back when crushed
 constexpr int32_t kType30TwoHitBreakable = 30;
-
-bool playerOverlaps(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 // The turret's animation for `direction` 8, 4 and any other direction.
 void turretAnim(Actor& a, int32_t up, int32_t down, int32_t side) {
@@ -59,7 +55,7 @@ void Actor::updateType9() {
     const int32_t v = getVariant();
     switch (state) {
         case 0:
-            if (!zoneBounds || !playerOverlaps(zoneBounds)) break;
+            if (!zoneBounds || !playerTouches(zoneBounds)) break;
             if (v == 0) {
                 const Ref<Actor> tied = attachedActor;
                 if (tied && tied->type == 51 && tied->collisionBounds) {
@@ -120,7 +116,7 @@ void Actor::updateType9() {
             break;
         case 111:
             tickTimerA();
-            if (timerA <= 0) setStateNow(zoneBounds && playerOverlaps(zoneBounds) ? 107 : 0);
+            if (timerA <= 0) setStateNow(zoneBounds && playerTouches(zoneBounds) ? 107 : 0);
             break;
         case 112:
             if (tickTimerAToState(110)) dropLoot(false);
@@ -168,7 +164,7 @@ void Actor::updateType10() {
     const int32_t v = getVariant();
     switch (state) {
         case 0:
-            if (zoneBounds && playerOverlaps(zoneBounds)) setStateNow(v != 0 ? 102 : 101);
+            if (zoneBounds && playerTouches(zoneBounds)) setStateNow(v != 0 ? 102 : 101);
             break;
         case 101:
         case 106:

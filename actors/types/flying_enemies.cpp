@@ -5,6 +5,7 @@
 // spawn when it leaves the view (10) and five patterns that spawners launch
 // from the screen edges (11 to 15). Entry actions: flying_enemy_entry.cpp.
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/game_math.h"
@@ -18,23 +19,6 @@ constexpr int32_t kFlagAlwaysActive = 0x10;
 int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
 
 bool inView(const Arr<int32_t>& box) { return Actor::rectsOverlap(box, Game::viewBounds); }
-
-bool playerTouches(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && Actor::rectsOverlap(player->collisionBounds, box);
-}
-
-// The fixed-point difference (dx, dy) from this flyer to the point `height`
-// (1/256 px) above the player, and its distance, kept in travelDistance.
-int32_t distanceAbovePlayer(Actor& a, int32_t height, int32_t& dx, int32_t& dy) {
-    const Ref<Actor>& player = Game::player;
-    player.checked();
-    dx = isub(player->fixedX, a.fixedX);
-    dy = isub(isub(player->fixedY, height), a.fixedY);
-    const int32_t d = approxDistance(dx, dy);
-    a.travelDistance = d;
-    return d;
-}
 
 // The bomber's glide to the point 90 px above the player (states 111, 112).
 void glideAbovePlayer(Actor& a, int32_t d, int32_t dx, int32_t dy) {
@@ -79,8 +63,7 @@ void bounceInZone(Actor& a) {
 void waveInCameraZone(Actor& a, int32_t attackState, int32_t speed, int32_t degreesPerPx, int32_t amplitude) {
     a.tickTimerA();
     if (a.state != attackState) {
-        a.placeStrikeBox(Actor::s_strikeBoxType2);
-        if (playerTouches(a.strikeBounds)) a.setStateNow(attackState);
+        if (strikeBoxReachesPlayer(a, Actor::s_strikeBoxType2)) a.setStateNow(attackState);
     } else if (a.isAnimEnded()) {
         a.setStateNow(attackState - 1);
     }
@@ -164,10 +147,8 @@ void Actor::updateType2() {
         case 101: {
             facePlayerExact();
             const int32_t d = distanceAbovePlayer(*this, 6400, dx, dy);
-            velocityX = d == 0 ? 0 : idiv(imul(dx, 384), d);
-            velocityY = d == 0 ? 0 : idiv(imul(dy, 384), d);
-            placeStrikeBox(s_strikeBoxType2);
-            if (playerTouches(strikeBounds)) setStateNow(200);
+            setVelocityToward(*this, dx, dy, d, 384);
+            if (strikeBoxReachesPlayer(*this, s_strikeBoxType2)) setStateNow(200);
             break;
         }
         case 200:
@@ -266,7 +247,7 @@ void Actor::updateType2() {
             tickTimerAToState(111);
             break;
         case 116:
-            velocityX = flagFx ? -384 : 384;
+            velocityX = patrolVelocity(*this);
             velocityY = -512;
             break;
         case 117:

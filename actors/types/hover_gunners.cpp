@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int32_t kFlagHidden = 0x80;
 constexpr int32_t kFlagAlwaysActive = 0x10;
 constexpr int32_t kAttackKeys = 0x10020;
-
-bool playerBodyOverlaps(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && box && player->collisionBounds && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 // Horizontal distance to the player in px.
 int32_t pixelsToPlayerX(const Actor& a) {
@@ -172,7 +168,7 @@ void Actor::updateType92() {
     const Ref<Actor> player = Game::player;
     switch (state) {
         case 0:
-            if (zoneBounds && playerBodyOverlaps(zoneBounds)) {
+            if (zoneBounds && playerTouches(zoneBounds)) {
                 const Ref<Actor>& region = Game::s_focusActor;
                 if (region && region->collisionBounds) {
                     leftBound = iadd(region->collisionBounds[0], 20);
@@ -289,7 +285,7 @@ void Actor::updateTypeNeg41() {
     Ref<Actor> self(kShare, this);
     const Ref<Actor> player = Game::player;
     if (!player) return;
-    if (collisionBounds && playerBodyOverlaps(collisionBounds)) {
+    if (collisionBounds && playerTouches(collisionBounds)) {
         player->onHit(4, work4, 0, self);
         removeActor(self);
         return;
