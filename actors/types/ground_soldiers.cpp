@@ -331,9 +331,7 @@ void Actor::updateType1() {
         if (reactToContactLevelKind3()) return;
     }
     if (subMode == 2 || state == 104 || waitingUnderground) return;
-    if (checkPlayerHitStaggered()) return;
-    player = Game::player;
-    if (player && rectsOverlap(attackBounds, player->collisionBounds)) player->onHit(4, getStat(1), 0, self);
+    exchangeHitsWithPlayer(*this, self);
 }
 
 // ---- type 3 -----------------------------------------------------------------
@@ -456,9 +454,7 @@ void Actor::updateType3() {
         return;
     }
     if (reactToContactLevelKind3()) return;
-    if (checkPlayerHitStaggered()) return;
-    player = Game::player;
-    if (player && rectsOverlap(attackBounds, player->collisionBounds)) player->onHit(4, getStat(1), 0, self);
+    exchangeHitsWithPlayer(*this, self);
 }
 
 }  // namespace dkv

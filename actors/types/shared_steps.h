@@ -1,7 +1,7 @@
 // Small steps that several per-type files take the same way: the contact
 // test against the player's body, the strike box that sets off an attack,
-// the homing vector to a point above the player, the velocity along a
-// vector and the patrol walk.
+// the exchange of hits at the end of a soldier's tick, the vector to a point
+// above the player, the velocity along a vector and the patrol walk.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,14 @@ inline bool playerTouches(const Arr<int32_t>& box) {
 inline bool strikeBoxReachesPlayer(Actor& a, const Arr<int32_t>& offsets) {
     a.placeStrikeBox(offsets);
     return playerTouches(a.strikeBounds);
+}
+
+// The last step of a soldier's tick: the player's attacks against it (a hit
+// ends the step), then its attack box against the player's body.
+inline void exchangeHitsWithPlayer(Actor& a, const Ref<Actor>& self) {
+    if (a.checkPlayerHitStaggered()) return;
+    const Ref<Actor> player = Game::player;
+    if (player && Actor::rectsOverlap(a.attackBounds, player->collisionBounds)) player->onHit(4, a.getStat(1), 0, self);
 }
 
 // The fixed-point difference (dx, dy) from `a` to the point `height` (1/256
