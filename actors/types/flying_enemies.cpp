@@ -16,8 +16,6 @@ namespace {
 
 constexpr int32_t kFlagAlwaysActive = 0x10;
 
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 bool inView(const Arr<int32_t>& box) { return Actor::rectsOverlap(box, Game::viewBounds); }
 
 // The bomber's glide to the point 90 px above the player (states 111, 112).

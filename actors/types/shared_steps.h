@@ -1,7 +1,8 @@
-// Small steps that several per-type files take the same way: the contact
-// test against the player's body, the strike box that sets off an attack,
-// the exchange of hits at the end of a soldier's tick, the vector to a point
-// above the player, the velocity along a vector and the patrol walk.
+// Small steps that several per-type files take the same way: the level's
+// kind, the contact test against the player's body, the strike box that sets
+// off an attack, the exchange of hits at the end of a soldier's tick, the
+// vector to a point above the player, the velocity along a vector and the
+// patrol walk.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include "runtime/java_math.h"
 
 namespace dkv {
+
+// The kind of the current level.
+inline int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
 
 // Whether the player's body box overlaps `box` (false with no player or no
 // box).
