@@ -351,6 +351,9 @@ public:
     void placeStrikeBox(const Arr<int32_t>& offsets);  // writes strikeBounds in front of the body box
     void tickTimerA();  // timerA -= frame time
     void tickTimerB();  // timerB -= frame time
+    bool tickTimerAToState(int32_t next);  // tickTimerA, then setStateNow(next) once timerA <= 0; true when it did
+    bool tickTimerBToState(int32_t next);  // tickTimerB, then setStateNow(next) once timerB <= 0; true when it did
+    bool animEndToState(int32_t next);  // setStateNow(next) once the animation has ended; true when it did
     void setClipEdge(int32_t direction, int32_t coordinate);  // one-sided clip line of the sprite
     bool testRectAgainst(int32_t side, const Arr<int32_t>& rect, int32_t x, int32_t y);  // rect against the body box with one edge replaced (in s_focusClamp)
     void placeRelative(const Ref<Actor>&, int32_t dx, int32_t dy);  // places another actor relative to this one

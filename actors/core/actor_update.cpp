@@ -1,7 +1,7 @@
 // The per-tick update of an actor (motion integration, slow motion, time
 // scaling, auto-scroll, the hurt timer, the per-type step), the tests around
 // it (isPaused, isActive, checkRange, isTimeScaled, isTypeGroupA), the timer
-// helpers and the reappear sequence (die, updateDeath) and expiry.
+// helpers (and the timed and end-of-animation state steps) and the reappear sequence (die, updateDeath) and expiry.
 #include "actors/core/actor.h"
 #include "actors/core/player_control.h"
 #include "game/flow/game_states.h"
@@ -39,6 +39,27 @@ bool Actor::isTypeGroupA() {
 void Actor::tickTimerA() { timerA = isub(timerA, Game::s_frameMs); }
 
 void Actor::tickTimerB() { timerB = isub(timerB, Game::s_frameMs); }
+
+// The step most timed states take: the timer runs down, then the next state.
+bool Actor::tickTimerAToState(int32_t next) {
+    tickTimerA();
+    if (timerA > 0) return false;
+    setStateNow(next);
+    return true;
+}
+
+bool Actor::tickTimerBToState(int32_t next) {
+    tickTimerB();
+    if (timerB > 0) return false;
+    setStateNow(next);
+    return true;
+}
+
+bool Actor::animEndToState(int32_t next) {
+    if (!isAnimEnded()) return false;
+    setStateNow(next);
+    return true;
+}
 
 void Actor::applyAutoScroll() {
     if (levelKind() == 3 && s_autoScrollOn) velocityX = iadd(velocityX, imul(s_autoScrollSpeed, 256));

@@ -227,12 +227,10 @@ void Actor::updateType8() {
             startModal(13);
             break;
         case 102:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(hitPoints < twoThirdsOfStart() ? 103 : 106);
+            tickTimerAToState(hitPoints < twoThirdsOfStart() ? 103 : 106);
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(104);
+            tickTimerAToState(104);
             if (child3 && eye) {
                 child3->positionX = eye->positionX;
                 child3->positionY = eye->positionY;
@@ -258,8 +256,7 @@ void Actor::updateType8() {
             if (player && player->collisionBounds && segmentHitsRect(ex, ey, work4, work1, player->collisionBounds)) {
                 player->onHit(4, getStat(1), 0, self);
             }
-            tickTimerA();
-            if (timerA <= 0) setStateNow(105);
+            tickTimerAToState(105);
             break;
         }
         case 105:
@@ -289,8 +286,7 @@ void Actor::updateType8() {
             break;
         }
         case 107: {
-            tickTimerA();
-            if (timerA <= 0) setStateNow(108);
+            tickTimerAToState(108);
             const int32_t jitterX = randomRange(-2, 3);
             positionX = iadd(work4, jitterX);
             const int32_t jitterY = randomRange(-1, 2);
@@ -316,12 +312,7 @@ void Actor::updateType8() {
             break;
         }
         case 109:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(110);
-            } else {
-                checkPlayerHitStaggered();
-            }
+            if (!tickTimerAToState(110)) checkPlayerHitStaggered();
             break;
         case 110:
             updateType8Spin(*this);

@@ -454,10 +454,7 @@ void Actor::scatterSpawn() {
 bool enterStateType100(Actor& a, int32_t newState) {
     switch (newState) {
         case 100:
-            a.velocityX = 0;
-            a.velocityY = 0;
-            a.accelX = 0;
-            a.accelY = 0;
+            a.stopMotion();
             a.setAnim(9);
             a.timerA = 1000;
             break;
@@ -492,10 +489,7 @@ bool enterStateType100(Actor& a, int32_t newState) {
             a.setAnim(3);
             break;
         case 104:
-            a.velocityX = 0;
-            a.velocityY = 0;
-            a.accelX = 0;
-            a.accelY = 0;
+            a.stopMotion();
             a.setAnim(6);
             a.timerA = 4000;
             break;

@@ -5,6 +5,7 @@
 // actor, auto-scroll that pushes and in the end crushes a lagging player).
 #include "actors/core/actor.h"
 #include "actors/core/player_control.h"
+#include "actors/types/shared_steps.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/camera.h"
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int8_t kRecordGone = -99;
 constexpr int32_t kWallCode = 21;  // probe codes above this block the player
-
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
 
 int32_t clampInt(int32_t v, int32_t low, int32_t high) {
     if (v < low) return low;

@@ -3,6 +3,7 @@
 // player, and the explosion that hurts the player and every vulnerable actor
 // it touches. The same flight routine moves other thrown bodies.
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int32_t kCell = 20;
 constexpr int32_t kFlagFront = 0x10;
 constexpr int32_t kFlagRemoved = 0x400;
-
-int32_t currentLevelKind() { return Game::s_levelKinds[Game::levelIndex]; }
 
 // The bomb of `holder` when it is a held bomb, else null.
 Ref<Actor> heldBomb(Actor& holder) {
@@ -113,10 +112,8 @@ void Actor::updateType16() {
             }
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(105);
-            } else if (player && bodiesOverlap(player, *this)) {
+            if (tickTimerAToState(105)) break;
+            if (player && bodiesOverlap(player, *this)) {
                 setStateNow(105);
             } else if (player && rectsOverlap(player->attackBounds, collisionBounds)) {
                 setStateNow(104);
@@ -162,7 +159,7 @@ void Actor::applyThrowMotion() {
         return;
     }
     int32_t c = getCollisionCell(idiv(positionX, kCell), idiv(positionY, kCell));
-    if (currentLevelKind() == 3 && positionY >= Game::s_levelPixelHeight) c = 0;
+    if (levelKind() == 3 && positionY >= Game::s_levelPixelHeight) c = 0;
     if (c < 15) return;
     const Arr<int32_t> box = updateCollisionBounds();
     positionY = isub(imul(idiv(iadd(box[3], 1), kCell), kCell), 1);

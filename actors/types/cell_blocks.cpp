@@ -8,6 +8,7 @@
 #include "actors/types/cell_blocks.h"
 
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "runtime/java_math.h"
@@ -16,8 +17,6 @@ namespace dkv {
 namespace {
 
 constexpr int32_t kContactDamage = 5;
-
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
 
 Arr<int32_t> rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Arr<int32_t> r = newIntArray(4);

@@ -6,6 +6,7 @@
 // its per-tick behaviour and the entry actions of its states.
 #include "actors/core/actor.h"
 #include "actors/core/state_entry_patterns.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
@@ -27,11 +28,6 @@ constexpr int32_t kGrabTime = 4500;
 constexpr int32_t kSqueezeInterval = 1500;
 constexpr int32_t kEscapePresses = 8;
 constexpr int32_t kRockTime = 3500;
-
-bool playerTouches(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && box && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 // Moving into a wall on the side it moves to.
 bool movingIntoWall(const Actor& a) {
@@ -128,9 +124,7 @@ void chooseBossAttack(Actor& a, const Ref<Actor>& player) {
 // fire keys, else it is squeezed once per 1500 ms and hit once more when the
 // grab ends.
 void runGrab(Actor& a, const Ref<Actor>& self, const Ref<Actor>& player) {
-    a.tickTimerA();
-    if (a.timerA <= 0) {
-        a.setStateNow(101);
+    if (a.tickTimerAToState(101)) {
         if (player) player->onHit(4, a.getStat(1), 0, self);
         Actor::s_type11HitPlayer = true;
         releasePlayer(a);
@@ -156,7 +150,7 @@ void runStruggle(Actor& a, const Ref<Actor>& player) {
     a.velocityX = 0;
     a.solid = false;
     if (a.animationId == 29) {
-        if (a.isAnimEnded()) a.setStateNow(9);
+        a.animEndToState(9);
         return;
     }
     bool over = false;
@@ -466,8 +460,7 @@ void Actor::updateType11() {
         // The ordinary pattern: watch, dash, recover; throw; jump back.
         case 154:
             facePlayer();
-            placeStrikeBox(s_strikeBoxType11);
-            if (playerTouches(strikeBounds)) {
+            if (strikeBoxReachesPlayer(*this, s_strikeBoxType11)) {
                 if (variant == 0) {
                     setStateNow(tableIndex == 0 ? 115 : 150);
                     tableIndex = 0;
@@ -477,7 +470,7 @@ void Actor::updateType11() {
             }
             break;
         case 150:
-            if (isAnimEnded()) setStateNow(151);
+            animEndToState(151);
             break;
         case 151:
             tickTimerA();
@@ -491,8 +484,7 @@ void Actor::updateType11() {
             break;
         case 152:
             if (playerTouches(attackBounds)) player->onHit(4, getStat(1), -3072, self);
-            if (isAnimEnded()) {
-                setStateNow(153);
+            if (animEndToState(153)) {
                 timerB = 2000;
                 if (tableIndex == 2) {
                     timerA = 500;
@@ -502,11 +494,10 @@ void Actor::updateType11() {
             }
             break;
         case 153:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(154);
+            tickTimerAToState(154);
             break;
         case 155:
-            if (isAnimEnded()) setStateNow(156);
+            animEndToState(156);
             break;
         case 156:
             accelY = 320;
@@ -517,7 +508,7 @@ void Actor::updateType11() {
             if (onGround) setStateNow(158);
             break;
         case 158:
-            if (isAnimEnded()) setStateNow(154);
+            animEndToState(154);
             break;
         case 159:
             if (isAnimEnded()) {
@@ -527,7 +518,7 @@ void Actor::updateType11() {
             }
             break;
         case 115:
-            if (isAnimEnded()) setStateNow(116);
+            animEndToState(116);
             break;
         case 116:
             tickTimerA();
@@ -539,12 +530,11 @@ void Actor::updateType11() {
                     if (boss) s_type11Thrown = effect;
                     tableIndex = 1;
                 }
-                if (isAnimEnded()) setStateNow(117);
+                animEndToState(117);
             }
             break;
         case 117:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(variant == 0 ? 150 : 108);
+            tickTimerAToState(variant == 0 ? 150 : 108);
             break;
 
         // The boss pattern.
@@ -552,36 +542,33 @@ void Actor::updateType11() {
             chooseBossAttack(*this, player);
             break;
         case 102:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(104);
-            } else if (playerTouches(attackBounds)) {
+            if (tickTimerAToState(104)) break;
+            if (playerTouches(attackBounds)) {
                 setStateNow(106);
             } else if (movingIntoWall(*this)) {
                 setStateNow(104);
             }
             break;
         case 104:
-            if (isAnimEnded()) setStateNow(105);
+            animEndToState(105);
             break;
         case 105:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 106:
-            if (isAnimEnded()) setStateNow(107);
+            animEndToState(107);
             break;
         case 107:
             runGrab(*this, self, player);
             break;
         case 108:
-            if (isAnimEnded()) setStateNow(109);
+            animEndToState(109);
             break;
         case 109:
-            if (isAnimEnded()) setStateNow(110);
+            animEndToState(110);
             break;
         case 110:
             if (playerTouches(attackBounds)) {
@@ -602,9 +589,7 @@ void Actor::updateType11() {
             }
             break;
         case 112:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(101);
+            if (tickTimerAToState(101)) {
                 flagP = true;
                 removeFromDrawList(self);
             }
@@ -633,7 +618,7 @@ void Actor::updateType11() {
             }
             break;
         case 118:
-            if (isAnimEnded()) setStateNow(119);
+            animEndToState(119);
             break;
         case 119:
             accelY = 320;
@@ -644,7 +629,7 @@ void Actor::updateType11() {
             if (onGround) setStateNow(121);
             break;
         case 121:
-            if (isAnimEnded()) setStateNow(s_type11PhaseChange ? 122 : 101);
+            animEndToState(s_type11PhaseChange ? 122 : 101);
             break;
         case 122:
             if (Game::s_shakeX <= 0) startHorizontalShake(3);
@@ -664,16 +649,11 @@ void Actor::updateType11() {
                     child0 = player->createActor(39, 17, 37, 0, 0, 302, false);
                     s_playerPinned = false;
                 }
-                if (isAnimEnded()) {
-                    setStateNow(124);
-                    player->spawnLinkedType21(25, targetX, isub(targetY, 75));
-                }
+                if (animEndToState(124)) player->spawnLinkedType21(25, targetX, isub(targetY, 75));
             }
             break;
         case 124:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(125);
+            if (tickTimerAToState(125)) {
                 if (player) {
                     player->removeLinkedActor();
                     player->spawnLinkedType21(14, targetX, isub(targetY, 75));
@@ -681,10 +661,10 @@ void Actor::updateType11() {
             }
             break;
         case 125:
-            if (isAnimEnded()) setStateNow(126);
+            animEndToState(126);
             break;
         case 126:
-            if (isAnimEnded()) setStateNow(127);
+            animEndToState(127);
             break;
         case 127: {
             // Climbs the wall at its back up to the leap height.
@@ -699,7 +679,7 @@ void Actor::updateType11() {
         }
         case 128:
             moveAndCollide(true, true);
-            if (isAnimEnded()) setStateNow(129);
+            animEndToState(129);
             break;
         case 129:
             if (player && rectsOverlap(collisionBounds, player->collisionBounds)) {

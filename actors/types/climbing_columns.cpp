@@ -157,9 +157,7 @@ void Actor::updateType42() {
             break;
         case 104:
             if (mode != 1) break;
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(106);
+            if (tickTimerAToState(106)) {
                 for (int32_t k = 2; k >= 0; --k) {
                     const Ref<Actor> c = *slots[k];
                     if (!isPost(c) || box[1] >= c->positionY || c->animationId != 4) continue;

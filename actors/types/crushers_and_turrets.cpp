@@ -6,6 +6,7 @@
 // switched on and off in a rhythm (variant 0) or sweeping through an angle;
 // the beam stops at the first solid tile. Their entry rows are here too.
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr int32_t kCrushDamage = 3;          // to a vulnerable actor, per tick
 constexpr int32_t kThrowUpward = -2560;      // the player's knock-back when crushed
 constexpr int32_t kType30TwoHitBreakable = 30;
-
-bool playerOverlaps(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 // The turret's animation for `direction` 8, 4 and any other direction.
 void turretAnim(Actor& a, int32_t up, int32_t down, int32_t side) {
@@ -59,7 +55,7 @@ void Actor::updateType9() {
     const int32_t v = getVariant();
     switch (state) {
         case 0:
-            if (!zoneBounds || !playerOverlaps(zoneBounds)) break;
+            if (!zoneBounds || !playerTouches(zoneBounds)) break;
             if (v == 0) {
                 const Ref<Actor> tied = attachedActor;
                 if (tied && tied->type == 51 && tied->collisionBounds) {
@@ -79,8 +75,7 @@ void Actor::updateType9() {
             removeActor(self);
             return;
         case 101:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(3);
+            tickTimerAToState(3);
             break;
         case 102: {
             const Ref<Actor> tied = attachedActor;
@@ -88,14 +83,13 @@ void Actor::updateType9() {
             break;
         }
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(104);
+            tickTimerAToState(104);
             break;
         case 104:
             setStateNow(105);
             break;
         case 105:
-            if (isAnimEnded()) setStateNow(3);
+            animEndToState(3);
             break;
         case 107:
             if (child0 && child0->state == 102) setStateNow(108);
@@ -122,14 +116,10 @@ void Actor::updateType9() {
             break;
         case 111:
             tickTimerA();
-            if (timerA <= 0) setStateNow(zoneBounds && playerOverlaps(zoneBounds) ? 107 : 0);
+            if (timerA <= 0) setStateNow(zoneBounds && playerTouches(zoneBounds) ? 107 : 0);
             break;
         case 112:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(110);
-                dropLoot(false);
-            }
+            if (tickTimerAToState(110)) dropLoot(false);
             // Six puffs of dust spread over the 1.5 s of the shaking.
             while (idiv(timerA, 250) < work3) {
                 work3 = isub(work3, 1);
@@ -174,15 +164,14 @@ void Actor::updateType10() {
     const int32_t v = getVariant();
     switch (state) {
         case 0:
-            if (zoneBounds && playerOverlaps(zoneBounds)) setStateNow(v != 0 ? 102 : 101);
+            if (zoneBounds && playerTouches(zoneBounds)) setStateNow(v != 0 ? 102 : 101);
             break;
         case 101:
         case 106:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(102);
+            tickTimerAToState(102);
             break;
         case 102:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 103:
             tickTimerA();
@@ -198,12 +187,11 @@ void Actor::updateType10() {
         case 104:
             // With no pause after it the beam stays on.
             if (getStat(2) >= 1) {
-                tickTimerA();
-                if (timerA <= 0) setStateNow(105);
+                tickTimerAToState(105);
             }
             break;
         case 105:
-            if (isAnimEnded()) setStateNow(106);
+            animEndToState(106);
             break;
         case 107:
         case 109: {
@@ -214,8 +202,7 @@ void Actor::updateType10() {
         }
         case 108:
         case 110:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(state == 108 ? 109 : 107);
+            tickTimerAToState(state == 108 ? 109 : 107);
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 // operations other objects use to bring enemies into play.
 #include "actors/core/actor.h"
 #include "actors/core/player_forms.h"
+#include "actors/types/shared_steps.h"
 #include "game/world/pending_cine.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
@@ -12,8 +13,6 @@
 
 namespace dkv {
 namespace {
-
-int32_t currentLevelKind() { return Game::s_levelKinds[Game::levelIndex]; }
 
 struct StatRow {
     int32_t row;
@@ -77,7 +76,7 @@ void Actor::placeStrikeBox(const Arr<int32_t>& o) {
 }
 
 bool Actor::tryFinisher(int32_t ownType) {
-    if (currentLevelKind() == 3) return false;
+    if (levelKind() == 3) return false;
     if (!s_shownText56) return false;
     if (s_boss.get() == this) return false;
     if (ownType == 4) return false;
@@ -142,7 +141,7 @@ bool Actor::tryFinisher(int32_t ownType) {
 }
 
 bool Actor::reactToContactLevelKind3() {
-    if (currentLevelKind() != 3 || !s_contactFlag) return false;
+    if (levelKind() != 3 || !s_contactFlag) return false;
     Ref<Actor> player = Game::player;
     player.checked();
     if (!rectsOverlap(player->collisionBounds, collisionBounds)) return false;

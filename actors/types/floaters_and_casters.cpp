@@ -10,6 +10,7 @@
 #include "actors/core/actor.h"
 #include "actors/core/player_forms.h"
 #include "actors/core/state_entry_patterns.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"
@@ -19,11 +20,6 @@ namespace dkv {
 namespace {
 
 constexpr int32_t kFlagAlwaysActive = 0x10;
-
-bool playerBodyOverlaps(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && box && player->collisionBounds && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 // Pickups of one animation scattered around a defeated floater.
 void scatterPickups(Actor& a, int32_t count, int32_t anim) {
@@ -110,7 +106,7 @@ void Actor::updateType13() {
             if (v == 0) {
                 targetY = positionY;
                 setStateNow(101);
-            } else if (zoneBounds && playerBodyOverlaps(zoneBounds)) {
+            } else if (zoneBounds && playerTouches(zoneBounds)) {
                 if (v == 1) {
                     setStateNow(103);
                 } else if (v == 2) {
@@ -126,7 +122,7 @@ void Actor::updateType13() {
             break;
         case 2:
             if (v == 0) {
-                if (isAnimEnded()) setStateNow(0);
+                animEndToState(0);
             } else if (v == 1) {
                 tickTimerA();
                 if (isAnimEnded()) setAnim(0);
@@ -163,11 +159,10 @@ void Actor::updateType13() {
             break;
         }
         case 104:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(102);
+            tickTimerAToState(102);
             break;
         case 105:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 106:
         case 107: {
@@ -264,7 +259,7 @@ void Actor::updateType14() {
     const Ref<Actor> player = Game::player;
     switch (state) {
         case 0:
-            if (zoneBounds && playerBodyOverlaps(zoneBounds)) setStateNow(101);
+            if (zoneBounds && playerTouches(zoneBounds)) setStateNow(101);
             break;
         case 1:
             accelY = 320;
@@ -301,7 +296,7 @@ void Actor::updateType14() {
             facePlayerBeyond(256);
             velocityX = stepTowardPlayerX(256);
             placeStrikeBox(s_strikeBoxType14);
-            if (timerB <= 0 && playerBodyOverlaps(strikeBounds)) setStateNow(102);
+            if (timerB <= 0 && playerTouches(strikeBounds)) setStateNow(102);
             break;
         case 102:
             // The cast waits for the short wind-up of timerB.
@@ -310,15 +305,11 @@ void Actor::updateType14() {
                     spawnHomingShot();
                     flagFx = true;
                 }
-                if (isAnimEnded()) {
-                    setStateNow(103);
-                    timerB = 3500;
-                }
+                if (animEndToState(103)) timerB = 3500;
             }
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 104:
             if (onGround) flagN = true;

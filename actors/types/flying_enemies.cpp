@@ -5,6 +5,7 @@
 // spawn when it leaves the view (10) and five patterns that spawners launch
 // from the screen edges (11 to 15). Entry actions: flying_enemy_entry.cpp.
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "game/world/game_math.h"
@@ -15,26 +16,7 @@ namespace {
 
 constexpr int32_t kFlagAlwaysActive = 0x10;
 
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 bool inView(const Arr<int32_t>& box) { return Actor::rectsOverlap(box, Game::viewBounds); }
-
-bool playerTouches(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && Actor::rectsOverlap(player->collisionBounds, box);
-}
-
-// The fixed-point difference (dx, dy) from this flyer to the point `height`
-// (1/256 px) above the player, and its distance, kept in travelDistance.
-int32_t distanceAbovePlayer(Actor& a, int32_t height, int32_t& dx, int32_t& dy) {
-    const Ref<Actor>& player = Game::player;
-    player.checked();
-    dx = isub(player->fixedX, a.fixedX);
-    dy = isub(isub(player->fixedY, height), a.fixedY);
-    const int32_t d = approxDistance(dx, dy);
-    a.travelDistance = d;
-    return d;
-}
 
 // The bomber's glide to the point 90 px above the player (states 111, 112).
 void glideAbovePlayer(Actor& a, int32_t d, int32_t dx, int32_t dy) {
@@ -79,8 +61,7 @@ void bounceInZone(Actor& a) {
 void waveInCameraZone(Actor& a, int32_t attackState, int32_t speed, int32_t degreesPerPx, int32_t amplitude) {
     a.tickTimerA();
     if (a.state != attackState) {
-        a.placeStrikeBox(Actor::s_strikeBoxType2);
-        if (playerTouches(a.strikeBounds)) a.setStateNow(attackState);
+        if (strikeBoxReachesPlayer(a, Actor::s_strikeBoxType2)) a.setStateNow(attackState);
     } else if (a.isAnimEnded()) {
         a.setStateNow(attackState - 1);
     }
@@ -164,22 +145,18 @@ void Actor::updateType2() {
         case 101: {
             facePlayerExact();
             const int32_t d = distanceAbovePlayer(*this, 6400, dx, dy);
-            velocityX = d == 0 ? 0 : idiv(imul(dx, 384), d);
-            velocityY = d == 0 ? 0 : idiv(imul(dy, 384), d);
-            placeStrikeBox(s_strikeBoxType2);
-            if (playerTouches(strikeBounds)) setStateNow(200);
+            setVelocityToward(*this, dx, dy, d, 384);
+            if (strikeBoxReachesPlayer(*this, s_strikeBoxType2)) setStateNow(200);
             break;
         }
         case 200:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(102);
+            tickTimerAToState(102);
             break;
         case 102:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 104: {
             tickTimerA();
@@ -209,12 +186,10 @@ void Actor::updateType2() {
             break;
         }
         case 106:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(107);
+            tickTimerAToState(107);
             break;
         case 107:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(108);
+            tickTimerAToState(108);
             break;
         case 108:
             accelX = facingLeft ? 51 : -51;
@@ -223,8 +198,7 @@ void Actor::updateType2() {
             if (positionY < targetY) setStateNow(109);
             break;
         case 109:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(110);
+            tickTimerAToState(110);
             break;
         case 110:
             tickTimerA();
@@ -262,18 +236,16 @@ void Actor::updateType2() {
             break;
         }
         case 113:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(114);
+            tickTimerAToState(114);
             break;
         case 114:
-            if (isAnimEnded()) setStateNow(115);
+            animEndToState(115);
             break;
         case 115:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(111);
+            tickTimerAToState(111);
             break;
         case 116:
-            velocityX = flagFx ? -384 : 384;
+            velocityX = patrolVelocity(*this);
             velocityY = -512;
             break;
         case 117:
@@ -292,8 +264,7 @@ void Actor::updateType2() {
             if (timerA <= 0) setStateNow(120);
             break;
         case 120:
-            tickTimerB();
-            if (timerB <= 0) setStateNow(121);
+            tickTimerBToState(121);
             break;
         case 121:
             tickTimerA();
@@ -302,12 +273,11 @@ void Actor::updateType2() {
                     spawnType19Shot();
                     flagFx = true;
                 }
-                if (isAnimEnded()) setStateNow(122);
+                animEndToState(122);
             }
             break;
         case 122:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(123);
+            tickTimerAToState(123);
             break;
         case 123:
         case 128:
@@ -331,15 +301,13 @@ void Actor::updateType2() {
             }
             break;
         case 125:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(126);
+            tickTimerAToState(126);
             break;
         case 126:
-            if (isAnimEnded()) setStateNow(127);
+            animEndToState(127);
             break;
         case 127:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(128);
+            tickTimerAToState(128);
             break;
         case 129:
             tickTimerA();
@@ -347,8 +315,7 @@ void Actor::updateType2() {
             if (timerA <= 0) setStateNow(130);
             break;
         case 130:
-            tickTimerB();
-            if (timerB <= 0) setStateNow(131);
+            tickTimerBToState(131);
             break;
         case 131: {
             const bool inside = inView(collisionBounds) && positionX >= -20 && positionY >= -20 &&
@@ -360,8 +327,7 @@ void Actor::updateType2() {
             break;
         }
         case 132:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(133);
+            tickTimerAToState(133);
             break;
         case 133: {
             Ref<Actor> carried = attachedActor;

@@ -3,6 +3,7 @@
 // rules are in flying_enemies.cpp.
 #include "actors/core/actor.h"
 #include "actors/core/state_entry_patterns.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"
@@ -17,13 +18,7 @@ int32_t ahead(const Actor& a, int32_t k) { return a.facingLeft ? ineg(k) : k; }
 void flyToward(Actor& a, int32_t dx, int32_t dy, int32_t speed) {
     const int32_t d = approxDistance(dx, dy);
     a.travelDistance = d;
-    if (d == 0) {
-        a.velocityX = 0;
-        a.velocityY = 0;
-        return;
-    }
-    a.velocityX = idiv(imul(dx, speed), d);
-    a.velocityY = idiv(imul(dy, speed), d);
+    setVelocityToward(a, dx, dy, d, speed);
 }
 
 // Row 126 (and the end of row 114): let the held bomb go.
@@ -161,9 +156,7 @@ bool enterStateType2(Actor& a, int32_t newState) {
             a.stopMotion();
             break;
         case 116:
-            a.setAnim(3);
-            a.facingLeft = a.flagFx;
-            a.velocityX = a.flagFx ? -384 : 384;
+            enterPatrol(a, 3);
             break;
         case 117:
             a.setAnim(1);

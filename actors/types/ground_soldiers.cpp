@@ -12,6 +12,7 @@
 // lobs the bomb on a computed arc, or patrols between walls.
 #include "actors/core/actor.h"
 #include "actors/core/state_entry_patterns.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -24,11 +25,6 @@ namespace {
 
 constexpr int32_t kFlagFacing = 0x1;
 constexpr int32_t kSeveredPieceAnim = 6;
-
-bool playerTouches(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 bool isRealBox(const Arr<int32_t>& b) { return b && b[0] != b[2] && b[1] != b[3]; }
 
@@ -211,9 +207,7 @@ bool enterStateType3(Actor& a, int32_t newState) {
             a.stopMotion();
             break;
         case 108:
-            a.setAnim(12);
-            a.facingLeft = a.flagFx;
-            a.velocityX = a.flagFx ? -384 : 384;
+            enterPatrol(a, 12);
             break;
         case 109:
             a.setAnim(9);
@@ -266,7 +260,7 @@ void Actor::updateType1() {
             break;
         case 2:
             tickTimerA();
-            if (isAnimEnded()) setStateNow(101);
+            animEndToState(101);
             break;
         case 3:
         case 9: {
@@ -286,24 +280,23 @@ void Actor::updateType1() {
             break;
         case 5:
             if (mode >= 4) {
-                tickTimerA();
-                if (timerA <= 0) setStateNow(0);
+                tickTimerAToState(0);
                 return;
             }
             break;
-        case 101:
+        case 101: {
             facePlayerBeyond(256);
             velocityX = stepTowardPlayerX(256);
             if (mode >= 4) velocityX = imul(velocityX, 2);
-            placeStrikeBox(getVariant() == 1 ? s_strikeBoxType1Wide : s_strikeBoxType1);
-            if (playerTouches(strikeBounds)) setStateNow(102);
+            const Arr<int32_t>& reach = getVariant() == 1 ? s_strikeBoxType1Wide : s_strikeBoxType1;
+            if (strikeBoxReachesPlayer(*this, reach)) setStateNow(102);
             break;
+        }
         case 102:
-            if (isAnimEnded()) setStateNow(103);
+            animEndToState(103);
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 104: {
             Ref<Actor> effect = child0;
@@ -314,10 +307,7 @@ void Actor::updateType1() {
             break;
         }
         case 105:
-            if (isAnimEnded()) {
-                setStateNow(101);
-                child0 = nullptr;
-            }
+            if (animEndToState(101)) child0 = nullptr;
             break;
         default:
             break;
@@ -341,9 +331,7 @@ void Actor::updateType1() {
         if (reactToContactLevelKind3()) return;
     }
     if (subMode == 2 || state == 104 || waitingUnderground) return;
-    if (checkPlayerHitStaggered()) return;
-    player = Game::player;
-    if (player && rectsOverlap(attackBounds, player->collisionBounds)) player->onHit(4, getStat(1), 0, self);
+    exchangeHitsWithPlayer(*this, self);
 }
 
 // ---- type 3 -----------------------------------------------------------------
@@ -401,21 +389,17 @@ void Actor::updateType3() {
         case 101:
             velocityX = stepTowardPlayerX(512);
             facePlayerBeyond(512);
-            placeStrikeBox(s_strikeBoxType3);
-            if (playerTouches(strikeBounds)) setStateNow(102);
+            if (strikeBoxReachesPlayer(*this, s_strikeBoxType3)) setStateNow(102);
             break;
         case 102:
             if (isAnimEnded()) setAnim(12);
-            tickTimerA();
-            if (timerA <= 0) setStateNow(103);
+            tickTimerAToState(103);
             break;
         case 103:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(104);
+            tickTimerAToState(104);
             break;
         case 104:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         case 105:
             aimType3Throw(*this);
@@ -435,7 +419,7 @@ void Actor::updateType3() {
             }
             break;
         case 108:
-            velocityX = flagFx ? -384 : 384;
+            velocityX = patrolVelocity(*this);
             // Only the wall ahead turns it: the one it turned from still
             // touches its back for a tick.
             if ((flagFx && blockedLeft) || (!flagFx && blockedRight)) setStateNow(109);
@@ -470,9 +454,7 @@ void Actor::updateType3() {
         return;
     }
     if (reactToContactLevelKind3()) return;
-    if (checkPlayerHitStaggered()) return;
-    player = Game::player;
-    if (player && rectsOverlap(attackBounds, player->collisionBounds)) player->onHit(4, getStat(1), 0, self);
+    exchangeHitsWithPlayer(*this, self);
 }
 
 }  // namespace dkv

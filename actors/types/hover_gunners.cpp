@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int32_t kFlagHidden = 0x80;
 constexpr int32_t kFlagAlwaysActive = 0x10;
 constexpr int32_t kAttackKeys = 0x10020;
-
-bool playerBodyOverlaps(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && box && player->collisionBounds && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 // Horizontal distance to the player in px.
 int32_t pixelsToPlayerX(const Actor& a) {
@@ -172,7 +168,7 @@ void Actor::updateType92() {
     const Ref<Actor> player = Game::player;
     switch (state) {
         case 0:
-            if (zoneBounds && playerBodyOverlaps(zoneBounds)) {
+            if (zoneBounds && playerTouches(zoneBounds)) {
                 const Ref<Actor>& region = Game::s_focusActor;
                 if (region && region->collisionBounds) {
                     leftBound = iadd(region->collisionBounds[0], 20);
@@ -188,7 +184,7 @@ void Actor::updateType92() {
             }
             break;
         case 2:
-            if (isAnimEnded()) setStateNow(v == 2 ? 106 : 103);
+            animEndToState(v == 2 ? 106 : 103);
             break;
         case 3:
         case 9: {
@@ -289,7 +285,7 @@ void Actor::updateTypeNeg41() {
     Ref<Actor> self(kShare, this);
     const Ref<Actor> player = Game::player;
     if (!player) return;
-    if (collisionBounds && playerBodyOverlaps(collisionBounds)) {
+    if (collisionBounds && playerTouches(collisionBounds)) {
         player->onHit(4, work4, 0, self);
         removeActor(self);
         return;
@@ -374,7 +370,7 @@ void Actor::updateType99() {
             break;
         }
         case 101:
-            if (isAnimEnded()) setStateNow(102);
+            animEndToState(102);
             break;
         case 102: {
             const Ref<Actor> portal = attachedActor;
@@ -420,7 +416,7 @@ void Actor::updateType99() {
             if (timerB > 5 || Game::health <= 0) setStateNow(106);
             break;
         case 105:
-            if (isAnimEnded()) setStateNow(106);
+            animEndToState(106);
             break;
         case 106: {
             const Ref<Actor> portal = attachedActor;

@@ -124,10 +124,7 @@ void Actor::updateType80() {
         flagN = true;
         solid = true;
         flagP = true;
-        if (isAnimEnded()) {
-            setStateNow(102);
-            setAnim(30);
-        }
+        if (animEndToState(102)) setAnim(30);
     } else if (state == 101 && isAnimEnded()) {
         flagN = false;
         solid = false;
@@ -164,17 +161,14 @@ bool enterStateType54(Actor& a, int32_t newState) {
 
 void Actor::updateType54() {
     if (state == 100) {
-        if (isAnimEnded()) {
-            setStateNow(101);
-            return;
-        }
+        if (animEndToState(101)) return;
         timerA = iadd(timerA, Game::s_frameMs);
         if (timerA > timerB) {
             timerB = iadd(timerB, 300);
             spawnEffectInBox(32);
         }
     } else if (state == 101) {
-        if (isAnimEnded()) setStateNow(102);
+        animEndToState(102);
     }
 }
 

@@ -464,11 +464,7 @@ void Actor::updateType52() {
             break;
         case 103: fallContainer(*this); break;
         case 104:
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(105);
-                setAnim(0);
-            }
+            if (tickTimerAToState(105)) setAnim(0);
             break;
         case 105:
             if (isHitByPlayerAttackBox()) {

@@ -256,9 +256,7 @@ void Actor::updateType33() {
     } else if (zone) {
         // Shuttle between the ends of its zone.
         if (state == 0) {
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(105);
+            if (tickTimerAToState(105)) {
                 const int32_t e = work4;
                 const int32_t w = isub(zone[2], zone[0]);
                 const int32_t h = isub(zone[3], zone[1]);

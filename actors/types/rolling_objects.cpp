@@ -326,9 +326,7 @@ void Actor::updateType73() {
         case 101:
             if (variantCode == 4 || variantCode == 5) positionX = iadd(targetX, Game::cameraX);
             if (variantCode == 2) positionX = work1;
-            tickTimerA();
-            if (timerA <= 0) {
-                setStateNow(102);
+            if (tickTimerAToState(102)) {
                 const Arr<int32_t> b = updateCollisionBounds();
                 positionY = isub(iadd(b[1], Game::viewBounds[1]), b[3]);
                 velocityY = 1536;
@@ -435,8 +433,7 @@ void Actor::updateType74() {
             if (timerB > 0 && timerA <= 0) setStateNow(0);
             break;
         case 102:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(100);
+            tickTimerAToState(100);
             break;
         default: break;
     }

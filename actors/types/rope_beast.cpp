@@ -437,11 +437,7 @@ void Actor::updateType70() {
             hop(*this);
             break;
         case 102:
-            if (isAnimEnded()) {
-                setStateNow(103);
-            } else {
-                moveAndCollide(true, true);
-            }
+            if (!animEndToState(103)) moveAndCollide(true, true);
             break;
         case 103:
             dazed(*this);
@@ -476,7 +472,7 @@ void Actor::updateType70() {
             }
             break;
         case 108:
-            if (isAnimEnded()) setStateNow(105);
+            animEndToState(105);
             break;
         case 109:
             moveAndCollide(true, true);
@@ -502,7 +498,7 @@ void Actor::updateType70() {
             break;
         case 113:
             moveAndCollide(true, false);
-            if (isAnimEnded()) setStateNow(110);
+            animEndToState(110);
             break;
         case 114:
             swing(*this);

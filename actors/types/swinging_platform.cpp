@@ -170,7 +170,7 @@ void Actor::updateType50() {
             if (s_playerPlatform == self) s_playerPlatform = nullptr;
             velocityY = 0;
             accelY = 0;
-            if (isAnimEnded()) setStateNow(104);
+            animEndToState(104);
             if (timerA != 0) stepSwing();
             break;
         case 104:

@@ -2,6 +2,7 @@
 // sub-kind is its animation), the presence flag (type 41), the auto-scroll
 // starter (type 69), the wind zone (type 91) and the one-time hint (type 96).
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -15,11 +16,6 @@ namespace dkv {
 namespace {
 
 Ref<Actor> findByUid(int32_t uid) { return uid < 0 ? Ref<Actor>() : findActorById(uid); }
-
-bool playerOverlaps(const Arr<int32_t>& box) {
-    const Ref<Actor> player = Game::player;
-    return player && Actor::rectsOverlap(player->collisionBounds, box);
-}
 
 // Whether text `index` of bank `bank` is loaded. A bank number past the
 // table (a trigger's bank bits can select one), a bank that is not loaded or
@@ -62,7 +58,7 @@ void runSlowMotionTrigger(Actor& a, const Ref<Actor>& self) {
             a.flags |= Actor::kFlagDisabled;
             removeActor(self);
         }
-    } else if (playerOverlaps(a.collisionBounds)) {
+    } else if (playerTouches(a.collisionBounds)) {
         Actor::s_slowMotion = true;
         Actor::s_slowMotionMode = 0;
         Actor::s_slowMotionDivisor = a.timerB < 1 ? 1 : a.timerB;
@@ -85,7 +81,7 @@ void runLevelExit(Actor& a) {
     }
     const Ref<Actor> player = Game::player;
     if (!player || player->animationId == 12) return;
-    if (playerOverlaps(a.collisionBounds)) setGameState(15);
+    if (playerTouches(a.collisionBounds)) setGameState(15);
 }
 
 void runScrollLock(Actor& a) {
@@ -176,7 +172,7 @@ void Actor::updateType20() {
     Ref<Actor> self(kShare, this);  // most triggers leave after acting
     switch (animationId) {
         case 0:
-            if (!playerOverlaps(collisionBounds)) return;
+            if (!playerTouches(collisionBounds)) return;
             showTriggerMessage(*this);
             removeActor(self);
             break;
@@ -184,7 +180,7 @@ void Actor::updateType20() {
         case 4: runLevelExit(*this); break;
         case 5: runScrollLock(*this); break;
         case 8:
-            if (!playerOverlaps(collisionBounds)) return;
+            if (!playerTouches(collisionBounds)) return;
             // A cinematic the level does not hold cannot start: the trigger
             // leaves instead of failing on every tick.
             if (findCinematicIndex(timerA) < 0) removeActor(self);
@@ -200,7 +196,7 @@ void Actor::updateType20() {
 
 void Actor::updateType41() {
     updateCollisionBounds();
-    if (playerOverlaps(collisionBounds)) flags |= kFlagFrontLayer;
+    if (playerTouches(collisionBounds)) flags |= kFlagFrontLayer;
     else flags &= ~kFlagFrontLayer;
 }
 
@@ -216,7 +212,7 @@ void Actor::updateType69() {
     Ref<Actor> self(kShare, this);
     if (animationId == 1) Game::s_specialActor1 = self;
     else Game::s_specialActor2 = self;
-    if (!playerOverlaps(collisionBounds) || javaAbs(isub(player->positionX, positionX)) > 40) return;
+    if (!playerTouches(collisionBounds) || javaAbs(isub(player->positionX, positionX)) > 40) return;
     player->setPlayerState(2);
     player->setAnim(1);
     s_autoScrollOn = true;

@@ -5,6 +5,7 @@
 // toward its end point and pulls back; a remembered point near it switches it
 // off. Both keep their entry rows here too.
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"
@@ -19,23 +20,6 @@ constexpr int32_t kWispHeightAbovePlayer = 7680;  // its goal: 30 px above the p
 constexpr int32_t kWispGiveUpDistance = 40960;    // 160 px: it stops chasing
 constexpr int32_t kWispResumeDistance = 25600;    // 100 px: it chases again
 constexpr int32_t kWispSpeed = 256;
-
-bool playerOverlaps(const Arr<int32_t>& box) {
-    const Ref<Actor>& player = Game::player;
-    return player && Actor::rectsOverlap(player->collisionBounds, box);
-}
-
-// The fixed-point vector from the wisp to its goal point and its length,
-// which the wisp keeps in travelDistance.
-int32_t distanceToWispGoal(Actor& a, int32_t& dx, int32_t& dy) {
-    const Ref<Actor>& player = Game::player;
-    player.checked();
-    dx = isub(player->fixedX, a.fixedX);
-    dy = isub(isub(player->fixedY, kWispHeightAbovePlayer), a.fixedY);
-    const int32_t d = approxDistance(dx, dy);
-    a.travelDistance = d;
-    return d;
-}
 
 // The piston's resting animation by the side it extends to.
 int32_t pistonBaseAnim(const Actor& a) {
@@ -53,37 +37,33 @@ void Actor::updateType4() {
     int32_t dy = 0;
     switch (state) {
         case 0:
-            if (zoneBounds && playerOverlaps(zoneBounds)) setStateNow(101);
+            if (zoneBounds && playerTouches(zoneBounds)) setStateNow(101);
             break;
         case 2:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(104);
+            tickTimerAToState(104);
             break;
         case 3:
             if (isAnimEnded()) respawn(true, false);
             return;
         case 101: {
             facePlayerExact();
-            const int32_t d = distanceToWispGoal(*this, dx, dy);
+            const int32_t d = distanceAbovePlayer(*this, kWispHeightAbovePlayer, dx, dy);
             if (d >= kWispGiveUpDistance) {
                 setStateNow(102);
                 break;
             }
-            velocityX = d == 0 ? 0 : idiv(imul(dx, kWispSpeed), d);
-            velocityY = d == 0 ? 0 : idiv(imul(dy, kWispSpeed), d);
-            placeStrikeBox(s_strikeBoxType4);
-            if (playerOverlaps(strikeBounds)) setStateNow(103);
+            setVelocityToward(*this, dx, dy, d, kWispSpeed);
+            if (strikeBoxReachesPlayer(*this, s_strikeBoxType4)) setStateNow(103);
             break;
         }
         case 102:
-            if (distanceToWispGoal(*this, dx, dy) < kWispResumeDistance) setStateNow(101);
+            if (distanceAbovePlayer(*this, kWispHeightAbovePlayer, dx, dy) < kWispResumeDistance) setStateNow(101);
             break;
         case 103:
-            if (isAnimEnded()) setStateNow(104);
+            animEndToState(104);
             break;
         case 104:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(101);
+            tickTimerAToState(101);
             break;
         default:
             break;
@@ -116,16 +96,14 @@ void Actor::updateType5() {
             break;
         case 102:
         case 106:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(103);
+            tickTimerAToState(103);
             break;
         case 103:
             tickTimerA();
             if (reachedTarget(direction, 103)) setStateNow(104);
             break;
         case 104:
-            tickTimerA();
-            if (timerA <= 0) setStateNow(105);
+            tickTimerAToState(105);
             break;
         case 105:
             tickTimerA();
