@@ -143,7 +143,8 @@ protected:
         const std::string game = "echo $$ >" + shellQuote(pidFile.string()) + "; exec wine " +
                                  shellQuote(exe_.string()) + " --config " + shellQuote(winPath(run / "settings.ini")) +
                                  " --log " + shellQuote(winPath(log)) + source + " --autoplay " +
-                                 shellQuote(winPath(dir_ / "autoplay.txt")) + " --no-focus-pause --windowed --scale 1";
+                                 shellQuote(winPath(dir_ / "autoplay.txt")) +
+                                 " --no-focus-pause --windowed --scale 1";  // a small window, small screenshots
         // Wine's message box trace records the dialog's text.
         const std::string debug = dialog ? "WINEDEBUG=-all,+msgbox " : "";
         const std::string cmd = env_ + debug + "timeout 120 sh -c " + shellQuote(game) + " >" +
@@ -220,6 +221,8 @@ protected:
                 << text;
             if (*k.fault != '\0') {
                 EXPECT_NE(text.find(std::string("damaged game data: ") + k.fault + "\n"), std::string::npos) << text;
+            } else {
+                EXPECT_EQ(text.find("damaged game data: "), std::string::npos) << text;
             }
         }
     }
