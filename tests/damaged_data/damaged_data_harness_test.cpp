@@ -5,6 +5,7 @@
 // after frame. The undamaged sample data notes no fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -43,7 +44,12 @@ protected:
 };
 
 TEST_F(DamagedDataHarness, EachBreakKindNamesItsResourceOrGoesOn) {
-    const std::vector<DamagedDataKind>& kinds = damagedDataKinds();
+    // The harness reads data folders only: the JAR kinds are the game
+    // program's (tests/damaged_data_wine).
+    std::vector<DamagedDataKind> kinds;
+    for (const DamagedDataKind& k : damagedDataKinds()) {
+        if (k.effect != DamageEffect::JarRefused) kinds.push_back(k);
+    }
     const std::vector<std::string> made = makeAllDamagedData(dir_ / "data", kinds);
     for (size_t i = 0; i < kinds.size(); ++i) {
         const DamagedDataKind& k = kinds[i];
@@ -63,7 +69,7 @@ TEST_F(DamagedDataHarness, EachBreakKindNamesItsResourceOrGoesOn) {
             EXPECT_EQ(log.substr(firstNote, log.find('\n', firstNote) - firstNote),
                       std::string("[game] damaged game data: ") + k.fault);
         }
-        if (k.stalls) {
+        if (k.effect == DamageEffect::Stalls) {
             EXPECT_EQ(countOf(log, kStallReport), 1) << log.substr(0, 2000);
             EXPECT_NE(log.find(std::string(kStallReport) + k.fault + "\n"), std::string::npos) << log.substr(0, 2000);
         } else {
@@ -72,6 +78,17 @@ TEST_F(DamagedDataHarness, EachBreakKindNamesItsResourceOrGoesOn) {
             EXPECT_LE(countOf(log, "[game] exception: "), 3) << log.substr(0, 2000);
         }
     }
+}
+
+// The table holds every kind the data kit writes, once.
+TEST(DamagedDataKinds, ListEveryKindOfTheKit) {
+    const ShellResult kit = runShell("cd " + shellQuote(std::string(DKV_SOURCE_DIR) + "/tools/gendata") +
+                                     " && python3 -B -c 'import breaks; print(\"\\n\".join(sorted(breaks.KINDS)))'");
+    ASSERT_EQ(kit.code, 0) << kit.out;
+    std::vector<std::string> listed;
+    for (const DamagedDataKind& k : damagedDataKinds()) listed.emplace_back(k.kind);
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, splitLines(kit.out));
 }
 
 TEST_F(DamagedDataHarness, IntactDataNotesNoFault) {

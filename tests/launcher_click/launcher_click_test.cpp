@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "tests/jar/test_util.h"
+#include "tests/support/wine_session.h"
 
 namespace fs = std::filesystem;
 
@@ -20,14 +21,6 @@ namespace {
 
 std::string trim(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
-    return s;
-}
-
-std::string windowsPath(const fs::path& p) {
-    std::string s = "Z:" + p.string();
-    for (char& c : s) {
-        if (c == '/') c = '\\';
-    }
     return s;
 }
 
@@ -59,13 +52,12 @@ int shellValue(const std::string& shell, const std::string& key) {
 }  // namespace
 
 TEST(LauncherUnderWine, ClickingPlayStartsTheGameAndTheLauncherWaits) {
-    const char* windowsBuild = std::getenv("DKV_WINDOWS_BUILD_DIR");
-    if (!windowsBuild || !std::getenv("DISPLAY")) GTEST_SKIP() << "needs DKV_WINDOWS_BUILD_DIR and an X display";
-    const fs::path build(windowsBuild);
+    const fs::path build = dkv::test::windowsBuildDir();
     const fs::path launcher = build / "Duskveil.exe", stub = build / "launcher_stub_game.exe",
                    jar = build / "sample.jar";
-    if (!fs::exists(launcher) || !fs::exists(stub) || !fs::exists(jar)) GTEST_SKIP() << "Windows build incomplete";
-    if (!jartest::haveTool("xdotool") || !jartest::haveTool("wine")) GTEST_SKIP() << "xdotool or wine missing";
+    const std::string missing = dkv::test::windowTestMissing(launcher, {"xdotool", "wine"});
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    if (!fs::exists(stub) || !fs::exists(jar)) GTEST_SKIP() << "Windows build incomplete";
     ASSERT_TRUE(visibleLauncherWindow().empty()) << "another launcher window is open";
 
     const fs::path dir = fs::path(DKV_BINARY_DIR) / "launcher-click";
@@ -78,13 +70,16 @@ TEST(LauncherUnderWine, ClickingPlayStartsTheGameAndTheLauncherWaits) {
     jartest::writeFile(dir / "launcher.cfg", std::string("jar=game/Duskveil.jar\r\n"));
 
     const std::string pidFile = (dir / "launcher.pid").string();
-    ASSERT_EQ(std::system(("cd '" + dir.string() + "' && (DKV_STUB_SLEEP_MS=4000 wine Duskveil.exe "
-                           ">/dev/null 2>&1 </dev/null & echo $! >'" + pidFile + "')").c_str()),
+    const std::string env = dkv::test::wineEnv(dkv::test::ownWinePrefix("launcher-click-wineprefix"));
+    ASSERT_EQ(std::system(("cd " + dkv::test::shellQuote(dir.string()) + " && (" + env +
+                           "DKV_STUB_SLEEP_MS=4000 wine Duskveil.exe >/dev/null 2>&1 </dev/null & echo $! >" +
+                           dkv::test::shellQuote(pidFile) + ")")
+                              .c_str()),
               0);
     std::string window;
     ASSERT_TRUE(waitFor([&] { return !(window = visibleLauncherWindow()).empty(); }, 60)) << "no launcher window";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    jartest::run("import -window root '" + (fs::path(DKV_BINARY_DIR) / "launcher-xvfb.png").string() + "'");
+    dkv::test::screenshotWindow("root", fs::path(DKV_BINARY_DIR) / "launcher-xvfb.png");
 
     // The window's client area at 96 dpi is 760 x (248 + 567); Play sits at
     // (564, 567 + 84), 160 x 44. Any frame the X window carries is centred
@@ -108,9 +103,9 @@ TEST(LauncherUnderWine, ClickingPlayStartsTheGameAndTheLauncherWaits) {
     std::string commandLine, workingFolder;
     std::getline(in, commandLine);
     std::getline(in, workingFolder);
-    EXPECT_EQ(commandLine, "\"" + windowsPath(dir / "bin" / "dusk_veil.exe") + "\" --jar \"" +
-                               windowsPath(dir / "game" / "Duskveil.jar") + "\" --scale 3 --windowed");
-    EXPECT_EQ(workingFolder, windowsPath(dir / "bin"));
+    EXPECT_EQ(commandLine, "\"" + dkv::test::winPath(dir / "bin" / "dusk_veil.exe") + "\" --jar \"" +
+                               dkv::test::winPath(dir / "game" / "Duskveil.jar") + "\" --scale 3 --windowed");
+    EXPECT_EQ(workingFolder, dkv::test::winPath(dir / "bin"));
     // After the game ends the launcher shows again.
     EXPECT_TRUE(waitFor([&] { return !visibleLauncherWindow().empty(); }, 20));
 

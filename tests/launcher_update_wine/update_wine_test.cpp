@@ -16,21 +16,15 @@
 #include "host/sha256.h"
 #include "launcher/update_signature.h"
 #include "tests/jar/test_util.h"
+#include "tests/support/wine_session.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-std::string quote(const std::string& s) { return "'" + s + "'"; }
-
-std::string winPath(const fs::path& p) {
-    std::string s = "Z:" + p.string();
-    for (char& c : s) {
-        if (c == '/') c = '\\';
-    }
-    return s;
-}
+using dkv::test::shellQuote;
+using dkv::test::winPath;
 
 std::string trim(std::string s) {
     while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
@@ -81,9 +75,7 @@ std::map<std::string, Bytes> snapshot(const fs::path& dir) {
 class UpdateUnderWine : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("DKV_WINDOWS_BUILD_DIR");
-        const fs::path build = env ? fs::path(env) : fs::path(DKV_SOURCE_DIR) / "build" / "windows";
-        probe_ = build / "launcher_update_probe.exe";
+        probe_ = dkv::test::windowsBuildDir() / "launcher_update_probe.exe";
         if (!fs::exists(probe_)) GTEST_SKIP() << "no " << probe_;
         for (const char* tool : {"wine", "openssl", "python3"}) {
             if (!jartest::haveTool(tool)) GTEST_SKIP() << tool << " missing";
@@ -91,8 +83,7 @@ protected:
         dir_ = fs::path(DKV_BINARY_DIR) / "launcher-update-wine";
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "served");
-        env_ = "WINEDEBUG=-all ";
-        if (!std::getenv("WINEPREFIX")) env_ += "WINEPREFIX=" + quote((fs::path(DKV_BINARY_DIR) / "update-wineprefix").string()) + " ";
+        env_ = dkv::test::wineEnv(dkv::test::ownWinePrefix("update-wineprefix"));
         key_ = makeKey("key");
         otherKey_ = makeKey("other");
         ASSERT_EQ(key_.size(), 128u);
@@ -105,8 +96,8 @@ protected:
     // A fresh P-256 key pair; returns the public point as hex (X then Y).
     std::string makeKey(const std::string& name) {
         const std::string pem = (dir_ / (name + ".pem")).string(), pub = (dir_ / (name + ".pub.der")).string();
-        if (jartest::run("openssl ecparam -name prime256v1 -genkey -noout -out " + quote(pem) + " 2>&1 && " +
-                         "openssl ec -in " + quote(pem) + " -pubout -outform DER -out " + quote(pub) + " 2>/dev/null") != 0) {
+        if (jartest::run("openssl ecparam -name prime256v1 -genkey -noout -out " + shellQuote(pem) + " 2>&1 && " +
+                         "openssl ec -in " + shellQuote(pem) + " -pubout -outform DER -out " + shellQuote(pub) + " 2>/dev/null") != 0) {
             return {};
         }
         const Bytes der = jartest::readFile(pub);
@@ -118,15 +109,15 @@ protected:
     Bytes sign(const std::string& keyName, const std::string& text) {
         const fs::path textFile = dir_ / "to-sign.txt", sig = dir_ / "sig.der";
         jartest::writeFile(textFile, text);
-        EXPECT_EQ(jartest::run("openssl dgst -sha256 -sign " + quote((dir_ / (keyName + ".pem")).string()) +
-                               " -out " + quote(sig.string()) + " " + quote(textFile.string())),
+        EXPECT_EQ(jartest::run("openssl dgst -sha256 -sign " + shellQuote((dir_ / (keyName + ".pem")).string()) +
+                               " -out " + shellQuote(sig.string()) + " " + shellQuote(textFile.string())),
                   0);
         return derToRaw(jartest::readFile(sig));
     }
 
     std::string probe(const std::string& args) {
         std::string out;
-        jartest::run(env_ + "timeout 120 wine " + quote(probe_.string()) + " " + args + " 2>/dev/null", &out);
+        jartest::run(env_ + "timeout 120 wine " + shellQuote(probe_.string()) + " " + args + " 2>/dev/null", &out);
         return out;
     }
 
@@ -140,14 +131,14 @@ protected:
     std::string startServer() {
         const fs::path portFile = dir_ / "port";
         std::string pid;
-        jartest::run("python3 " + quote(std::string(DKV_SOURCE_DIR) + "/tests/launcher_update_wine/release_server.py") +
-                         " " + quote((dir_ / "served").string()) + " " + quote(portFile.string()) +
+        jartest::run("python3 " + shellQuote(std::string(DKV_SOURCE_DIR) + "/tests/launcher_update_wine/release_server.py") +
+                         " " + shellQuote((dir_ / "served").string()) + " " + shellQuote(portFile.string()) +
                          " 600 >/dev/null 2>&1 & echo $!",
                      &pid);
         serverPid_ = std::atoi(pid.c_str());
         for (int i = 0; i < 100 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::string port;
-        jartest::run("cat " + quote(portFile.string()), &port);
+        jartest::run("cat " + shellQuote(portFile.string()), &port);
         return "http://localhost:" + trim(port);
     }
 
@@ -169,20 +160,20 @@ TEST_F(UpdateUnderWine, CngAcceptsOpenSslSignaturesAndNothingElse) {
     jartest::writeFile(dir_ / "swapped.sig", swapped);
     jartest::writeFile(dir_ / "short.sig", Bytes(sig.begin(), sig.end() - 1));
     jartest::writeFile(dir_ / "other.txt", dkv::launcher::signedUpdateText("v1.0.3", 1234, std::string(64, 'a')));
-    const std::string t = quote(winPath(dir_ / "text.txt"));
-    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + quote(winPath(dir_ / "good.sig")))), "valid");
-    EXPECT_EQ(trim(probe("verify " + otherKey_ + " " + t + " " + quote(winPath(dir_ / "good.sig")))), "invalid");
-    EXPECT_EQ(trim(probe("verify " + key_ + " " + quote(winPath(dir_ / "other.txt")) + " " +
-                         quote(winPath(dir_ / "good.sig")))),
+    const std::string t = shellQuote(winPath(dir_ / "text.txt"));
+    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + shellQuote(winPath(dir_ / "good.sig")))), "valid");
+    EXPECT_EQ(trim(probe("verify " + otherKey_ + " " + t + " " + shellQuote(winPath(dir_ / "good.sig")))), "invalid");
+    EXPECT_EQ(trim(probe("verify " + key_ + " " + shellQuote(winPath(dir_ / "other.txt")) + " " +
+                         shellQuote(winPath(dir_ / "good.sig")))),
               "invalid");
-    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + quote(winPath(dir_ / "swapped.sig")))), "invalid");
-    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + quote(winPath(dir_ / "short.sig")))), "invalid");
+    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + shellQuote(winPath(dir_ / "swapped.sig")))), "invalid");
+    EXPECT_EQ(trim(probe("verify " + key_ + " " + t + " " + shellQuote(winPath(dir_ / "short.sig")))), "invalid");
 }
 
 TEST_F(UpdateUnderWine, WinHttpStatusesRedirectsLimitsAndCutBodies) {
     jartest::writeFile(dir_ / "served" / "file.bin", jartest::fillerBytes(300000, 5));
     const std::string base = startServer();
-    const std::string out = quote(winPath(dir_ / "got.bin"));
+    const std::string out = shellQuote(winPath(dir_ / "got.bin"));
     EXPECT_EQ(trim(probe("get " + base + "/file.bin " + out)), "ok 300000 300000");
     EXPECT_EQ(jartest::readFile(dir_ / "got.bin"), jartest::fillerBytes(300000, 5));
     EXPECT_EQ(trim(probe("get " + base + "/redirect/file.bin " + out)), "ok 300000 300000");
@@ -203,8 +194,8 @@ TEST_F(UpdateUnderWine, ASignedUpdateInstallsAndEachAuthenticationFailureLeavesT
     jartest::writeFile(rel / "Duskveil.exe", std::string("new launcher"));
     jartest::writeFile(rel / "bin" / "dusk_veil.exe", std::string("new game"));
     jartest::writeFile(rel / "bin" / "extra.dll", jartest::fillerBytes(100000, 9));
-    ASSERT_EQ(jartest::run("cd " + quote(rel.string()) + " && zip -q -r -X " +
-                           quote((dir_ / "served" / "good.zip").string()) + " ."),
+    ASSERT_EQ(jartest::run("cd " + shellQuote(rel.string()) + " && zip -q -r -X " +
+                           shellQuote((dir_ / "served" / "good.zip").string()) + " ."),
               0);
     const Bytes zip = jartest::readFile(dir_ / "served" / "good.zip");
     const std::string digest = dkv::sha256Hex(zip);
@@ -223,7 +214,7 @@ TEST_F(UpdateUnderWine, ASignedUpdateInstallsAndEachAuthenticationFailureLeavesT
     jartest::writeFile(inst / "bin" / "dusk_veil.exe", std::string("old game"));
     jartest::writeFile(inst / "launcher.cfg", std::string("scale=2\r\n"));
     const auto before = snapshot(inst);
-    const std::string folder = quote(winPath(inst));
+    const std::string folder = shellQuote(winPath(inst));
 
     const struct {
         const char* what;
@@ -278,17 +269,17 @@ TEST_F(UpdateUnderWine, TheRestartStartsTheLauncherProgramInItsFolder) {
     if (!fs::exists(stub)) GTEST_SKIP() << "no " << stub;
     const fs::path inst = dir_ / "restart";
     fs::create_directories(inst);
-    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "not started");
+    EXPECT_EQ(trim(probe("relaunch " + shellQuote(winPath(inst)))), "not started");
     fs::create_directories(inst / "Duskveil.exe");  // a folder of that name
-    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "not started");
+    EXPECT_EQ(trim(probe("relaunch " + shellQuote(winPath(inst)))), "not started");
     fs::remove(inst / "Duskveil.exe");
     fs::copy_file(stub, inst / "Duskveil.exe");
-    EXPECT_EQ(trim(probe("relaunch " + quote(winPath(inst)))), "started");
+    EXPECT_EQ(trim(probe("relaunch " + shellQuote(winPath(inst)))), "started");
     const fs::path record = inst / "stub-record.txt";
     for (int i = 0; i < 200 && !(fs::exists(record) && fs::file_size(record) > 0); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::string text;
-    jartest::run("cat " + quote(record.string()), &text);
+    jartest::run("cat " + shellQuote(record.string()), &text);
     EXPECT_EQ(text, "\"" + winPath(inst / "Duskveil.exe") + "\"\n" + winPath(inst) + "\n");
 }

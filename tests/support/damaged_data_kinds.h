@@ -1,79 +1,92 @@
-// The data kit's broken variants of packs, sheets and resources, with the
-// fault the game must name for each and whether the game can go on, for the
-// tests that run the game on them (harness natively, game program under
-// Wine).
+// The data kit's broken variants of packs, sheets and resources and of the
+// JAR, with the fault the game must name for each and what the game does,
+// for the tests that run the game on them (harness natively, game program
+// under Wine).
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/shell_command.h"
+
 namespace dkv::test {
+
+// What the game does with a kind of damage.
+enum class DamageEffect {
+    Stalls,         // the game cannot go on: it stops and names the damaged resource
+    GoesOn,         // the game reads the damage (noting it, unless the fault is empty) and reaches play
+    FolderRefused,  // the game program's data search refuses the folder, in a dialog that
+                    // names the missing file; the harness, which has no data search, goes on
+    JarRefused,     // the damage is in the JAR: the game program's data search refuses it in
+                    // a dialog before the game starts; the harness reads data folders only
+};
 
 struct DamagedDataKind {
     const char* kind;   // gendata.py --break KIND
-    const char* fault;  // the damaged resource and its problem, as named; empty: the game
-                        // reads the damage without noting it (a fallback of its own)
-    bool stalls;        // the game cannot go on (else it reaches play)
-    bool underWine;     // also run in the game program under Wine
-    bool refusedAtStart = false;  // the game program's data search refuses the folder
-                                  // (a dialog names the missing file); the harness goes on
+    const char* fault;  // the damaged resource and its problem, as named (for JarRefused: why
+                        // the JAR is not readable); empty: the game reads the damage without
+                        // noting it (a fallback of its own)
+    DamageEffect effect;
 };
 
-// Every data kind of the kit (the archive kinds zip-* damage the JAR, which
-// the game data search reports before the game starts).
+// Every kind of the kit.
 inline const std::vector<DamagedDataKind>& damagedDataKinds() {
+    using enum DamageEffect;
     static const std::vector<DamagedDataKind> kinds = {
-        {"truncated-pack", "file \"1\" is shorter than its stored length", true, true},
-        {"negative-pack-length", "file \"22\" has a negative stored length", true, true},
-        {"bad-lzma-size", "file \"20\" holds damaged compressed data", true, true},
-        {"short-lzma", "file \"22\" holds damaged compressed data", true, true},
-        {"truncated-lzma-stream", "file \"23\" holds damaged compressed data", false, true},
-        {"missing-subfile", "file \"2.2\" is missing", true, true},
-        {"missing-resource", "file \"new.png\" is missing", false, true, true},
-        {"absent-sprite", "sheet 33 in file \"2\" is absent", true, true},
-        {"absent-layer-sheet", "sheet 3 in file \"21\" is absent", false, true},
-        {"truncated-sheet", "sheet 33 in file \"2\" is damaged", true, true},
-        {"text-short-bank", "text bank 0 in file \"20\" holds too few texts", true, true},
-        {"text-few-strings", "text bank 0 in file \"20\" is damaged", false, false},
-        {"png-chunk-length", "file \"logo.png\" is not a readable PNG image", false, false},
-        {"png-interlaced", "file \"new.png\" is not a readable PNG image", false, false},
-        {"sheet-version", "", false, false},
-        {"sheet-decode-bomb", "", false, false},
-        {"png-bad-crc", "", false, false},
-        {"midi-truncated", "", false, false},
-        {"midi-track-length", "", false, false},
-        {"midi-no-status", "", false, false},
-        {"wav-no-data", "", false, false},
+        {"truncated-pack", "file \"1\" is shorter than its stored length", Stalls},
+        {"negative-pack-length", "file \"22\" has a negative stored length", Stalls},
+        {"bad-lzma-size", "file \"20\" holds damaged compressed data", Stalls},
+        {"short-lzma", "file \"22\" holds damaged compressed data", Stalls},
+        {"truncated-lzma-stream", "file \"23\" holds damaged compressed data", GoesOn},
+        {"missing-subfile", "file \"2.2\" is missing", Stalls},
+        {"missing-resource", "file \"new.png\" is missing", FolderRefused},
+        {"absent-sprite", "sheet 33 in file \"2\" is absent", Stalls},
+        {"absent-layer-sheet", "sheet 3 in file \"21\" is absent", GoesOn},
+        {"truncated-sheet", "sheet 33 in file \"2\" is damaged", Stalls},
+        {"text-short-bank", "text bank 0 in file \"20\" holds too few texts", Stalls},
+        {"text-few-strings", "text bank 0 in file \"20\" is damaged", GoesOn},
+        {"png-chunk-length", "file \"logo.png\" is not a readable PNG image", GoesOn},
+        {"png-interlaced", "file \"new.png\" is not a readable PNG image", GoesOn},
+        {"sheet-version", "", GoesOn},
+        {"sheet-decode-bomb", "", GoesOn},
+        {"png-bad-crc", "", GoesOn},
+        {"midi-truncated", "", GoesOn},
+        {"midi-track-length", "", GoesOn},
+        {"midi-no-status", "", GoesOn},
+        {"wav-no-data", "", GoesOn},
+        {"zip-central-dir", "corrupt central directory", JarRefused},
+        {"zip-no-eocd", "not a ZIP/JAR archive", JarRefused},
+        {"zip-entry-size", "truncated entry logo.png", JarRefused},
+        {"zip-bad-deflate", "cannot decompress 24", JarRefused},
     };
     return kinds;
 }
 
-// Writes the broken data folder of `kind` with the data kit; the kit's output
-// when it fails, else empty.
-inline std::string makeDamagedData(const std::string& kind, const std::filesystem::path& folder) {
+// The damaged JAR of a JarRefused kind in the kind's folder.
+inline std::filesystem::path damagedJar(const std::filesystem::path& folder) { return folder / "game.jar"; }
+
+// Writes the broken data of `kind` with the data kit: the data folder, or
+// for a JarRefused kind the JAR damagedJar(folder). The kit's output when it
+// fails, else empty.
+inline std::string makeDamagedData(const DamagedDataKind& kind, const std::filesystem::path& folder) {
     std::filesystem::remove_all(folder);
-    const std::string cmd = "python3 -B '" + std::string(DKV_SOURCE_DIR) + "/tools/gendata/gendata.py' --out '" +
-                            folder.string() + "' --break " + kind + " 2>&1";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) return "cannot run " + cmd;
-    std::string out;
-    char buf[1024];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    return pclose(p) == 0 ? std::string() : out.empty() ? "gendata failed" : out;
+    const std::string target = kind.effect == DamageEffect::JarRefused ? "--jar " + shellQuote(damagedJar(folder).string())
+                                                                       : "--out " + shellQuote(folder.string());
+    const ShellResult r = runShell("python3 -B " + shellQuote(std::string(DKV_SOURCE_DIR) + "/tools/gendata/gendata.py") +
+                                   " " + target + " --break " + kind.kind);
+    return r.code == 0 ? std::string() : r.out.empty() ? "gendata failed" : r.out;
 }
 
-// Writes the folder root/<kind> of each kind, side by side; per kind the kit's
-// output when it failed, else empty.
+// Writes the data of each kind in root/<kind>, side by side; per kind the
+// kit's output when it failed, else empty.
 inline std::vector<std::string> makeAllDamagedData(const std::filesystem::path& root,
                                                     const std::vector<DamagedDataKind>& kinds) {
     std::vector<std::string> made(kinds.size());
     std::vector<std::thread> makers;
     for (size_t i = 0; i < kinds.size(); ++i)
-        makers.emplace_back([&, i] { made[i] = makeDamagedData(kinds[i].kind, root / kinds[i].kind); });
+        makers.emplace_back([&, i] { made[i] = makeDamagedData(kinds[i], root / kinds[i].kind); });
     for (std::thread& t : makers) t.join();
     return made;
 }

@@ -17,9 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/wine_prefix.h"
-
 #include "tests/support/java_test_helpers.h"
+#include "tests/support/ppm_image.h"
+#include "tests/support/shell_command.h"
+#include "tests/support/wine_session.h"
 
 namespace dkv::test {
 
@@ -29,23 +30,6 @@ struct HarnessResult {
     std::string err;          // standard error
     std::vector<int> states;  // runScript only: the trace's state after 0-based tick i
 };
-
-inline std::string readTextFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The text as one single-quoted shell word.
-inline std::string shellQuote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q += "'\\''";
-        else q += c;
-    }
-    return q + "'";
-}
 
 // Input-script lines: boot, "no" to the sound question and a key on the
 // title reach the main menu at tick 61.
@@ -98,31 +82,6 @@ inline std::map<std::string, std::string> dumpedActor(const std::string& dump, i
     return {};
 }
 
-// A binary PPM (P6, maxval 255) as the harness writes it; width and height 0
-// when the file is short.
-struct PpmImage {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    // 0xRRGGBB of pixel (x, y).
-    uint32_t at(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return (uint32_t{rgb[i]} << 16) | (uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
-    }
-};
-
-inline PpmImage readPpm(const std::filesystem::path& file) {
-    PpmImage img;
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> img.width >> img.height >> maxval;
-    in.get();
-    img.rgb.resize(static_cast<size_t>(img.width) * static_cast<size_t>(img.height) * 3);
-    in.read(reinterpret_cast<char*>(img.rgb.data()), static_cast<std::streamsize>(img.rgb.size()));
-    if (!in) img.width = img.height = 0;
-    return img;
-}
-
 // A fresh folder per test under the build tree (left in place afterwards,
 // for a look at the outputs), in which every command runs.
 class HarnessProcessTest : public ::testing::Test {
@@ -161,25 +120,20 @@ protected:
     // The Windows build of the harness (DKV_WINDOWS_BUILD_DIR, else
     // build/windows), or an empty path when it or Wine is missing.
     static std::filesystem::path windowsHarness() {
-        const char* env = std::getenv("DKV_WINDOWS_BUILD_DIR");
-        const std::filesystem::path dir =
-            env != nullptr ? std::filesystem::path(env) : std::filesystem::path(DKV_SOURCE_DIR) / "build" / "windows";
-        const std::filesystem::path exe = dir / "dusk_veil_harness.exe";
+        const std::filesystem::path exe = windowsBuildDir() / "dusk_veil_harness.exe";
         if (!std::filesystem::exists(exe)) return {};
-        if (std::system("command -v wine64 >/dev/null 2>&1 || command -v wine >/dev/null 2>&1") != 0) return {};
+        if (!haveProgram("wine64") && !haveProgram("wine")) return {};
         return exe;
     }
 
     // Runs the Windows harness under Wine with these arguments, in a Wine
     // prefix of this test program's own, and waits for the Wine server.
     HarnessResult runUnderWine(const std::filesystem::path& exe, const std::vector<std::string>& args) {
-        const std::string prefix =
-            shellQuote(dkv::test::ownWinePrefix("harness-run-wineprefix").string());
-        std::string cmd = "WINEPREFIX=" + prefix + " WINEDEBUG=-all $(command -v wine64 || command -v wine) " +
-                          shellQuote(exe.string());
+        const std::string env = wineEnv(ownWinePrefix("harness-run-wineprefix"));
+        std::string cmd = env + "$(command -v wine64 || command -v wine) " + shellQuote(exe.string());
         for (const std::string& a : args) cmd += " " + shellQuote(a);
         HarnessResult r = shell(cmd);
-        std::system(("WINEPREFIX=" + prefix + " wineserver -w").c_str());
+        waitForWineServer(env);
         return r;
     }
 
