@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/reference_runs.h"
 #include "runtime/inflate.h"
 #include "runtime/midp/png_decoder.h"
 
@@ -79,14 +80,7 @@ void BM_Inflate_Zlib(benchmark::State& st) {
     const auto& d = inflateData();
     for (auto _ : st) {
         Bytes out(d.plain.size());
-        z_stream s{};
-        inflateInit2(&s, -15);
-        s.next_in = const_cast<Bytef*>(d.raw.data());
-        s.avail_in = static_cast<uInt>(d.raw.size());
-        s.next_out = out.data();
-        s.avail_out = static_cast<uInt>(out.size());
-        if (inflate(&s, Z_FINISH) != Z_STREAM_END) st.SkipWithError("zlib failed");
-        inflateEnd(&s);
+        if (!dkv::bench::zlibInflate(d.raw, out, -15)) st.SkipWithError("zlib failed");
         benchmark::DoNotOptimize(out.data());
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plain.size()));

@@ -7,12 +7,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/reference_runs.h"
 #include "game/flow/game_statics.h"
 #include "game/world/lzma_decoder.h"
 
@@ -144,30 +144,17 @@ void BM_LibLzma(benchmark::State& state) {
 BENCHMARK(BM_PackDecoder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibLzma)->Unit(benchmark::kMillisecond);
 
-// Console output plus the per-iteration times, for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    dkv::bench::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto ours = reporter.times.find("BM_PackDecoder");
-    auto ref = reporter.times.find("BM_LibLzma");
-    if (ours != reporter.times.end() && ref != reporter.times.end() && ref->second > 0) {
+    const double ratio = reporter.ratio("BM_PackDecoder", "BM_LibLzma");
+    if (ratio > 0) {
         std::printf("compressed %zu -> %zu bytes; decode CPU time ratio pack decoder / liblzma: %.2f\n",
-                    fixture().alone.size(), fixture().original.size(), ours->second / ref->second);
+                    fixture().alone.size(), fixture().original.size(), ratio);
     }
     return 0;
 }

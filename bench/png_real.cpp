@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstdio>
@@ -16,10 +15,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/reference_runs.h"
 #include "runtime/inflate.h"
 #include "runtime/midp/png_decoder.h"
 
@@ -162,14 +161,7 @@ void BM_RealInflate_Zlib(benchmark::State& st) {
     nameRun(st, d);
     for (auto _ : st) {
         Bytes out(d.plainSize);
-        z_stream s{};
-        inflateInit(&s);
-        s.next_in = const_cast<Bytef*>(d.zlibStream.data());
-        s.avail_in = static_cast<uInt>(d.zlibStream.size());
-        s.next_out = out.data();
-        s.avail_out = static_cast<uInt>(out.size());
-        if (inflate(&s, Z_FINISH) != Z_STREAM_END) st.SkipWithError("zlib failed");
-        inflateEnd(&s);
+        if (!dkv::bench::zlibInflate(d.zlibStream, out, 15)) st.SkipWithError("zlib failed");
         benchmark::DoNotOptimize(out.data());
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plainSize));
@@ -205,29 +197,17 @@ BENCHMARK(BM_RealInflate_Zlib)->DenseRange(0, kSets - 1)->ArgName("image")->Unit
 BENCHMARK(BM_RealPng_Dkv)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealPng_Libpng)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
 
-// Console output plus the per-iteration CPU times, for the ratio lines.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0 && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> times;
-};
-
-void printRatio(const RatioReporter& rep, const std::string& ours, const std::string& ref, const char* what) {
-    auto a = rep.times.find(ours), b = rep.times.find(ref);
-    if (a != rep.times.end() && b != rep.times.end() && b->second > 0)
-        std::printf("%-28s ours / reference CPU time: %.2f\n", what, a->second / b->second);
+void printRatio(const dkv::bench::CpuTimeReporter& rep, const std::string& ours, const std::string& ref,
+                const char* what) {
+    const double r = rep.ratio(ours, ref);
+    if (r > 0) std::printf("%-28s ours / reference CPU time: %.2f\n", what, r);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    dkv::bench::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (int i = 0; i < kSets; ++i) {

@@ -22,12 +22,6 @@ int32_t bobOffset(int32_t timerA) {
     return b < 2 ? b : 4 - b;
 }
 
-// The player's body box, built when it has none yet.
-Arr<int32_t> playerBox(Actor& p) {
-    if (p.collisionBounds.isNull()) return p.updateCollisionBounds();
-    return p.collisionBounds;
-}
-
 bool isRidingAnim(int32_t anim) { return anim == 13 || anim == 23 || anim == 31; }
 
 }  // namespace
