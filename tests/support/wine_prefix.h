@@ -8,6 +8,8 @@
 // prefix itself on its first use.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,9 +25,11 @@ inline std::filesystem::path ownWinePrefix(const std::string& name) {
     const fs::path source(env);
     if (!fs::is_directory(source / "drive_c")) return prefix;
 
-    // Built beside the prefix and renamed into place, so that a copy cut
-    // short is never taken for a prefix.
-    const fs::path part = prefix.string() + ".part";
+    // Built beside the prefix under a name of this process's own and renamed
+    // into place, so that a copy cut short is never taken for a prefix, and
+    // programs that share a prefix and start at once (ctest -j) do not copy
+    // into one folder: the first rename wins, the others use its prefix.
+    const fs::path part = prefix.string() + ".part" + std::to_string(::getpid());
     std::error_code ec;
     fs::remove_all(part, ec);
     fs::copy(source, part,
@@ -42,7 +46,7 @@ inline std::filesystem::path ownWinePrefix(const std::string& name) {
         if (ec) break;
     }
     if (!ec) fs::rename(part, prefix, ec);
-    if (ec) fs::remove_all(part, ec);
+    if (ec) fs::remove_all(part, ec);  // also when another program's copy came first
     return prefix;
 }
 
