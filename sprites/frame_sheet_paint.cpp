@@ -1,6 +1,10 @@
 // FrameSheet: frame and animation queries, and painting of modules, frames
 // and animations (cached module images through drawRegion, otherwise freshly
 // decoded pixels through drawRGB).
+//
+// The pixel path reads one piece of the game's wide-screen state: the left
+// screen edge under the current translation, which decides what of a module
+// lies off screen and is cut before drawing.
 #include "game/world/wide_screen.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"

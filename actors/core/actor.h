@@ -80,7 +80,7 @@ public:
     // Behaviour that differs by type is chosen inside these by switches on
     // `type`. Each is defined in the file of its concern: actors/core/ for
     // what all actors share, actors/types/ for the per-type steps.
-    void releaseRefs();  // clears collisionBounds, attackBounds, auxBounds, linkedActor, attachedActor
+    void releaseRefs();  // clears collisionBounds, attackBounds, auxBounds and every link to another actor
     void startExpiry();  // flag 0x80, state 106, hurtTimer 700
     void dropLoot(bool valuable);  // chance to drop a pickup on defeat
     bool updateDeath();  // one tick of the reappear sequence (states 5..7); true while it runs
@@ -333,7 +333,7 @@ public:
     void forgetActorMemory();  // actor-memory clear
     bool isNearActorMemory();  // actor-memory proximity
     void updateType38();  // per-tick behaviour of type 38
-    void snapPlayerToSlope();  // player on a sloped box
+    void snapPlayerToSlope();  // maps the player's height in this actor's box onto the box of child0
     void updateType59();  // per-tick behaviour of type 59
     void updateType79();  // per-tick behaviour of type 79
     void updateType61();  // per-tick behaviour of type 61 (animations up to 12)

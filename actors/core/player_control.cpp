@@ -145,10 +145,7 @@ void jumpStep(Actor& p) {
     Actor::s_attackAllowed = true;
     p.accelY = Actor::s_shortJump ? kShortHopGravity : kGravity;
     if (p.animationId == 5) p.velocityX = towardFacing(p, Actor::s_shortJump ? 1024 : 1280);
-    if (Actor::s_ceilingTile >= 24 && p.velocityY < 0) {
-        p.jump(0);  // the head met the ceiling: the fall takes over
-        return;
-    }
+    if (Actor::s_ceilingTile >= 24 && p.velocityY < 0) p.jump(0);  // the head met the ceiling: the rise ends
     if (p.velocityY > 0) {
         const Ref<Actor>& platform = Actor::s_playerPlatform;
         const bool land = platform ? platform->type != 50 : (p.groundTile > 14 || Actor::s_autoScrollOn);
@@ -747,13 +744,9 @@ void Actor::updatePlayer() {
     regenerateMagic(*this);
     if (state == 1) return;
 
-    // A grabbing enemy holds the player in the hurt animation. (Tested against
-    // the hurt animation actually shown, so that the alternative one does not
-    // restart the request every tick.)
-    if (s_playerPinned) {
-        const int32_t hurt = s_altHurtAnim ? 51 : 11;
-        if (animationId != hurt) setAnimNow(hurt);
-    }
+    // A grabbing enemy holds the player in the hurt animation (51 with the
+    // alternative one); a player already in animation 11 stays in it.
+    if (s_playerPinned && animationId != 11) setAnimNow(s_altHurtAnim ? 51 : 11);
 
     if (animationStep(*this)) return;
 

@@ -44,8 +44,6 @@ int32_t nextOwnedForm(int32_t from, int32_t step) {
     return from;
 }
 
-void transformationPuff(Actor& p) { p.createActor(39, 17, 7, 0, -25, 302, false); }
-
 }  // namespace
 
 bool isFormUsable(int32_t type) {

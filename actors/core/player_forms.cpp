@@ -13,12 +13,7 @@
 
 namespace dkv {
 
-namespace {
-
-// The transformation puff above the player, flipped like the player.
 void transformationPuff(Actor& p) { p.createActor(39, 17, 7, 0, -25, 302, false); }
-
-}  // namespace
 
 void killActor(const Ref<Actor>& actor) {
     if (!actor) return;

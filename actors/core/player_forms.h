@@ -1,6 +1,6 @@
 // Weapons and the player's state helpers shared with the rest of the game:
 // the weapon switch and its aura, the damage of one player attack, paying
-// magic points, and hiding an actor for removal.
+// magic points, hiding an actor for removal, and the transformation puff.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,7 @@ int32_t rollPlayerDamage();
 bool useMagicPoints(int32_t cost);
 // Not hittable and marked for removal (flags 0x80 and 0x400).
 void killActor(const Ref<Actor>& actor);
+// The puff of a transformation above the player, flipped like the player.
+void transformationPuff(Actor& p);
 
 }  // namespace dkv

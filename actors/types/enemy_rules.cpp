@@ -5,10 +5,10 @@
 #include "actors/core/actor.h"
 #include "actors/core/player_forms.h"
 #include "actors/types/shared_steps.h"
-#include "game/world/pending_cine.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"
+#include "game/world/modal_events.h"
 #include "runtime/java_math.h"
 
 namespace dkv {

@@ -145,6 +145,8 @@ void Actor::bobOnHolder() {
     collidePlatform(0, updateCollisionBounds());
 }
 
+// The player's height in this actor's box, measured up from its bottom, is
+// carried over to the box of child0 (the passage's exit).
 void Actor::snapPlayerToSlope() {
     const Ref<Actor> player = Game::player;
     const Ref<Actor> slope = child0;

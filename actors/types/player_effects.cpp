@@ -97,7 +97,7 @@ void wallWave(Actor& e, const Ref<Actor>& self) {
 }
 
 // The standing wall and its shaking end: it lasts while the obstacle stays
-// ahead and its timer runs.
+// ahead and its timer runs, and the player can stand on its top.
 void standingWall(Actor& e) {
     if (e.animationId == 19) {
         releaseChild(e);
@@ -109,6 +109,7 @@ void standingWall(Actor& e) {
         if (e.timerA < 0 || !blockedAhead(e)) e.setAnim(21);
         releaseChild(e);
     }
+    e.collidePlatform(0, e.updateCollisionBounds());
     e.moveAndCollide(true, false);
 }
 

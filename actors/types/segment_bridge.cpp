@@ -167,16 +167,21 @@ void Actor::updateChain(bool chained) {
     }
 }
 
+// What the bridges of the chain wrote is cleared first, while this bridge
+// still rests, so that the clearing cannot send it back to rest; then it
+// grows from segment 0 and withdraws from segment 0 again (a bridge that has
+// been through a whole cycle rests with both bounds past its last segment).
 void Actor::type81StartMove() {
     if (mode < 0 || mode > 3) return;
     if (state != 0 && state != 102) return;
+    rightBound = 0;
+    updateChain(true);
     setStateNow(101);
     setAnim(iadd(mode, 9));
     timerA = 0;
     timerB = work4;
     hitPoints = 0;
-    rightBound = 0;
-    updateChain(true);
+    leftBound = 0;
 }
 
 void Actor::updateType81() {

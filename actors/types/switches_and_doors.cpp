@@ -228,13 +228,13 @@ void Actor::updateType59() {
             if (!player->facingLeft || player->velocityX >= 0) return;
             player->positionX = exit->positionX;
             walkOutOfExit(*player, exitBox, -1, 0);
-            player->snapPlayerToSlope();
+            snapPlayerToSlope();  // the height in the passage, mapped onto the exit
             break;
         case 2:
             if (player->facingLeft || player->velocityX < 1) return;
             player->positionX = exit->positionX;
             walkOutOfExit(*player, exitBox, 1, 0);
-            player->snapPlayerToSlope();
+            snapPlayerToSlope();  // the height in the passage, mapped onto the exit
             break;
         case 4:
             if (player->velocityY >= 0) return;

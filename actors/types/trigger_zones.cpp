@@ -122,9 +122,14 @@ void runScrollLock(Actor& a) {
 
 // Animations 13 and 14: when the camera has reached the hand-over actor
 // (child3), the scroll zone named by timerA ends and the camera jumps there.
+// Both are looked up on the first update only (flagAe marks it done): an
+// actor missing then stays missing.
 void runCameraHandOver(Actor& a, const Ref<Actor>& self) {
-    if (!a.child0 && a.timerA != -1) a.child0 = findByUid(a.timerA);
-    if (!a.child3 && a.timerB != -1) a.child3 = findByUid(a.timerB);
+    if (!a.flagAe) {
+        a.flagAe = true;
+        if (a.timerA != -1) a.child0 = findByUid(a.timerA);
+        if (a.timerB != -1) a.child3 = findByUid(a.timerB);
+    }
     const Ref<Actor> next = a.child3;
     if (!next) return;
     const bool horizontal = a.animationId == 13;

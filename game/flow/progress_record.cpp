@@ -1,5 +1,6 @@
 #include "game/flow/progress_record.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "actors/core/actor.h"
@@ -190,15 +191,14 @@ void restoreLevelState() {
             const int32_t x = s16(773);
             const int32_t y = s16(775);
             const int32_t st = getIntLE(r, 777);
-            Ref<Actor> a = Game::s_specialActor1;
-            a->positionX = x;
-            a->positionY = y;
-            a->state = st;
-            Ref<Actor> b = Game::s_specialActor2;
-            b.checked();
-            b->positionX = x;
-            b->positionY = y;
-            b->state = st;
+            // A level that holds only the first of the pair moves that one
+            // (the save point stores the first one's place alone).
+            for (const Ref<Actor>& a : {Game::s_specialActor1, Game::s_specialActor2}) {
+                if (!a) continue;
+                a->positionX = x;
+                a->positionY = y;
+                a->state = st;
+            }
         }
     }
     const bool placePlayer = Game::player && !Game::s_skipPlayerRestore;

@@ -1,6 +1,7 @@
 #include "game/world/cinematic_runner.h"
 
 #include "actors/core/actor.h"
+#include "actors/core/actor_combat.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/sound_control.h"
@@ -8,7 +9,7 @@
 #include "game/world/camera.h"
 #include "game/world/cinematics.h"
 #include "game/world/game_math.h"
-#include "game/world/pending_cine.h"
+#include "game/world/modal_events.h"
 #include "game/world/resource_pack.h"
 #include "runtime/java_math.h"
 #include "runtime/host_services.h"

@@ -2,6 +2,8 @@
 #include "game/world/modal_events.h"
 
 #include "actors/core/actor.h"
+#include "actors/core/player_control.h"
+#include "actors/core/player_forms.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
@@ -16,8 +18,6 @@
 namespace dkv {
 
 namespace {
-
-constexpr int32_t kHiddenFlags = 0x80 | 0x400;
 
 int32_t s16(const Arr<int8_t>& b, int32_t pos) { return i2s(getShortLE(b, pos)); }
 
@@ -52,25 +52,6 @@ void resetCursors(int32_t index) {
     Arr<Arr<int8_t>> tracks = Game::s_cinematicTracks[index];
     Arr<int32_t> cursors = Game::s_cinematicCursors[index];
     for (int32_t t = 0; t < tracks->length; ++t) cursors[t] = firstKeyframe(tracks[t]);
-}
-
-// The weapon aura hides while a cinematic plays.
-void hideAura() {
-    Ref<Actor> aura = Game::s_auraActor;
-    if (aura) aura->flags |= kHiddenFlags;
-}
-
-// The weapon aura is shown again at the player's place and facing.
-void placeAuraAtPlayer() {
-    Ref<Actor> aura = Game::s_auraActor;
-    if (!aura) return;
-    aura->frameTime = 0;
-    aura->flags &= ~kHiddenFlags;
-    Ref<Actor> player = Game::player;
-    if (!player) return;
-    aura->positionX = player->positionX;
-    aura->positionY = player->positionY;
-    aura->facingLeft = player->facingLeft;
 }
 
 }  // namespace
@@ -183,7 +164,7 @@ void startCinematic(int32_t index) {
     Game::s_letterboxTarget = 35;
     clearKeys();
     Actor::s_weaponDisplayTimer = 0;
-    hideAura();
+    killActor(Game::s_auraActor);  // the weapon aura hides while the cinematic plays
 }
 
 void rewindCinematic(int32_t index) { Game::s_cinematicFrames[index] = 0; }
@@ -212,7 +193,10 @@ void endCinematic(int32_t index) {
     for (int32_t i = 0; i < Game::s_cine_actors_num; ++i) Game::s_cineActors[i] = nullptr;
     Game::s_cine_actors_num = 0;
     if (Game::s_modalType != 17 && Game::s_modalType != 18) endModal();
-    placeAuraAtPlayer();
+    // The weapon aura comes back at the player, its animation from the start;
+    // with no player (a level that holds none) it stays hidden.
+    const Ref<Actor> aura = Game::s_auraActor;
+    if (aura && Game::player) placeAtPlayer(aura);
 }
 
 }  // namespace dkv

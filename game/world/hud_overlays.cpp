@@ -23,15 +23,19 @@ constexpr int32_t kAttackX = 45;
 constexpr int32_t kRegenX = 100;
 constexpr int32_t kWeaponX = 158;
 
-// The upgrade row can still rise: its value is below the row's cap.
-bool rowBelowCap(int32_t row, int32_t weapon) {
-    switch (row) {
-        case 0: return Actor::s_weaponLevel[weapon] < 3;
-        case 1: return Actor::s_upgradeTrack1[weapon] < (weapon == 0 ? 4 : 3);
-        case 2: return Actor::s_upgradeTrack3[weapon] < 3;
-        case 3: return Actor::s_upgradeTrack2[weapon] < 2;
-        default: return false;
-    }
+// Filled length of the 170-px boss bar: 170 at full health, else the 16.16
+// fixed-point 170 * hp / startHp (startHp 0 raises ArithmeticException).
+int32_t bossBarFill(int32_t hitPoints, int32_t startHitPoints) {
+    if (hitPoints == startHitPoints) return 170;
+    return shr(imul(hitPoints, idiv(0xAA0000, startHitPoints)), 16);
+}
+
+// The colour ramp of a boss bar filled `fill` px: green from 113, then the
+// middle ramp from 56, the last one below.
+Arr<int32_t> bossBarRamp(int32_t fill) {
+    if (fill >= 113) return Game::s_bossBarColorsA;
+    if (fill >= 56) return Game::s_bossBarColorsB;
+    return Game::s_bossBarColorsC;
 }
 
 // Starts a key animation of `kind` (or only switches the running one).
@@ -111,7 +115,7 @@ void paintBottomHudBar() {
 
 bool isUpgradeAffordable(int32_t weapon) {
     for (int32_t row = 0; row < 4; ++row) {
-        if (!rowBelowCap(row, weapon)) continue;
+        if (!canUpgrade(row, weapon)) continue;
         const int32_t slot = iadd(row, imul(4, weapon));
         const int32_t cost = Game::s_upgradeCosts[iadd(getUpgradeLevel(row, weapon), imul(3, slot))];
         if (Game::s_points >= isub(cost, Game::s_investedPoints[slot])) return true;
@@ -130,17 +134,6 @@ void paintHudIcons() {
     }
     sheet(kInterfaceSheet)->PaintFrame(g, 36, 230, 307, 0, 0, 0);
     if (prompt || isUpgradeAffordable(Actor::s_currentWeapon)) paintRings(irem(Game::stateFrame, 8), 213, 297, 20, 20);
-}
-
-int32_t bossBarFill(int32_t hitPoints, int32_t startHitPoints) {
-    if (hitPoints == startHitPoints) return 170;
-    return shr(imul(hitPoints, idiv(0xAA0000, startHitPoints)), 16);
-}
-
-Arr<int32_t> bossBarRamp(int32_t fill) {
-    if (fill >= 113) return Game::s_bossBarColorsA;
-    if (fill >= 56) return Game::s_bossBarColorsB;
-    return Game::s_bossBarColorsC;
 }
 
 void paintBossHealthBar(int32_t hitPoints, int32_t startHitPoints) {

@@ -10,12 +10,6 @@
 
 namespace dkv {
 
-// Filled length of the 170-px boss bar: 170 at full health, else the 16.16
-// fixed-point 170 * hp / startHp (startHp 0 raises ArithmeticException).
-int32_t bossBarFill(int32_t hitPoints, int32_t startHitPoints);
-// The colour ramp of a boss bar filled `fill` px: green from 113, then the
-// middle ramp from 56, the last one below.
-Arr<int32_t> bossBarRamp(int32_t fill);
 // The bottom bar (attack, magic regeneration and weapon icons) across the
 // full width. A held attack key, key 0 (magic regeneration owned) or key 9
 // (second weapon owned, not in a magic form) starts the icon's press

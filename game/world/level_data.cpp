@@ -5,6 +5,7 @@
 
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
+#include "game/flow/progress_record.h"
 #include "game/world/actor_tables.h"
 #include "game/world/particles.h"
 #include "game/world/camera.h"
@@ -164,8 +165,8 @@ void loadActorSnapshot(const Ref<Actor>& actor, int32_t n) {
     const int32_t b = 18 * n;
     actor->animationId = s[b];
     actor->frameIndex = s[b + 1];
-    actor->positionX = getShortLE(s, b + 2);
-    actor->positionY = getShortLE(s, b + 4);
+    actor->positionX = getSignedShortLE(s, b + 2);  // stored signed, as the snapshot writes them
+    actor->positionY = getSignedShortLE(s, b + 4);
     actor->state = getIntLE(s, b + 6);
     actor->flags = getIntLE(s, b + 10);
     actor->timerA = getIntLE(s, b + 14);

@@ -6,7 +6,6 @@
 #include "game/flow/progress_record.h"
 #include "game/world/actor_tables.h"
 #include "game/world/level_data.h"
-#include "game/world/pending_cine.h"
 #include "game/world/resource_pack.h"
 #include "runtime/host_services.h"
 #include "runtime/java_math.h"

@@ -87,8 +87,6 @@ void drawTileFromImage(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t ind
 
 void drawBackTileOn(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t index) { drawTileFromImage(g, x, y, index); }
 
-Arr<int8_t> getBackLayerTiles() { return Game::s_backLayerTiles; }
-
 void paintBackLayer(int32_t x, int32_t y) {
     if (s_logicalWidth <= 240 && !s_interpolationEnabled) {
         updateTileCache(x, y, true);

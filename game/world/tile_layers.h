@@ -38,9 +38,6 @@ void drawTileFromImage(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t ind
 // The same operation under the name the wide-screen painters use.
 void drawBackTileOn(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t index);
 
-// Game::s_backLayerTiles.
-Arr<int8_t> getBackLayerTiles();
-
 // The back-layer painter of the scene: the tile cache on a 240-px screen
 // without interpolation, else the layer drawn tile by tile on the wide
 // screen, followed by a world-layer draw group.

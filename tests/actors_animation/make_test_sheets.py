@@ -14,6 +14,8 @@ actor.bin  (the actor's own sheet)
            a2: f2 time 1, f0 time 2 moved by (3, -1)
            a3: f0 time 1
   two palettes of 16 colours
+actor_packed.bin  the same sheet in the packed-runs encoding (the one whose
+  pixels take the red tint of a blinking player), same colours
 glyphs.bin (stands for the table sheets 20, 33, 34, 40, 44, 46, 50)
   modules  g0..g13 2x2, solid index k + 1
   frames   k = g(k) at (0, 0)           (frame k is glyph k)
@@ -54,6 +56,12 @@ def actor_sheet():
     return sh
 
 
+def packed_actor_sheet():
+    sh = actor_sheet()
+    sh.encoding = S.ENC_PACKED_RUNS
+    return sh
+
+
 def glyph_sheet():
     sh = S.Sheet()
     sh.encoding = S.ENC_4BPP
@@ -90,6 +98,7 @@ def main():
     out = sys.argv[2]
     os.makedirs(out, exist_ok=True)
     dump('actor', actor_sheet(), out)
+    dump('actor_packed', packed_actor_sheet(), out)
     dump('glyphs', glyph_sheet(), out)
 
 

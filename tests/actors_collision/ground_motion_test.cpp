@@ -245,14 +245,18 @@ TEST(GroundMotionTest, CheckStandOnRecordsTheActorUnderThePlayer) {
 
 // An actor whose code sets gravity every tick while airborne falls with
 // speeds 320, 640, ... (1/256 px per tick), lands on the floor and stays.
-// The tick is the full-speed integration of the per-tick update followed by
-// the airborne step of a walking enemy.
+// Each tick is the game's own per-tick update (Actor::update, at full speed:
+// 50 ms frames) of an actor type without a per-type step, followed by the
+// airborne step of a walking enemy.
 TEST(GroundMotionTest, GravityFallLandsOnTheFloorAndStays) {
     MotionStage stage({"....", "....", "....", "....", "....", "####"});
-    Ref<Actor> a = MotionStage::makeActor(1, 30, 30, 10, 20);
+    Game::s_frameMs = 50;
+    Game::s_frameScale = 256;
+    Ref<Actor> a = MotionStage::makeActor(12, 30, 30, 10, 20);
+    a->state = 1;
     std::vector<int32_t> ys;
     for (int32_t tick = 0; tick < 40; ++tick) {
-        MotionStage::integrate(*a);
+        a->update();
         if (a->state == 1) {
             a->accelY = 320;
             a->moveAndCollide(true, true);

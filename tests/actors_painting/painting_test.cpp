@@ -211,15 +211,35 @@ TEST_F(Painting, BadgeRisesForElevenFramesAndHoldsUnderTheOverlay) {
     EXPECT_EQ(pixel(100, 67), kBack);
 }
 
-TEST_F(Painting, PlayerBlinkCountsDownOnlyWhilePositive) {
-    player->sprite = actorSheet;
+// With 120 ms of blinking left and 50 ms frames, the player is tinted on
+// the painted frames whose stateFrame has bit 1 set while the timer is
+// positive (120, 70 and 20 before the count), then never again.
+TEST_F(Painting, PlayerBlinkFollowsTheFrameCounterWhileTheTimerRuns) {
+    const Ref<FrameSheet> packed = TestSheets::get().load("actor_packed");
+    player->sprite = packed;
     player->setAnim(3);
     Actor::s_playerInvulnerableTimer = 120;
-    const int expected[] = {70, 20, -30, -30};
-    for (int want : expected) {
+    const struct {
+        int stateFrame;
+        int timerAfter;
+        bool tinted;
+    } frames[] = {{2, 70, true}, {1, 20, false}, {3, -30, true}, {2, -30, false}, {6, -30, false}};
+    for (const auto& f : frames) {
+        clearImage();
+        Game::stateFrame = f.stateFrame;
         player->paint();
-        EXPECT_EQ(Actor::s_playerInvulnerableTimer, want);
-        EXPECT_FALSE(actorSheet->tintEffect);  // cleared after every player paint
+        EXPECT_EQ(Actor::s_playerInvulnerableTimer, f.timerAfter) << f.stateFrame;
+        EXPECT_FALSE(packed->tintEffect);  // cleared after every player paint
+        // Module 0's first pixel at (98, 97): the plain colour, or the
+        // tinted one (neither the plain colour nor the background).
+        const uint32_t plain = module0(0, 0, 0, false);
+        const uint32_t shown = pixel(98, 97);
+        if (f.tinted) {
+            EXPECT_NE(shown, plain) << f.stateFrame;
+            EXPECT_NE(shown, kBack) << f.stateFrame;
+        } else {
+            EXPECT_EQ(shown, plain) << f.stateFrame;
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 // hurt sparks).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/support/java_test_helpers.h"
 
 #include "actors/core/state_entry_patterns.h"
@@ -14,20 +16,38 @@ namespace {
 
 using StateEntry = ActorStage;
 
-TEST_F(StateEntry, SameStateWithoutForceChangesNothing) {
+// Entering the state an actor is in does nothing; forced, the entry runs
+// again. Type 1: state 3 makes a hurt spark, state 103 stops it and re-arms
+// timerA at 400.
+TEST_F(StateEntry, SameStateRunsItsEntryAgainOnlyWhenForced) {
+    struct Case {
+        int state;
+        bool force;
+        bool spark;
+        int timerA, velocityX;
+    };
+    const Case cases[] = {
+        {3, false, false, 50, 128}, {3, true, true, 50, 128}, {103, false, false, 50, 128}, {103, true, false, 400, 0},
+    };
+    for (const Case& c : cases) {
+        Actor::s_lastCreated = nullptr;
+        Ref<Actor> a = actorAt(1, 50, 60);
+        a->state = c.state;
+        a->timerA = 50;
+        a->velocityX = 128;
+        a->setState(c.state, c.force);
+        EXPECT_EQ(a->state, c.state);
+        const Ref<Actor> made = Actor::s_lastCreated;
+        EXPECT_EQ(made && made->type == 39 && made->animationId == 7, c.spark) << c.state << " " << c.force;
+        EXPECT_EQ(a->timerA, c.timerA) << c.state << " " << c.force;
+        EXPECT_EQ(a->velocityX, c.velocityX) << c.state << " " << c.force;
+    }
+    // Another state always enters.
     Ref<Actor> a = actorAt(1, 50, 60);
     a->state = 3;
-    a->timerA = 400;
-    a->velocityX = 128;
-    a->setStateNow(3);
-    EXPECT_EQ(a->state, 3);
+    a->setStateNow(103);
+    EXPECT_EQ(a->state, 103);
     EXPECT_EQ(a->timerA, 400);
-    EXPECT_EQ(a->velocityX, 128);
-    EXPECT_TRUE(Actor::s_lastCreated.isNull());
-    a->setState(3, true);
-    EXPECT_EQ(a->state, 3);
-    a->setStateNow(101);
-    EXPECT_EQ(a->state, 101);
 }
 
 TEST_F(StateEntry, TypesWithoutEntryActionsOnlyStoreTheState) {
@@ -158,17 +178,27 @@ TEST_F(EntryHelpers, BurstLeavesFromTheBodyEdges) {
     Ref<Actor> a = actorAt(2, 110, 90);
     a->collisionBounds = intArray({100, 50, 120, 90});
     a->spawnBurst(1536, -256);
-    // The last of the four: top edge, moving up, drag +256 on y.
-    Ref<Actor> p = Actor::s_lastCreated;
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->type, -100);
-    EXPECT_EQ(p->positionX, 110);
-    EXPECT_EQ(p->positionY, 50);
-    EXPECT_EQ(p->velocityX, 0);
-    EXPECT_EQ(p->velocityY, -1536);
-    EXPECT_EQ(p->work4, 0);
-    EXPECT_EQ(p->work1, 256);
-    EXPECT_EQ(p->timerB, 9);
+    // Right, left, bottom and top edge, each moving outward at 1536 and
+    // slowed by the drag on its own axis.
+    const std::vector<Ref<Actor>> made = actorsOfType(-100);
+    ASSERT_EQ(made.size(), 4u);
+    const struct {
+        int x, y, vx, vy, dragX, dragY;
+    } expected[] = {
+        {120, 70, 1536, 0, -256, 0}, {100, 70, -1536, 0, 256, 0}, {110, 90, 0, 1536, 0, -256}, {110, 50, 0, -1536, 0, 256},
+    };
+    for (size_t i = 0; i < 4; ++i) {
+        const Ref<Actor>& p = made[i];
+        const auto& e = expected[i];
+        EXPECT_EQ(p->positionX, e.x) << i;
+        EXPECT_EQ(p->positionY, e.y) << i;
+        EXPECT_EQ(p->velocityX, e.vx) << i;
+        EXPECT_EQ(p->velocityY, e.vy) << i;
+        EXPECT_EQ(p->work4, e.dragX) << i;
+        EXPECT_EQ(p->work1, e.dragY) << i;
+        EXPECT_EQ(p->timerB, 9) << i;
+    }
+    EXPECT_EQ(Actor::s_lastCreated, made[3]);
 }
 
 TEST_F(EntryHelpers, EffectOfAnimation35MovesByMode) {

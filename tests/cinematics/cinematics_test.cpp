@@ -150,6 +150,30 @@ TEST(CinematicControl, StartEndAndBackground) {
     EXPECT_EQ(Game::s_cameraSnap, -1);
 }
 
+// The weapon aura is taken out while a cinematic plays and comes back at the
+// player's place and facing, its animation started again.
+TEST(CinematicControl, TheAuraComesBackAtThePlayerFromItsFirstFrame) {
+    CineLevel level;
+    CineTable t;
+    t.cinematic(1, 1).track(1, 1).keyframe(50, 0);
+    loadCinematics(t.build());
+    Ref<Actor> player = level.placePlayer(140, 200, true);
+    Ref<Actor> aura = level.create(39, 17, 27, 100, 100);
+    Game::s_auraActor = aura;
+    aura->frameIndex = 3;
+    aura->frameTime = 2;
+    startCinematic(0);
+    EXPECT_EQ(aura->flags & 0x480, 0x480);
+    endCinematic(0);
+    EXPECT_EQ(aura->flags & 0x480, 0);
+    EXPECT_EQ(aura->frameIndex, 0);
+    EXPECT_EQ(aura->frameTime, 0);
+    EXPECT_EQ(aura->positionX, 140);
+    EXPECT_EQ(aura->positionY, 200);
+    EXPECT_TRUE(aura->facingLeft);
+    Game::s_auraActor = nullptr;
+}
+
 TEST(CinematicRunner, CameraReachesTheKeyframeOnItsFrame) {
     CineLevel level;
     CineTable t;

@@ -10,6 +10,7 @@
 #include "game/flow/game_statics.h"
 #include "game/flow/progress_record.h"
 #include "game/world/actor_tables.h"
+#include "game/world/level_data.h"
 #include "game/world/level_restore.h"
 #include "tests/support/staging_level.h"
 
@@ -76,6 +77,22 @@ TEST(LevelRestore, ActorRecordBytes) {
     EXPECT_EQ(b->flags, -2);
     EXPECT_THROW(saveActorState(nullptr, 0), JavaThrow);
     EXPECT_THROW(loadLeadPartRecord(nullptr), JavaThrow);
+}
+
+// Snapshot positions are signed 16-bit values: an actor saved at (-10, -20)
+// comes back there.
+TEST(LevelRestore, SnapshotKeepsNegativePositions) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = level.create(48, 3, 0, 0, 0);
+    a->positionX = -10;
+    a->positionY = -20;
+    a->state = 7;
+    storeActorSnapshot(a, 1);
+    Ref<Actor> b = level.create(48, 3, 0, 300, 200);
+    loadActorSnapshot(b, 1);
+    EXPECT_EQ(b->positionX, -10);
+    EXPECT_EQ(b->positionY, -20);
+    EXPECT_EQ(b->state, 7);
 }
 
 TEST(LevelRestore, LeadPartRecordOrder) {
@@ -185,6 +202,44 @@ TEST(LevelRestore, LevelBlocksFromTheRecord) {
         EXPECT_EQ(lead->work1, 44);
         EXPECT_FALSE(findActorById(91));  // variant 0 removes the saved UID
     }
+}
+
+// Continue on level 4 with auto-scroll saved while the level holds only one
+// of the two special actors: that one is moved, and the rest of the restore
+// (the player's place and state, health, the forms) still happens.
+TEST(LevelRestore, Level4WithOneSpecialActorRestoresTheRest) {
+    StagingLevel level(20, 16, 4);
+    clearRecord();
+    level.addRecord({0, 0, 60, 279, 0, 0});
+    level.addRecord({69, 40, 10, 10, 1, 0});
+    level.spawnAll();
+    ASSERT_TRUE(Game::s_specialActor1);
+    ASSERT_FALSE(Game::s_specialActor2);
+    Game::s_skipPlayerRestore = false;
+    rec()[772] = 1;
+    put16(773, 321);
+    put16(775, 40);
+    put32(777, 100);
+    put16(18, 500);
+    put16(20, 260);
+    put16(22, 1);
+    put16(26, 2);
+    put16(64, 80);
+    put16(66, 45);
+    rec()[802] = 1;
+    EXPECT_NO_THROW(restoreLevelState());
+    EXPECT_TRUE(Actor::s_autoScrollOn);
+    EXPECT_EQ(Game::s_specialActor1->positionX, 321);
+    EXPECT_EQ(Game::s_specialActor1->state, 100);
+    Ref<Actor> player = Game::player;
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->positionX, 500);
+    EXPECT_EQ(player->positionY, 260);
+    EXPECT_TRUE(player->facingLeft);
+    EXPECT_EQ(player->state, 2);
+    EXPECT_EQ(Game::maxHealth, 80);
+    EXPECT_EQ(Game::health, 45);
+    EXPECT_EQ(Actor::s_formOwned[0], 1);
 }
 
 // No lead part saved (UID 0): the camera stays, the part records are still

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +62,24 @@ protected:
             if (loadLevelStep(step)) return step;
         }
         return -1;
+    }
+
+    // The dump keys ("e." Game, "b." Actor) of the statics named.
+    static std::set<std::string> keysOf(std::initializer_list<const char*> names) {
+        std::map<std::string, std::string> keyOf;
+#define GAME_STATIC(type, name, key) keyOf[#name] = std::string("e.") + (key);
+#define GAME_STATIC_INIT(type, name, key, ...) keyOf[#name] = std::string("e.") + (key);
+#include "game/flow/game_statics.def"
+#define ACTOR_STATIC(type, name, key) keyOf[#name] = std::string("b.") + (key);
+#define ACTOR_STATIC_INIT(type, name, key, ...) keyOf[#name] = std::string("b.") + (key);
+#include "actors/core/actor_statics.def"
+        std::set<std::string> keys;
+        for (const char* n : names) {
+            const auto at = keyOf.find(n);
+            EXPECT_NE(at, keyOf.end()) << n;
+            if (at != keyOf.end()) keys.insert(at->second);
+        }
+        return keys;
     }
 
     static std::vector<std::string> dump() {
@@ -165,7 +186,31 @@ TEST_F(LevelLoad, UnloadReleasesEverythingLevelBound) {
     EXPECT_TRUE(Game::s_frameSheets[33]);
     EXPECT_FALSE(Game::s_texts[3]);
     EXPECT_TRUE(Game::s_texts[0]);
-    (void)before;
+    // Against the game before the load: every static is as it was, but for
+    // what a level leaves behind on purpose.
+    const std::set<std::string> leftBehind = keysOf({
+        // the last level's size, object record, sheet choice and kill list
+        "s_mapWidth", "s_mapHeight", "levelPixelWidth", "s_levelPixelHeight", "s_objectRecord", "s_spriteNeeded",
+        "s_levelKilledIds", "s_killedCount",
+        // particles, shade rectangles and background pictures stay until the
+        // next level sets its own; the tile cache's image is kept for it
+        "s_levelParticles", "s_shadeRects", "s_backgroundImages", "s_tileCacheImage", "s_tileCacheGraphics",
+        "s_tileCacheDirty",
+        // the reset values of the level state (no modal event, no slow
+        // motion, no badge, no background cinematic, no weapon key)
+        "s_modalType", "s_slowMotionMode", "s_slowMotionDivisor", "s_badgeText", "s_bgCinematics",
+        "s_weaponKeySwitch",
+        // the effect tables go with the level's actors and are made on use
+        "s_weapon1Effects", "s_playerShots",
+        // the random draws of the spawn, the pack reader's and the decoder's
+        // scratch buffers
+        "random", "s_skipBuffer"});
+    ASSERT_EQ(before.size(), once.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        const std::string key = before[i].substr(0, before[i].find('='));
+        if (key == "d.a" || leftBehind.count(key) != 0) continue;  // d.a: the sheet decoder's buffer
+        EXPECT_EQ(before[i], once[i]);
+    }
 }
 
 TEST(BackgroundImages, StripRowsFollowTheirRamp) {

@@ -377,6 +377,31 @@ TEST(Passage, MovesThePlayerOutOfTheExit) {
     }
 }
 
+// The player's height in the passage's box (80, 219)-(120, 279) is mapped
+// onto the exit's box (580, 119)-(620, 179), 100 px higher: feet on the
+// passage's floor line come out on the exit's, half-way up stays half-way.
+TEST(Passage, TheHeightIsMappedOntoTheExit) {
+    struct Case {
+        int32_t side;
+        bool facingLeft;
+        int32_t vx;
+        int32_t y, outY;
+    };
+    const Case cases[] = {{2, false, 256, 279, 179}, {1, true, -256, 279, 179}, {2, false, 256, 249, 149}};
+    for (const Case& c : cases) {
+        StagingLevel level{60, 20};
+        Ref<Actor> player = level.placePlayer(100, c.y);
+        player->updateCollisionBounds();
+        Ref<Actor> passage = level.addObject({59, 60, 100, 279, 0, kZone, -20, -60, 40, 60, 61, c.side});
+        level.addObject({59, 61, 600, 179, 0, kZone, -20, -60, 40, 60, -1, 0});
+        player->facingLeft = c.facingLeft;
+        player->velocityX = c.vx;
+        passage->updateType59();
+        EXPECT_EQ(player->positionX, 600) << c.side << " " << c.y;
+        EXPECT_EQ(player->positionY, c.outY) << c.side << " " << c.y;
+    }
+}
+
 TEST(Passage, NothingForAPlayerMovingAgainstItsExitSide) {
     struct Case {
         int32_t side;

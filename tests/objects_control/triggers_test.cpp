@@ -236,6 +236,22 @@ TEST(HandOverTrigger, VerticalHandOverUnlinksTheZonesCrushers) {
     Game::s_paintListCount = 0;
 }
 
+// The targets are looked up on the first update only: an actor that takes
+// the named UID later is not the hand-over's target.
+TEST(HandOverTrigger, TargetsAreLookedUpOnce) {
+    TriggerStage s(13, 60, 61);
+    s.level.setCamera(400, 0);
+    s.trigger->updateType20();
+    Ref<Actor> zone = s.level.addObject({49, 60, 100, 100, 0, kZone, 0, 0, 50, 50, 2, -1, 0, 0});
+    Ref<Actor> next = s.level.addObject({45, 61, 300, 100, 0, 0x20});
+    Game::s_cameraTargetX = 400;
+    for (int i = 0; i < 3; ++i) s.trigger->updateType20();
+    EXPECT_TRUE(isInActorTable(s.trigger));
+    EXPECT_TRUE(isInActorTable(zone));
+    EXPECT_EQ(Game::s_cameraTargetX, 400);
+    EXPECT_NE(next->flags & 0x20, 0);
+}
+
 TEST(HandOverTrigger, MissingActorsOnlyWait) {
     TriggerStage s(14, 999, -1);
     for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(s.trigger->updateType20());

@@ -97,6 +97,26 @@ TEST(SegmentBridge, WeaponOneGrowsOneSegmentPerStepThenStartsTheNextThenWithdraw
     EXPECT_EQ(requestedAnim(*s.a), 18);
 }
 
+// After a whole cycle A rests with both bounds past its last segment; one
+// strike with weapon 1 starts it again, and it grows and withdraws in full
+// once more.
+TEST(SegmentBridge, OneStrikeAfterAFullCycleGrowsItAgain) {
+    BridgeStage s;
+    s.strike(s.a, 1);
+    s.tickTo(47);
+    ASSERT_EQ(s.a->state, 102);
+    EXPECT_EQ(s.a->leftBound, 5);
+    EXPECT_EQ(s.a->rightBound, 5);
+    s.strike(s.a, 1);
+    EXPECT_EQ(s.a->state, 101);
+    s.tickTo(54);
+    for (int32_t col = 6; col <= 9; ++col) EXPECT_EQ(s.row10(col), 15) << col;
+    s.tickTo(100);
+    for (int32_t col = 6; col <= 9; ++col) EXPECT_EQ(s.row10(col), 0) << col;
+    EXPECT_EQ(s.a->state, 102);
+    EXPECT_EQ(s.a->leftBound, 5);
+}
+
 TEST(SegmentBridge, WeaponZeroAndBridgesThatStartAtTheirAnchorIgnoreStrikes) {
     BridgeStage s;
     s.strike(s.a, 0);

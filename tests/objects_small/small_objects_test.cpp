@@ -87,15 +87,6 @@ TEST(FollowPath, SkipsEmptySegmentsAndLeavesAPartBeyondThePath) {
     EXPECT_EQ(part->positionX, 7);
 }
 
-TEST(RemovalTest, OnlyAPresentActorWithFlag400) {
-    ObjectStage s;
-    Ref<Actor> a = s.level.create(98, 19, 0, 50, 50);
-    EXPECT_FALSE(a->isMarkedRemoved(nullptr));
-    EXPECT_FALSE(a->isMarkedRemoved(a));
-    a->flags |= Actor::kFlagDormant;
-    EXPECT_TRUE(a->isMarkedRemoved(a));
-}
-
 }  // namespace
 }  // namespace dkv::test
 
@@ -162,6 +153,17 @@ TEST(Pickup, OnlyTheFirstCoinShowsItsText) {
     EXPECT_EQ(Actor::s_pointsShown, 1);
     EXPECT_TRUE(Game::modalActive);  // the message box
     EXPECT_EQ(Game::s_points, 5);
+
+    // The box is closed; a second coin only adds its points.
+    Game::modalActive = false;
+    Game::s_modalType = -1;
+    Actor::s_pointsShown = 0;
+    Game::dialogText = nullptr;
+    s.level.create(35, 31, 4, 100, 279);
+    s.level.tick(11);
+    EXPECT_EQ(Game::s_points, 10);
+    EXPECT_FALSE(Game::modalActive);
+    EXPECT_EQ(Actor::s_pointsShown, 0);
 }
 
 }  // namespace

@@ -58,6 +58,34 @@ TEST(SquadSpawner, Pattern12SpreadsItsEnemiesAndSendsThemTo125) {
     }
 }
 
+// Once its squad is out, the spawner waits while all three enemies are
+// outside the view; one of them marked for removal (flag 0x400, as a
+// killed enemy is) ends it together with its edge marker.
+TEST(SquadSpawner, LeavesWithItsMarkerOnceAnEnemyIsMarkedForRemoval) {
+    struct Row {
+        int32_t marked;  // index of the enemy marked for removal, -1 none
+        bool leaves;
+    } rows[] = {{-1, false}, {0, true}, {2, true}};
+    for (const Row& r : rows) {
+        ObjectStage s;
+        publishStatTable();
+        Ref<Actor> spawner = addSpawner(s, 37);  // pattern 11
+        s.level.tick(2);
+        ASSERT_EQ(spawner->state, 105);
+        const Ref<Actor> marker = spawner->attachedActor;
+        ASSERT_TRUE(marker);
+        const Ref<Actor> squad[3] = {spawner->child0, spawner->child1, spawner->child2};
+        for (const Ref<Actor>& e : squad) {
+            ASSERT_TRUE(e);
+            moveTo(e, -500, 100);  // out of the view
+        }
+        if (r.marked >= 0) squad[r.marked]->flags |= Actor::kFlagDormant;
+        spawner->updateType68();
+        EXPECT_EQ(inActorTable(spawner), !r.leaves) << r.marked;
+        EXPECT_EQ(inActorTable(marker), !r.leaves) << r.marked;
+    }
+}
+
 TEST(BreakablePot, ThreeHitsAtLeast200msApart) {
     ObjectStage s(500);
     Ref<Actor> pot = s.level.addObject({58, 10, 100, 279, 0, 0});

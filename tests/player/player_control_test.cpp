@@ -8,6 +8,8 @@
 #include "actors/core/player_control.h"
 #include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
+#include "tests/support/actor_probes.h"
+#include "tests/support/body_sheet.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -247,6 +249,56 @@ TEST(PlayerControl, MagicKeyWithWeaponZeroBeforeAnyMoveStartsIt) {
 
 namespace dkv::test {
 namespace {
+
+// A pinned player is held in the hurt animation: any animation but 11 gives
+// way to the hurt animation (51 with the alternative one), and 11 itself
+// stays.
+TEST(PlayerControl, PinnedPlayerIsHeldInTheHurtAnimation) {
+    struct Row {
+        bool alt;
+        int32_t from, shown;
+    } rows[] = {{false, 0, 11}, {true, 0, 51}, {true, 11, 11}, {false, 51, 11}, {true, 51, 51}};
+    for (const Row& r : rows) {
+        Stage s;
+        s.player->setAnimNow(r.from);
+        Actor::s_playerPinned = true;
+        Actor::s_altHurtAnim = r.alt;
+        keys(0);
+        s.level.tick();
+        EXPECT_EQ(s.player->animationId, r.shown) << r.alt << " " << r.from;
+        Actor::s_playerPinned = false;
+        Actor::s_altHurtAnim = false;
+    }
+}
+
+// Rising into a ceiling ends the rise (vy 0, the fall animation asked for),
+// and the jump step goes on: moving sideways, the jump animation 5 is
+// asked for instead, and the player falls back to the floor. (The jump
+// animation lasts a few ticks here, so it has not ended on this tick.)
+TEST(PlayerControl, CeilingEndsTheRiseAndTheJumpStepGoesOn) {
+    struct Row {
+        int32_t vx;
+        bool momentum;
+        int32_t anim;
+    } rows[] = {{0, false, 7}, {1280, true, 5}};
+    for (const Row& r : rows) {
+        Stage s;
+        s.level.fillRows(9, 9, 24);  // a ceiling at y 180..199
+        s.player->sprite = sheetOfTicks(5);
+        setPosition(*s.player, 60, 242);
+        s.player->updateCollisionBounds();
+        s.player->setAnimNow(6);
+        s.player->velocityY = -1024;
+        s.player->velocityX = r.vx;
+        Actor::s_jumpMomentum = r.momentum;
+        keys(0);
+        s.level.tick();
+        EXPECT_EQ(s.player->velocityY, 0) << r.vx;
+        EXPECT_EQ(requestedAnim(*s.player), r.anim) << r.vx;
+        play(s.level, s.player, 30);
+        EXPECT_EQ(s.player->positionY, kFloorY) << r.vx;
+    }
+}
 
 TEST(PlayerControl, LevelResetClearsThePlayerStatics) {
     StagingLevel level(20, 16);

@@ -185,6 +185,38 @@ TEST(WallPiece, StandsShakesAndCrumbles) {
     EXPECT_FALSE(inActorTable(wall));
 }
 
+// A standing wall piece carries the player: falling from y 150 onto a wall
+// whose top is at y 219, the player lands at y 220 (not on the floor at
+// 279) and rides it; once the wall crumbles the player lets go and falls to
+// the floor.
+TEST(WallPiece, ThePlayerLandsOnItsTopAndLetsGoWhenItCrumbles) {
+    for (const int32_t anim : {19, 20}) {
+        EffectStage s;
+        for (int32_t row = 10; row <= 13; ++row) s.level.setCell(8, row, 24);  // the obstacle ahead
+        Ref<Actor> wall = s.effect(anim, 150, 259);
+        wall->timerA = 10000;
+        moveTo(s.player, 145, 150);
+        s.player->setAnimNow(7);
+        for (int32_t i = 0; i < 20; ++i) {
+            s.level.tick();
+            s.player->updateAnimation(Game::s_frameSteps);
+        }
+        EXPECT_EQ(s.player->positionY, 220) << anim;
+        EXPECT_EQ(Actor::s_playerPlatform, wall) << anim;
+        EXPECT_TRUE(inActorTable(wall)) << anim;
+
+        for (int32_t row = 10; row <= 13; ++row) s.level.setCell(8, row, 0);  // the obstacle goes
+        for (int32_t i = 0; i < 40; ++i) {
+            s.level.tick();
+            s.player->updateAnimation(Game::s_frameSteps);
+            wall->updateAnimation(1);
+        }
+        EXPECT_FALSE(inActorTable(wall)) << anim;
+        EXPECT_TRUE(Actor::s_playerPlatform.isNull()) << anim;
+        EXPECT_EQ(s.player->positionY, kFloorY) << anim;
+    }
+}
+
 // An orb circles the player: the first tick puts it on a radius of 30 at
 // its angle (10 + timerB * 360 / count) and drops a burst at once while its
 // count lasts; at count 0 it turns into a burst itself.

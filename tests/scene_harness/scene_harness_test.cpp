@@ -1,7 +1,9 @@
 // Play on generated level 0, reached through the hidden level select, shot
 // at logical widths 240, 427, 569 and 747 (and at 240 and 427 also from the
 // in-between image): the ground tiles of the bottom map layer sit where the
-// camera puts them, in the colours the data generator gave them, and the
+// camera puts them, in the colours the data generator gave them, the
+// weapon aura over the player shows at the player's place, the bottom HUD
+// bar, its frames and the icon over it sit in the centred 240 px, and the
 // scene covers the playfield.
 #include <gtest/gtest.h>
 
@@ -57,6 +59,54 @@ std::vector<uint32_t> groundColours() {
     return out;
 }
 
+// The dumped field `field` of the first actor of `type` in the table.
+int dumpedActorField(const std::string& dump, int type, const std::string& field) {
+    std::map<std::string, std::map<std::string, std::string>> actors;  // "actor[k]" -> field -> value
+    std::istringstream in(dump);
+    std::string line;
+    std::vector<std::string> order;
+    while (std::getline(in, line)) {
+        if (line.rfind("actor[", 0) != 0) continue;
+        const size_t dot = line.find("].");
+        const size_t eq = line.find('=');
+        if (dot == std::string::npos || eq == std::string::npos) continue;
+        const std::string who = line.substr(0, dot + 1);
+        if (actors.find(who) == actors.end()) order.push_back(who);
+        actors[who][line.substr(dot + 2, eq - dot - 2)] = line.substr(eq + 1);
+    }
+    for (const std::string& who : order) {
+        auto& fields = actors[who];
+        if (fields.count("type") != 0 && std::stoi(fields["type"]) == type && fields.count(field) != 0)
+            return std::stoi(fields[field]);
+    }
+    ADD_FAILURE() << "no actor of type " << type << " with " << field << " in the dump";
+    return 0;
+}
+
+// From the generator: the fill colour (palette index 1) of the HUD sheet 16
+// and of the effect sheet 17, and the ink (index 3) of the interface sheet
+// 33, as RGB.
+struct SheetColours {
+    uint32_t hudFill = 0, effectFill = 0, interfaceInk = 0;
+};
+SheetColours sheetColours() {
+    const std::string script = "import sys; sys.path.insert(0, '" + std::string(DKV_SOURCE_DIR) +
+                               "/tools/gendata'); import sprites, sheet\n"
+                               "for n, i in ((16, 1), (17, 1), (33, 3)): "
+                               "print(sheet.argb_of_1555(sprites.sprite(n).palettes[0][0][i]) & 0xFFFFFF)\n";
+    SheetColours c;
+    FILE* p = popen(("python3 -B -c \"" + script + "\"").c_str(), "r");
+    if (p == nullptr) return c;
+    unsigned long v[3] = {0, 0, 0};
+    for (unsigned long& x : v)
+        if (fscanf(p, "%lu", &x) != 1) break;
+    pclose(p);
+    c.hudFill = static_cast<uint32_t>(v[0]);
+    c.effectFill = static_cast<uint32_t>(v[1]);
+    c.interfaceInk = static_cast<uint32_t>(v[2]);
+    return c;
+}
+
 class SceneHarness : public HarnessProcessTest, public ::testing::WithParamInterface<std::pair<int, bool>> {};
 
 TEST_P(SceneHarness, GroundTilesSitWhereTheCameraPutsThem) {
@@ -109,6 +159,31 @@ TEST_P(SceneHarness, GroundTilesSitWhereTheCameraPutsThem) {
     EXPECT_GE(visible, width / 20 - 1);
     EXPECT_GE(bestRun, visible - 1) << "offset " << bestOffset << " camera " << camX << "," << camY;
     if (width == 240) EXPECT_EQ(bestOffset, 0);
+
+    // The weapon aura (type 39) over the player: a 14 x 14 box of sheet 17
+    // around its position, stepping right by up to 3 px with its pictures;
+    // the row 6 px above its position is its fill colour at its x.
+    const SheetColours sc = sheetColours();
+    ASSERT_NE(sc.effectFill, 0u);
+    const int auraX = dumpedActorField(dump, 39, "positionX");
+    const int auraY = dumpedActorField(dump, 39, "positionY");
+    const int ax = auraX - camX + bestOffset;
+    const int ay = auraY - camY - 6;
+    ASSERT_GE(ax, 0);
+    ASSERT_LT(ax, width);
+    EXPECT_EQ(img.at(ax, ay), sc.effectFill) << "aura at " << auraX << "," << auraY;
+
+    // The bottom HUD bar in the centred 240 px: its orange top line (y 294),
+    // black inside, frame 98 of the HUD sheet (an 18 x 12 box around
+    // (45, 294)) in its fill colour, and the interface icon 35 over the bar
+    // (a disc of the ink colour around (9, 306)).
+    const int bar = (width - 240) / 2;
+    EXPECT_EQ(img.at(bar + 120, 294), 0xEF7204u);
+    EXPECT_EQ(img.at(bar, 300), 0xEF7204u);
+    EXPECT_EQ(img.at(bar + 239, 300), 0xEF7204u);
+    EXPECT_EQ(img.at(bar + 120, 310), 0x000000u);
+    EXPECT_EQ(img.at(bar + 37, 289), sc.hudFill);
+    EXPECT_EQ(img.at(bar + 9, 306), sc.interfaceInk);
 
     // Nothing of the white the images start with is left in the playfield
     // above the ground.

@@ -163,7 +163,7 @@ TEST_F(SceneSteps, BottomBarOnlyInFreePlay) {
         int32_t modalType;
         bool bar;
     };
-    for (const Case c : {Case{GS_PLAYING, false, -1, true}, Case{GS_PLAYING, true, 5, false},
+    for (const Case c : {Case{GS_PLAYING, false, -1, true}, Case{GS_PLAYING, true, 6, false},
                          Case{GS_PLAYING, false, 14, false}, Case{GS_DEATH, false, -1, false},
                          Case{GS_PAUSE_MENU, false, -1, false}, Case{GS_TRANSITION, false, -1, false},
                          Case{GS_INVEST_MENU, false, -1, false}, Case{GS_UPGRADE, false, -1, false}}) {
@@ -173,11 +173,7 @@ TEST_F(SceneSteps, BottomBarOnlyInFreePlay) {
         Game::s_dialogFrame = 5;
         Game::dialogText = nullptr;
         sheet_->calls.clear();
-        try {
-            paintSceneOverlays();
-        } catch (const JavaThrow&) {
-            // A speaker dialog without a font: the bar was drawn (or not) before it.
-        }
+        paintSceneOverlays();
         EXPECT_EQ(sheet_->painted({false, 98, 0, 45, 294, 0}), c.bar) << c.state << " " << c.modalType;
     }
 }
