@@ -244,12 +244,7 @@ TEST(Type90Boss, ABombHurtsItWithoutBreakingItsPattern) {
         Stage s(1);
         s.flyer->hitPoints = 800;
         s.flyer->setStateNow(state);
-        Ref<Actor> bomb = s.level.create(16, 3, 0, 300, 200);
-        bomb->setStateNow(105);
-        bomb->updateCollisionBounds();
-        Game::s_updateList[0] = s.flyer;
-        Game::s_updateListCount = 1;
-        bomb->checkLanded();
+        bombGoesOffOn(s.flyer);
         EXPECT_EQ(s.flyer->hitPoints, 300) << state;
         EXPECT_EQ(s.flyer->state, state);
         EXPECT_EQ(s.flyer->pendingAnimationId, 8) << state;

@@ -71,12 +71,7 @@ TEST(BossType100, ABombHurtsItWhereItLiesWithoutAStagger) {
     Actor::s_bossStartHp = 1500;
     arena.boss->setStateNow(104);
     arena.boss->updateCollisionBounds();
-    Ref<Actor> bomb = arena.level.create(16, 3, 0, 200, 200);
-    bomb->setStateNow(105);
-    bomb->updateCollisionBounds();
-    Game::s_updateList[0] = arena.boss;
-    Game::s_updateListCount = 1;
-    bomb->checkLanded();
+    bombGoesOffOn(arena.boss);
     EXPECT_EQ(arena.boss->hitPoints, 500);
     EXPECT_EQ(arena.boss->state, 104);
     EXPECT_EQ(arena.boss->pendingAnimationId, 8);

@@ -135,11 +135,7 @@ TEST(Floater, StaggeredFloaterGoesBackToItsPattern) {
         a->updateType13();
         a->takeDamage(5, true);
         ASSERT_EQ(a->state, 2) << c.index;
-        int32_t t = 0;
-        while (a->state == 2 && t < 40) {
-            s.level.tick();
-            ++t;
-        }
+        s.tickUntil([&] { return a->state != 2; }, 40);
         EXPECT_EQ(a->state, c.next) << c.index;
     }
 }

@@ -248,9 +248,8 @@ TEST(Flyer, LeavingShooterCannotBeHitInTheView) {
     }
 }
 
-// Variant code -> the state a staggered flyer moves on in once its hurt
-// animation has ended: a level flyer of variant 10 turns away (133), the
-// spawned ones go on their way out.
+// Variant code -> the state a staggered spawned flyer moves on in once its
+// hurt animation has ended: each goes on its way out.
 TEST(Flyer, StaggeredFlyersFlyOnAndLeave) {
     struct Case {
         int32_t code, next;
@@ -265,16 +264,9 @@ TEST(Flyer, StaggeredFlyersFlyOnAndLeave) {
         moveTo(a, 120, 160);
         a->takeDamage(5, true);
         ASSERT_EQ(a->state, 2) << c.code;
-        int32_t t = 0;
-        while (a->state == 2 && t < 40) {
-            s.level.tick();
-            ++t;
-        }
+        s.tickUntil([&] { return a->state != 2; }, 40);
         EXPECT_EQ(a->state, c.next) << c.code;
-        while (inActorTable(a) && t < 200) {
-            s.level.tick();
-            ++t;
-        }
+        s.tickUntil([&] { return !inActorTable(a); }, 160);
         EXPECT_FALSE(inActorTable(a)) << c.code << ": removed once it has left the view";
     }
 }
@@ -285,17 +277,10 @@ TEST(Flyer, StaggeredReturnerTurnsAwayAndGoesBackToItsSpawn) {
     Ref<Actor> a = s.level.addObject({2, 30, 160, 150, 0, 0x8, -160, -150, 600, 320, 40, 0, -1});
     a->takeDamage(5, true);
     ASSERT_EQ(a->state, 2);
-    int32_t t = 0;
-    while (a->state == 2 && t < 40) {
-        s.level.tick();
-        ++t;
-    }
+    s.tickUntil([&] { return a->state != 2; }, 40);
     EXPECT_EQ(a->state, 133);
     EXPECT_FALSE(a->facingLeft);  // it faced the player on the left; now it flies away
-    while (a->state == 133 && t < 200) {
-        s.level.tick();
-        ++t;
-    }
+    s.tickUntil([&] { return a->state != 133; }, 160);
     EXPECT_EQ(a->state, 0);
     EXPECT_EQ(a->positionX, 160);  // back at its spawn
 }
