@@ -18,8 +18,6 @@
 namespace dkv {
 namespace {
 
-constexpr int32_t kFlagAlwaysActive = 0x10;
-constexpr int32_t kFlagHidden = 0x80;
 constexpr int32_t kFireKeys = 0x10020;
 
 int32_t viewLeft() { return Game::viewBounds[0]; }
@@ -90,7 +88,7 @@ void spawnOrbs(Actor& boss) {
     for (int32_t i = 0; i < 6; ++i) {
         Ref<Actor> o = boss.createActor(-102, 15, 0, 0, -37, 302, false);
         orbs[i] = o;
-        o->flags |= kFlagAlwaysActive;
+        o->flags |= Actor::kFlagAlwaysActive;
         o->timerB = i;
         o->timerA = 500;
         o->work4 = 0;
@@ -109,7 +107,7 @@ void spawnEscorts(Actor& boss) {
         e->grade = boss.getStat(2);
         e->timerA = 400;
         e->timerB = 900;
-        e->flags |= kFlagAlwaysActive;
+        e->flags |= Actor::kFlagAlwaysActive;
     }
 }
 
@@ -316,7 +314,7 @@ bool updateFlyingBoss(Actor& a, const Ref<Actor>& self) {
             break;
         case 3:
             if (!isCinematicPlaying()) {
-                if (player) player->flags &= ~kFlagHidden;
+                if (player) player->flags &= ~Actor::kFlagHidden;
                 removeActor(self);
                 return false;
             }
@@ -408,8 +406,10 @@ bool enterStateType90(Actor& a, int32_t newState) {
     Ref<Actor> player = Game::player;
     switch (newState) {
         case 2:
+            // A stagger (a bomb, a blast, a crusher) does not break the
+            // boss's pattern: it shows its hit animation and keeps its state.
             a.setAnim(8);
-            break;
+            return false;
         case 3:
             a.setAnim(0);
             a.stopMotion();

@@ -18,9 +18,6 @@
 namespace dkv {
 namespace {
 
-constexpr int32_t kFlagAlwaysActive = 0x10;
-constexpr int32_t kFlagHidden = 0x80;
-
 Arr<int32_t> arenaBox() {
     const Ref<Actor>& focus = Game::s_focusActor;
     return focus ? focus->collisionBounds : Arr<int32_t>();
@@ -106,7 +103,7 @@ void orbAttack(Actor& boss, const Arr<int32_t>& arena) {
             Actor& maker = (i >= 6 && twin) ? *twin : boss;
             Ref<Actor> o = maker.createActor(-102, 15, 0, 0, -40, 302, false);
             orbs[i] = o;
-            o->flags |= kFlagAlwaysActive;
+            o->flags |= Actor::kFlagAlwaysActive;
             o->timerB = i;
             o->timerA = 1000;
             o->state = 110;
@@ -453,6 +450,12 @@ void Actor::scatterSpawn() {
 
 bool enterStateType100(Actor& a, int32_t newState) {
     switch (newState) {
+        case 2:
+            // A stagger (a bomb, a blast, a crusher) is taken like a blow of
+            // the player's: the hit animation where it can be hurt, and no
+            // change of state.
+            if (a.state == 103 || a.state == 104) a.setAnim(8);
+            return false;
         case 100:
             a.stopMotion();
             a.setAnim(9);

@@ -15,8 +15,6 @@ namespace dkv {
 namespace {
 
 constexpr int32_t kCell = 20;
-constexpr int32_t kFlagFront = 0x10;
-constexpr int32_t kFlagRemoved = 0x400;
 
 // The bomb of `holder` when it is a held bomb, else null.
 Ref<Actor> heldBomb(Actor& holder) {
@@ -77,8 +75,8 @@ void Actor::spawnHeldType16(int32_t dx, int32_t dy) {
     bomb->setStateNow(101);
     attachActor(bomb);
     placeRelative(bomb, dx, dy);
-    flags &= ~kFlagFront;
-    bomb->flags |= kFlagFront;
+    flags &= ~kFlagAlwaysActive;
+    bomb->flags |= kFlagAlwaysActive;
 }
 
 void Actor::throwHeldType16(int32_t vx, int32_t vy) {
@@ -88,7 +86,7 @@ void Actor::throwHeldType16(int32_t vx, int32_t vy) {
     bomb->stopMotion();
     bomb->velocityX = vx;
     bomb->velocityY = vy;
-    bomb->flags |= kFlagFront;
+    bomb->flags |= kFlagAlwaysActive;
     attachActor(Ref<Actor>());
 }
 
@@ -197,7 +195,7 @@ void Actor::checkLanded() {
     const int32_t count = Game::s_updateListCount;
     for (int32_t i = 0; i < count; ++i) {
         Ref<Actor> p = Game::s_updateList[i];
-        if (!p || (p->flags & kFlagRemoved) != 0) continue;
+        if (!p || (p->flags & kFlagDormant) != 0) continue;
         if (p->state == 3 || p->state == 5 || p->state == 6 || p->state == 7) continue;
         const bool touching = p->collisionBounds && bodiesOverlap(p, *this);
         if (!touching) continue;

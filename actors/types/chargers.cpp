@@ -426,7 +426,8 @@ void Actor::updateType11() {
         case 1:
             accelY = 320;
             if (velocityY > 4096) velocityY = 4096;
-            if (onGround) setStateNow(variant == 2 ? 154 : 101);
+            // The boss lands choosing its next attack, a brute watching.
+            if (onGround) setStateNow(boss ? 101 : 154);
             break;
         case 2:
             tickTimerA();

@@ -13,14 +13,11 @@
 namespace dkv {
 namespace {
 
-constexpr int32_t kFlagHidden = 0x80;
-constexpr int32_t kFlagFrontLayer = 0x1000;
-
 void setHidden(Actor& a, bool hidden) {
     if (hidden) {
-        a.flags |= kFlagHidden;
+        a.flags |= Actor::kFlagHidden;
     } else {
-        a.flags &= ~kFlagHidden;
+        a.flags &= ~Actor::kFlagHidden;
     }
 }
 

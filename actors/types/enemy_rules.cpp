@@ -78,7 +78,9 @@ void Actor::placeStrikeBox(const Arr<int32_t>& o) {
 bool Actor::tryFinisher(int32_t ownType) {
     if (levelKind() == 3) return false;
     if (!s_shownText56) return false;
-    if (s_boss.get() == this) return false;
+    // Never the current boss, nor a part of the chain boss (type 85), which
+    // takes its blows on the boss's hit points.
+    if (s_boss.get() == this || ownType == 85) return false;
     if (ownType == 4) return false;
     Ref<Actor> player = Game::player;
     player.checked();

@@ -19,8 +19,6 @@
 namespace dkv {
 namespace {
 
-constexpr int32_t kFlagAlwaysActive = 0x10;
-
 // Pickups of one animation scattered around a defeated floater.
 void scatterPickups(Actor& a, int32_t count, int32_t anim) {
     for (int32_t k = 0; k < count; ++k) {
@@ -121,12 +119,19 @@ void Actor::updateType13() {
             }
             break;
         case 2:
+            // After the hurt animation each variant goes back to its
+            // pattern: the sitter to its wait between bursts, the wave
+            // floater to its wave.
             if (v == 0) {
                 animEndToState(0);
             } else if (v == 1) {
                 tickTimerA();
                 if (isAnimEnded()) setAnim(0);
                 if (timerA <= 0) setStateNow(103);
+            } else if (v == 2) {
+                animEndToState(104);
+            } else if (v == 3) {
+                animEndToState(106);
             }
             break;
         case 3:
@@ -173,13 +178,16 @@ void Actor::updateType13() {
             tickTimerA();
             velocityX = direction == 1 ? -512 : 512;
             positionY = iadd(targetY, shr(imul(cosDeg(imul(2, isub(targetX, positionX))), 30), 8));
+            // Out of the camera zone it returns to its spawn and the tick
+            // ends; on its wave it hurts and can be hurt like the others.
             const Ref<Actor>& region = Game::s_focusActor;
             if (region && region->collisionBounds && collisionBounds &&
                 !rectsOverlap(collisionBounds, region->collisionBounds)) {
                 flags &= ~kFlagAlwaysActive;
                 respawn(false, false);
+                return;
             }
-            return;
+            break;
         }
         default: break;
     }
@@ -408,6 +416,10 @@ void Actor::updateType15() {
             }
             break;
         }
+        case 2:
+            // A stagger (it has no hurt animation) ends a charge.
+            state = 0;
+            break;
         case 3:
             if (timerA < 0) {
                 createActor(39, 17, 7, 0, -5, 302, facingLeft);
@@ -415,6 +427,11 @@ void Actor::updateType15() {
                 return;
             }
             break;
+        case 9:
+            // Finished: it goes at once, with the effect of its defeat.
+            createActor(39, 17, 7, 0, -5, 302, facingLeft);
+            respawn(true, true);
+            return;
         case 104:
             velocityX = facingLeft ? -1536 : 1536;
             if (timerA < 0) state = 0;

@@ -14,8 +14,6 @@
 namespace dkv {
 namespace {
 
-constexpr int32_t kFlagAlwaysActive = 0x10;
-
 bool inView(const Arr<int32_t>& box) { return Actor::rectsOverlap(box, Game::viewBounds); }
 
 // The bomber's glide to the point 90 px above the player (states 111, 112).
@@ -70,7 +68,10 @@ void waveInCameraZone(Actor& a, int32_t attackState, int32_t speed, int32_t degr
     a.positionY = iadd(a.targetY, shr(imul(cosDeg(angle), amplitude), 8));
 }
 
-// The pattern a level flyer returns to after a stagger (state 2).
+// The pattern a flyer returns to after a stagger (state 2). The flyer that
+// returns to its spawn (10) turns away and leaves the view; the spawned
+// flyers (11 to 15) go on their way out, each in the state that removes it
+// once it has left the view.
 void resumeAfterStagger(Actor& a, int32_t v) {
     switch (v) {
         case 0: a.setStateNow(101); break;
@@ -84,6 +85,12 @@ void resumeAfterStagger(Actor& a, int32_t v) {
             a.targetY = a.positionY;
             a.setStateNow(v == 5 ? 136 : 138);
             break;
+        case 10: a.setStateNow(133); break;
+        case 11: a.setStateNow(123); break;
+        case 12: a.setStateNow(124); break;
+        case 13: a.setStateNow(131); break;
+        case 14: a.setStateNow(134); break;
+        case 15: a.setStateNow(135); break;
         default: break;
     }
 }
@@ -280,6 +287,10 @@ void Actor::updateType2() {
             tickTimerAToState(123);
             break;
         case 123:
+            // Leaving: out of the fight while it is seen, gone once it is not.
+            if (inView(collisionBounds)) return;
+            removeActor(self);
+            return;
         case 128:
             if (!inView(collisionBounds)) {
                 removeActor(self);

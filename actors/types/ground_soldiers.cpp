@@ -23,7 +23,6 @@
 namespace dkv {
 namespace {
 
-constexpr int32_t kFlagFacing = 0x1;
 constexpr int32_t kSeveredPieceAnim = 6;
 
 bool isRealBox(const Arr<int32_t>& b) { return b && b[0] != b[2] && b[1] != b[3]; }
@@ -67,7 +66,7 @@ void runType1Finisher(Actor& a) {
             Ref<Actor> hint = a.createActor(96, 51, 0, 0, -70, 300, false);
             if (hint) {
                 hint->facingLeft = false;
-                hint->flags &= ~kFlagFacing;
+                hint->flags &= ~Actor::kFlagMirrorX;
             }
             a.setStateNow(9);
         }

@@ -53,11 +53,9 @@ bool enterStateType18(Actor& a, int32_t newState) {
 void Actor::updateType18() {
     Ref<Actor> self(kShare, this);  // a finished shot removes itself
     if (state == 3) {
-        if (isAnimEnded()) {
-            removeActor(self);
-        } else if (child0 && child0 == Game::player) {
-            strikeTouching();
-        }
+        // A spent shot only shows its end: entering state 3 let go of its
+        // caster, so it strikes nothing more.
+        if (isAnimEnded()) removeActor(self);
         return;
     }
     if (state != 101) return;

@@ -20,8 +20,6 @@
 namespace dkv {
 namespace {
 
-constexpr int32_t kFlagHidden = 0x80;
-constexpr int32_t kFlagAlwaysActive = 0x10;
 constexpr int32_t kAttackKeys = 0x10020;
 
 // Horizontal distance to the player in px.
@@ -38,7 +36,7 @@ Ref<Actor> makeShot(Actor& gunner) {
     Ref<Actor> shot = gunner.createActor(-41, 15, 0, gunner.facingLeft ? -10 : 10, -10, 302, false);
     gunner.attachedActor = shot;
     if (shot) {
-        shot->flags |= kFlagAlwaysActive;
+        shot->flags |= Actor::kFlagAlwaysActive;
         shot->work4 = gunner.getStat(1);
     }
     return shot;
@@ -82,9 +80,9 @@ void openPortal(Actor& a) {
         portal->facingLeft = a.facingLeft;
         portal->positionX = a.positionX;
         portal->positionY = a.positionY;
-        portal->flags &= ~kFlagHidden;
+        portal->flags &= ~Actor::kFlagHidden;
     }
-    a.flags |= kFlagHidden;
+    a.flags |= Actor::kFlagHidden;
 }
 
 // ---- the free-place search of type99ProbeAhead ----
@@ -132,7 +130,7 @@ void standAt(Actor& a, const Spot& s) {
 
 bool enterStateType92(Actor& a, int32_t newState) {
     switch (newState) {
-        case 0: a.flags &= ~kFlagHidden; break;
+        case 0: a.flags &= ~Actor::kFlagHidden; break;
         case 2: a.setAnim(3); break;
         case 3:
         case 9: a.setAnim(4); break;
@@ -302,8 +300,8 @@ bool enterStateType99(Actor& a, int32_t newState) {
         case 0:
             a.solid = true;
             a.flagP = true;
-            if (a.attachedActor) a.attachedActor->flags |= kFlagHidden;
-            a.flags &= ~kFlagHidden;
+            if (a.attachedActor) a.attachedActor->flags |= Actor::kFlagHidden;
+            a.flags &= ~Actor::kFlagHidden;
             a.setAnim(0);
             break;
         case 2:
@@ -316,8 +314,8 @@ bool enterStateType99(Actor& a, int32_t newState) {
         case 103:
             // The portal closes behind the grabber (it always has one here:
             // 103 follows the portal's opening).
-            if (a.attachedActor) a.attachedActor->flags |= kFlagHidden;
-            a.flags &= ~kFlagHidden;
+            if (a.attachedActor) a.attachedActor->flags |= Actor::kFlagHidden;
+            a.flags &= ~Actor::kFlagHidden;
             a.setAnim(3);
             break;
         case 104:

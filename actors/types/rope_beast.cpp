@@ -19,8 +19,6 @@
 namespace dkv {
 namespace {
 
-constexpr int32_t kFlagHidden = 0x80;
-
 // A cell the beast stands firmly on: solid-top (15) or solid (24 and above).
 bool isFirm(int32_t code) { return code == 15 || code >= 24; }
 
@@ -206,8 +204,9 @@ bool ropeCut(Actor& a, const Ref<Actor>& player) {
 void afterTick(Actor& a, const Ref<Actor>& player) {
     const Ref<Actor> self(kShare, &a);
     a.collideWithActors();
-    if (a.variantCode == 3 && (a.state == 114 || a.state == 115)) {
-        if (ropeCut(a, player)) {
+    if (a.variantCode == 3) {
+        // A rope beast is reached only through its rope, once it hangs.
+        if ((a.state == 114 || a.state == 115) && ropeCut(a, player)) {
             a.points = Arr<int32_t>();
             a.strikeBounds = Arr<int32_t>();
             a.solid = true;
@@ -256,7 +255,7 @@ bool enterStateType70(Actor& a, int32_t newState) {
     a.facePlayerExact();
     switch (newState) {
         case 0:
-            a.flags &= ~kFlagHidden;
+            a.flags &= ~Actor::kFlagHidden;
             break;
         case 2: {
             a.velocityY = -1700;

@@ -256,6 +256,10 @@ TEST(EnemyEffectDamage, ByTheEffectsAnimation) {
 TEST(EnemySpawn, Type1AtTheSpawnersPlace) {
     StagingLevel level(20, 16);
     publishStatTable();
+    // Row 0, value 0: stat 0 of a type without a row of its own (the
+    // spawner, stride 0); the new soldier's own grade-2 stat 0 would be
+    // value 6 of that row.
+    Game::s_intTables[0][0] = 37;
     Ref<Actor> spawner = level.create(55, 1, 0, 100, 200);
     spawner->facingLeft = true;
     spawner->work4 = 4;
@@ -270,7 +274,7 @@ TEST(EnemySpawn, Type1AtTheSpawnersPlace) {
     EXPECT_TRUE(e->facingLeft);
     EXPECT_EQ(e->variantCode, 4);
     EXPECT_EQ(e->grade, 2);
-    EXPECT_EQ(e->hitPoints, 0);  // the spawner's stat 0 (no row: row 0, value 0)
+    EXPECT_EQ(e->hitPoints, 37);  // the spawner's stat 0
     EXPECT_EQ(e->subMode, 1);
     EXPECT_EQ(e->state, 101);
     EXPECT_EQ(e->layer, 81);

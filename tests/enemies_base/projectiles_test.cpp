@@ -193,13 +193,18 @@ TEST(CarriedBomb, LyingBombGoesOffWhenItsFuseRunsOut) {
 }
 
 TEST(HomingShot, AimsAtItsTargetAndBrakes) {
+    // 100 px to the right: approxDistance(100, 0) is (1007 * 100 + 512) >> 10
+    // = 98, so the speed is 100 * 896 / 98 = 914 and the braking -24 * 100 /
+    // 98 = -24 (toward zero).
     FloorStage s;
     Ref<Actor> shot = s.homingShot(100, 100, 200, 100);
-    const int32_t d = approxDistance(100, 0);
-    EXPECT_EQ(shot->velocityX, 100 * 896 / d);
+    EXPECT_EQ(shot->velocityX, 914);
     EXPECT_EQ(shot->velocityY, 0);
-    EXPECT_EQ(shot->work4, -24 * 100 / d);
+    EXPECT_EQ(shot->work4, -24);
     EXPECT_EQ(shot->timerA, 5000);
+    shot->updateType18();
+    EXPECT_EQ(shot->accelX, -24);  // flying right, braking left
+    EXPECT_EQ(shot->velocityX, 914);
 }
 
 TEST(HomingShot, BrakingRule) {
@@ -230,14 +235,21 @@ TEST(HomingShot, BrakingRule) {
 
 TEST(BurstSplinter, BrakesHurtsAndEndsWithItsAnimation) {
     FloorStage s;
+    Game::maxHealth = 60;
+    Game::health = 60;
+    Actor::s_playerInvulnerableTimer = 0;
     Game::s_frameSheets[11] = sheetOfTicks(3);
-    Ref<Actor> sp = s.level.create(-100, 11, 0, 50, 50);
+    Ref<Actor> sp = s.level.create(-100, 11, 0, 300, 279);  // on the player
+    sp->updateCollisionBounds();
     sp->velocityX = 1536;
     sp->work4 = -256;
     sp->timerB = 9;
     sp->updateTypeNeg100();
     EXPECT_EQ(sp->accelX, -256);
     EXPECT_EQ(sp->velocityX, 1536);
+    EXPECT_EQ(Game::health, 51);  // its damage, 9
+    sp->updateTypeNeg100();
+    EXPECT_EQ(Game::health, 51);  // the player's invulnerability spaces the hits
     int32_t ticks = 0;
     while (inActorTable(sp) && ticks < 20) {
         sp->updateAnimation(1);

@@ -235,6 +235,22 @@ TEST(Type90Boss, TheTakenCounterCosts80OnceAnimation8HasEnded) {
     }
 }
 
+TEST(Type90Boss, ABombHurtsItWithoutBreakingItsPattern) {
+    // A bomb going off on the boss while it tracks the player (108) or
+    // waits (111): 500 damage and the hit animation, but it stays in its
+    // state and goes on from there (a stagger would leave it in state 2,
+    // where nothing happens and nothing hurts it).
+    for (const int32_t state : {108, 111}) {
+        Stage s(1);
+        s.flyer->hitPoints = 800;
+        s.flyer->setStateNow(state);
+        bombGoesOffOn(s.flyer);
+        EXPECT_EQ(s.flyer->hitPoints, 300) << state;
+        EXPECT_EQ(s.flyer->state, state);
+        EXPECT_EQ(s.flyer->pendingAnimationId, 8) << state;
+    }
+}
+
 TEST(Type90Boss, TheCounterScattersSixCellsAroundTheBoss) {
     // Six cells in a 2 x 3 grid 30 px apart from (x - 15, y), each shaken by
     // randomRange(-7, 7) across and randomRange(-15, 15) down, drawn in that

@@ -62,6 +62,23 @@ TEST(BossType100Beams, EmittersSweepTowardThePlayersSide) {
     }
 }
 
+TEST(BossType100, ABombHurtsItWhereItLiesWithoutAStagger) {
+    // A bomb going off on the boss lying on the floor (104): 500 damage and
+    // the hit animation; it keeps lying there and rises when its time is
+    // up (a stagger would leave it in state 2 for ever, not hurtable).
+    Arena arena;
+    arena.boss->hitPoints = 1000;
+    Actor::s_bossStartHp = 1500;
+    arena.boss->setStateNow(104);
+    arena.boss->updateCollisionBounds();
+    bombGoesOffOn(arena.boss);
+    EXPECT_EQ(arena.boss->hitPoints, 500);
+    EXPECT_EQ(arena.boss->state, 104);
+    EXPECT_EQ(arena.boss->pendingAnimationId, 8);
+    for (int32_t t = 0; t < 80 && arena.boss->state == 104; ++t) arena.boss->updateType100();
+    EXPECT_EQ(arena.boss->state, 105);  // below two thirds: the twin and its orbs
+}
+
 TEST(BossType100Beams, EmittersGrowFivePixelsATickToThirtyThenStartTheBeams) {
     Arena arena;
     const Arr<Ref<Actor>> emitters = arena.startBeams(100);

@@ -114,6 +114,34 @@ TEST(BossChain, OnlyTheTailTakesDamageAndItsEndRemovesTheChain) {
     EXPECT_FALSE(isInActorTable(tail));
 }
 
+TEST(BossChain, TheLastBlowOnTheTailEndsTheFightNotAFinisher) {
+    // A blow that takes the last hit points, struck on the ground with a
+    // finisher chance of 100: the tail shares the boss's hit points, so the
+    // fight ends in the defeat event (a finisher's event would keep that
+    // one from starting, and the head would wait in 155 for ever).
+    ChainStage s;
+    s.head->registerBossPart();
+    Actor::s_boss = s.head;
+    s.head->state = 104;
+    s.head->hitPoints = 1;
+    Actor::s_shownText56 = true;
+    Actor::s_freeMode = true;
+    Actor::s_currentWeapon = 1;
+    Actor::s_bossResistWeapon = 0;
+    s.player->onGround = true;
+    const Ref<Actor> tail = s.part(10);
+    tail->updateCollisionBounds();
+    s.player->attackBounds = copyOfBox(tail->collisionBounds);
+    tail->updateBossPart();
+    EXPECT_EQ(s.head->state, 3);
+    EXPECT_FALSE(Game::modalActive);
+    Game::s_frameMs = 50;
+    s.head->updateType83();
+    EXPECT_EQ(s.head->state, 155);
+    EXPECT_TRUE(Game::modalActive);
+    EXPECT_EQ(Game::s_modalType, 13);
+}
+
 TEST(BossChain, SegmentsFollowTheHeadsTrail) {
     ChainStage s(1);
     s.head->registerBossPart();

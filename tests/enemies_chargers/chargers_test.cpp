@@ -152,6 +152,20 @@ TEST(ChargerWatch, StripReaches240PxAheadAndPicksTheAttack) {
     }
 }
 
+TEST(ChargerWatch, ABruteLandsWatchingAndTheBossChoosing) {
+    // Falling (state 1) onto the floor: the brutes of variants 0 and 2 watch
+    // (154), the boss chooses its attack (101).
+    struct Case {
+        int32_t variantIndex, next;
+    };
+    for (const Case& c : {Case{kOrdinary, 154}, Case{6, 154}, Case{kBoss, 101}}) {
+        Stage st(c.variantIndex);
+        st.charger->setStateNow(1);
+        st.step();
+        EXPECT_EQ(st.charger->state, c.next) << c.variantIndex;
+    }
+}
+
 TEST(ChargerBoss, ChangesPhaseAtEachThirdOfItsHealth) {
     struct Case {
         int32_t phase, hp;

@@ -104,6 +104,42 @@ TEST(Floater, WaveRidesTheCosineOfTheDistanceTravelled) {
     }
 }
 
+TEST(Floater, WaveFloaterHurtsAndCanBeHurt) {
+    // On the player (100, 279) with the player's attack box on it, the
+    // drifter (variant 1) and the wave floater (variant 3) both lose hit
+    // points (150) and hurt the player (151 of 60).
+    for (const int32_t index : {2, 21}) {
+        Stage s;
+        Ref<Actor> a = s.floater(100, 279, index);
+        a->updateType13();
+        ASSERT_EQ(a->state, index == 2 ? 103 : 106);
+        Game::health = 60;  // the first tick's contact undone
+        Actor::s_playerInvulnerableTimer = 0;
+        s.player->setAnimNow(0);
+        s.player->attackBounds = copyOfBox(a->updateCollisionBounds());
+        a->updateType13();
+        EXPECT_LT(a->hitPoints, 150) << index;
+        EXPECT_EQ(Game::health, 0) << index;
+    }
+}
+
+// A floater that sits and fires (variant 2) or flies its wave (variant 3)
+// goes back to its pattern once its hurt animation has ended.
+TEST(Floater, StaggeredFloaterGoesBackToItsPattern) {
+    struct Case {
+        int32_t index, next;
+    };
+    for (const Case& c : {Case{6, 104}, Case{21, 106}}) {
+        Stage s;
+        Ref<Actor> a = s.floater(300, 150, c.index);
+        a->updateType13();
+        a->takeDamage(5, true);
+        ASSERT_EQ(a->state, 2) << c.index;
+        s.tickUntil([&] { return a->state != 2; }, 40);
+        EXPECT_EQ(a->state, c.next) << c.index;
+    }
+}
+
 TEST(Floater, DefeatedDrifterScattersTwiceItsCounts) {
     Stage s;
     Ref<Actor> a = s.floater(300, 150, 2);  // variant 1
@@ -446,6 +482,28 @@ TEST(RailCharger, ChargeEndsAfter1000Ms) {
     }
     a->updateType15();
     EXPECT_EQ(a->state, 0);
+}
+
+TEST(RailCharger, FinishedChargerGoesWithItsDefeatEffectAndAValuableDrop) {
+    // Put in state 9 by a finisher right next to the player, it does not
+    // stay: it leaves its defeat effect, drops valuable currency and returns
+    // to its spawn, without touching the player again.
+    Stage s;
+    Ref<Actor> a = s.charger(110, true);
+    a->setStateNow(9);
+    a->timerA = 1000;  // a charge had just begun
+    s.level.tick();
+    EXPECT_NE(a->state, 9);
+    EXPECT_EQ(Game::health, 60);
+    EXPECT_EQ(countType(39, 7), 1);
+    int32_t valuable = 0;
+    int32_t plain = 0;
+    for (const Ref<Actor>& p : actorsOfType(35)) {
+        if (p->animationId == 5) ++valuable;
+        if (p->animationId == 4) ++plain;
+    }
+    EXPECT_GE(valuable, 1);
+    EXPECT_EQ(plain, 0);
 }
 
 TEST(RailCharger, PatrolPausesAtTheRailEndThenTurns) {

@@ -275,6 +275,23 @@ TEST(Beast, CuttingTheRopeAnywhereMakesAWalker) {
     }
 }
 
+TEST(Beast, RopeBeastIgnoresBlowsUntilItHangsOnItsRope) {
+    // A rope beast on the ceiling (state 110, the player 200 px away) or
+    // waiting (state 0) with the player's attack box on its body: only its
+    // rope can be cut, so it stays where it is, a rope beast.
+    for (const int32_t state : {0, 110}) {
+        Stage s(100);
+        Ref<Actor> a = s.beast(300, 279, 3);
+        a->zoneBounds = box(1000, 0, 1010, 10);  // the player stays out of it
+        a->state = state;
+        s.player->attackBounds = copyOfBox(a->updateCollisionBounds());
+        a->updateType70();
+        EXPECT_EQ(a->state, state);
+        EXPECT_EQ(a->variantCode, 3);
+        EXPECT_FALSE(a->solid);
+    }
+}
+
 TEST(Beast, SwingPutsItOnTheCircleAroundThePivot) {
     Stage s(100);
     Game::s_sineTable = newIntArray(256);

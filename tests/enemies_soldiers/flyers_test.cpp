@@ -226,6 +226,65 @@ TEST(Flyer, DefeatedRunTimeFlyerIsRemovedOnce) {
     EXPECT_EQ(Game::actorCount, count);
 }
 
+TEST(Flyer, LeavingShooterCannotBeHitInTheView) {
+    // A spawned shooter (variant 11) on its way out (123) is out of the
+    // fight while it is seen; one returning past the view (128) is not.
+    struct Case {
+        int32_t state;
+        bool hit;
+    };
+    for (const Case& c : {Case{123, false}, Case{128, true}}) {
+        Stage s;
+        Ref<Actor> maker = s.level.create(68, 2, 0, 100, 100);
+        Ref<Actor> a = maker->spawnType2Enemy(22, 1);
+        ASSERT_EQ(a->hitPoints, 30);
+        a->setStateNow(c.state);
+        moveTo(a, 100, 260);
+        s.player->attackBounds = copyOfBox(a->collisionBounds);
+        a->updateType2();
+        EXPECT_EQ(a->hitPoints < 30, c.hit) << c.state;
+        EXPECT_EQ(a->state, c.hit ? 2 : 123) << c.state;
+        EXPECT_TRUE(inActorTable(a));
+    }
+}
+
+// Variant code -> the state a staggered spawned flyer moves on in once its
+// hurt animation has ended: each goes on its way out.
+TEST(Flyer, StaggeredFlyersFlyOnAndLeave) {
+    struct Case {
+        int32_t code, next;
+    };
+    const Case cases[] = {{22, 123}, {24, 124}, {26, 131}, {28, 134}, {30, 135}};
+    for (const Case& c : cases) {
+        Stage s;
+        installCosineTable();  // the wave of variant 15
+        Ref<Actor> maker = s.level.create(68, 2, 0, 100, 100);
+        maker->grade = 0;
+        Ref<Actor> a = maker->spawnType2Enemy(c.code, 1);
+        moveTo(a, 120, 160);
+        a->takeDamage(5, true);
+        ASSERT_EQ(a->state, 2) << c.code;
+        s.tickUntil([&] { return a->state != 2; }, 40);
+        EXPECT_EQ(a->state, c.next) << c.code;
+        s.tickUntil([&] { return !inActorTable(a); }, 160);
+        EXPECT_FALSE(inActorTable(a)) << c.code << ": removed once it has left the view";
+    }
+}
+
+TEST(Flyer, StaggeredReturnerTurnsAwayAndGoesBackToItsSpawn) {
+    Stage s;
+    // Variant-code index 40: code 20, variant 10.
+    Ref<Actor> a = s.level.addObject({2, 30, 160, 150, 0, 0x8, -160, -150, 600, 320, 40, 0, -1});
+    a->takeDamage(5, true);
+    ASSERT_EQ(a->state, 2);
+    s.tickUntil([&] { return a->state != 2; }, 40);
+    EXPECT_EQ(a->state, 133);
+    EXPECT_FALSE(a->facingLeft);  // it faced the player on the left; now it flies away
+    s.tickUntil([&] { return a->state != 133; }, 160);
+    EXPECT_EQ(a->state, 0);
+    EXPECT_EQ(a->positionX, 160);  // back at its spawn
+}
+
 TEST(FlyerShot, FliesAheadHitsOnceAndEnds) {
     for (const bool left : {false, true}) {
         Stage s;

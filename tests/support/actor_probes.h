@@ -65,4 +65,15 @@ inline Arr<int32_t> box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 // A copy of box `b` (so that later changes to either leave the other).
 inline Arr<int32_t> copyOfBox(const Arr<int32_t>& b) { return box(b[0], b[1], b[2], b[3]); }
 
+// A bomb (type 16) going off where `target` stands, `target` the only actor
+// of the update list.
+inline void bombGoesOffOn(const Ref<Actor>& target) {
+    Ref<Actor> bomb = target->createActor(16, 3, 0, 0, 0, 302, false);
+    bomb->setStateNow(105);
+    bomb->updateCollisionBounds();
+    Game::s_updateList[0] = target;
+    Game::s_updateListCount = 1;
+    bomb->checkLanded();
+}
+
 }  // namespace dkv::test

@@ -85,6 +85,15 @@ struct EnemyStage {
         Actor::s_playerInvulnerableTimer = 0;
     }
 
+    // Ticks until `done()` holds, at most `maxTicks` ticks; returns the ticks
+    // run.
+    template <class Done>
+    int32_t tickUntil(Done done, int32_t maxTicks) {
+        int32_t t = 0;
+        for (; t < maxTicks && !done(); ++t) level.tick();
+        return t;
+    }
+
     // A camera region (type 22) over the whole map, made the focus actor.
     Ref<Actor> addFocusRegion() {
         const int32_t w = columns_ * 20;
