@@ -1,14 +1,20 @@
 // Runs the update's Windows parts for the native update test under Wine:
 //   verify KEYHEX TEXTFILE SIGFILE        -> "valid" or "invalid"
 //   get URL text|FILE                      -> "ok LENGTH BYTES" or "error TEXT"
-//   install FOLDER KEYHEX TAG URL SIGURL   -> progress lines, then "ok" or "error TEXT"
-//   cleanup FOLDER                         -> "done"
+//   install FOLDER KEYHEX TAG URL SIGURL [CUT] -> progress lines, then "ok" or "error TEXT"
+//   cleanup FOLDER [CUT]                   -> the start-up's settling: "none", "finished", ...
+//   finish FOLDER [CUT]                    -> the staged launcher's finish: the same words
 //   relaunch FOLDER                        -> "started" or "not started"
+// CUT: "list" prints each step of the file operations ("step N what"); a
+// number K kills this process (TerminateProcess) right before step K, as a
+// power cut or a killed launcher would stop the install there. Steps are the
+// files created, the moves and the removals.
 // A test program: the key comes from the command line here, never in the
 // launcher itself.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,6 +33,64 @@ void say(const std::string& line) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+// The Win32 file operations with a kill hook before a chosen step.
+class CuttingFiles final : public UpdateFiles {
+public:
+    CuttingFiles(UpdateFiles& inner, const std::string& cut)
+        : inner_(inner), list_(cut == "list"), cutAt_(cut.empty() || list_ ? 0 : std::atoi(cut.c_str())) {}
+
+    bool fileSize(const std::string& path, uint64_t& size) override { return inner_.fileSize(path, size); }
+    bool readFile(const std::string& path, std::vector<uint8_t>& bytes) override { return inner_.readFile(path, bytes); }
+    std::unique_ptr<FileWriter> createFile(const std::string& path) override {
+        step("create " + path);
+        return inner_.createFile(path);
+    }
+    bool createFolders(const std::string& path, std::string& systemText) override {
+        return inner_.createFolders(path, systemText);
+    }
+    bool exists(const std::string& path) override { return inner_.exists(path); }
+    bool isRegularFile(const std::string& path) override { return inner_.isRegularFile(path); }
+    bool removeFile(const std::string& path) override {
+        step("remove " + path);
+        return inner_.removeFile(path);
+    }
+    bool removeTree(const std::string& path) override {
+        if (!inner_.exists(path)) return true;
+        step("remove tree " + path);
+        return inner_.removeTree(path);
+    }
+    bool move(const std::string& from, const std::string& to, bool allowCopy) override {
+        step("move " + from + " -> " + to);
+        return inner_.move(from, to, allowCopy);
+    }
+    bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) override {
+        return inner_.listFiles(folder, relativePaths);
+    }
+
+private:
+    void step(const std::string& what) {
+        ++steps_;
+        if (list_) say("step " + std::to_string(steps_) + " " + what);
+        if (steps_ == cutAt_) TerminateProcess(GetCurrentProcess(), 9);
+    }
+    UpdateFiles& inner_;
+    bool list_;
+    int cutAt_;
+    int steps_ = 0;
+};
+
+const char* recoveryWord(UpdateRecovery r) {
+    switch (r) {
+    case UpdateRecovery::kNone: return "none";
+    case UpdateRecovery::kFinished: return "finished";
+    case UpdateRecovery::kRolledBack: return "rolled back";
+    case UpdateRecovery::kLauncherLeft: return "launcher left";
+    case UpdateRecovery::kLauncherBusy: return "launcher busy";
+    case UpdateRecovery::kStuck: return "stuck";
+    }
+    return "?";
 }
 
 }  // namespace
@@ -67,7 +131,8 @@ int wmain(int argc, wchar_t** argv) {
         say(ok ? "ok " + std::to_string(length) + " " + std::to_string(body.size()) : "error " + error);
         return 0;
     }
-    if (command == "install" && argc == 7) {
+    if (command == "install" && (argc == 7 || argc == 8)) {
+        CuttingFiles cutting(files, argc == 8 ? arg(argv[7]) : std::string());
         std::array<uint8_t, 64> key;
         if (!parsePublicKeyHex(arg(argv[3]), key)) {
             say("bad key");
@@ -75,7 +140,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         CngSignatureVerifier verifier(key);
         WinHttpTransport http;
-        UpdateServices services{files, http, &verifier, [](const UpdateProgress& p) {
+        UpdateServices services{cutting, http, &verifier, [](const UpdateProgress& p) {
                                     if (p.phase != 0 || p.done == 0) say("progress " + dkv::wideToUtf8(p.text));
                                 }};
         ReleaseInfo release;
@@ -87,15 +152,16 @@ int wmain(int argc, wchar_t** argv) {
         say(installUpdate(services, arg(argv[2]), release, error) ? "ok" : "error " + error);
         return 0;
     }
-    if (command == "cleanup" && argc == 3) {
-        cleanupLeftovers(arg(argv[2]));
-        say("done");
+    if ((command == "cleanup" || command == "finish") && (argc == 3 || argc == 4)) {
+        CuttingFiles cutting(files, argc == 4 ? arg(argv[3]) : std::string());
+        say(recoveryWord(command == "cleanup" ? cleanupLeftovers(cutting, arg(argv[2]))
+                                              : recoverInstall(cutting, arg(argv[2]), true)));
         return 0;
     }
     if (command == "relaunch" && argc == 3) {
         say(relaunchLauncher(arg(argv[2])) ? "started" : "not started");
         return 0;
     }
-    say("usage: verify|get|install|cleanup|relaunch ...");
+    say("usage: verify|get|install|cleanup|finish|relaunch ...");
     return 2;
 }
