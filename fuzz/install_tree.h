@@ -13,6 +13,20 @@
 // step and ignores every later change, as if the process had been killed
 // there, until revive(). Each move of a file written since it was last
 // closed (closing flushes) is recorded in unflushedMoves.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "launcher/update_files.h"
+
+namespace dkv::fuzz {
+
 class InstallTree final : public launcher::UpdateFiles {
 public:
     struct File {

@@ -21,10 +21,22 @@ MovePaths pathsOf(const std::string& folder, const JournalMove& m) {
 
 enum class FileState { kPending, kInstalled, kLost };
 
-FileState stateOf(UpdateFiles& files, const MovePaths& p) {
+bool sameBytes(UpdateFiles& files, const std::string& a, const std::string& b) {
+    uint64_t sizeA = 0, sizeB = 0;
+    std::vector<uint8_t> bytesA, bytesB;
+    return files.fileSize(a, sizeA) && files.fileSize(b, sizeB) && sizeA == sizeB && files.readFile(a, bytesA) &&
+           files.readFile(b, bytesB) && bytesA == bytesB;
+}
+
+FileState stateOf(UpdateFiles& files, const JournalMove& m, const MovePaths& p) {
     if (files.isRegularFile(p.staged)) return FileState::kPending;
-    if (files.exists(p.target) && (p.parked.empty() || files.exists(p.parked))) return FileState::kInstalled;
-    return FileState::kLost;
+    if (!files.exists(p.target) || (!p.parked.empty() && !files.exists(p.parked))) return FileState::kLost;
+    // The launcher program is parked as a copy: while the program is the
+    // same as its copy, it was not replaced, and its staged copy is missing.
+    if (isLauncherProgram(m.relative) && !p.parked.empty() && sameBytes(files, p.target, p.parked)) {
+        return FileState::kLost;
+    }
+    return FileState::kInstalled;
 }
 
 enum class MoveResult { kDone, kBusy, kFailed };
@@ -67,7 +79,7 @@ MoveResult completeMove(UpdateFiles& files, const std::string& folder, const Jou
 // put back.
 bool undoMove(UpdateFiles& files, const std::string& folder, const JournalMove& m) {
     const MovePaths p = pathsOf(folder, m);
-    switch (stateOf(files, p)) {
+    switch (stateOf(files, m, p)) {
     case FileState::kInstalled:
         // The previous file replaces the new one in one step; a file that is
         // new in the release goes back to the staged folder.
@@ -83,11 +95,11 @@ bool undoMove(UpdateFiles& files, const std::string& folder, const JournalMove& 
         // Both there: the launcher program's parked copy, not yet replaced.
         return !isLauncherProgram(m.relative) || files.removeFile(p.parked);
     case FileState::kLost:
-        // Parked, then its staged copy went missing: the previous file goes back.
-        if (!p.parked.empty() && files.exists(p.parked) && !files.exists(p.target)) {
-            return files.move(p.parked, p.target, false);
-        }
-        return true;
+        if (p.parked.empty() || !files.exists(p.parked)) return true;
+        // Parked, then its staged copy went missing: the previous file goes
+        // back; the launcher program's copy goes, the program being there.
+        if (!files.exists(p.target)) return files.move(p.parked, p.target, false);
+        return !isLauncherProgram(m.relative) || files.removeFile(p.parked);
     }
     return false;
 }
@@ -194,11 +206,11 @@ UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, boo
     }
     if (journal.installed) return closeInstalled(files, folder, journal);
     bool whole = true;
-    for (const JournalMove& m : journal.moves) whole = whole && stateOf(files, pathsOf(folder, m)) != FileState::kLost;
+    for (const JournalMove& m : journal.moves) whole = whole && stateOf(files, m, pathsOf(folder, m)) != FileState::kLost;
     if (!whole) return rollBack(files, folder, journal) ? UpdateRecovery::kRolledBack : UpdateRecovery::kStuck;
     std::string error;
     for (const JournalMove& m : journal.moves) {
-        if (stateOf(files, pathsOf(folder, m)) != FileState::kPending) continue;
+        if (stateOf(files, m, pathsOf(folder, m)) != FileState::kPending) continue;
         // The launcher program comes last: everything before it is in place.
         if (isLauncherProgram(m.relative) && !replaceLauncher) return UpdateRecovery::kLauncherLeft;
         switch (completeMove(files, folder, m, error)) {

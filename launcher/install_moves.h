@@ -5,7 +5,8 @@
 //   pending    its staged copy is still in folder\update\staged;
 //   installed  the staged copy is gone, the new file is in place and the
 //              previous one (if there was one) is parked;
-//   lost       neither: the staged copy went missing before its move.
+//   lost       neither: the staged copy went missing before its move (also
+//              the launcher program still equal to its parked copy).
 // Parking names are chosen free (nothing there, no name of the release), so
 // a parked file is always the install's own.
 //

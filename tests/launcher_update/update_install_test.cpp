@@ -4,6 +4,7 @@
 // replace puts the previous files back.
 #include <gtest/gtest.h>
 
+#include "fuzz/install_tree.h"
 #include "host/sha256.h"
 #include "launcher/update_install.h"
 #include "update_test_support.h"
@@ -307,4 +308,55 @@ TEST(UpdateCleanup, TheOlderLaunchersListDeletesOnlyListedOldFilesInsideTheFolde
     EXPECT_TRUE(files.exists(F + "\\c.old"));
     EXPECT_FALSE(files.exists(F + "\\d.old"));
     EXPECT_EQ(files.files[F + "\\" + kLeftoverListName], bytesOf("c.old\r\n"));
+}
+
+namespace {
+
+// Sends `bytes` zero bytes and no Content-Length.
+class ZeroServer : public HttpTransport {
+public:
+    uint64_t bytes = 0;
+    bool get(const std::string&, const std::string&, const HttpSink& sink, uint64_t* contentLength,
+             std::string& error) override {
+        static const std::vector<uint8_t> block(65536, 0);
+        if (contentLength) *contentLength = 0;
+        for (uint64_t at = 0; at < bytes; at += block.size()) {
+            if (!sink(block.data(), size_t(std::min<uint64_t>(block.size(), bytes - at)))) {
+                error = "the transfer was stopped";
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(UpdateDownload, TheCapHoldsWhenTheServerSendsNoContentLength) {
+    // The tree keeps only the size of a large file.
+    dkv::fuzz::InstallTree tree;
+    tree.addFile(F + "\\update\\placeholder", "");
+    const std::string path = F + "\\update\\download.zip";
+    ZeroServer server;
+    std::set<uint64_t> totals;
+    uint64_t lastDone = 0;
+    UpdateServices services{tree, server, nullptr, [&](const UpdateProgress& p) {
+                                totals.insert(p.total);
+                                lastDone = p.done;
+                            }};
+    UpdateProgress progress;
+    std::string error;
+    server.bytes = kMaxDownloadBytes;
+    EXPECT_TRUE(downloadToFile(services, kUrl, path, progress, error)) << error;
+    uint64_t size = 0;
+    EXPECT_TRUE(tree.fileSize(path, size));
+    EXPECT_EQ(size, kMaxDownloadBytes);
+    // No total to show: the window keeps its "Downloading" text.
+    EXPECT_EQ(totals, std::set<uint64_t>{0});
+    EXPECT_EQ(lastDone, kMaxDownloadBytes);
+
+    server.bytes = kMaxDownloadBytes + 1;
+    EXPECT_FALSE(downloadToFile(services, kUrl, path, progress, error));
+    EXPECT_EQ(error, "the download is larger than 512 MiB");
+    EXPECT_FALSE(tree.exists(path));
 }
