@@ -1,7 +1,8 @@
 // The update's Windows parts under Wine, driven by launcher_update_probe.exe
 // of the Windows tree: CNG checks signatures that OpenSSL made with a key
 // pair made for this run; WinHTTP fetches from a local release server of
-// ours (plain http on localhost: the https handshake is not covered here);
+// ours, over http and, with a certificate authority made for the run and
+// trusted by the Wine prefix only, over https;
 // a signed update installs on disk and each authentication failure leaves
 // the installation byte-identical; an update killed at chosen steps
 // (TerminateProcess in the probe) is made whole by the next start. Needs the Windows tree
@@ -130,19 +131,20 @@ protected:
         return trim(cut == std::string::npos ? t : t.substr(cut + 1));
     }
 
-    // Starts the release server over dir_/served; the base URL.
-    std::string startServer() {
+    // Starts the release server over dir_/served; the base URL. With a
+    // certificate chain and its key it speaks https.
+    std::string startServer(const std::string& tls = "") {
         const fs::path portFile = dir_ / "port";
         std::string pid;
         jartest::run("python3 " + shellQuote(std::string(DKV_SOURCE_DIR) + "/tests/launcher_update_wine/release_server.py") +
                          " " + shellQuote((dir_ / "served").string()) + " " + shellQuote(portFile.string()) +
-                         " 600 >/dev/null 2>&1 & echo $!",
+                         " 600 " + tls + " >/dev/null 2>&1 & echo $!",
                      &pid);
         serverPid_ = std::atoi(pid.c_str());
-        for (int i = 0; i < 100 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 400 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::string port;
         jartest::run("cat " + shellQuote(portFile.string()), &port);
-        return "http://localhost:" + trim(port);
+        return (tls.empty() ? "http://localhost:" : "https://localhost:") + trim(port);
     }
 
     fs::path probe_, dir_;
@@ -188,6 +190,36 @@ TEST_F(UpdateUnderWine, WinHttpStatusesRedirectsLimitsAndCutBodies) {
     EXPECT_EQ(trim(probe("get " + base + "/cut/file.bin " + out)), "error the transfer ended early (150000 of 300000 bytes)");
     EXPECT_EQ(trim(probe("get nonsense text")), "error malformed URL");
     EXPECT_EQ(trim(probe("get http://localhost:1/x text")), "error could not connect");
+}
+
+TEST_F(UpdateUnderWine, HttpsWorksOnceThePrefixTrustsTheTestAuthority) {
+    // A certificate authority for this run, and a server certificate for
+    // "localhost" (Wine does not match addresses in certificates) signed by it.
+    const std::string d = shellQuote(dir_.string());
+    ASSERT_EQ(jartest::run("cd " + d + " && (" +
+                           "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key "
+                           "-out ca.pem -days 2 -subj '/CN=Duskveil test authority' "
+                           "-addext 'basicConstraints=critical,CA:TRUE' -addext 'keyUsage=critical,keyCertSign' && "
+                           "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key "
+                           "-out server.csr -subj '/CN=localhost' && "
+                           "printf 'subjectAltName=DNS:localhost\\nextendedKeyUsage=serverAuth\\n' > server.ext && "
+                           "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
+                           "-extfile server.ext -out server.pem && "
+                           "openssl x509 -in ca.pem -outform DER -out ca.der) >/dev/null 2>&1"),
+              0);
+    jartest::writeFile(dir_ / "served" / "file.bin", jartest::fillerBytes(300000, 7));
+    const std::string base =
+        startServer(shellQuote((dir_ / "server.pem").string()) + " " + shellQuote((dir_ / "server.key").string()));
+    const std::string out = shellQuote(winPath(dir_ / "got.bin"));
+    // Not trusted yet: the handshake fails.
+    EXPECT_EQ(trim(probe("get " + base + "/file.bin text")).rfind("error ", 0), 0u);
+    // Trusted by this Wine prefix only (its machine Root store), never by
+    // the machine's own store.
+    EXPECT_EQ(trim(probe("trust-ca " + shellQuote(winPath(dir_ / "ca.der")))), "trusted");
+    EXPECT_EQ(trim(probe("get " + base + "/file.bin " + out)), "ok 300000 300000");
+    EXPECT_EQ(jartest::readFile(dir_ / "got.bin"), jartest::fillerBytes(300000, 7));
+    EXPECT_EQ(trim(probe("get " + base + "/redirect/file.bin text")), "ok 300000 300000");
+    EXPECT_EQ(trim(probe("get " + base + "/status/404 text")), "error no release found (HTTP 404)");
 }
 
 TEST_F(UpdateUnderWine, ASignedUpdateInstallsAndEachAuthenticationFailureLeavesTheInstallationAsItWas) {

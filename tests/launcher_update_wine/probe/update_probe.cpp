@@ -5,6 +5,9 @@
 //   cleanup FOLDER [CUT]                   -> the start-up's settling: "none", "finished", ...
 //   finish FOLDER [CUT]                    -> the staged launcher's finish: the same words
 //   relaunch FOLDER                        -> "started" or "not started"
+//   trust-ca FILE                          -> "trusted" or "not trusted": adds a DER
+//                                             certificate to this Wine prefix's
+//                                             machine Root store
 // CUT: "list" prints each step of the file operations ("step N what"); a
 // number K kills this process (TerminateProcess) right before step K, as a
 // power cut or a killed launcher would stop the install there. Steps are the
@@ -12,6 +15,8 @@
 // A test program: the key comes from the command line here, never in the
 // launcher itself.
 #include <windows.h>
+
+#include <wincrypt.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +167,16 @@ int wmain(int argc, wchar_t** argv) {
         say(relaunchLauncher(arg(argv[2])) ? "started" : "not started");
         return 0;
     }
-    say("usage: verify|get|install|cleanup|finish|relaunch ...");
+    if (command == "trust-ca" && argc == 3) {
+        std::vector<uint8_t> der;
+        HCERTSTORE root = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_LOCAL_MACHINE, L"Root");
+        const bool trusted = files.readFile(arg(argv[2]), der) && root &&
+                             CertAddEncodedCertificateToStore(root, X509_ASN_ENCODING, der.data(), DWORD(der.size()),
+                                                              CERT_STORE_ADD_REPLACE_EXISTING, nullptr);
+        if (root) CertCloseStore(root, 0);
+        say(trusted ? "trusted" : "not trusted");
+        return 0;
+    }
+    say("usage: verify|get|install|cleanup|finish|relaunch|trust-ca ...");
     return 2;
 }
