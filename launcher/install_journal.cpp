@@ -32,7 +32,11 @@ std::string journalPath(const std::string& folder) { return joinPath(folder, kJo
 
 std::string formatJournal(const InstallJournal& journal) {
     std::string text = std::string(kHeader) + "\r\n";
-    text += "tag\t" + journal.tag + "\r\n";
+    // The tag only names the release: a control character in it would
+    // break the lines.
+    std::string tag = journal.tag;
+    for (char& c : tag) c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    text += "tag\t" + tag + "\r\n";
     text += std::string("state\t") + (journal.installed ? "installed" : "open") + "\r\n";
     for (const JournalMove& m : journal.moves) text += "move\t" + m.relative + "\t" + m.parked + "\r\n";
     return text + "end\r\n";

@@ -191,3 +191,37 @@ TEST_F(InstallCutOff, AStagedFileGoneMissingPutsThePreviousSetBack) {
     }
     EXPECT_GT(rolledBack, 5);
 }
+
+TEST(InstallJournalText, ReadsWhatItWritesAndNothingElse) {
+    InstallJournal journal;
+    journal.tag = "v1.0.2\r\nstate\tinstalled";  // a tag cannot add lines
+    journal.moves = {{"bin\\dusk_veil.exe", "bin\\dusk_veil.exe.old"}, {"bin\\new.dll", ""},
+                     {"Duskveil.exe", "Duskveil.exe.old"}};
+    const std::string text = formatJournal(journal);
+    EXPECT_EQ(text, "duskveil-update-journal-1\r\ntag\tv1.0.2  state installed\r\nstate\topen\r\n"
+                    "move\tbin\\dusk_veil.exe\tbin\\dusk_veil.exe.old\r\nmove\tbin\\new.dll\t\r\n"
+                    "move\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n");
+    InstallJournal read;
+    ASSERT_TRUE(parseJournal(text, read));
+    EXPECT_FALSE(read.installed);
+    ASSERT_EQ(read.moves.size(), 3u);
+    EXPECT_EQ(read.moves[1].relative, "bin\\new.dll");
+    EXPECT_EQ(read.moves[1].parked, "");
+    journal.installed = true;
+    ASSERT_TRUE(parseJournal(formatJournal(journal), read));
+    EXPECT_TRUE(read.installed);
+    const std::string head = "duskveil-update-journal-1\r\ntag\tv1\r\nstate\topen\r\n";
+    for (const std::string& bad : {
+             head + "move\tbin\\x\t\r\n",                            // no end: cut short
+             head + "move\t..\\x\t\r\nend\r\n",                      // outside the folder
+             head + "move\tbin/x\t\r\nend\r\n",                      // not as the install writes it
+             head + "move\tbin\\x\tbin\\x\r\nend\r\n",               // parked on itself
+             head + "move\ta\t\r\nmove\tA\t\r\nend\r\n",             // twice, in another case
+             head + "move\ta\tb\r\nmove\tb\t\r\nend\r\n",            // parked on a file of the release
+             head + "move\tC:\\x\t\r\nend\r\n",                      // absolute
+             std::string("duskveil-update-journal-2\r\ntag\tv1\r\nstate\topen\r\nend\r\n"),
+             head + "end\n",
+         }) {
+        EXPECT_FALSE(parseJournal(bad, read)) << bad;
+    }
+}
