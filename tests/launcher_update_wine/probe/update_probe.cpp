@@ -27,6 +27,7 @@
 #include "launcher/update_install.h"
 #include "launcher/win32/launcher_app.h"
 #include "launcher/win32/launcher_update_win.h"
+#include "tests/launcher_win/stepped_files.h"
 
 using namespace dkv::launcher;
 
@@ -40,51 +41,16 @@ void say(const std::string& line) {
     std::fflush(stdout);
 }
 
-// The Win32 file operations with a kill hook before a chosen step.
-class CuttingFiles final : public UpdateFiles {
-public:
-    CuttingFiles(UpdateFiles& inner, const std::string& cut)
-        : inner_(inner), list_(cut == "list"), cutAt_(cut.empty() || list_ ? 0 : std::atoi(cut.c_str())) {}
-
-    bool fileSize(const std::string& path, uint64_t& size) override { return inner_.fileSize(path, size); }
-    bool readFile(const std::string& path, std::vector<uint8_t>& bytes) override { return inner_.readFile(path, bytes); }
-    std::unique_ptr<FileWriter> createFile(const std::string& path) override {
-        step("create " + path);
-        return inner_.createFile(path);
-    }
-    bool createFolders(const std::string& path, std::string& systemText) override {
-        return inner_.createFolders(path, systemText);
-    }
-    bool exists(const std::string& path) override { return inner_.exists(path); }
-    bool isRegularFile(const std::string& path) override { return inner_.isRegularFile(path); }
-    bool removeFile(const std::string& path) override {
-        step("remove " + path);
-        return inner_.removeFile(path);
-    }
-    bool removeTree(const std::string& path) override {
-        if (!inner_.exists(path)) return true;
-        step("remove tree " + path);
-        return inner_.removeTree(path);
-    }
-    bool move(const std::string& from, const std::string& to, bool allowCopy) override {
-        step("move " + from + " -> " + to);
-        return inner_.move(from, to, allowCopy);
-    }
-    bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) override {
-        return inner_.listFiles(folder, relativePaths);
-    }
-
-private:
-    void step(const std::string& what) {
-        ++steps_;
-        if (list_) say("step " + std::to_string(steps_) + " " + what);
-        if (steps_ == cutAt_) TerminateProcess(GetCurrentProcess(), 9);
-    }
-    UpdateFiles& inner_;
-    bool list_;
-    int cutAt_;
-    int steps_ = 0;
-};
+// The Win32 file operations with a kill hook: "list" prints every step, a
+// number K kills this process right before step K.
+launchertest::SteppedFiles cutting(UpdateFiles& files, const std::string& cut) {
+    const bool list = cut == "list";
+    const int cutAt = cut.empty() || list ? 0 : std::atoi(cut.c_str());
+    return launchertest::SteppedFiles(files, [list, cutAt](int step, const std::string& what) {
+        if (list) say("step " + std::to_string(step) + " " + what);
+        if (step == cutAt) TerminateProcess(GetCurrentProcess(), 9);
+    });
+}
 
 const char* recoveryWord(UpdateRecovery r) {
     switch (r) {
@@ -137,7 +103,7 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (command == "install" && (argc == 7 || argc == 8)) {
-        CuttingFiles cutting(files, argc == 8 ? arg(argv[7]) : std::string());
+        launchertest::SteppedFiles stepped = cutting(files, argc == 8 ? arg(argv[7]) : std::string());
         std::array<uint8_t, 64> key;
         if (!parsePublicKeyHex(arg(argv[3]), key)) {
             say("bad key");
@@ -145,7 +111,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         CngSignatureVerifier verifier(key);
         WinHttpTransport http;
-        UpdateServices services{cutting, http, &verifier, [](const UpdateProgress& p) {
+        UpdateServices services{stepped, http, &verifier, [](const UpdateProgress& p) {
                                     if (p.phase != 0 || p.done == 0) say("progress " + dkv::wideToUtf8(p.text));
                                 }};
         ReleaseInfo release;
@@ -158,9 +124,9 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if ((command == "cleanup" || command == "finish") && (argc == 3 || argc == 4)) {
-        CuttingFiles cutting(files, argc == 4 ? arg(argv[3]) : std::string());
-        say(recoveryWord(command == "cleanup" ? cleanupLeftovers(cutting, arg(argv[2]))
-                                              : recoverInstall(cutting, arg(argv[2]), true)));
+        launchertest::SteppedFiles stepped = cutting(files, argc == 4 ? arg(argv[3]) : std::string());
+        say(recoveryWord(command == "cleanup" ? cleanupLeftovers(stepped, arg(argv[2]))
+                                              : recoverInstall(stepped, arg(argv[2]), true)));
         return 0;
     }
     if (command == "relaunch" && argc == 3) {
