@@ -110,7 +110,10 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
     // parked copies must not be lost to this one.
     cleanupLeftovers(files, folder);
     if (files.exists(journalPath(folder))) {
-        error = "an earlier update is not finished: restart Duskveil, then try again";
+        InstallJournal earlier;
+        error = readJournal(files, folder, earlier) == JournalRead::kUnreadable
+                    ? "an earlier update left a journal that cannot be read: " + journalPath(folder)
+                    : "an earlier update is not finished: restart Duskveil, then try again";
         return false;
     }
     const std::string work = updateFolder(folder);

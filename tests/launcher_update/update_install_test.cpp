@@ -98,6 +98,10 @@ TEST_F(UpdateInstall, ASignedUpdateReplacesTheFilesAndTheNewLauncherFinishesTheI
                                "move\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n")},
     };
     EXPECT_EQ(files.filesUnder(F), expected);
+    // Another install before the new launcher has finished waits for it.
+    EXPECT_FALSE(install(&verifier, error));
+    EXPECT_EQ(error, "an earlier update is not finished: restart Duskveil, then try again");
+    EXPECT_EQ(files.filesUnder(F), expected);
 
     // The new launcher, started from the staged folder, waits while the old
     // one still runs, then copies it aside and takes its place in one step.
@@ -170,7 +174,7 @@ TEST_F(UpdateInstall, AnUnreadableJournalIsLeftAloneAndStopsTheNextInstall) {
     EXPECT_EQ(files.files, tree);
     std::string error;
     EXPECT_FALSE(install(&verifier, error));
-    EXPECT_EQ(error, "an earlier update is not finished: restart Duskveil, then try again");
+    EXPECT_EQ(error, "an earlier update left a journal that cannot be read: C:\\game\\update-journal.txt");
     EXPECT_EQ(files.files, tree);
     EXPECT_TRUE(http.requested.empty());
 }

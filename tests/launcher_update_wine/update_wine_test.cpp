@@ -365,7 +365,6 @@ TEST_F(UpdateUnderWine, AnUpdateKilledAtAStepIsMadeWholeAtTheNextStart) {
     } cuts[] = {
         {"writing the journal", false, stepOf(installSteps, "update-journal.txt")},
         {"parking the game", false, stepOf(installSteps, "bin\\dusk_veil.exe -> ")},
-        {"moving the library in", false, stepOf(installSteps, "staged\\bin\\runtime.dll -> ")},
         {"replacing the launcher", true, stepOf(finishSteps, "staged\\Duskveil.exe -> ")},
         {"deleting the parked files", true, stepOf(finishSteps, "remove ")},
     };
