@@ -12,4 +12,24 @@ std::string joinPath(const std::string& folder, const std::string& part) {
     return folder + '\\' + part;
 }
 
+std::string parentPath(const std::string& path) {
+    const size_t cut = path.find_last_of('\\');
+    return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+std::string foldCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    return out;
+}
+
+bool UpdateFiles::copyFile(const std::string& from, const std::string& to) {
+    std::vector<uint8_t> bytes;
+    if (!readFile(from, bytes)) return false;
+    std::unique_ptr<FileWriter> out = createFile(to);
+    if (!out) return false;
+    const bool written = bytes.empty() || out->write(bytes.data(), bytes.size());
+    return out->close() && written;
+}
+
 }  // namespace dkv::launcher

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dkv::launcher {
@@ -43,8 +44,11 @@ public:
     // links, never followed. Nothing there counts as done.
     virtual bool removeTree(const std::string& path) = 0;
     // Renames, replacing an existing target; allowCopy lets the move cross
-    // volumes (copy and delete).
+    // volumes (copy and delete). Returns once the move is on the disk.
     virtual bool move(const std::string& from, const std::string& to, bool allowCopy) = 0;
+    // Copies a file, replacing an existing target, and flushes the copy.
+    // By default: read whole, written and closed through createFile.
+    virtual bool copyFile(const std::string& from, const std::string& to);
     // The regular files under a folder, as paths relative to it, in walk
     // order; links are not followed. False when the walk fails.
     virtual bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) = 0;
@@ -52,5 +56,9 @@ public:
 
 // folder + '\' + part (no separator doubled).
 std::string joinPath(const std::string& folder, const std::string& part);
+// The folder part of a path (before its last '\'); empty when it has none.
+std::string parentPath(const std::string& path);
+// Paths compare without case on Windows: ASCII letters folded to lower case.
+std::string foldCase(std::string_view text);
 
 }  // namespace dkv::launcher

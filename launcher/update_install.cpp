@@ -1,7 +1,5 @@
 #include "launcher/update_install.h"
 
-#include <algorithm>
-
 #include "host/sha256.h"
 #include "host/utf8.h"
 #include "launcher/zip_extractor.h"
@@ -39,42 +37,12 @@ bool writeLeftoverList(UpdateFiles& files, const std::string& folder, const std:
     if (lines.empty()) return files.removeFile(path) || !files.exists(path);
     std::string text;
     for (const std::string& l : lines) text += l + "\r\n";
-    std::unique_ptr<FileWriter> out = files.createFile(path);
-    if (!out) return false;
-    const bool written = out->write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    return out->close() && written;
+    std::string ignored;
+    const std::string work = updateFolder(folder);
+    return files.createFolders(work, ignored) && replaceFileWhole(files, path, joinPath(work, "leftovers.tmp"), text);
 }
 
-bool endsWithOld(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return tail == ".old";
-}
-
-struct Move {
-    std::string staged, target, relative;
-    bool movedAside = false;
-    bool installed = false;
-};
-
-// Puts back what the moves changed, newest first. False when some file
-// could not be put back.
-bool rollBack(UpdateFiles& files, std::vector<Move>& moves, std::vector<std::string>& leftovers) {
-    bool all = true;
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it) {
-        if (it->movedAside) {
-            if (files.move(it->target + ".old", it->target, false)) {
-                std::erase(leftovers, it->relative + ".old");
-            } else {
-                all = false;
-            }
-        } else if (it->installed && !files.removeFile(it->target)) {
-            all = false;
-        }
-    }
-    return all;
-}
+bool endsWithOld(const std::string& path) { return path.size() >= 4 && foldCase(path.substr(path.size() - 4)) == ".old"; }
 
 }  // namespace
 
@@ -84,8 +52,8 @@ std::string leftoverListPath(const std::string& folder) { return joinPath(folder
 bool archiveLooksLikeBuild(const std::vector<std::string>& names) {
     bool launcher = false, game = false;
     for (const std::string& name : names) {
-        std::string n = name;
-        for (char& c : n) c = c == '\\' ? '/' : (c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c);
+        std::string n = foldCase(name);
+        for (char& c : n) c = c == '\\' ? '/' : c;
         launcher = launcher || n == "duskveil.exe";
         game = game || n == "bin/dusk_veil.exe";
     }
@@ -138,8 +106,18 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
         error = "updates are off in this build";
         return false;
     }
+    // An install that was cut off is settled first: its staged files and
+    // parked copies must not be lost to this one.
+    cleanupLeftovers(files, folder);
+    if (files.exists(journalPath(folder))) {
+        InstallJournal earlier;
+        error = readJournal(files, folder, earlier) == JournalRead::kUnreadable
+                    ? "an earlier update left a journal that cannot be read: " + journalPath(folder)
+                    : "an earlier update is not finished: restart Duskveil, then try again";
+        return false;
+    }
     const std::string work = updateFolder(folder);
-    const std::string staged = joinPath(work, "staged");
+    const std::string staged = stagedFolder(folder);
     // Always the same name: the asset name comes from the release service.
     const std::string archive = joinPath(work, "download.zip");
     UpdateProgress progress;
@@ -185,60 +163,43 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
     std::vector<std::string> names;
     for (const ZipEntry& e : entries) names.push_back(e.name);
     if (!archiveLooksLikeBuild(names)) return fail("the downloaded archive does not look like a Duskveil build");
+    for (const std::string& name : names) {
+        if (isInstallOwnName(entryRelativePath(name))) {
+            return fail("the archive contains a name the install keeps for itself: '" + name + "'");
+        }
+    }
 
     // Unpacked from the bytes that were verified, not read again.
     report(services, progress, 1, u"Unpacking\u2026");
     if (!extractZipBytes(files, bytes, staged, error)) return fail(error);
     bytes.clear();
     bytes.shrink_to_fit();
+    files.removeFile(archive);
 
     report(services, progress, 2, u"Installing\u2026");
     std::vector<std::string> relatives;
     if (!files.listFiles(staged, relatives)) return fail("could not read the unpacked update");
-    std::vector<Move> moves;
-    for (const std::string& rel : relatives) {
-        if (rel.empty()) continue;
-        moves.push_back(Move{joinPath(staged, rel), joinPath(folder, rel), rel});
+    InstallJournal journal;
+    journal.tag = release.tag;
+    if (!planMoves(files, folder, relatives, journal.moves, error)) return fail(error);
+    if (journal.moves.empty()) return fail("the update contained no files");
+    if (!writeJournal(files, folder, journal)) {
+        files.removeFile(journalPath(folder));
+        return fail("could not write " + journalPath(folder));
     }
-    if (moves.empty()) return fail("the update contained no files");
+    // A failure here puts the previous files back and closes the journal
+    // itself (or leaves both for the next start).
+    if (!moveStagedFiles(files, folder, journal, error)) return false;
 
-    std::vector<std::string> leftovers = readLeftoverList(files, folder);
-    for (Move& m : moves) {
-        const size_t cut = m.target.find_last_of('\\');
-        if (cut != std::string::npos) files.createFolders(m.target.substr(0, cut), systemText);
-        std::string failure;
-        if (files.exists(m.target)) {
-            // Listed before the move, so that a crash in between still
-            // leaves the copy to be cleaned up.
-            const std::string aside = m.relative + ".old";
-            if (std::find(leftovers.begin(), leftovers.end(), aside) == leftovers.end()) leftovers.push_back(aside);
-            if (!writeLeftoverList(files, folder, leftovers)) {
-                failure = "could not write " + leftoverListPath(folder);
-            } else {
-                files.removeFile(m.target + ".old");
-                m.movedAside = files.move(m.target, m.target + ".old", false);
-                if (!m.movedAside) failure = "could not move " + m.target + " aside (is the game still running?)";
-            }
-        }
-        if (failure.empty()) {
-            m.installed = files.move(m.staged, m.target, true);
-            if (!m.installed) failure = "could not install " + m.target;
-        }
-        if (!failure.empty()) {
-            // Mixed versions would not run: the previous files go back.
-            if (!rollBack(files, moves, leftovers)) failure += " (some previous files could not be put back)";
-            std::erase_if(leftovers, [&](const std::string& rel) { return !files.exists(joinPath(folder, rel)); });
-            writeLeftoverList(files, folder, leftovers);
-            return fail(failure);
-        }
-    }
-
-    files.removeTree(work);
     report(services, progress, 3, u"Updated to " + utf8ToWide(release.tag) + u".");
     return true;
 }
 
-void cleanupLeftovers(UpdateFiles& files, const std::string& folder) {
+UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder) {
+    const UpdateRecovery recovery = recoverInstall(files, folder, false);
+    // An install still open needs its work folder, and the files it parked
+    // are its own to settle.
+    if (files.exists(journalPath(folder))) return recovery;
     const std::vector<std::string> listed = readLeftoverList(files, folder);
     std::vector<std::string> kept;
     for (const std::string& rel : listed) {
@@ -247,11 +208,18 @@ void cleanupLeftovers(UpdateFiles& files, const std::string& folder) {
         const std::string path = joinPath(folder, entryRelativePath(rel));
         if (!files.exists(path)) continue;
         if (!files.isRegularFile(path)) continue;  // a folder or a link: not ours to delete
+        const std::string original = path.substr(0, path.size() - 4);
+        if (!files.exists(original)) {
+            // Cut off between the two moves: the only copy goes back.
+            if (!files.move(path, original, false)) kept.push_back(rel);
+            continue;
+        }
         // The previous launcher may still be running just after a restart.
         if (!files.removeFile(path)) kept.push_back(rel);
     }
     if (kept != listed) writeLeftoverList(files, folder, kept);
     files.removeTree(updateFolder(folder));
+    return recovery;
 }
 
 }  // namespace dkv::launcher

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "launcher/http_transport.h"
+#include "launcher/install_moves.h"
 #include "launcher/release_version.h"
 #include "launcher/update_files.h"
 #include "launcher/update_signature.h"
@@ -30,9 +31,8 @@ struct UpdateServices {
 
 // folder\update: the work folder of one install.
 std::string updateFolder(const std::string& folder);
-// folder\update-leftovers.txt: the files an install moved aside, one path
-// relative to the folder a line; outside the work folder, so that it
-// survives the install's clean-up.
+// folder\update-leftovers.txt: the list of files that launchers before the
+// install journal moved aside, one path relative to the folder a line.
 std::string leftoverListPath(const std::string& folder);
 
 // True when the names hold "duskveil.exe" and "bin/dusk_veil.exe" at the
@@ -44,17 +44,23 @@ bool archiveLooksLikeBuild(const std::vector<std::string>& names);
 bool downloadToFile(UpdateServices& services, const std::string& url, const std::string& path,
                     UpdateProgress& progress, std::string& error);
 
-// The whole install: download, signature check, archive check, unpacking
-// into folder\update\staged and moving the files over the installation
-// (each existing file moved aside as ".old" first, and listed). Every
-// failure before the moves leaves the installation untouched; a failure
-// during the moves puts the moved-aside files back.
+// The install: an earlier install that was cut off is settled first; then
+// download, signature check, archive check, unpacking into
+// folder\update\staged, the journal, and the moves of every file but the
+// launcher program (install_moves.h). Every failure before the moves leaves
+// the installation untouched; a failure during the moves puts the previous
+// files back. On success the new launcher program waits in the staged
+// folder: started from there, it finishes the install
+// (recoverInstall with replaceLauncher).
 bool installUpdate(UpdateServices& services, const std::string& folder, const ReleaseInfo& release,
                    std::string& error);
 
-// At start-up: deletes the files listed as moved aside (only regular files,
-// links are never followed; an entry that cannot be deleted yet stays listed
-// for the next start) and the work folder.
-void cleanupLeftovers(UpdateFiles& files, const std::string& folder);
+// At start-up: finishes or rolls back an install that was cut off
+// (recoverInstall, never replacing the launcher program), then deletes the
+// files that older launchers listed as moved aside (regular files only,
+// links are never followed; a file whose original is missing is its only
+// copy and goes back instead; one that cannot be deleted yet stays listed),
+// and the work folder unless an install still needs it.
+UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder);
 
 }  // namespace dkv::launcher

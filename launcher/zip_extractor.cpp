@@ -28,20 +28,20 @@ std::string slashed(std::string_view name) {
     return s;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-// CON, PRN, AUX, NUL, COM1-9, LPT1-9, CONIN$, CONOUT$, also with an
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9, COM and LPT with a superscript 1, 2
+// or 3 (U+00B9, U+00B2, U+00B3 in UTF-8), CONIN$, CONOUT$, also with an
 // extension ("aux.txt"): Windows opens the device, not a file.
 bool isDeviceName(std::string_view part) {
-    std::string base;
-    for (char c : part.substr(0, part.find('.'))) base += lower(c);
+    std::string base = foldCase(part.substr(0, part.find('.')));
     while (!base.empty() && base.back() == ' ') base.pop_back();
     static const char* const kNames[] = {"con", "prn", "aux", "nul", "conin$", "conout$"};
     for (const char* n : kNames) {
         if (base == n) return true;
     }
-    return base.size() == 4 && (base.compare(0, 3, "com") == 0 || base.compare(0, 3, "lpt") == 0) &&
-           base[3] >= '1' && base[3] <= '9';
+    if (base.size() < 4 || (base.compare(0, 3, "com") != 0 && base.compare(0, 3, "lpt") != 0)) return false;
+    const std::string number = base.substr(3);
+    return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xC2\xB9" ||
+           number == "\xC2\xB2" || number == "\xC2\xB3";
 }
 
 std::string entryError(const std::string& name, const std::string& what) { return "entry '" + name + "' " + what; }

@@ -36,9 +36,9 @@ bool inflateEntry(const std::vector<uint8_t>& bytes, uint64_t offset, const ZipE
 
 // Unsafe: empty, absolute ("/..." or "//..."), a drive ("c:"), a ':'
 // anywhere (alternate data streams), a ".." part, a device name as a part
-// (CON, NUL, COM1, aux.txt, ...), a part ending in '.' or ' ' (other than a
-// part that is exactly "."), or a control character. Backslashes count as
-// '/'. Empty and "." parts are allowed.
+// (CON, NUL, COM1, COM with a superscript 1, aux.txt, ...), a part ending in
+// '.' or ' ' (other than a part that is exactly "."), or a control
+// character. Backslashes count as '/'. Empty and "." parts are allowed.
 bool isSafeEntryPath(std::string_view name);
 
 // The entry name as a relative path with '\' separators, empty and "."

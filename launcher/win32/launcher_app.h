@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "host/utf8.h"
@@ -73,6 +75,10 @@ struct LauncherApp {
     // Asks about an unverified build (text, returns IDYES or another answer);
     // empty: a message box owned by the window.
     std::function<int(const std::u16string& text)> confirmUnverified;
+    // The key update signatures are checked against: the build's own
+    // (launcherMain); test programs put in a key of their own. None:
+    // updates are off.
+    std::optional<std::array<uint8_t, 64>> updateKey;
 };
 
 // Texts to and from the system.
@@ -91,15 +97,22 @@ std::string launcherFolder();
 // after the settings are read); false when the window could not be created.
 // A positive dpiOverride replaces the monitor's DPI (tests draw at 144 dpi).
 bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show, int dpiOverride = 0);
+void createLauncherFonts(LauncherApp& app);
 void deleteLauncherFonts(LauncherApp& app);
 void createControls(LauncherApp& app);
 void createOwnerDrawButton(LauncherApp& app, ButtonSlot& slot, const wchar_t* label, int id, int x, int y,
                            int width, int height, bool primary);
 void updateControlStates(LauncherApp& app);
 void layoutWindow(LauncherApp& app, DWORD style);
+// WM_DPICHANGED: the fonts for the new DPI, the window on the rectangle the
+// system suggests, the art band and the buttons fitted to its client area.
+void applyDpi(LauncherApp& app, int dpi, const RECT& suggested);
 
 // ---- painting (launcher_paint.cpp) ----
 void paintLauncher(LauncherApp& app, HDC dc);
+// The art band, the panel and its gradient of a W x H client area (what
+// lies behind the texts and the buttons).
+void paintBackground(LauncherApp& app, HDC dc, int W, int H);
 void drawButton(LauncherApp& app, ButtonSlot& slot, const DRAWITEMSTRUCT& item);
 void setStatus(LauncherApp& app, const std::u16string& text, Rgb colour);
 void drawTextIn(HDC dc, HFONT font, Rgb colour, int x, int y, int width, int height, const std::u16string& text,
@@ -130,9 +143,20 @@ std::string findGameProgram(const std::string& folder);
 void playGame(LauncherApp& app);
 
 // ---- update check, install, restart and clean-up (launcher_update.cpp) ----
-void cleanupLeftovers(const std::string& folder);
+// The start-up's settling of an earlier install (see update_install.h):
+// true when the new launcher waiting in the staged folder was started to
+// finish it, and this launcher should end without a window.
+bool settleEarlierUpdate(const std::string& folder);
 bool runUpdateCheck(HWND window);
-bool startInstallThread(HWND window, const std::string& folder, const ReleaseInfo& release);
+bool startInstallThread(HWND window, const std::string& folder, const ReleaseInfo& release,
+                        const std::optional<std::array<uint8_t, 64>>& key);
+// After an install: the new launcher in folder\update\staged with
+// --finish-update when it is there, else folder\Duskveil.exe; working
+// folder `folder`. False when nothing was started.
 bool relaunchLauncher(const std::string& folder);
+// The program run with --finish-update from folder\update\staged: replaces
+// the launcher program with itself once the old one has ended, then starts
+// it. Returns the exit code.
+int finishUpdateMain();
 
 }  // namespace dkv::launcher

@@ -51,19 +51,8 @@ HFONT createUiFont(int dpi, int points, int weight) {
                        CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, FF_SWISS | VARIABLE_PITCH, L"Segoe UI");
 }
 
-void paintLauncher(LauncherApp& app, HDC target) {
-    RECT client{};
-    GetClientRect(app.window, &client);
-    const int W = client.right - client.left, H = client.bottom - client.top;
-    if (W <= 0 || H <= 0) return;
-    const int dpi = app.dpi;
-    auto s = [dpi](int v) { return scaled(v, dpi); };
-    const int A = app.artHeight, m = s(36);
-
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP bitmap = CreateCompatibleBitmap(target, W, H);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-
+void paintBackground(LauncherApp& app, HDC dc, int W, int H) {
+    const int A = app.artHeight;
     fillRect(dc, 0, 0, W, A, kArtBandColour);
     if (app.art.valid()) {
         BITMAPINFO info{};
@@ -81,9 +70,24 @@ void paintLauncher(LauncherApp& app, HDC target) {
         SelectClipRgn(dc, nullptr);
     }
     fillRect(dc, 0, A, W, H, kPanelColour);
-    const int n = s(48);
+    const int n = scaled(48, app.dpi);
     for (int i = 0; i < n && A + i < H; ++i) fillRect(dc, 0, A + i, W, A + i + 1, gradientRowColour(app.artTint, i, n));
-    fillRect(dc, 0, A, W, A + s(1), kSeparatorColour);
+    fillRect(dc, 0, A, W, A + scaled(1, app.dpi), kSeparatorColour);
+}
+
+void paintLauncher(LauncherApp& app, HDC target) {
+    RECT client{};
+    GetClientRect(app.window, &client);
+    const int W = client.right - client.left, H = client.bottom - client.top;
+    if (W <= 0 || H <= 0) return;
+    const int dpi = app.dpi;
+    auto s = [dpi](int v) { return scaled(v, dpi); };
+    const int A = app.artHeight, m = s(36);
+
+    HDC dc = CreateCompatibleDC(target);
+    HBITMAP bitmap = CreateCompatibleBitmap(target, W, H);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    paintBackground(app, dc, W, H);
 
     SetBkMode(dc, TRANSPARENT);
     const UINT line = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;
@@ -124,12 +128,27 @@ void drawButton(LauncherApp& app, ButtonSlot& slot, const DRAWITEMSTRUCT& item) 
     const bool focused = (item.itemState & ODS_FOCUS) != 0;
     const ButtonColours c = buttonColours(slot.primary, slot.selected, slot.hover, pressed, disabled);
     const int dpi = app.dpi;
-    HDC dc = item.hDC;
+    const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
+    if (w <= 0 || h <= 0) return;
+    // Drawn off-screen over the window's own background at the button's
+    // place, so that the rounded corners show what lies behind the button
+    // (the panel, or the gradient band under the art).
+    HDC dc = CreateCompatibleDC(item.hDC);
+    HBITMAP bitmap = CreateCompatibleBitmap(item.hDC, w, h);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    POINT origin{0, 0};
+    MapWindowPoints(item.hwndItem, app.window, &origin, 1);
+    RECT client{};
+    GetClientRect(app.window, &client);
+    SetViewportOrgEx(dc, -origin.x, -origin.y, nullptr);
+    paintBackground(app, dc, client.right, client.bottom);
+    SetViewportOrgEx(dc, 0, 0, nullptr);
+
     HBRUSH brush = CreateSolidBrush(colourRef(c.fill));
     HPEN pen = CreatePen(PS_SOLID, scaled(1, dpi), colourRef(c.border));
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    const RECT& r = item.rcItem;
+    const RECT r{0, 0, w, h};
     RoundRect(dc, r.left, r.top, r.right, r.bottom, scaled(6, dpi), scaled(6, dpi));
     wchar_t label[63] = {};
     GetWindowTextW(item.hwndItem, label, 63);
@@ -143,11 +162,15 @@ void drawButton(LauncherApp& app, ButtonSlot& slot, const DRAWITEMSTRUCT& item) 
         InflateRect(&f, -scaled(4, dpi), -scaled(4, dpi));
         DrawFocusRect(dc, &f);
     }
+    BitBlt(item.hDC, item.rcItem.left, item.rcItem.top, w, h, dc, 0, 0, SRCCOPY);
     SelectObject(dc, oldFont);
     SelectObject(dc, oldPen);
     SelectObject(dc, oldBrush);
     DeleteObject(brush);
     DeleteObject(pen);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 ArtImage loadBackgroundArt() {

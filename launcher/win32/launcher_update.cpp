@@ -1,5 +1,6 @@
 // The update check and install threads, the restart into the new launcher
-// and the clean-up at start-up. The threads share nothing with the window:
+// (which finishes the install from the staged folder) and the settling of an
+// earlier install at start-up. The threads share nothing with the window:
 // each works on copies and hands heap records to it in posted messages; when
 // posting fails (the window is gone) the thread frees the record itself.
 #include <new>
@@ -22,18 +23,21 @@ struct UpdateJob {
     HWND window;
     std::string folder;
     ReleaseInfo release;
+    std::optional<std::array<uint8_t, 64>> key;
 };
+
+// How long the new launcher waits for the old one to end.
+constexpr int kFinishTries = 150;
+constexpr DWORD kFinishPauseMs = 100;
 
 void runInstallJob(const UpdateJob& job) {
     auto* result = new (std::nothrow) InstallResult;
     if (!result) return;
     result->tag = job.release.tag;
-    std::array<uint8_t, 64> key;
-    const bool haveKey = compiledUpdateKey(key);
-    CngSignatureVerifier verifier(key);
+    CngSignatureVerifier verifier(job.key.value_or(std::array<uint8_t, 64>{}));
     Win32UpdateFiles files;
     WinHttpTransport http;
-    UpdateServices services{files, http, haveKey ? &verifier : nullptr,
+    UpdateServices services{files, http, job.key ? &verifier : nullptr,
                             [window = job.window](const UpdateProgress& progress) {
                                 post(window, kMsgUpdateProgress, new (std::nothrow) UpdateProgress(progress));
                             }};
@@ -46,11 +50,28 @@ void runInstallJob(const UpdateJob& job) {
     post(job.window, kMsgInstallResult, result);
 }
 
+bool startProgram(const std::string& program, const std::u16string& arguments, const std::string& folder) {
+    Win32UpdateFiles files;
+    if (!files.isRegularFile(program)) return false;
+    std::u16string commandLine = u"\"" + utf8ToWide(program) + u"\"" + arguments;
+    const std::u16string workingFolder = utf8ToWide(folder);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(wide(utf8ToWide(program)), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr,
+                        FALSE, 0, nullptr, wide(workingFolder), &startup, &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
 }  // namespace
 
-void cleanupLeftovers(const std::string& folder) {
+bool settleEarlierUpdate(const std::string& folder) {
     Win32UpdateFiles files;
-    cleanupLeftovers(files, folder);
+    return cleanupLeftovers(files, folder) == UpdateRecovery::kLauncherLeft && relaunchLauncher(folder);
 }
 
 bool runUpdateCheck(HWND window) {
@@ -75,9 +96,10 @@ bool runUpdateCheck(HWND window) {
     return true;
 }
 
-bool startInstallThread(HWND window, const std::string& folder, const ReleaseInfo& release) {
+bool startInstallThread(HWND window, const std::string& folder, const ReleaseInfo& release,
+                        const std::optional<std::array<uint8_t, 64>>& key) {
     try {
-        std::thread([job = UpdateJob{window, folder, release}] { runInstallJob(job); }).detach();
+        std::thread([job = UpdateJob{window, folder, release, key}] { runInstallJob(job); }).detach();
         return true;
     } catch (...) {
         // No thread: the install ends at once with a failure, so the window
@@ -93,21 +115,35 @@ bool startInstallThread(HWND window, const std::string& folder, const ReleaseInf
 }
 
 bool relaunchLauncher(const std::string& folder) {
-    const std::string program = joinPath(folder, "Duskveil.exe");
+    const std::string staged = joinPath(stagedFolder(folder), "Duskveil.exe");
     Win32UpdateFiles files;
-    if (!files.isRegularFile(program)) return false;
-    std::u16string commandLine = u"\"" + utf8ToWide(program) + u"\"";
-    const std::u16string workingFolder = utf8ToWide(folder);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(wide(utf8ToWide(program)), reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr,
-                        FALSE, 0, nullptr, wide(workingFolder), &startup, &process)) {
-        return false;
+    if (files.isRegularFile(staged)) return startProgram(staged, u" --finish-update", folder);
+    return startProgram(joinPath(folder, "Duskveil.exe"), u"", folder);
+}
+
+int finishUpdateMain() {
+    // This program is folder\update\staged\Duskveil.exe.
+    const std::string staged = launcherFolder();
+    const std::string suffix = "\\update\\staged";
+    if (staged.size() <= suffix.size() || foldCase(staged.substr(staged.size() - suffix.size())) != suffix) return 2;
+    const std::string folder = staged.substr(0, staged.size() - suffix.size());
+    Win32UpdateFiles files;
+    UpdateRecovery recovery = UpdateRecovery::kLauncherBusy;
+    for (int i = 0; i < kFinishTries && recovery == UpdateRecovery::kLauncherBusy; ++i) {
+        if (i > 0) Sleep(kFinishPauseMs);
+        recovery = recoverInstall(files, folder, true);
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return true;
+    if (recovery != UpdateRecovery::kLauncherBusy && recovery != UpdateRecovery::kStuck &&
+        startProgram(joinPath(folder, "Duskveil.exe"), u"", folder)) {
+        return 0;
+    }
+    MessageBoxW(nullptr,
+                recovery == UpdateRecovery::kLauncherBusy
+                    ? L"The update could not be finished: Duskveil.exe is still in use.\n\nClose every Duskveil "
+                      L"window, then start Duskveil again."
+                    : L"The update could not be finished.\n\nStart Duskveil again to retry.",
+                kLauncherTitle, MB_OK | MB_ICONWARNING);
+    return 1;
 }
 
 }  // namespace dkv::launcher

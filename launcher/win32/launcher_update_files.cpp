@@ -39,8 +39,12 @@ public:
         }
         return true;
     }
+    // The data reaches the disk before the file is closed: the install
+    // moves what it wrote, and a move that lands before the data would leave
+    // an empty file after a power loss.
     bool close() override {
         if (file_ != INVALID_HANDLE_VALUE) {
+            if (!failed_ && !FlushFileBuffers(file_)) failed_ = true;
             if (!CloseHandle(file_)) failed_ = true;
             file_ = INVALID_HANDLE_VALUE;
         }
@@ -187,7 +191,7 @@ bool Win32UpdateFiles::removeFile(const std::string& path) {
 bool Win32UpdateFiles::removeTree(const std::string& path) { return removeTreeWide(toWide(path)); }
 
 bool Win32UpdateFiles::move(const std::string& from, const std::string& to, bool allowCopy) {
-    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (allowCopy ? MOVEFILE_COPY_ALLOWED : 0);
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | (allowCopy ? MOVEFILE_COPY_ALLOWED : 0);
     return MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), flags) != 0;
 }
 

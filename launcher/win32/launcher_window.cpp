@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "host/game_data_locator.h"
@@ -75,7 +77,10 @@ void handleCommand(LauncherApp& app, int id) {
         updateControlStates(app);
         setStatus(app, u"Updating to " + utf8ToWide(app.offeredRelease.tag) + u". Please don't close this window.",
                   kCaptionColour);
-        startInstallThread(app.window, app.folder, app.offeredRelease);
+        // Logging off or shutting down waits for the install (the reply to
+        // WM_QUERYENDSESSION); this is the reason Windows shows meanwhile.
+        ShutdownBlockReasonCreate(app.window, L"Duskveil is installing an update.");
+        startInstallThread(app.window, app.folder, app.offeredRelease, app.updateKey);
         return;
     case kScale2Id:
     case kScale3Id:
@@ -172,6 +177,31 @@ void layoutWindow(LauncherApp& app, DWORD style) {
                  SWP_NOZORDER);
 }
 
+void createLauncherFonts(LauncherApp& app) {
+    app.bodyFont = createUiFont(app.dpi, 10, FW_NORMAL);
+    app.captionFont = createUiFont(app.dpi, 8, FW_SEMIBOLD);
+    app.pathFont = createUiFont(app.dpi, 10, FW_NORMAL);
+    app.primaryFont = createUiFont(app.dpi, 13, FW_SEMIBOLD);
+}
+
+void applyDpi(LauncherApp& app, int dpi, const RECT& suggested) {
+    app.dpi = dpi;
+    deleteLauncherFonts(app);
+    createLauncherFonts(app);
+    SetWindowPos(app.window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT client{};
+    GetClientRect(app.window, &client);
+    app.clientWidth = client.right;
+    app.artHeight = std::max(scaled(80, dpi), int(client.bottom) - scaled(248, dpi));
+    const auto rects = buttonRects(app.clientWidth, app.artHeight, dpi);
+    for (int i = 0; i < kSlotCount; ++i) {
+        const ButtonRect& r = rects[size_t(i)];
+        if (app.buttons[i].hwnd) MoveWindow(app.buttons[i].hwnd, r.x, r.y, r.width, r.height, FALSE);
+    }
+    RedrawWindow(app.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void deleteLauncherFonts(LauncherApp& app) {
     for (HFONT* f : {&app.bodyFont, &app.captionFont, &app.pathFont, &app.primaryFont}) {
         if (*f) DeleteObject(*f);
@@ -194,17 +224,13 @@ bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show, int dp
                                  nullptr, nullptr, instance, &app);
     if (!app.window) return false;
     app.dpi = dpiOverride > 0 ? dpiOverride : windowDpi(app.window);
-    app.bodyFont = createUiFont(app.dpi, 10, FW_NORMAL);
-    app.captionFont = createUiFont(app.dpi, 8, FW_SEMIBOLD);
-    app.pathFont = createUiFont(app.dpi, 10, FW_NORMAL);
-    app.primaryFont = createUiFont(app.dpi, 13, FW_SEMIBOLD);
+    createLauncherFonts(app);
     layoutWindow(app, style);
     app.artTint = artTintColour(app.art);
     createControls(app);
     updateControlStates(app);
     const bool installed = !app.jarUsable && autoDetectJar(app);
-    if (isReleaseBuild(kLauncherVersion)) cleanupLeftovers(app.folder);
-    if (isReleaseBuild(kLauncherVersion) && !updatesEnabled()) {
+    if (isReleaseBuild(kLauncherVersion) && !app.updateKey) {
         // Built without the key that update signatures are checked against.
         app.updateState = kUpdateOff;
         app.updateLine = u"Updates are off in this build.";
@@ -232,12 +258,22 @@ bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show, int dp
 }
 
 int launcherMain(HINSTANCE instance, int show) {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    const bool finishing = argv && argc == 2 && std::wstring(argv[1]) == L"--finish-update";
+    if (argv) LocalFree(argv);
+    if (finishing) return finishUpdateMain();
+    const std::string folder = launcherFolder();
+    // An install that was cut off is settled before anything else; when only
+    // the launcher program is left, the new launcher finishes it and starts.
+    if (isReleaseBuild(kLauncherVersion) && settleEarlierUpdate(folder)) return 0;
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     LauncherApp app;
     app.verifiedDigest = dkv::verifiedJarDigest();
-    app.folder = launcherFolder();
+    app.folder = folder;
+    if (std::array<uint8_t, 64> key; compiledUpdateKey(key)) app.updateKey = key;
     app.settingsPath = app.folder + "\\launcher.cfg";
     app.art = loadBackgroundArt();
     readLauncherSettings(app.settingsPath, app.settings);
@@ -279,6 +315,16 @@ LRESULT CALLBACK launcherWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_QUERYENDSESSION:
+        // Files are being replaced: the session waits (Windows shows the
+        // reason given when the install started).
+        return app->installing ? FALSE : TRUE;
+    case WM_DPICHANGED: {
+        const auto* suggested = reinterpret_cast<const RECT*>(lp);
+        const int dpi = LOWORD(wp);
+        if (suggested && dpi >= 72) applyDpi(*app, dpi, *suggested);
+        return 0;
+    }
     case WM_CLOSE:
         if (app->installing) {
             setStatus(*app, u"Please wait \u2014 files are being replaced right now.", kErrorColour);
@@ -337,6 +383,7 @@ LRESULT CALLBACK launcherWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     case kMsgInstallResult: {
         auto* result = reinterpret_cast<InstallResult*>(lp);
         app->installing = false;
+        ShutdownBlockReasonDestroy(wnd);
         if (result && result->ok) {
             if (relaunchLauncher(app->folder)) {
                 DestroyWindow(wnd);

@@ -4,6 +4,7 @@
 // replace puts the previous files back.
 #include <gtest/gtest.h>
 
+#include "fuzz/install_tree.h"
 #include "host/sha256.h"
 #include "launcher/update_install.h"
 #include "update_test_support.h"
@@ -75,40 +76,107 @@ public:  // the failure table's arrangements reach into the fixture
 
 }  // namespace
 
-TEST_F(UpdateInstall, ASignedUpdateReplacesTheFilesAndKeepsThePreviousOnesUntilTheNextStart) {
+TEST_F(UpdateInstall, ASignedUpdateReplacesTheFilesAndTheNewLauncherFinishesTheInstall) {
     std::string error;
     ASSERT_TRUE(install(&verifier, error)) << error;
     EXPECT_EQ(texts, (std::vector<std::u16string>{u"Downloading v1.0.2\u2026", u"Verifying the download\u2026",
                                                   u"Checking the download\u2026", u"Unpacking\u2026",
                                                   u"Installing\u2026", u"Updated to v1.0.2."}));
     EXPECT_EQ(downloaded, archive.size());
+    // Every file but the launcher program is in place, the previous ones
+    // parked; the new launcher waits in the staged folder, the journal open.
     std::map<std::string, Bytes> expected = {
-        {"Duskveil.exe", bytesOf("new launcher")},
-        {"Duskveil.exe.old", bytesOf("old launcher")},
+        {"Duskveil.exe", bytesOf("old launcher")},
         {"bin\\dusk_veil.exe", bytesOf("new game")},
         {"bin\\dusk_veil.exe.old", bytesOf("old game")},
         {"bin\\keep.dll", bytesOf("not in the update")},
         {"bin\\new.dll", bytesOf("new library")},
         {"launcher.cfg", bytesOf("scale=3\r\n")},
-        {kLeftoverListName, bytesOf("Duskveil.exe.old\r\nbin\\dusk_veil.exe.old\r\n")},
+        {"update\\staged\\Duskveil.exe", bytesOf("new launcher")},
+        {kJournalName, bytesOf("duskveil-update-journal-1\r\ntag\tv1.0.2\r\nstate\topen\r\n"
+                               "move\tbin\\dusk_veil.exe\tbin\\dusk_veil.exe.old\r\nmove\tbin\\new.dll\t\r\n"
+                               "move\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n")},
     };
     EXPECT_EQ(files.filesUnder(F), expected);
-    EXPECT_FALSE(files.anythingUnder(F + "\\update"));
+    // Another install before the new launcher has finished waits for it.
+    EXPECT_FALSE(install(&verifier, error));
+    EXPECT_EQ(error, "an earlier update is not finished: restart Duskveil, then try again");
+    EXPECT_EQ(files.filesUnder(F), expected);
 
-    // The next start: the old launcher is still locked for a moment.
-    files.locked.insert(F + "\\Duskveil.exe.old");
-    files.createFolders(F + "\\update\\staged", error);
-    cleanupLeftovers(files, F);
-    EXPECT_FALSE(files.exists(F + "\\bin\\dusk_veil.exe.old"));
-    EXPECT_TRUE(files.exists(F + "\\Duskveil.exe.old"));
-    EXPECT_EQ(files.files[F + "\\" + kLeftoverListName], bytesOf("Duskveil.exe.old\r\n"));
+    // The new launcher, started from the staged folder, waits while the old
+    // one still runs, then copies it aside and takes its place in one step.
+    files.locked.insert(F + "\\Duskveil.exe");
+    EXPECT_EQ(recoverInstall(files, F, true), UpdateRecovery::kLauncherBusy);
+    EXPECT_EQ(files.files[F + "\\Duskveil.exe"], bytesOf("old launcher"));
+    EXPECT_EQ(files.files[F + "\\Duskveil.exe.old"], bytesOf("old launcher"));
+    files.locked.clear();
+    // A parked file still in use stays, with the journal, for a later start.
+    files.locked.insert(F + "\\bin\\dusk_veil.exe.old");
+    EXPECT_EQ(recoverInstall(files, F, true), UpdateRecovery::kFinished);
+    EXPECT_EQ(files.files[F + "\\Duskveil.exe"], bytesOf("new launcher"));
+    EXPECT_FALSE(files.exists(F + "\\Duskveil.exe.old"));
+    EXPECT_TRUE(files.exists(F + "\\bin\\dusk_veil.exe.old"));
+    EXPECT_NE(files.files[F + "\\" + kJournalName], Bytes{});
     EXPECT_FALSE(files.anythingUnder(F + "\\update"));
     files.locked.clear();
-    cleanupLeftovers(files, F);
-    expected.erase("Duskveil.exe.old");
-    expected.erase("bin\\dusk_veil.exe.old");
-    expected.erase(kLeftoverListName);
+    EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kFinished);
+    expected = {
+        {"Duskveil.exe", bytesOf("new launcher")},       {"bin\\dusk_veil.exe", bytesOf("new game")},
+        {"bin\\keep.dll", bytesOf("not in the update")}, {"bin\\new.dll", bytesOf("new library")},
+        {"launcher.cfg", bytesOf("scale=3\r\n")},
+    };
     EXPECT_EQ(files.filesUnder(F), expected);
+    EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kNone);
+    EXPECT_EQ(files.filesUnder(F), expected);
+}
+
+TEST_F(UpdateInstall, AReleaseHoldingAFileAndItsOldNameKeepsBoth) {
+    serve(pythonZip({{"Duskveil.exe", bytesOf("new launcher"), 8},
+                     {"bin/dusk_veil.exe", bytesOf("new game"), 8},
+                     {"bin/dusk_veil.exe.old", bytesOf("the release's own"), 8}}),
+          "v1.0.2");
+    files.files[F + "\\bin\\dusk_veil.exe.old.old"] = bytesOf("the user's");
+    std::string error;
+    ASSERT_TRUE(install(&verifier, error)) << error;
+    ASSERT_EQ(recoverInstall(files, F, true), UpdateRecovery::kFinished);
+    EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kNone);
+    const std::map<std::string, Bytes> expected = {
+        {"Duskveil.exe", bytesOf("new launcher")},
+        {"bin\\dusk_veil.exe", bytesOf("new game")},
+        {"bin\\dusk_veil.exe.old", bytesOf("the release's own")},
+        {"bin\\dusk_veil.exe.old.old", bytesOf("the user's")},
+        {"bin\\keep.dll", bytesOf("not in the update")},
+        {"launcher.cfg", bytesOf("scale=3\r\n")},
+    };
+    EXPECT_EQ(files.filesUnder(F), expected);
+}
+
+TEST_F(UpdateInstall, NamesTheInstallKeepsForItselfAreRefusedInTheArchive) {
+    for (const char* name : {"update-journal.txt", "UPDATE-LEFTOVERS.TXT", "update/staged/bin/x.dll", "Update/x"}) {
+        SetUp();
+        serve(pythonZip({{"Duskveil.exe", bytesOf("x"), 8}, {"bin/dusk_veil.exe", bytesOf("y"), 8},
+                         {name, bytesOf("z"), 8}}),
+              "v1.0.2");
+        std::string error;
+        EXPECT_FALSE(install(&verifier, error)) << name;
+        EXPECT_EQ(error, std::string("the archive contains a name the install keeps for itself: '") + name + "'");
+        expectUntouched();
+    }
+}
+
+TEST_F(UpdateInstall, AnUnreadableJournalIsLeftAloneAndStopsTheNextInstall) {
+    std::string ignored;
+    files.createFolders(F + "\\update\\staged", ignored);
+    files.files[F + "\\update\\staged\\Duskveil.exe"] = bytesOf("staged");
+    files.files[F + "\\" + kJournalName] = bytesOf("duskveil-update-journal-1\r\nmove\t..\\evil\t\r\nend\r\n");
+    const auto tree = files.files;
+    EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kStuck);
+    EXPECT_EQ(files.files, tree);
+    std::string error;
+    EXPECT_FALSE(install(&verifier, error));
+    EXPECT_EQ(error, "an earlier update left a journal that cannot be read: C:\\game\\update-journal.txt");
+    EXPECT_EQ(files.files, tree);
+    EXPECT_TRUE(http.requested.empty());
 }
 
 TEST_F(UpdateInstall, AuthenticationFailuresStopBeforeUnpackingAndLeaveTheInstallationUntouched) {
@@ -203,25 +271,96 @@ TEST_F(UpdateInstall, DownloadLimitsAndABuildWithoutAKey) {
     expectUntouched();
 }
 
-TEST(UpdateCleanup, DeletesOnlyListedOldFilesInsideTheFolder) {
+TEST(UpdateCleanup, TheOlderLaunchersListDeletesOnlyListedOldFilesInsideTheFolderAndNeverTheOnlyCopy) {
     MemoryFiles files;
     std::string ignored;
     files.createFolders(F + "\\update\\staged", ignored);
+    files.createFolders(F + "\\bin", ignored);
     files.files[F + "\\update\\staged\\x"] = bytesOf("x");
+    files.files[F + "\\a"] = bytesOf("new a");
     files.files[F + "\\a.old"] = bytesOf("listed");
     files.files[F + "\\b.old"] = bytesOf("not listed");
+    // Cut off between its two moves: no bin\dusk_veil.exe, only the parked copy.
+    files.files[F + "\\bin\\dusk_veil.exe.old"] = bytesOf("the only copy");
     files.files["C:\\outside.old"] = bytesOf("outside");
     files.files[F + "\\launcher.cfg"] = bytesOf("cfg");
     files.files[F + "\\link.old"] = bytesOf("target");
     files.links.insert(F + "\\link.old");
-    files.files[F + "\\" + kLeftoverListName] =
-        bytesOf("a.old\r\n..\\outside.old\r\nlauncher.cfg\r\nlink.old\r\nC:\\outside.old\r\ngone.old\r\n");
-    cleanupLeftovers(files, F);
+    files.files[F + "\\" + kLeftoverListName] = bytesOf(
+        "a.old\r\n..\\outside.old\r\nlauncher.cfg\r\nlink.old\r\nC:\\outside.old\r\ngone.old\r\n"
+        "bin\\dusk_veil.exe.old\r\n");
+    EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kNone);
     EXPECT_FALSE(files.exists(F + "\\a.old"));
+    EXPECT_EQ(files.files[F + "\\a"], bytesOf("new a"));
+    EXPECT_EQ(files.files[F + "\\bin\\dusk_veil.exe"], bytesOf("the only copy"));
+    EXPECT_FALSE(files.exists(F + "\\bin\\dusk_veil.exe.old"));
     EXPECT_TRUE(files.exists(F + "\\b.old"));
     EXPECT_TRUE(files.exists("C:\\outside.old"));
     EXPECT_TRUE(files.exists(F + "\\launcher.cfg"));
     EXPECT_TRUE(files.exists(F + "\\link.old"));
     EXPECT_FALSE(files.exists(F + "\\" + kLeftoverListName));
     EXPECT_FALSE(files.anythingUnder(F + "\\update"));
+
+    // One still in use stays listed for the next start.
+    files.files[F + "\\c"] = bytesOf("c");
+    files.files[F + "\\c.old"] = bytesOf("in use");
+    files.files[F + "\\d.old"] = bytesOf("d");
+    files.files[F + "\\d"] = bytesOf("d");
+    files.locked.insert(F + "\\c.old");
+    files.files[F + "\\" + kLeftoverListName] = bytesOf("c.old\r\nd.old\r\n");
+    cleanupLeftovers(files, F);
+    EXPECT_TRUE(files.exists(F + "\\c.old"));
+    EXPECT_FALSE(files.exists(F + "\\d.old"));
+    EXPECT_EQ(files.files[F + "\\" + kLeftoverListName], bytesOf("c.old\r\n"));
+}
+
+namespace {
+
+// Sends `bytes` zero bytes and no Content-Length.
+class ZeroServer : public HttpTransport {
+public:
+    uint64_t bytes = 0;
+    bool get(const std::string&, const std::string&, const HttpSink& sink, uint64_t* contentLength,
+             std::string& error) override {
+        static const std::vector<uint8_t> block(65536, 0);
+        if (contentLength) *contentLength = 0;
+        for (uint64_t at = 0; at < bytes; at += block.size()) {
+            if (!sink(block.data(), size_t(std::min<uint64_t>(block.size(), bytes - at)))) {
+                error = "the transfer was stopped";
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST(UpdateDownload, TheCapHoldsWhenTheServerSendsNoContentLength) {
+    // The tree keeps only the size of a large file.
+    dkv::fuzz::InstallTree tree;
+    tree.addFile(F + "\\update\\placeholder", "");
+    const std::string path = F + "\\update\\download.zip";
+    ZeroServer server;
+    std::set<uint64_t> totals;
+    uint64_t lastDone = 0;
+    UpdateServices services{tree, server, nullptr, [&](const UpdateProgress& p) {
+                                totals.insert(p.total);
+                                lastDone = p.done;
+                            }};
+    UpdateProgress progress;
+    std::string error;
+    server.bytes = kMaxDownloadBytes;
+    EXPECT_TRUE(downloadToFile(services, kUrl, path, progress, error)) << error;
+    uint64_t size = 0;
+    EXPECT_TRUE(tree.fileSize(path, size));
+    EXPECT_EQ(size, kMaxDownloadBytes);
+    // No total to show: the window keeps its "Downloading" text.
+    EXPECT_EQ(totals, std::set<uint64_t>{0});
+    EXPECT_EQ(lastDone, kMaxDownloadBytes);
+
+    server.bytes = kMaxDownloadBytes + 1;
+    EXPECT_FALSE(downloadToFile(services, kUrl, path, progress, error));
+    EXPECT_EQ(error, "the download is larger than 512 MiB");
+    EXPECT_FALSE(tree.exists(path));
 }

@@ -117,6 +117,11 @@ TEST(ZipExtractor, UnsafeNamesStopBeforeAnythingIsWritten) {
         {"aux.txt", "aux.txt"},
         {"COM1.log", "COM1.log"},
         {"lpt9", "lpt9"},
+        // Superscript digits (UTF-8 C2 B9, C2 B2, C2 B3) name devices too.
+        {"COM\xC2\xB9", "COM\xC2\xB9"},
+        {"sub/com\xC2\xB2.log", "sub/com\xC2\xB2.log"},
+        {"LPT\xC2\xB3.txt", "LPT\xC2\xB3.txt"},
+        {"lpt\xC2\xB9.dat", "lpt\xC2\xB9.dat"},
         {"dir./file", "dir./file"},
         {"dir /file", "dir /file"},
         {"file.", "file."},
@@ -131,7 +136,8 @@ TEST(ZipExtractor, UnsafeNamesStopBeforeAnythingIsWritten) {
         EXPECT_FALSE(isSafeEntryPath(c.name)) << c.name;
     }
     for (const char* safe : {"a.txt", "./a.txt", "a//b", "a/./b", "bin/dusk_veil.exe", "console.txt", "com10",
-                             "nullable/x", ".hidden", "a b/c d.txt"}) {
+                             "nullable/x", ".hidden", "a b/c d.txt", "com\xC2\xB9\xC2\xB9",
+                             "lpt\xC2\xB4", "COM\xC2\xB90"}) {
         EXPECT_TRUE(isSafeEntryPath(safe)) << safe;
     }
 }

@@ -5,9 +5,12 @@ Serves the files of a folder, plus:
   /cut/NAME        declares NAME's full length, sends half of it and closes
   /big             4 MiB + 1 bytes
 Writes the port it listens on to the file given as its second argument and
-stops by itself after the number of seconds given as its third."""
+stops by itself after the number of seconds given as its third. With a
+certificate chain and its key (PEM files) as fourth and fifth arguments it
+speaks https."""
 import http.server
 import os
+import ssl
 import sys
 import threading
 
@@ -52,6 +55,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
 
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+if len(sys.argv) > 5:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[4], sys.argv[5])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
 with open(sys.argv[2] + ".tmp", "w") as f:
     f.write(str(server.server_address[1]))
 os.rename(sys.argv[2] + ".tmp", sys.argv[2])

@@ -1,16 +1,20 @@
 // The update's Windows parts under Wine, driven by launcher_update_probe.exe
 // of the Windows tree: CNG checks signatures that OpenSSL made with a key
 // pair made for this run; WinHTTP fetches from a local release server of
-// ours (plain http on localhost: the https handshake is not covered here);
+// ours, over http and, with a certificate authority made for the run and
+// trusted by the Wine prefix only, over https;
 // a signed update installs on disk and each authentication failure leaves
-// the installation byte-identical. Needs the Windows tree
+// the installation byte-identical; an update killed at chosen steps
+// (TerminateProcess in the probe) is made whole by the next start. Needs the Windows tree
 // (DKV_WINDOWS_BUILD_DIR, else build/windows), wine, openssl and python3;
 // skipped otherwise.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <cstdio>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "host/sha256.h"
@@ -127,19 +131,20 @@ protected:
         return trim(cut == std::string::npos ? t : t.substr(cut + 1));
     }
 
-    // Starts the release server over dir_/served; the base URL.
-    std::string startServer() {
+    // Starts the release server over dir_/served; the base URL. With a
+    // certificate chain and its key it speaks https.
+    std::string startServer(const std::string& tls = "") {
         const fs::path portFile = dir_ / "port";
         std::string pid;
         jartest::run("python3 " + shellQuote(std::string(DKV_SOURCE_DIR) + "/tests/launcher_update_wine/release_server.py") +
                          " " + shellQuote((dir_ / "served").string()) + " " + shellQuote(portFile.string()) +
-                         " 600 >/dev/null 2>&1 & echo $!",
+                         " 600 " + tls + " >/dev/null 2>&1 & echo $!",
                      &pid);
         serverPid_ = std::atoi(pid.c_str());
-        for (int i = 0; i < 100 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 400 && !fs::exists(portFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::string port;
         jartest::run("cat " + shellQuote(portFile.string()), &port);
-        return "http://localhost:" + trim(port);
+        return (tls.empty() ? "http://localhost:" : "https://localhost:") + trim(port);
     }
 
     fs::path probe_, dir_;
@@ -185,6 +190,36 @@ TEST_F(UpdateUnderWine, WinHttpStatusesRedirectsLimitsAndCutBodies) {
     EXPECT_EQ(trim(probe("get " + base + "/cut/file.bin " + out)), "error the transfer ended early (150000 of 300000 bytes)");
     EXPECT_EQ(trim(probe("get nonsense text")), "error malformed URL");
     EXPECT_EQ(trim(probe("get http://localhost:1/x text")), "error could not connect");
+}
+
+TEST_F(UpdateUnderWine, HttpsWorksOnceThePrefixTrustsTheTestAuthority) {
+    // A certificate authority for this run, and a server certificate for
+    // "localhost" (Wine does not match addresses in certificates) signed by it.
+    const std::string d = shellQuote(dir_.string());
+    ASSERT_EQ(jartest::run("cd " + d + " && (" +
+                           "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key "
+                           "-out ca.pem -days 2 -subj '/CN=Duskveil test authority' "
+                           "-addext 'basicConstraints=critical,CA:TRUE' -addext 'keyUsage=critical,keyCertSign' && "
+                           "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key "
+                           "-out server.csr -subj '/CN=localhost' && "
+                           "printf 'subjectAltName=DNS:localhost\\nextendedKeyUsage=serverAuth\\n' > server.ext && "
+                           "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
+                           "-extfile server.ext -out server.pem && "
+                           "openssl x509 -in ca.pem -outform DER -out ca.der) >/dev/null 2>&1"),
+              0);
+    jartest::writeFile(dir_ / "served" / "file.bin", jartest::fillerBytes(300000, 7));
+    const std::string base =
+        startServer(shellQuote((dir_ / "server.pem").string()) + " " + shellQuote((dir_ / "server.key").string()));
+    const std::string out = shellQuote(winPath(dir_ / "got.bin"));
+    // Not trusted yet: the handshake fails.
+    EXPECT_EQ(trim(probe("get " + base + "/file.bin text")).rfind("error ", 0), 0u);
+    // Trusted by this Wine prefix only (its machine Root store), never by
+    // the machine's own store.
+    EXPECT_EQ(trim(probe("trust-ca " + shellQuote(winPath(dir_ / "ca.der")))), "trusted");
+    EXPECT_EQ(trim(probe("get " + base + "/file.bin " + out)), "ok 300000 300000");
+    EXPECT_EQ(jartest::readFile(dir_ / "got.bin"), jartest::fillerBytes(300000, 7));
+    EXPECT_EQ(trim(probe("get " + base + "/redirect/file.bin text")), "ok 300000 300000");
+    EXPECT_EQ(trim(probe("get " + base + "/status/404 text")), "error no release found (HTTP 404)");
 }
 
 TEST_F(UpdateUnderWine, ASignedUpdateInstallsAndEachAuthenticationFailureLeavesTheInstallationAsItWas) {
@@ -242,26 +277,121 @@ TEST_F(UpdateUnderWine, ASignedUpdateInstallsAndEachAuthenticationFailureLeavesT
         probe("install " + folder + " " + key_ + " v1.0.2 " + base + "/redirect/good.zip " + base + "/good.zip.sig");
     EXPECT_EQ(lastLine(out), "ok") << out;
     EXPECT_NE(out.find("progress Verifying the download\xE2\x80\xA6"), std::string::npos) << out;
-    EXPECT_EQ(jartest::readFile(inst / "Duskveil.exe"), jartest::readFile(rel / "Duskveil.exe"));
+    // Everything but the launcher program is in place; the new launcher
+    // waits in the staged folder for the old one to end.
+    EXPECT_EQ(jartest::readFile(inst / "Duskveil.exe"), Bytes({'o', 'l', 'd', ' ', 'l', 'a', 'u', 'n', 'c', 'h', 'e', 'r'}));
+    EXPECT_EQ(jartest::readFile(inst / "update" / "staged" / "Duskveil.exe"), jartest::readFile(rel / "Duskveil.exe"));
     EXPECT_EQ(jartest::readFile(inst / "bin" / "extra.dll"), jartest::fillerBytes(100000, 9));
-    EXPECT_EQ(jartest::readFile(inst / "Duskveil.exe.old"), Bytes({'o', 'l', 'd', ' ', 'l', 'a', 'u', 'n', 'c', 'h', 'e', 'r'}));
+    EXPECT_EQ(jartest::readFile(inst / "bin" / "dusk_veil.exe"), jartest::readFile(rel / "bin" / "dusk_veil.exe"));
     EXPECT_TRUE(fs::exists(inst / "bin" / "dusk_veil.exe.old"));
+    EXPECT_TRUE(fs::exists(inst / "update-journal.txt"));
+    EXPECT_FALSE(fs::exists(inst / "update" / "download.zip"));
+    // A start of the old launcher now hands over to the new one, which
+    // takes its place and deletes the parked files.
+    EXPECT_EQ(trim(probe("cleanup " + folder)), "launcher left");
+    EXPECT_EQ(trim(probe("finish " + folder)), "finished");
+    EXPECT_EQ(jartest::readFile(inst / "Duskveil.exe"), jartest::readFile(rel / "Duskveil.exe"));
+    EXPECT_FALSE(fs::exists(inst / "Duskveil.exe.old"));
+    EXPECT_FALSE(fs::exists(inst / "bin" / "dusk_veil.exe.old"));
+    EXPECT_FALSE(fs::exists(inst / "update-journal.txt"));
     EXPECT_FALSE(fs::exists(inst / "update"));
-    EXPECT_TRUE(fs::exists(inst / "update-leftovers.txt"));
 
-    // The next start removes the moved-aside copies; a link in the work
-    // folder goes as a link, never what it points to.
+    // A start removes a stale work folder; a link in it goes as a link,
+    // never what it points to.
     const fs::path outside = dir_ / "outside";
     fs::create_directories(outside);
     jartest::writeFile(outside / "precious.txt", std::string("keep"));
     fs::create_directories(inst / "update");
     fs::create_directory_symlink(outside, inst / "update" / "link");
-    EXPECT_EQ(trim(probe("cleanup " + folder)), "done");
-    EXPECT_FALSE(fs::exists(inst / "Duskveil.exe.old"));
-    EXPECT_FALSE(fs::exists(inst / "bin" / "dusk_veil.exe.old"));
-    EXPECT_FALSE(fs::exists(inst / "update-leftovers.txt"));
+    EXPECT_EQ(trim(probe("cleanup " + folder)), "none");
     EXPECT_TRUE(fs::exists(outside / "precious.txt"));
     EXPECT_TRUE(fs::exists(inst / "launcher.cfg"));
+}
+
+TEST_F(UpdateUnderWine, AnUpdateKilledAtAStepIsMadeWholeAtTheNextStart) {
+    const fs::path rel = dir_ / "release";
+    fs::create_directories(rel / "bin");
+    jartest::writeFile(rel / "Duskveil.exe", std::string("new launcher"));
+    jartest::writeFile(rel / "bin" / "dusk_veil.exe", std::string("new game"));
+    jartest::writeFile(rel / "bin" / "runtime.dll", std::string("new library"));
+    jartest::writeFile(rel / "bin" / "extra.dll", std::string("new extra"));
+    ASSERT_EQ(jartest::run("cd " + shellQuote(rel.string()) + " && zip -q -r -X " +
+                           shellQuote((dir_ / "served" / "good.zip").string()) + " ."),
+              0);
+    const Bytes zip = jartest::readFile(dir_ / "served" / "good.zip");
+    jartest::writeFile(dir_ / "served" / "good.zip.sig",
+                       sign("key", dkv::launcher::signedUpdateText("v1.0.2", zip.size(), dkv::sha256Hex(zip))));
+    const std::string base = startServer();
+    auto plant = [](const fs::path& inst) {
+        fs::remove_all(inst);
+        fs::create_directories(inst / "bin");
+        jartest::writeFile(inst / "Duskveil.exe", std::string("old launcher"));
+        jartest::writeFile(inst / "bin" / "dusk_veil.exe", std::string("old game"));
+        jartest::writeFile(inst / "bin" / "runtime.dll", std::string("old library"));
+        jartest::writeFile(inst / "launcher.cfg", std::string("scale=2\r\n"));
+    };
+    const std::string installArgs = " " + key_ + " v1.0.2 " + base + "/good.zip " + base + "/good.zip.sig";
+    // The steps of a whole update, listed.
+    const fs::path listed = dir_ / "listed";
+    plant(listed);
+    const auto before = snapshot(listed);
+    const std::string folder = shellQuote(winPath(listed));
+    const std::string installSteps = probe("install " + folder + installArgs + " list");
+    ASSERT_EQ(lastLine(installSteps), "ok") << installSteps;
+    const std::string finishSteps = probe("finish " + folder + " list");
+    ASSERT_EQ(lastLine(finishSteps), "finished") << finishSteps;
+    EXPECT_EQ(trim(probe("cleanup " + folder)), "none");
+    const auto after = snapshot(listed);
+    ASSERT_EQ(after.at("Duskveil.exe"), Bytes({'n', 'e', 'w', ' ', 'l', 'a', 'u', 'n', 'c', 'h', 'e', 'r'}));
+    ASSERT_EQ(after.size(), before.size() + 1);
+
+    // The number of the first step containing `what` (after step `from`).
+    auto stepOf = [](const std::string& steps, const std::string& what, int from = 0) {
+        std::istringstream lines(steps);
+        for (std::string line; std::getline(lines, line);) {
+            int n = 0;
+            char text[1024] = {};
+            if (std::sscanf(line.c_str(), "step %d %1023[^\r\n]", &n, text) == 2 && n > from &&
+                std::string(text).find(what) != std::string::npos) {
+                return n;
+            }
+        }
+        return 0;
+    };
+    const struct {
+        const char* what;
+        bool inFinish;
+        int step;
+    } cuts[] = {
+        {"writing the journal", false, stepOf(installSteps, "update-journal.txt")},
+        {"parking the game", false, stepOf(installSteps, "bin\\dusk_veil.exe -> ")},
+        {"replacing the launcher", true, stepOf(finishSteps, "staged\\Duskveil.exe -> ")},
+        {"deleting the parked files", true, stepOf(finishSteps, "remove ")},
+    };
+    const fs::path inst = dir_ / "cut";
+    const std::string cutFolder = shellQuote(winPath(inst));
+    for (const auto& c : cuts) {
+        ASSERT_GT(c.step, 0) << c.what << "\n" << installSteps << finishSteps;
+        plant(inst);
+        if (c.inFinish) {
+            ASSERT_EQ(lastLine(probe("install " + cutFolder + installArgs)), "ok") << c.what;
+        }
+        const std::string killed = c.inFinish ? probe("finish " + cutFolder + " " + std::to_string(c.step))
+                                              : probe("install " + cutFolder + installArgs + " " + std::to_string(c.step));
+        EXPECT_TRUE(killed.find("ok") == std::string::npos && killed.find("finished") == std::string::npos)
+            << c.what << ": not cut off\n" << killed;
+        EXPECT_TRUE(fs::is_regular_file(inst / "Duskveil.exe")) << c.what;
+        // The next start, and the new launcher's finish where it is handed over.
+        std::string word = trim(probe("cleanup " + cutFolder));
+        if (word == "launcher left") {
+            EXPECT_EQ(trim(probe("finish " + cutFolder)), "finished") << c.what;
+            word = trim(probe("cleanup " + cutFolder));
+        }
+        EXPECT_EQ(word == "none" || word == "finished" || word == "rolled back", true) << c.what << ": " << word;
+        const auto now = snapshot(inst);
+        EXPECT_TRUE(now == before || now == after) << c.what;
+        EXPECT_EQ(now == after, c.step > stepOf(installSteps, "update-journal.txt") || c.inFinish) << c.what;
+    }
 }
 
 TEST_F(UpdateUnderWine, TheRestartStartsTheLauncherProgramInItsFolder) {

@@ -1,5 +1,6 @@
 #include "launcher_win_support.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -63,5 +64,44 @@ std::string sampleDigest() {
 
 std::string stubGame() { return winPath(DKV_STUB_GAME); }
 std::string launcherExe() { return winPath(DKV_LAUNCHER_EXE); }
+
+void pump(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(30);
+    }
+}
+
+Shot capture(HWND wnd) {
+    RECT r;
+    GetClientRect(wnd, &r);
+    Shot s;
+    s.width = r.right;
+    s.height = r.bottom;
+    s.pixels.resize(size_t(s.width) * size_t(s.height));
+    HDC dc = GetDC(wnd);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = s.width;
+    bi.bmiHeader.biHeight = -s.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, s.width, s.height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    memcpy(s.pixels.data(), bits, s.pixels.size() * 4);
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(wnd, dc);
+    return s;
+}
 
 }  // namespace launchertest

@@ -1,5 +1,6 @@
 // Helpers of the launcher's Windows tests: scratch folders as Windows paths,
-// small file helpers, the sample JAR and the stub game program.
+// small file helpers, the sample JAR and the stub game program, the message
+// pump and screenshots of a window.
 #pragma once
 
 #include <windows.h>
@@ -28,5 +29,16 @@ std::string sampleJar();
 std::string sampleDigest();
 std::string stubGame();
 std::string launcherExe();
+
+// Dispatches this thread's messages `rounds` times, 30 ms apart.
+void pump(int rounds = 5);
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top-down
+    dkv::launcher::Rgb at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
+};
+// The window's client area as the X server shows it (children included).
+Shot capture(HWND wnd);
 
 }  // namespace launchertest

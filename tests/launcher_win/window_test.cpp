@@ -12,53 +12,11 @@
 
 using namespace dkv::launcher;
 
+using launchertest::capture;
+using launchertest::pump;
+using launchertest::Shot;
+
 namespace {
-
-void pump(int rounds = 5) {
-    for (int i = 0; i < rounds; ++i) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(30);
-    }
-}
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top-down
-    Rgb at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
-};
-
-// The window's client area as the X server shows it (children included).
-Shot capture(HWND wnd) {
-    RECT r;
-    GetClientRect(wnd, &r);
-    Shot s;
-    s.width = r.right;
-    s.height = r.bottom;
-    s.pixels.resize(size_t(s.width) * size_t(s.height));
-    HDC dc = GetDC(wnd);
-    HDC mem = CreateCompatibleDC(dc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = s.width;
-    bi.bmiHeader.biHeight = -s.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, dib);
-    BitBlt(mem, 0, 0, s.width, s.height, dc, 0, 0, SRCCOPY);
-    GdiFlush();
-    memcpy(s.pixels.data(), bits, s.pixels.size() * 4);
-    SelectObject(mem, old);
-    DeleteObject(dib);
-    DeleteDC(mem);
-    ReleaseDC(wnd, dc);
-    return s;
-}
 
 void saveBmp(const Shot& s, const std::string& path) {
     BITMAPFILEHEADER fh{};

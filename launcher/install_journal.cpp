@@ -1,0 +1,108 @@
+#include "launcher/install_journal.h"
+
+#include <set>
+
+#include "launcher/update_install.h"
+#include "launcher/zip_extractor.h"
+
+namespace dkv::launcher {
+namespace {
+
+constexpr char kHeader[] = "duskveil-update-journal-1";
+
+std::vector<std::string> splitTabs(std::string_view line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.emplace_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// A path as the install writes it: relative, safe, '\' between its parts.
+bool plainRelativePath(const std::string& path) {
+    return !path.empty() && isSafeEntryPath(path) && entryRelativePath(path) == path;
+}
+
+}  // namespace
+
+std::string journalPath(const std::string& folder) { return joinPath(folder, kJournalName); }
+
+std::string formatJournal(const InstallJournal& journal) {
+    std::string text = std::string(kHeader) + "\r\n";
+    // The tag only names the release: a control character in it would
+    // break the lines.
+    std::string tag = journal.tag;
+    for (char& c : tag) c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    text += "tag\t" + tag + "\r\n";
+    text += std::string("state\t") + (journal.installed ? "installed" : "open") + "\r\n";
+    for (const JournalMove& m : journal.moves) text += "move\t" + m.relative + "\t" + m.parked + "\r\n";
+    return text + "end\r\n";
+}
+
+bool parseJournal(std::string_view text, InstallJournal& journal) {
+    journal = InstallJournal{};
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) return false;  // every line ends with CRLF
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    if (lines.size() < 4 || lines.front() != kHeader || lines.back() != "end") return false;
+    const std::vector<std::string> tag = splitTabs(lines[1]), state = splitTabs(lines[2]);
+    if (tag.size() != 2 || tag[0] != "tag" || state.size() != 2 || state[0] != "state") return false;
+    if (state[1] != "open" && state[1] != "installed") return false;
+    journal.tag = tag[1];
+    journal.installed = state[1] == "installed";
+    std::set<std::string> names;
+    for (size_t i = 3; i + 1 < lines.size(); ++i) {
+        const std::vector<std::string> f = splitTabs(lines[i]);
+        if (f.size() != 3 || f[0] != "move" || !plainRelativePath(f[1])) return false;
+        if (!f[2].empty() && !plainRelativePath(f[2])) return false;
+        if (!names.insert(foldCase(f[1])).second) return false;
+        if (!f[2].empty() && !names.insert(foldCase(f[2])).second) return false;
+        journal.moves.push_back(JournalMove{f[1], f[2]});
+    }
+    return true;
+}
+
+bool replaceFileWhole(UpdateFiles& files, const std::string& path, const std::string& temporary,
+                      const std::string& bytes) {
+    std::unique_ptr<FileWriter> out = files.createFile(temporary);
+    if (!out) return false;
+    const bool written = bytes.empty() || out->write(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!out->close() || !written) {
+        files.removeFile(temporary);
+        return false;
+    }
+    return files.move(temporary, path, false);
+}
+
+bool writeJournal(UpdateFiles& files, const std::string& folder, const InstallJournal& journal) {
+    std::string ignored;
+    const std::string work = updateFolder(folder);
+    if (!files.createFolders(work, ignored)) return false;
+    return replaceFileWhole(files, journalPath(folder), joinPath(work, "journal.tmp"), formatJournal(journal));
+}
+
+JournalRead readJournal(UpdateFiles& files, const std::string& folder, InstallJournal& journal) {
+    journal = InstallJournal{};
+    const std::string path = journalPath(folder);
+    if (!files.exists(path)) return JournalRead::kNone;
+    std::vector<uint8_t> bytes;
+    uint64_t size = 0;
+    // The journal of a release of a few hundred files is a few kilobytes.
+    if (!files.isRegularFile(path) || !files.fileSize(path, size) || size > (1u << 20) ||
+        !files.readFile(path, bytes)) {
+        return JournalRead::kUnreadable;
+    }
+    return parseJournal(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), journal)
+               ? JournalRead::kRead
+               : JournalRead::kUnreadable;
+}
+
+}  // namespace dkv::launcher

@@ -1,0 +1,64 @@
+// The journal of an update install: which staged files go where and where
+// each previous file was parked, written before the first move, so that the
+// next start can finish an install that was cut off or put the previous
+// files back. It lives beside the launcher as update-journal.txt and is
+// always replaced whole (a temporary file in the work folder, closed, then
+// moved over it), so a cut leaves either the old journal or the new one.
+//
+// Format (UTF-8, CRLF line ends, fields separated by TAB):
+//   duskveil-update-journal-1
+//   tag     <release tag>
+//   state   open | installed
+//   move    <path relative to the folder> <parked path, empty for a new file>
+//   ...     (one move line per file, in the order of the moves)
+//   end
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launcher/update_files.h"
+
+namespace dkv::launcher {
+
+inline constexpr char kJournalName[] = "update-journal.txt";
+
+struct JournalMove {
+    // The file's path relative to the installation folder; the staged copy
+    // has the same path under folder\update\staged.
+    std::string relative;
+    // Where the installed file is parked until the new set is whole
+    // (relative to the folder); empty when nothing was installed there.
+    std::string parked;
+};
+
+struct InstallJournal {
+    std::string tag;
+    // Every file of the release is in place: the parked files may go.
+    bool installed = false;
+    std::vector<JournalMove> moves;
+};
+
+// folder\update-journal.txt
+std::string journalPath(const std::string& folder);
+
+std::string formatJournal(const InstallJournal& journal);
+// False for anything that formatJournal does not write: another header, a
+// missing end, a path that is not a plain relative path, a file listed twice
+// or parked on another listed name.
+bool parseJournal(std::string_view text, InstallJournal& journal);
+
+// Writes the journal whole: folder\update\journal.tmp, closed (which
+// flushes it), then moved over the journal.
+bool writeJournal(UpdateFiles& files, const std::string& folder, const InstallJournal& journal);
+
+enum class JournalRead { kNone, kRead, kUnreadable };
+JournalRead readJournal(UpdateFiles& files, const std::string& folder, InstallJournal& journal);
+
+// Writes `bytes` to path through `temporary` (created, written, closed, then
+// moved over path): a cut leaves the old file or the new one, never a mix.
+bool replaceFileWhole(UpdateFiles& files, const std::string& path, const std::string& temporary,
+                      const std::string& bytes);
+
+}  // namespace dkv::launcher

@@ -1,0 +1,229 @@
+#include "launcher/install_moves.h"
+
+#include <set>
+
+#include "launcher/update_install.h"
+
+namespace dkv::launcher {
+namespace {
+
+// A parking name is at most this many ".old" longer than its file's name.
+constexpr int kMaxParkingTries = 8;
+
+struct MovePaths {
+    std::string target, staged, parked;  // parked empty when nothing is parked
+};
+
+MovePaths pathsOf(const std::string& folder, const JournalMove& m) {
+    return MovePaths{joinPath(folder, m.relative), joinPath(stagedFolder(folder), m.relative),
+                     m.parked.empty() ? std::string() : joinPath(folder, m.parked)};
+}
+
+enum class FileState { kPending, kInstalled, kLost };
+
+bool sameBytes(UpdateFiles& files, const std::string& a, const std::string& b) {
+    uint64_t sizeA = 0, sizeB = 0;
+    std::vector<uint8_t> bytesA, bytesB;
+    return files.fileSize(a, sizeA) && files.fileSize(b, sizeB) && sizeA == sizeB && files.readFile(a, bytesA) &&
+           files.readFile(b, bytesB) && bytesA == bytesB;
+}
+
+FileState stateOf(UpdateFiles& files, const JournalMove& m, const MovePaths& p) {
+    if (files.isRegularFile(p.staged)) return FileState::kPending;
+    if (!files.exists(p.target) || (!p.parked.empty() && !files.exists(p.parked))) return FileState::kLost;
+    // The launcher program is parked as a copy: while the program is the
+    // same as its copy, it was not replaced, and its staged copy is missing.
+    if (isLauncherProgram(m.relative) && !p.parked.empty() && sameBytes(files, p.target, p.parked)) {
+        return FileState::kLost;
+    }
+    return FileState::kInstalled;
+}
+
+enum class MoveResult { kDone, kBusy, kFailed };
+
+// Puts one pending file in place. The launcher program is parked as a copy
+// and replaced in one step; any other file is renamed to its parking name
+// and the staged one moved in.
+MoveResult completeMove(UpdateFiles& files, const std::string& folder, const JournalMove& m, std::string& error) {
+    const MovePaths p = pathsOf(folder, m);
+    std::string ignored;
+    files.createFolders(parentPath(p.target), ignored);
+    if (files.exists(p.target)) {
+        if (p.parked.empty()) {
+            // Nothing was there when the moves were planned.
+            error = "could not install " + p.target + ": another file appeared there";
+            return MoveResult::kFailed;
+        }
+        if (isLauncherProgram(m.relative)) {
+            // Copied whole first, so that a parked copy is never a part.
+            const std::string part = joinPath(updateFolder(folder), "parked.tmp");
+            if (!files.exists(p.parked) && !(files.copyFile(p.target, part) && files.move(part, p.parked, false))) {
+                error = "could not keep a copy of " + p.target;
+                return MoveResult::kFailed;
+            }
+        } else if (files.exists(p.parked)) {
+            error = "could not move " + p.target + " aside: " + p.parked + " is in the way";
+            return MoveResult::kFailed;
+        } else if (!files.move(p.target, p.parked, false)) {
+            error = "could not move " + p.target + " aside (is the game still running?)";
+            return MoveResult::kFailed;
+        }
+    }
+    if (files.move(p.staged, p.target, true)) return MoveResult::kDone;
+    if (isLauncherProgram(m.relative) && files.exists(p.target)) return MoveResult::kBusy;
+    error = "could not install " + p.target;
+    return MoveResult::kFailed;
+}
+
+// Undoes one file's move as far as it went. False when a file could not be
+// put back.
+bool undoMove(UpdateFiles& files, const std::string& folder, const JournalMove& m) {
+    const MovePaths p = pathsOf(folder, m);
+    switch (stateOf(files, m, p)) {
+    case FileState::kInstalled:
+        // The previous file replaces the new one in one step; a file that is
+        // new in the release goes back to the staged folder.
+        if (!p.parked.empty()) return files.move(p.parked, p.target, false);
+        {
+            std::string ignored;
+            files.createFolders(parentPath(p.staged), ignored);
+        }
+        return files.move(p.target, p.staged, false);
+    case FileState::kPending:
+        if (p.parked.empty() || !files.exists(p.parked)) return true;
+        if (!files.exists(p.target)) return files.move(p.parked, p.target, false);
+        // Both there: the launcher program's parked copy, not yet replaced.
+        return !isLauncherProgram(m.relative) || files.removeFile(p.parked);
+    case FileState::kLost:
+        if (p.parked.empty() || !files.exists(p.parked)) return true;
+        // Parked, then its staged copy went missing: the previous file goes
+        // back; the launcher program's copy goes, the program being there.
+        if (!files.exists(p.target)) return files.move(p.parked, p.target, false);
+        return !isLauncherProgram(m.relative) || files.removeFile(p.parked);
+    }
+    return false;
+}
+
+void closeJournal(UpdateFiles& files, const std::string& folder) {
+    files.removeFile(journalPath(folder));
+    files.removeTree(updateFolder(folder));
+}
+
+// Newest first; the journal is closed once every file is back.
+bool rollBack(UpdateFiles& files, const std::string& folder, const InstallJournal& journal) {
+    bool all = true;
+    for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
+        all = undoMove(files, folder, *it) && all;
+    }
+    if (all) closeJournal(files, folder);
+    return all;
+}
+
+// The new set is whole: the parked files go (never one whose file is
+// missing, which is then the only copy); one still in use stays, with the
+// journal, for a later start.
+UpdateRecovery closeInstalled(UpdateFiles& files, const std::string& folder, const InstallJournal& journal) {
+    bool left = false;
+    for (const JournalMove& m : journal.moves) {
+        const MovePaths p = pathsOf(folder, m);
+        if (p.parked.empty() || !files.isRegularFile(p.parked) || !files.exists(p.target)) continue;
+        if (!files.removeFile(p.parked)) left = true;
+    }
+    files.removeTree(updateFolder(folder));
+    if (!left) files.removeFile(journalPath(folder));
+    return UpdateRecovery::kFinished;
+}
+
+}  // namespace
+
+std::string stagedFolder(const std::string& folder) { return joinPath(updateFolder(folder), "staged"); }
+
+bool isLauncherProgram(std::string_view relative) { return foldCase(relative) == "duskveil.exe"; }
+
+bool isInstallOwnName(std::string_view relative) {
+    const std::string first = foldCase(relative.substr(0, relative.find_first_of("\\/")));
+    return first == "update" || first == foldCase(kJournalName) || first == foldCase(kLeftoverListName);
+}
+
+bool planMoves(UpdateFiles& files, const std::string& folder, const std::vector<std::string>& relatives,
+               std::vector<JournalMove>& moves, std::string& error) {
+    moves.clear();
+    // Every name of the release, folders included, is taken.
+    std::set<std::string> taken;
+    for (const std::string& rel : relatives) {
+        for (std::string p = rel; !p.empty(); p = parentPath(p)) taken.insert(foldCase(p));
+    }
+    std::vector<std::string> ordered;
+    for (const std::string& rel : relatives) {
+        if (!rel.empty() && !isLauncherProgram(rel)) ordered.push_back(rel);
+    }
+    for (const std::string& rel : relatives) {
+        if (isLauncherProgram(rel)) ordered.push_back(rel);
+    }
+    for (const std::string& rel : ordered) {
+        const std::string target = joinPath(folder, rel);
+        JournalMove m{rel, {}};
+        if (files.exists(target)) {
+            if (!files.isRegularFile(target)) {
+                error = "could not install " + target + ": a folder or link is in the way";
+                return false;
+            }
+            std::string candidate = rel + ".old";
+            for (int tries = 1; taken.count(foldCase(candidate)) || files.exists(joinPath(folder, candidate));
+                 ++tries) {
+                if (tries == kMaxParkingTries) {
+                    error = "could not find a free name to move " + target + " aside";
+                    return false;
+                }
+                candidate += ".old";
+            }
+            taken.insert(foldCase(candidate));
+            m.parked = candidate;
+        }
+        moves.push_back(std::move(m));
+    }
+    return true;
+}
+
+bool moveStagedFiles(UpdateFiles& files, const std::string& folder, const InstallJournal& journal,
+                     std::string& error) {
+    for (const JournalMove& m : journal.moves) {
+        if (isLauncherProgram(m.relative)) continue;
+        if (completeMove(files, folder, m, error) == MoveResult::kDone) continue;
+        // Mixed versions would not run: the previous files go back.
+        if (!rollBack(files, folder, journal)) error += " (some previous files could not be put back)";
+        return false;
+    }
+    return true;
+}
+
+UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, bool replaceLauncher) {
+    InstallJournal journal;
+    switch (readJournal(files, folder, journal)) {
+    case JournalRead::kNone: return UpdateRecovery::kNone;
+    case JournalRead::kUnreadable: return UpdateRecovery::kStuck;
+    case JournalRead::kRead: break;
+    }
+    if (journal.installed) return closeInstalled(files, folder, journal);
+    bool whole = true;
+    for (const JournalMove& m : journal.moves) whole = whole && stateOf(files, m, pathsOf(folder, m)) != FileState::kLost;
+    if (!whole) return rollBack(files, folder, journal) ? UpdateRecovery::kRolledBack : UpdateRecovery::kStuck;
+    std::string error;
+    for (const JournalMove& m : journal.moves) {
+        if (stateOf(files, m, pathsOf(folder, m)) != FileState::kPending) continue;
+        // The launcher program comes last: everything before it is in place.
+        if (isLauncherProgram(m.relative) && !replaceLauncher) return UpdateRecovery::kLauncherLeft;
+        switch (completeMove(files, folder, m, error)) {
+        case MoveResult::kDone: break;
+        case MoveResult::kBusy: return UpdateRecovery::kLauncherBusy;
+        case MoveResult::kFailed: return UpdateRecovery::kStuck;
+        }
+    }
+    // Marked whole before any parked file goes: a cut while they are
+    // deleted must not read as a staged file gone missing.
+    journal.installed = true;
+    if (!writeJournal(files, folder, journal)) return UpdateRecovery::kStuck;
+    return closeInstalled(files, folder, journal);
+}
+
+}  // namespace dkv::launcher

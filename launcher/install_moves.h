@@ -1,0 +1,68 @@
+// Moving an unpacked release over the installation, and finishing or
+// undoing such moves after a cut. The journal (install_journal.h) lists the
+// moves before the first one is made; the state of each file is then read
+// from what is on disk:
+//   pending    its staged copy is still in folder\update\staged;
+//   installed  the staged copy is gone, the new file is in place and the
+//              previous one (if there was one) is parked;
+//   lost       neither: the staged copy went missing before its move (also
+//              the launcher program still equal to its parked copy).
+// Parking names are chosen free (nothing there, no name of the release), so
+// a parked file is always the install's own.
+//
+// The launcher program (Duskveil.exe) is moved last, and not by the
+// launcher that runs the install: a running program cannot be replaced in
+// one step, and renaming it away first would leave no Duskveil.exe for a
+// moment. The new launcher, started from the staged folder, copies the old
+// one to its parking name and moves itself over it in one step.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "launcher/install_journal.h"
+#include "launcher/update_files.h"
+
+namespace dkv::launcher {
+
+// folder\update\staged: the unpacked release.
+std::string stagedFolder(const std::string& folder);
+
+// "Duskveil.exe" at the root, in any case.
+bool isLauncherProgram(std::string_view relative);
+
+// Names the install keeps for itself at the root of the folder (the work
+// folder "update", the journal, the older launchers' leftover list): a
+// release entry there would be lost or would break a later install.
+bool isInstallOwnName(std::string_view relative);
+
+// The moves for the staged files (relative paths): the launcher program
+// last, the others in the given order. Each file that is installed already
+// gets a parking name: its name + ".old", with ".old" added again while that
+// name is in the release, taken by another file's parking or already there.
+bool planMoves(UpdateFiles& files, const std::string& folder, const std::vector<std::string>& relatives,
+               std::vector<JournalMove>& moves, std::string& error);
+
+// Moves every staged file but the launcher program in place, in journal
+// order (each installed file parked first). On a failure every moved file is
+// put back and the journal closed; false with the error.
+bool moveStagedFiles(UpdateFiles& files, const std::string& folder, const InstallJournal& journal,
+                     std::string& error);
+
+enum class UpdateRecovery {
+    kNone,          // no journal
+    kFinished,      // the new set is whole; parked files deleted (those in use are left for a later start)
+    kRolledBack,    // a staged file was missing: the previous set is whole again
+    kLauncherLeft,  // every file but the launcher program is in place (the new launcher finishes)
+    kLauncherBusy,  // the launcher program is still in use: try again shortly
+    kStuck,         // a file could not be moved, or the journal is unreadable: left for the next start
+};
+
+// Finishes the journal's install when every pending file's staged copy is
+// there, else puts every moved file back. replaceLauncher: this process is
+// not the installed launcher program and may replace it. A closed journal
+// is deleted, with the work folder.
+UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, bool replaceLauncher);
+
+}  // namespace dkv::launcher
