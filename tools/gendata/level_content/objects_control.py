@@ -74,10 +74,30 @@ def _level2(width, height):
     r.append([31, next(uid), 700, FLOOR, 4, 0, 4, NONE, NONE])
     r.append([89, next(uid), 160, FLOOR, 25, 0, 1, 2000, 999])
     r.append([49, next(uid), 760, 200, 0, ZONE] + _zone(-20, -100, 40, 100) + [4, 999, 2, 3])
+
+    # A transformation point where the player starts (value 6 -1: active): it
+    # offers the form ring to a player who owns a form.
+    r.append([71, next(uid), 40, FLOOR, 0, 0, NONE])
     return {'records': r}
 
 
-LEVELS = {2: _level2}
+AUTO_SCROLL_UID_OFFSET = 50   # level 4's objects follow level 2's in the group's range
+
+
+def _level4(width, height):
+    """The auto-scroll starter pair (69) just right of the player's start, and a scroll
+    zone over the whole level that scrolls the view right at 2 px a tick (mode 4,
+    edge 2, no linked actor)."""
+    from . import uid_base
+    u = uid_base(sys.modules[__name__]) + AUTO_SCROLL_UID_OFFSET
+    return {'records': [
+        [69, u, 60, FLOOR, 1, 0],
+        [69, u + 1, 60, FLOOR, 0, 0],
+        [49, u + 2, 0, 0, 0, ZONE] + _zone(0, 0, width * 20, height * 20) + [4, NONE, 2, 2],
+    ]}
+
+
+LEVELS = {2: _level2, 4: _level4}
 # Sheet 24 (switches, lamps, doors, weights) uses animations up to 30, sheet 46
 # (seals) up to 47, sheet 17 holds the wind zone's animations 59..62.
 SHEET_ANIMS = {24: 31, 46: 48, 17: 63}

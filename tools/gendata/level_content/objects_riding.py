@@ -27,7 +27,7 @@ def _level1(width, height):
         'col1', 'post1a', 'post1b', 'col2', 'hang2', 'col3', 'hang3', 'colFaults',
         'bridgeA', 'bridgeB', 'bridgeC', 'bridgeNone', 'bridgeMissing', 'bridgeSelf',
         'shuttleCol0', 'shuttleCol1', 'shuttleColEqual',
-        'sink', 'sinkUnlinked', 'sinkSelf', 'rays', 'wideRays'))}
+        'sink', 'sinkUnlinked', 'sinkSelf', 'rays', 'wideRays', 'wall', 'breaker', 'roller'))}
     r = []
     # Bounce pad (64) on the floor.
     r.append([64, uid['pad'], 100, ground, 0, 0])
@@ -77,6 +77,16 @@ def _level1(width, height):
     # value 4 13 one column of four rays, narrow and wide.
     r.append([93, uid['rays'], 150, 60, 0, 0, 1, 0])
     r.append([93, uid['wideRays'], 40, 100, 13, 0, 1, 0])
+    # A breakable wall (79) of two 20-px cells past the bounce pad, and a dispenser
+    # (74) that the player's start sets off: its one roller (variant 0, harmful)
+    # starts where the dispenser stands (value 14 -2), right of the player, rolls right
+    # at 4 px a tick, breaks both cells and
+    # rolls on, out of the player's way.
+    r.append([79, uid['wall'], 130, ground - 19, 0, 0])
+    r.append([74, uid['breaker'], 70, ground, 0, ZONE, -50, -40, 40, 40, 1, 0, 0, 4, -2, 0])
+    # A resting roller (73, variant 0) by the right wall: the level loads the rollers'
+    # sheet (44) only for the types its records name.
+    r.append([73, uid['roller'], 770, ground, 0, 0, 0, 0, 0, 0, 0, 2])
     # The pit under the rider-driven lift.
     cells = {(c, row): 0 for c in (24, 25) for row in (height - 2, height - 1)}
     return {'records': r, 'cells': cells}
@@ -109,3 +119,5 @@ def _level6(width, height):
 
 LEVELS = {1: _level1, 6: _level6}
 SHEET_ANIMS = {}
+# The breakable wall shows frame 0 of sheet 45: one column of two cells.
+SHEET_BOXES = {45: {0: (20, 40)}}
