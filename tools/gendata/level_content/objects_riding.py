@@ -80,8 +80,7 @@ def _level1(width, height):
     # A breakable wall (79) of two 20-px cells past the bounce pad, and a dispenser
     # (74) that the player's start sets off: its one roller (variant 0, harmful)
     # starts where the dispenser stands (value 14 -2), right of the player, rolls right
-    # at 4 px a tick, breaks both cells and
-    # rolls on, out of the player's way.
+    # at 4 px a tick, breaks both cells and rolls on until the sinking platform stops it.
     r.append([79, uid['wall'], 130, ground - 19, 0, 0])
     r.append([74, uid['breaker'], 70, ground, 0, ZONE, -50, -40, 40, 40, 1, 0, 0, 4, -2, 0])
     # A resting roller (73, variant 0) by the right wall: the level loads the rollers'

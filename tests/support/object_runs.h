@@ -1,0 +1,80 @@
+// Key scripts that bring the level objects of the generated levels into play,
+// shared by the native harness tests that check what each one does and by the
+// Wine comparison that plays the same scripts in the Windows harness.
+//
+//   ObjectRun run = raftRun();   // run.script, run.ticks, run.playAt, run.extra
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/support/harness_process.h"
+
+namespace dkv::test {
+
+struct ObjectRun {
+    std::string name;
+    std::string script;
+    int playAt = 0;                  // first tick of play
+    int ticks = 0;                   // ticks to run
+    std::vector<std::string> extra;  // further harness arguments (file names relative to the run's folder)
+};
+
+inline constexpr int kKeyUp = -1;
+inline constexpr int kKeyLeft = -3;
+inline constexpr int kKeyRight = -4;
+inline constexpr int kKeyFire = -5;
+
+// Script lines: `key` held from tick `from` to tick `to`.
+inline std::string holdKey(int from, int to, int key) {
+    return std::to_string(from) + " + " + std::to_string(key) + "\n" + std::to_string(to) + " - " +
+           std::to_string(key) + "\n";
+}
+
+// Level 6 (kind 2): a step right and a jump onto the floating blocks above
+// the cell block; the raft rises with the player to the ledge under the top.
+inline ObjectRun raftRun() {
+    ObjectRun r{"raft"};
+    r.script = levelSelectScript(6, &r.playAt);
+    r.script += holdKey(r.playAt, r.playAt + 8, kKeyRight) + holdKey(r.playAt + 1, r.playAt + 4, kKeyUp);
+    r.ticks = r.playAt + 160;
+    return r;
+}
+
+// Level 1: the player waits while the roller that its start set off breaks
+// the wall, then walks right through the gap (and off the bounce pad behind
+// it, before landing where the roller has come to rest).
+inline ObjectRun wallRun() {
+    ObjectRun r{"wall"};
+    r.script = levelSelectScript(1, &r.playAt);
+    r.script += holdKey(r.playAt + 60, r.playAt + 92, kKeyRight);
+    r.ticks = r.playAt + 92;
+    return r;
+}
+
+// Level 4 (kind 3): one step right onto the auto-scroll starter; the view then
+// scrolls by itself and carries the player along.
+inline ObjectRun autoScrollRun() {
+    ObjectRun r{"autoscroll"};
+    r.script = levelSelectScript(4, &r.playAt);
+    r.script += holdKey(r.playAt, r.playAt + 3, kKeyRight);
+    r.ticks = r.playAt + 100;
+    return r;
+}
+
+// Level 2 continued from `save` (a checkpoint record that owns the second form
+// and magic regeneration): the player stands on the transformation point;
+// fire opens the form ring, fire again takes the form.
+inline constexpr int kRingOpenTick = 185;
+inline constexpr int kRingChooseTick = 215;
+inline ObjectRun formRingRun(const std::string& save) {
+    ObjectRun r{"ring"};
+    r.script = std::string(kToMenu) + tapAt(64, kKeyFire) + tapAt(160, kKeyFire) + tapAt(kRingOpenTick, kKeyFire) +
+               tapAt(kRingChooseTick, kKeyFire);
+    r.playAt = 170;
+    r.ticks = 240;
+    r.extra = {"--save-in", save};
+    return r;
+}
+
+}  // namespace dkv::test
