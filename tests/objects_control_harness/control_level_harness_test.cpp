@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/object_runs.h"
 
 namespace dkv::test {
 namespace {
@@ -122,6 +123,64 @@ TEST_F(ControlLevelHarness, TriggerZoneStartsTheCameraPanAtBothScreenWidths) {
         for (int x = 0; x < img.width && !varied; x += 7) varied = img.at(x, 160) != img.at(0, 160);
         EXPECT_TRUE(varied) << width;
     }
+}
+
+// Level 4 (kind 3): the player steps onto the auto-scroll starter, takes
+// state 2 and is carried along while the view scrolls right by itself.
+TEST_F(ControlLevelHarness, AutoScrollStarterScrollsTheViewAndCarriesThePlayer) {
+    const ObjectRun run = autoScrollRun();
+    HarnessResult r = runScript(run.script, run.ticks,
+                                {"--describe", "--trace-throws", "5", "--dump", std::to_string(run.ticks - 1), "d.txt"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << r.err;
+    const std::vector<std::string> lines = splitLines(r.out);
+    ASSERT_FALSE(lines.empty());
+    const std::string& last = lines.back();
+    EXPECT_NE(last.find(" level=4 "), std::string::npos) << last;
+    EXPECT_NE(last.find(" pstate=2"), std::string::npos) << last;
+    // 2 px a tick for about 100 ticks, the player kept inside the view.
+    const int cameraX = std::stoi(last.substr(last.find("camera=") + 7));
+    const int playerX = std::stoi(last.substr(last.find("player=") + 7));
+    EXPECT_GT(cameraX, 150) << last;
+    EXPECT_GT(playerX, cameraX) << last;
+    EXPECT_LT(playerX, cameraX + 240) << last;
+    EXPECT_NE(readTextFile(dir_ / "d.txt").find("\nb.bM=1\n"), std::string::npos);  // auto-scroll on
+}
+
+// Continue into level 2 with the second form owned and magic regeneration:
+// the player stands on the transformation point, fire opens the form ring
+// there and fire again takes the form.
+TEST_F(ControlLevelHarness, TransformationPointOpensTheRingAndTheFormIsTaken) {
+    HarnessResult first = runScript(levelTwoScript(), 200, {"--save-out", "saved.sav"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    std::vector<uint8_t> record = readBytes(dir_ / "saved.sav");
+    ASSERT_EQ(record.size(), 1741u);
+    record[72] = 60;      // magic
+    record[73] = 0;
+    record[781 + 9] = 1;  // magic regeneration owned
+    record[803] = 1;      // the second form (type 14) owned
+    std::ofstream(dir_ / "forms.sav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    const ObjectRun run = formRingRun("forms.sav");
+
+    HarnessResult open = runScript(run.script, kRingOpenTick + 10,
+                                   {"--describe", "--dump", std::to_string(kRingOpenTick + 9), "open.txt", "--save-in",
+                                    "forms.sav"});
+    ASSERT_EQ(open.exitCode, 0) << open.err;
+    EXPECT_NE(splitLines(open.out).back().find("player=40,311 anim=34 "), std::string::npos) << open.out;
+    const std::string openDump = readTextFile(dir_ / "open.txt");
+    EXPECT_NE(openDump.find("\ne.modalActive=1\n"), std::string::npos);
+    EXPECT_NE(openDump.find("\nb.cv=18446744073709551615\n"), std::string::npos);  // nothing chosen yet
+
+    HarnessResult taken = runScript(run.script, run.ticks,
+                                    {"--describe", "--trace-throws", "5", "--dump", std::to_string(run.ticks - 1),
+                                     "taken.txt", "--save-in", "forms.sav"});
+    ASSERT_EQ(taken.exitCode, 0) << taken.err;
+    EXPECT_EQ((taken.out + taken.err).find("[throw]"), std::string::npos) << taken.err;
+    EXPECT_NE(splitLines(taken.out).back().find(" pstate=1"), std::string::npos) << taken.out;
+    const std::string takenDump = readTextFile(dir_ / "taken.txt");
+    EXPECT_NE(takenDump.find("\nb.cv=14\n"), std::string::npos);  // the chosen form
+    EXPECT_NE(takenDump.find("\ne.modalActive=0\n"), std::string::npos);
 }
 
 }  // namespace
