@@ -153,14 +153,7 @@ TEST_F(ControlLevelHarness, AutoScrollStarterScrollsTheViewAndCarriesThePlayer) 
 TEST_F(ControlLevelHarness, TransformationPointOpensTheRingAndTheFormIsTaken) {
     HarnessResult first = runScript(levelTwoScript(), 200, {"--save-out", "saved.sav"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    std::vector<uint8_t> record = readBytes(dir_ / "saved.sav");
-    ASSERT_EQ(record.size(), 1741u);
-    record[72] = 60;      // magic
-    record[73] = 0;
-    record[781 + 9] = 1;  // magic regeneration owned
-    record[803] = 1;      // the second form (type 14) owned
-    std::ofstream(dir_ / "forms.sav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+    ASSERT_TRUE(writeFormsSave(dir_ / "saved.sav", dir_ / "forms.sav"));
     const ObjectRun run = formRingRun("forms.sav");
 
     HarnessResult open = runScript(run.script, kRingOpenTick + 10,

@@ -5,6 +5,10 @@
 //   ObjectRun run = raftRun();   // run.script, run.ticks, run.playAt, run.extra
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,29 @@ inline ObjectRun formRingRun(const std::string& save) {
     r.ticks = 240;
     r.extra = {"--save-in", save};
     return r;
+}
+
+// Writes `out`: the checkpoint record `in` (1741 bytes, written by a save
+// point) with magic 60, magic regeneration and the second form (type 14)
+// owned. False when `in` is not such a record.
+inline bool writeFormsSave(const std::filesystem::path& in, const std::filesystem::path& out) {
+    std::ifstream f(in, std::ios::binary);
+    std::vector<char> record((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (record.size() != 1741) return false;
+    record[72] = 60;      // magic, s16 little-endian
+    record[73] = 0;
+    record[781 + 9] = 1;  // magic regeneration owned
+    record[803] = 1;      // the second form owned
+    std::ofstream(out, std::ios::binary).write(record.data(), static_cast<std::streamsize>(record.size()));
+    return true;
+}
+
+// Level 2 through the level select, a key once loaded, play until tick 200:
+// the save point where the player starts writes the checkpoint record.
+inline std::string levelTwoSaveScript() {
+    int playAt = 0;
+    std::string s = levelSelectScript(2, &playAt);
+    return s;
 }
 
 }  // namespace dkv::test
