@@ -15,6 +15,14 @@ namespace {
 
 class RidingLevelHarness : public HarnessProcessTest {
 protected:
+    // Plays `run` of `level` with a clean-run check and returns the state dump
+    // after its last tick; `r` receives the run.
+    std::string playWithEndDump(const ObjectRun& run, int level, HarnessResult& r) {
+        r = runScript(run.script, run.ticks,
+                      {"--describe", "--trace-throws", "5", "--dump", std::to_string(run.ticks - 1), "d.txt"});
+        EXPECT_NO_FATAL_FAILURE(expectCleanLevelRun(r, level, run.ticks));
+        return readTextFile(dir_ / "d.txt");
+    }
     // The summary line of the run's last tick.
     static std::string lastLine(const HarnessResult& r) {
         const std::vector<std::string> lines = splitLines(r.out);
@@ -51,10 +59,8 @@ TEST_F(RidingLevelHarness, LevelOnePlaysThreeHundredTicksWithoutAThrow) {
 
 TEST_F(RidingLevelHarness, TheRaftRisesInLevelSixAndCarriesThePlayer) {
     const ObjectRun run = raftRun();
-    HarnessResult r = runScript(run.script, run.ticks,
-                                {"--describe", "--trace-throws", "5", "--dump", std::to_string(run.ticks - 1), "d.txt"});
-    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 6, run.ticks));
-    const std::string dump = readTextFile(dir_ / "d.txt");
+    HarnessResult r;
+    const std::string dump = playWithEndDump(run, 6, r);
     // The two members rose together from y 270 until the player's head met
     // the ledge at y 80; the player stands on them.
     auto slot0 = dumpedActor(dump, 82, 150);
@@ -88,11 +94,8 @@ TEST_F(RidingLevelHarness, TheRaftRisesInLevelSixAndCarriesThePlayer) {
 }
 
 TEST_F(RidingLevelHarness, TheRollerBreaksTheWallAndThePlayerWalksThrough) {
-    const ObjectRun run = wallRun();
-    HarnessResult r = runScript(run.script, run.ticks,
-                                {"--describe", "--trace-throws", "5", "--dump", std::to_string(run.ticks - 1), "d.txt"});
-    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 1, run.ticks));
-    const std::string dump = readTextFile(dir_ / "d.txt");
+    HarnessResult r;
+    const std::string dump = playWithEndDump(wallRun(), 1, r);
     auto wall = dumpedActor(dump, 79, 131);
     ASSERT_FALSE(wall.empty());
     EXPECT_NE(wall["n"].find("[1,1]"), std::string::npos) << "both cells broken: " << wall["n"];
