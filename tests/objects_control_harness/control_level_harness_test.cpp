@@ -1,8 +1,11 @@
-// Generated level 2 in the harness program: its level objects (and its bad
-// configurations: links to nothing, a controller naming itself, a missing
-// cinematic, a text bank past the table) run 300 ticks without a throw; the
-// save point where the player starts writes the checkpoint record, and
-// Continue from that record places the player there.
+// The control objects of the generated levels in the harness program. Level
+// 2: its level objects (and its bad configurations: links to nothing, a
+// controller naming itself, a missing cinematic, a text bank past the table)
+// run 300 ticks without a throw; the save point where the player starts
+// writes the checkpoint record, and Continue from that record places the
+// player there; its trigger zone starts a camera pan, its transformation
+// point opens the form ring. Level 4: the auto-scroll starter. Level 9: a
+// scroll zone that stops the view.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/level_run_checks.h"
 #include "tests/support/object_runs.h"
 
 namespace dkv::test {
@@ -32,6 +36,11 @@ protected:
     }
     static int s16(const std::vector<uint8_t>& r, size_t at) {
         return static_cast<int16_t>(r.at(at) | (r.at(at + 1) << 8));
+    }
+    // The x of "key=x,y" in a summary line of the harness (-1 when absent).
+    static int describedX(const std::string& line, const std::string& key) {
+        const size_t at = line.find(" " + key + "=");
+        return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 2));
     }
     static bool dumpHasActorType(const fs::path& dump, int type) {
         return readTextFile(dump).find("].type=" + std::to_string(type) + "\n") != std::string::npos;
@@ -139,12 +148,47 @@ TEST_F(ControlLevelHarness, AutoScrollStarterScrollsTheViewAndCarriesThePlayer) 
     EXPECT_NE(last.find(" level=4 "), std::string::npos) << last;
     EXPECT_NE(last.find(" pstate=2"), std::string::npos) << last;
     // 2 px a tick for about 100 ticks, the player kept inside the view.
-    const int cameraX = std::stoi(last.substr(last.find("camera=") + 7));
-    const int playerX = std::stoi(last.substr(last.find("player=") + 7));
+    const int cameraX = describedX(last, "camera");
+    const int playerX = describedX(last, "player");
     EXPECT_GT(cameraX, 150) << last;
     EXPECT_GT(playerX, cameraX) << last;
     EXPECT_LT(playerX, cameraX + 240) << last;
     EXPECT_NE(readTextFile(dir_ / "d.txt").find("\nb.bM=1\n"), std::string::npos);  // auto-scroll on
+}
+
+// Level 9: a scroll zone (edge clamp on the right) reaches from x 500 to the
+// face of the right wall. The view follows the player into it and stops with
+// the zone's edge at its right edge, 20 px short of the level's own limit
+// (800 - 240), while the player walks on to the wall.
+TEST_F(ControlLevelHarness, ScrollZoneStopsTheViewWhileThePlayerWalksOnToTheWall) {
+    const ObjectRun run = edgeClampRun();
+    constexpr int kViewStop = kEdgeClampRight - 240;
+
+    // Mid-walk: the view stands at the zone's limit, the player still short
+    // of the wall and well right of where a view following it would stand.
+    HarnessResult mid = runScript(run.script, run.playAt + 90, {"--describe", "--trace-throws", "5"});
+    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(mid, 9, run.playAt + 90));
+    const std::string midLine = splitLines(mid.out).back();
+    EXPECT_EQ(describedX(midLine, "camera"), kViewStop) << midLine;
+    const int midX = describedX(midLine, "player");
+    EXPECT_GT(midX, kViewStop + 100) << midLine;
+    EXPECT_LT(midX, kEdgeClampRight - 40) << midLine;
+
+    // At the end: the player stands against the wall, inside the view, and
+    // the view has not moved; the zone holds the camera's right limit.
+    HarnessResult end = runScript(run.script, run.ticks,
+                                  {"--describe", "--trace-throws", "5", "--dump", std::to_string(run.ticks - 1),
+                                   "end.txt"});
+    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(end, 9, run.ticks));
+    const std::string last = splitLines(end.out).back();
+    EXPECT_NE(last.find("camera=" + std::to_string(kViewStop) + ",40 "), std::string::npos) << last;
+    const int endX = describedX(last, "player");
+    EXPECT_GT(endX, kEdgeClampRight - 20) << last;
+    EXPECT_LT(endX, kEdgeClampRight) << last;
+    EXPECT_NE(last.find("hp=60/60"), std::string::npos) << last;
+    const std::string dump = readTextFile(dir_ / "end.txt");
+    EXPECT_NE(dump.find("\ne.regionRight=" + std::to_string(kEdgeClampRight) + "\n"), std::string::npos);
+    EXPECT_NE(dump.find("\ne.ay=1\n"), std::string::npos);  // a scroll zone holds the camera
 }
 
 // Continue into level 2 with the second form owned and magic regeneration:

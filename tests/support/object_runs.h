@@ -38,7 +38,8 @@ inline std::string holdKey(int from, int to, int key) {
 // Level 6 (kind 2): a step right and a jump onto the floating blocks above
 // the cell block; the raft rises with the player to the ledge under the top.
 inline ObjectRun raftRun() {
-    ObjectRun r{"raft"};
+    ObjectRun r;
+    r.name = "raft";
     r.script = levelSelectScript(6, &r.playAt);
     r.script += holdKey(r.playAt, r.playAt + 8, kKeyRight) + holdKey(r.playAt + 1, r.playAt + 4, kKeyUp);
     r.ticks = r.playAt + 160;
@@ -49,7 +50,8 @@ inline ObjectRun raftRun() {
 // the wall, then walks right through the gap (and off the bounce pad behind
 // it, before landing where the roller has come to rest).
 inline ObjectRun wallRun() {
-    ObjectRun r{"wall"};
+    ObjectRun r;
+    r.name = "wall";
     r.script = levelSelectScript(1, &r.playAt);
     r.script += holdKey(r.playAt + 60, r.playAt + 92, kKeyRight);
     r.ticks = r.playAt + 92;
@@ -59,10 +61,25 @@ inline ObjectRun wallRun() {
 // Level 4 (kind 3): one step right onto the auto-scroll starter; the view then
 // scrolls by itself and carries the player along.
 inline ObjectRun autoScrollRun() {
-    ObjectRun r{"autoscroll"};
+    ObjectRun r;
+    r.name = "autoscroll";
     r.script = levelSelectScript(4, &r.playAt);
     r.script += holdKey(r.playAt, r.playAt + 3, kKeyRight);
     r.ticks = r.playAt + 100;
+    return r;
+}
+
+// Level 9: the player walks right into the scroll zone that limits the view
+// on the right to its own right edge, the inner face of the level's right
+// wall, and on against that wall; then stands there.
+inline constexpr int kEdgeClampRight = 780;  // the zone's right edge and the wall's face
+inline constexpr int kEdgeClampWalk = 150;   // ticks of walking
+inline ObjectRun edgeClampRun() {
+    ObjectRun r;
+    r.name = "edgeclamp";
+    r.script = levelSelectScript(9, &r.playAt);
+    r.script += holdKey(r.playAt, r.playAt + kEdgeClampWalk, kKeyRight);
+    r.ticks = r.playAt + kEdgeClampWalk + 20;
     return r;
 }
 
@@ -72,7 +89,8 @@ inline ObjectRun autoScrollRun() {
 inline constexpr int kRingOpenTick = 185;
 inline constexpr int kRingChooseTick = 215;
 inline ObjectRun formRingRun(const std::string& save) {
-    ObjectRun r{"ring"};
+    ObjectRun r;
+    r.name = "ring";
     r.script = std::string(kToMenu) + tapAt(64, kKeyFire) + tapAt(160, kKeyFire) + tapAt(kRingOpenTick, kKeyFire) +
                tapAt(kRingChooseTick, kKeyFire);
     r.playAt = 170;

@@ -1,4 +1,5 @@
-"""Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2).
+"""Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2);
+the auto-scroll starter (level 4); a scroll zone that limits the view (level 9).
 
 Level 2 also serves as the level of bad configurations of these types: links of -1 and
 to UIDs the level does not hold, a controller that names itself, a cinematic the level
@@ -97,7 +98,23 @@ def _level4(width, height):
     ]}
 
 
-LEVELS = {2: _level2, 4: _level4}
+EDGE_CLAMP_UID_OFFSET = 60    # level 9's zone follows level 4's objects
+EDGE_CLAMP_X = 500
+
+
+def _level9(width, height):
+    """A scroll zone that limits the view on the right to its own right edge (mode 2,
+    edge 2), from x 500 to the inner face of the right wall: a player who walks right
+    against the wall sees the view stop with the wall at its right edge."""
+    from . import uid_base
+    u = uid_base(sys.modules[__name__]) + EDGE_CLAMP_UID_OFFSET
+    right = (width - 1) * 20
+    return {'records': [
+        [49, u, EDGE_CLAMP_X, 0, 0, ZONE] + _zone(0, 0, right - EDGE_CLAMP_X, height * 20) + [2, NONE, 2, 0],
+    ]}
+
+
+LEVELS = {2: _level2, 4: _level4, 9: _level9}
 # Sheet 24 (switches, lamps, doors, weights) uses animations up to 30, sheet 46
 # (seals) up to 47, sheet 17 holds the wind zone's animations 59..62.
 SHEET_ANIMS = {24: 31, 46: 48, 17: 63}
