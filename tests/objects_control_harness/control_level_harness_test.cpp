@@ -220,5 +220,38 @@ TEST_F(ControlLevelHarness, TransformationPointOpensTheRingAndTheFormIsTaken) {
     EXPECT_NE(takenDump.find("\ne.modalActive=0\n"), std::string::npos);
 }
 
+// The same with the form of type 70 owned: once taken, the form stands on the
+// floor at the transformation point (its sheet is loaded with the level) and
+// walks right along it, at 5 px a tick, until the trigger zone at x 180
+// holds it.
+TEST_F(ControlLevelHarness, TheFormOfType70StandsOnTheFloorAndWalks) {
+    HarnessResult first = runScript(levelTwoScript(), 200, {"--save-out", "saved.sav"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_TRUE(writeFormsSave(dir_ / "saved.sav", dir_ / "form70.sav", kFormOfType70));
+    const ObjectRun ring = formRingRun("form70.sav");
+    const int walkFrom = ring.ticks + 30;
+    const std::string script = ring.script + holdKey(walkFrom, walkFrom + 40, kKeyRight);
+
+    struct Case {
+        int ticks;
+        std::string expected;  // in the last summary line
+    };
+    const Case cases[] = {
+        {ring.ticks + 30, "player=40,311 anim=0 "},      // 30 ticks in the form: still on the floor
+        {walkFrom + 10, "player=85,311 "},               // 9 ticks of walking
+        {walkFrom + 60, "camera=100,40 player=175,311 "},  // held at the trigger zone
+    };
+    for (const Case& c : cases) {
+        HarnessResult r = runScript(script, c.ticks,
+                                    {"--describe", "--trace-throws", "5", "--dump", std::to_string(c.ticks - 1),
+                                     "d.txt", "--save-in", "form70.sav"});
+        ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 2, c.ticks));
+        const std::string last = splitLines(r.out).back();
+        EXPECT_NE(last.find(c.expected), std::string::npos) << c.ticks << ": " << last;
+        EXPECT_NE(last.find(" pstate=1"), std::string::npos) << last;
+        EXPECT_NE(readTextFile(dir_ / "d.txt").find("\nb.cv=70\n"), std::string::npos) << c.ticks;
+    }
+}
+
 }  // namespace
 }  // namespace dkv::test

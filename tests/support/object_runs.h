@@ -99,17 +99,22 @@ inline ObjectRun formRingRun(const std::string& save) {
     return r;
 }
 
+// The forms by their index in the record's owned-form bytes.
+inline constexpr int kFormOfType70 = 0;
+inline constexpr int kFormOfType14 = 1;
+
 // Writes `out`: the checkpoint record `in` (1741 bytes, written by a save
-// point) with magic 60, magic regeneration and the second form (type 14)
-// owned. False when `in` is not such a record.
-inline bool writeFormsSave(const std::filesystem::path& in, const std::filesystem::path& out) {
+// point) with magic 60, magic regeneration and the form `form` (by default
+// the second one, of type 14) owned. False when `in` is not such a record.
+inline bool writeFormsSave(const std::filesystem::path& in, const std::filesystem::path& out,
+                           int form = kFormOfType14) {
     std::ifstream f(in, std::ios::binary);
     std::vector<char> record((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     if (record.size() != 1741) return false;
     record[72] = 60;      // magic, s16 little-endian
     record[73] = 0;
     record[781 + 9] = 1;  // magic regeneration owned
-    record[803] = 1;      // the second form owned
+    record[802 + form] = 1;  // the form owned
     std::ofstream(out, std::ios::binary).write(record.data(), static_cast<std::streamsize>(record.size()));
     return true;
 }

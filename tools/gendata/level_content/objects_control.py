@@ -79,6 +79,12 @@ def _level2(width, height):
     # A transformation point where the player starts (value 6 -1: active): it
     # offers the form ring to a player who owns a form.
     r.append([71, next(uid), 40, FLOOR, 0, 0, NONE])
+    # The player takes the sheet of the chosen form's type, and a level loads
+    # a type's sheet only when its records name the type: one idle actor of each
+    # form's type (70, 14, 15; no zone, so nothing wakes them) in the top corner,
+    # out of the player's reach.
+    for i, form_type in enumerate((70, 14, 15)):
+        r.append([form_type, next(uid), 770 - 20 * i, 60, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0])
     return {'records': r}
 
 
@@ -117,4 +123,6 @@ def _level9(width, height):
 LEVELS = {2: _level2, 4: _level4, 9: _level9}
 # Sheet 24 (switches, lamps, doors, weights) uses animations up to 30, sheet 46
 # (seals) up to 47, sheet 17 holds the wind zone's animations 59..62.
-SHEET_ANIMS = {24: 31, 46: 48, 17: 63}
+# The sheets of the forms' types (43, 12, 40) hold animation 34: the player still shows
+# it (the form ring's) when its box is first rebuilt on the chosen form's sheet.
+SHEET_ANIMS = {24: 31, 46: 48, 17: 63, 43: 35, 12: 35, 40: 35}
