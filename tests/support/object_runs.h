@@ -35,12 +35,19 @@ inline std::string holdKey(int from, int to, int key) {
            std::to_string(key) + "\n";
 }
 
+// A run named `name` that loads `level` through the level select; its
+// script goes on from the first tick of play, r.playAt.
+inline ObjectRun levelRun(const std::string& name, int level) {
+    ObjectRun r;
+    r.name = name;
+    r.script = levelSelectScript(level, &r.playAt);
+    return r;
+}
+
 // Level 6 (kind 2): a step right and a jump onto the floating blocks above
 // the cell block; the raft rises with the player to the ledge under the top.
 inline ObjectRun raftRun() {
-    ObjectRun r;
-    r.name = "raft";
-    r.script = levelSelectScript(6, &r.playAt);
+    ObjectRun r = levelRun("raft", 6);
     r.script += holdKey(r.playAt, r.playAt + 8, kKeyRight) + holdKey(r.playAt + 1, r.playAt + 4, kKeyUp);
     r.ticks = r.playAt + 160;
     return r;
@@ -50,9 +57,7 @@ inline ObjectRun raftRun() {
 // the wall, then walks right through the gap (and off the bounce pad behind
 // it, before landing where the roller has come to rest).
 inline ObjectRun wallRun() {
-    ObjectRun r;
-    r.name = "wall";
-    r.script = levelSelectScript(1, &r.playAt);
+    ObjectRun r = levelRun("wall", 1);
     r.script += holdKey(r.playAt + 60, r.playAt + 92, kKeyRight);
     r.ticks = r.playAt + 92;
     return r;
@@ -61,9 +66,7 @@ inline ObjectRun wallRun() {
 // Level 4 (kind 3): one step right onto the auto-scroll starter; the view then
 // scrolls by itself and carries the player along.
 inline ObjectRun autoScrollRun() {
-    ObjectRun r;
-    r.name = "autoscroll";
-    r.script = levelSelectScript(4, &r.playAt);
+    ObjectRun r = levelRun("autoscroll", 4);
     r.script += holdKey(r.playAt, r.playAt + 3, kKeyRight);
     r.ticks = r.playAt + 100;
     return r;
@@ -75,9 +78,7 @@ inline ObjectRun autoScrollRun() {
 inline constexpr int kEdgeClampRight = 780;  // the zone's right edge and the wall's face
 inline constexpr int kEdgeClampWalk = 150;   // ticks of walking
 inline ObjectRun edgeClampRun() {
-    ObjectRun r;
-    r.name = "edgeclamp";
-    r.script = levelSelectScript(9, &r.playAt);
+    ObjectRun r = levelRun("edgeclamp", 9);
     r.script += holdKey(r.playAt, r.playAt + kEdgeClampWalk, kKeyRight);
     r.ticks = r.playAt + kEdgeClampWalk + 20;
     return r;
