@@ -84,9 +84,9 @@ inline ObjectRun edgeClampRun() {
     return r;
 }
 
-// Level 2 continued from `save` (a checkpoint record that owns the second form
-// and magic regeneration): the player stands on the transformation point;
-// fire opens the form ring, fire again takes the form.
+// Level 2 continued from `save` (a checkpoint record that owns a form and
+// magic regeneration, see writeFormsSave): the player stands on the
+// transformation point; fire opens the form ring, fire again takes the form.
 inline constexpr int kRingOpenTick = 185;
 inline constexpr int kRingChooseTick = 215;
 inline ObjectRun formRingRun(const std::string& save) {
