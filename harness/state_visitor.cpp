@@ -256,6 +256,10 @@ std::string describeState() {
     appendSigned(s, Game::health);
     s += '/';
     appendSigned(s, Game::maxHealth);
+    if (const Actor* p = Game::player.get()) {
+        s += " pstate=";
+        appendSigned(s, p->state);
+    }
     return s;
 }
 

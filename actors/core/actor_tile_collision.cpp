@@ -260,8 +260,11 @@ void Actor::blockTiles() {
 
 // The actor is a block of 20 x 20 px cells, work2 per row, laid out from the
 // top-left corner of its body box; points holds 0 (intact) or 1 (broken) per
-// cell. Intact cells stay solid, broken ones become free.
+// cell. Intact cells stay solid, broken ones become free. The debris of a
+// broken block is of the block's type but has no cells: it breaks nothing
+// (a roller or bomb that touches it goes on rather than throwing every tick).
 bool Actor::checkCellGrid(const Arr<int32_t>& rect, bool testOnly, int32_t kind) {
+    if (points.isNull()) return false;
     bool result = false;
     const int32_t cells = arrayLength(points);
     for (int32_t i = 0; i < cells; ++i) {

@@ -50,7 +50,8 @@ constexpr int32_t kUpgradeBarGreys[] = {argb(0x00282828), argb(0x00666666), argb
 // Upgrade bars: fill ramp.
 constexpr int32_t kUpgradeBarPurples[] = {argb(0x00C500EC), argb(0x00FF00FF), argb(0x00FF79FF), argb(0x00FF5BFF), argb(0x00FF00FF), argb(0x00D900FF)};
 
-// Kind of each level 0..16: level 9 is an auto-scroll level (kind 3), the others plain (0).
+// Kind of each level 0..16: levels 4 and 9 scroll by themselves (kind 3), level 6 climbs
+// upward on the floating block group (kind 2), the others are plain (0).
 constexpr int32_t kLevelKinds[] = {0, 0, 0, 0, 3, 0, 2, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
 
 // Loading bar: fill ramp.

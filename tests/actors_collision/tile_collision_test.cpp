@@ -284,5 +284,23 @@ TEST(TileCollisionTest, CheckCellGridBreaksTouchedCells) {
     EXPECT_EQ(test::thrownClass([&] { a->checkCellGrid(hit, false, 61); }), std::string("java.lang.ArithmeticException"));
 }
 
+// The debris a broken block leaves (types 61 and 79 made by createActor, not
+// by a level record) has no cells: what touches it breaks nothing, and the
+// roller or bomb testing it goes on instead of throwing on every tick.
+TEST(TileCollisionTest, CheckCellGridOnDebrisWithoutCellsBreaksNothing) {
+    MotionStage stage({"....", "....", "...."});
+    for (int32_t type : {61, 79}) {
+        Ref<Actor> debris = MotionStage::makeActor(type, 40, 40, 16, 16);
+        ASSERT_TRUE(debris->points.isNull());
+        const Arr<int32_t> hit = test::intArray({30, 30, 50, 50});
+        bool answer = true;
+        EXPECT_EQ(test::thrownClass([&] { answer = debris->checkCellGrid(hit, false, type); }), std::string("none"))
+            << type;
+        EXPECT_FALSE(answer) << type;
+        EXPECT_FALSE(debris->checkCellGrid(hit, true, 61)) << type;
+        EXPECT_EQ(MotionStage::cellAt(2, 1), 0) << type;  // no tile written
+    }
+}
+
 }  // namespace
 }  // namespace dkv

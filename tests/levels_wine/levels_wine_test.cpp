@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/harness_process.h"
+#include "tests/support/object_runs.h"
 
 namespace dkv::test {
 namespace {
@@ -68,6 +69,26 @@ TEST_F(LevelsWine, EveryGeneratedLevelPlaysTheSameNativelyAndUnderWine) {
             EXPECT_EQ((r->out + r->err).find("uncaught"), std::string::npos) << level << "\n" << r->err;
             EXPECT_EQ((r->out + r->err).find("exception"), std::string::npos) << level << "\n" << r->err;
         }
+    }
+}
+
+// The runs that bring the level objects into play (the raft of level 6, the
+// breakable wall of level 1, the auto-scroll of level 4, the scroll zone
+// that stops the view in level 9, the form ring of level 2) trace the same
+// natively and under Wine.
+TEST_F(LevelsWine, LevelObjectRunsTraceTheSameUnderWine) {
+    if (windowsHarness().empty()) GTEST_SKIP() << "no Windows harness under Wine (set DKV_WINDOWS_BUILD_DIR)";
+    // The form-ring run continues from a checkpoint record of level 2 that
+    // owns the second form and magic regeneration.
+    std::ofstream(dir_ / "select.txt") << levelTwoSaveScript();
+    HarnessResult first = run(withData({"--quiet", "--ticks", "200", "--script", "select.txt", "--save-out", "saved.sav"}));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_TRUE(writeFormsSave(dir_ / "saved.sav", dir_ / "forms.sav"));
+    std::vector<ObjectRun> runs = {raftRun(), wallRun(), autoScrollRun(), edgeClampRun(),
+                                   formRingRun("forms.sav")};
+    for (const ObjectRun& r : runs) {
+        SCOPED_TRACE(r.name);
+        expectSameTraceUnderWine(r.script, r.ticks, r.extra);
     }
 }
 

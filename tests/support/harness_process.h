@@ -139,14 +139,17 @@ protected:
 
     // Runs the script for `ticks` ticks natively and with the Windows harness
     // under Wine (skipping when either is missing) and expects the same trace
-    // and final dump from both.
-    void expectSameTraceUnderWine(const std::string& script, int ticks) {
+    // and final dump from both; `extra` are further harness arguments.
+    void expectSameTraceUnderWine(const std::string& script, int ticks, const std::vector<std::string>& extra = {}) {
         const std::filesystem::path exe = windowsHarness();
         if (exe.empty()) GTEST_SKIP() << "no Windows harness under Wine (set DKV_WINDOWS_BUILD_DIR)";
         std::ofstream(dir_ / "script.txt") << script;
         auto outputs = [&](const std::string& tag) {
-            return withData({"--quiet", "--ticks", std::to_string(ticks), "--script", "script.txt", "--trace",
-                             "trace-" + tag + ".txt", "--dump", std::to_string(ticks - 1), "dump-" + tag + ".txt"});
+            std::vector<std::string> args =
+                withData({"--quiet", "--ticks", std::to_string(ticks), "--script", "script.txt", "--trace",
+                          "trace-" + tag + ".txt", "--dump", std::to_string(ticks - 1), "dump-" + tag + ".txt"});
+            args.insert(args.end(), extra.begin(), extra.end());
+            return args;
         };
         HarnessResult native = run(outputs("native"));
         ASSERT_EQ(native.exitCode, 0) << native.err;

@@ -1,4 +1,5 @@
-"""Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2).
+"""Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2);
+the auto-scroll starter (level 4); a scroll zone that limits the view (level 9).
 
 Level 2 also serves as the level of bad configurations of these types: links of -1 and
 to UIDs the level does not hold, a controller that names itself, a cinematic the level
@@ -74,10 +75,54 @@ def _level2(width, height):
     r.append([31, next(uid), 700, FLOOR, 4, 0, 4, NONE, NONE])
     r.append([89, next(uid), 160, FLOOR, 25, 0, 1, 2000, 999])
     r.append([49, next(uid), 760, 200, 0, ZONE] + _zone(-20, -100, 40, 100) + [4, 999, 2, 3])
+
+    # A transformation point where the player starts (value 6 -1: active): it
+    # offers the form ring to a player who owns a form.
+    r.append([71, next(uid), 40, FLOOR, 0, 0, NONE])
+    # The player takes the sheet of the chosen form's type, and a level loads
+    # a type's sheet only when its records name the type: one idle actor of each
+    # form's type (70, 14, 15; no zone, so nothing wakes them) in the top corner,
+    # out of the player's reach.
+    for i, form_type in enumerate((70, 14, 15)):
+        r.append([form_type, next(uid), 770 - 20 * i, 60, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0])
     return {'records': r}
 
 
-LEVELS = {2: _level2}
+AUTO_SCROLL_UID_OFFSET = 50   # level 4's objects follow level 2's in the group's range
+
+
+def _level4(width, height):
+    """The auto-scroll starter pair (69) just right of the player's start, and a scroll
+    zone over the whole level that scrolls the view right at 2 px a tick (mode 4,
+    edge 2, no linked actor)."""
+    from . import uid_base
+    u = uid_base(sys.modules[__name__]) + AUTO_SCROLL_UID_OFFSET
+    return {'records': [
+        [69, u, 60, FLOOR, 1, 0],
+        [69, u + 1, 60, FLOOR, 0, 0],
+        [49, u + 2, 0, 0, 0, ZONE] + _zone(0, 0, width * 20, height * 20) + [4, NONE, 2, 2],
+    ]}
+
+
+EDGE_CLAMP_UID_OFFSET = 60    # level 9's zone follows level 4's objects
+EDGE_CLAMP_X = 500
+
+
+def _level9(width, height):
+    """A scroll zone that limits the view on the right to its own right edge (mode 2,
+    edge 2), from x 500 to the inner face of the right wall: a player who walks right
+    against the wall sees the view stop with the wall at its right edge."""
+    from . import uid_base
+    u = uid_base(sys.modules[__name__]) + EDGE_CLAMP_UID_OFFSET
+    right = (width - 1) * 20
+    return {'records': [
+        [49, u, EDGE_CLAMP_X, 0, 0, ZONE] + _zone(0, 0, right - EDGE_CLAMP_X, height * 20) + [2, NONE, 2, 0],
+    ]}
+
+
+LEVELS = {2: _level2, 4: _level4, 9: _level9}
 # Sheet 24 (switches, lamps, doors, weights) uses animations up to 30, sheet 46
 # (seals) up to 47, sheet 17 holds the wind zone's animations 59..62.
-SHEET_ANIMS = {24: 31, 46: 48, 17: 63}
+# The sheets of the forms' types (43, 12, 40) hold animation 34: the player still shows
+# it (the form ring's) when its box is first rebuilt on the chosen form's sheet.
+SHEET_ANIMS = {24: 31, 46: 48, 17: 63, 43: 35, 12: 35, 40: 35}

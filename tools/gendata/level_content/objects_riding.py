@@ -1,9 +1,13 @@
-"""Platforms, riders and lifts, floating blocks, columns, bridges, shuttles, sinking platforms (level 1).
+"""Platforms, riders and lifts, columns, bridges, shuttles, sinking platforms (level 1); the
+floating block group (level 6).
 
 Level 1 (kind 0, 40 x 18 cells, floor from y 320, walls at both ends) gets a pit under the
 rider-driven lift and one or more of each riding object, plus the bad configurations the
 objects must survive: links of -1, links to UIDs that no object has, objects linked to
-themselves, a shuttle without a zone and lone raft markers.
+themselves and a shuttle without a zone.
+
+The floating block group moves only in the level of kind 2 (level 6): its blocks fill a
+pit under the player's start, so the raft rises with the player as soon as play begins.
 """
 
 import sys
@@ -23,8 +27,7 @@ def _level1(width, height):
         'col1', 'post1a', 'post1b', 'col2', 'hang2', 'col3', 'hang3', 'colFaults',
         'bridgeA', 'bridgeB', 'bridgeC', 'bridgeNone', 'bridgeMissing', 'bridgeSelf',
         'shuttleCol0', 'shuttleCol1', 'shuttleColEqual',
-        'sink', 'sinkUnlinked', 'sinkSelf',
-        'raft1', 'raft2', 'raft3', 'join5', 'drop8', 'dropEmpty'))}
+        'sink', 'sinkUnlinked', 'sinkSelf', 'rays', 'wideRays', 'wall', 'breaker', 'roller'))}
     r = []
     # Bounce pad (64) on the floor.
     r.append([64, uid['pad'], 100, ground, 0, 0])
@@ -69,18 +72,51 @@ def _level1(width, height):
     r.append([72, uid['sink'], 240, ground - 20, 0, 0, uid['enemy']])
     r.append([72, uid['sinkUnlinked'], 280, ground - 20, 0, 0, -1])
     r.append([72, uid['sinkSelf'], 320, ground - 20, 0, 0, uid['sinkSelf']])
-    # A floating block group (82) in a level of kind 0 (it stays idle), its markers and
-    # a releasing marker for a slot that stays empty.
-    r.append([82, uid['raft1'], 560, 60, 22, 0, 1])
-    r.append([82, uid['raft2'], 580, 60, 22, 0, 2])
-    r.append([82, uid['raft3'], 600, 60, 22, 0, 3])
-    r.append([82, uid['join5'], 640, 40, 22, 0, 5])
-    r.append([82, uid['drop8'], 580, 40, 22, 0, 8])
-    r.append([82, uid['dropEmpty'], 520, 40, 22, 0, 9])
+    # Light rays (93) over the start, in the first view, painted once (value 6 1):
+    # value 4 0 is a pair of narrow ray columns 60 px apart, three rays each;
+    # value 4 13 one column of four rays, narrow and wide.
+    r.append([93, uid['rays'], 150, 60, 0, 0, 1, 0])
+    r.append([93, uid['wideRays'], 40, 100, 13, 0, 1, 0])
+    # A breakable wall (79) of two 20-px cells past the bounce pad, and a dispenser
+    # (74) that the player's start sets off: its one roller (variant 0, harmful)
+    # starts where the dispenser stands (value 14 -2), right of the player, rolls right
+    # at 4 px a tick, breaks both cells and rolls on until the sinking platform stops it.
+    r.append([79, uid['wall'], 130, ground - 19, 0, 0])
+    r.append([74, uid['breaker'], 70, ground, 0, ZONE, -50, -40, 40, 40, 1, 0, 0, 4, -2, 0])
+    # A resting roller (73, variant 0) by the right wall: the level loads the rollers'
+    # sheet (44) only for the types its records name.
+    r.append([73, uid['roller'], 770, ground, 0, 0, 0, 0, 0, 0, 0, 2])
     # The pit under the rider-driven lift.
     cells = {(c, row): 0 for c in (24, 25) for row in (height - 2, height - 1)}
     return {'records': r, 'cells': cells}
 
 
-LEVELS = {1: _level1}
+RAFT_UID_OFFSET = 50   # level 6's blocks follow level 1's objects in the group's range
+CEILING_ROW = 3
+
+
+def _level6(width, height):
+    from . import uid_base
+    u = uid_base(sys.modules[__name__]) + RAFT_UID_OFFSET
+    rest = 270          # the blocks hover above the cell blocks (top 289)
+    r = [
+        # Members: slot 0 (value 1) and the starter in slot 2 (value 2), whose zone
+        # (its box grown by 40, less 10 at the bottom) the player enters by a jump.
+        [82, u, 70, rest, 22, 0, 1],
+        [82, u + 1, 90, rest, 22, 0, 2],
+        # A joining marker that fills slot 1 (value 6) when the raft passes its
+        # height, and a releasing marker that drops slot 1 again higher up (value 9).
+        [82, u + 2, 110, rest - 80, 22, 0, 6],
+        [82, u + 3, 110, rest - 160, 22, 0, 9],
+    ]
+    # A ledge of solid ground across the raft's way up (row 3, y 60..80) stops it
+    # with the player in view.
+    ledge = [(c, CEILING_ROW) for c in range(1, 9)]
+    return {'records': r, 'cells': {cell: 24 for cell in ledge},
+            'tiles': {cell: cell[0] % 8 for cell in ledge}}
+
+
+LEVELS = {1: _level1, 6: _level6}
 SHEET_ANIMS = {}
+# The breakable wall shows frame 0 of sheet 45: one column of two cells.
+SHEET_BOXES = {45: {0: (20, 40)}}
