@@ -108,6 +108,11 @@ TEST(BossType100Beams, TheSweepsEndRemovesEmittersAndEndsAndDropsTheBoss) {
     const Arr<Ref<Actor>> ends = Actor::s_type100BeamEnds;
     ASSERT_TRUE(ends);
     emitters[0]->state = 103;
+    emitters[0]->timerA = 50;  // time left: nothing ends yet
+    updateBeamEmitter(*emitters[0]);
+    EXPECT_TRUE(Actor::s_type100Effects);
+    EXPECT_TRUE(inActorTable(emitters[3]));
+    EXPECT_EQ(arena.boss->state, 102);
     emitters[0]->timerA = 0;
     updateBeamEmitter(*emitters[0]);
     EXPECT_FALSE(Actor::s_type100Effects);
