@@ -11,6 +11,7 @@
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
 #include "game/world/resource_pack.h"
+#include "runtime/host_services.h"
 #include "runtime/java_math.h"
 
 namespace dkv {
@@ -184,6 +185,15 @@ void startCinematic(int32_t index) {
     clearKeys();
     Actor::s_weaponDisplayTimer = 0;
     hideAura();
+}
+
+void startCinematicById(int32_t id) {
+    const int32_t index = findCinematicIndex(id);
+    if (index < 0) {
+        hostLog("cinematic id " + std::to_string(id) + " is not in the level's table");
+        return;
+    }
+    startCinematic(index);
 }
 
 void rewindCinematic(int32_t index) { Game::s_cinematicFrames[index] = 0; }
