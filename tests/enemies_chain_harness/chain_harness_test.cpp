@@ -33,17 +33,22 @@ TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
     EXPECT_NE(head["aq"], "0");
 }
 
-// Holding right through the whole fight: the wall that closes arena A keeps
-// the player where the chain's move to arena B (400 px to the right) still
-// lands inside the map.
+// Walking right into arena A (not to its end: the chain rests in a loop
+// through the wall there, and a player standing in it is hurt until it
+// dies), then standing through the fight: the chain's blows hurt, and the
+// move to arena B (400 px to the right) lands the player inside the map.
 TEST_F(Level10Harness, ThePlayerStaysOnTheMapWhenTheFightMovesOn) {
     int playFrom = 0;
     std::string script = levelSelectScript(10, &playFrom);
     script += std::to_string(playFrom) + " + -4\n";
+    script += std::to_string(playFrom + 30) + " - -4\n";
     const int ticks = playFrom + 1500;
     HarnessResult r = runScript(script, ticks, {"--describe"});
     ASSERT_EQ(r.exitCode, 0) << (r.out + r.err);
+    ASSERT_FALSE(r.states.empty());
+    EXPECT_EQ(r.states.back(), 8) << "still playing";
     int maxX = -1;
+    int lowestHp = 60;
     bool sawArenaB = false;
     std::istringstream in(r.out + r.err);
     std::string line;
@@ -53,9 +58,13 @@ TEST_F(Level10Harness, ThePlayerStaysOnTheMapWhenTheFightMovesOn) {
         const int x = std::stoi(line.substr(at + 8));
         maxX = std::max(maxX, x);
         sawArenaB = sawArenaB || x >= 600;
+        const size_t hp = line.find(" hp=");
+        if (hp != std::string::npos) lowestHp = std::min(lowestHp, std::stoi(line.substr(hp + 4)));
     }
     EXPECT_TRUE(sawArenaB) << "the fight never moved to arena B";
     EXPECT_LT(maxX, 800);
+    EXPECT_LT(lowestHp, 60) << "the chain never hurt the player";
+    EXPECT_GT(lowestHp, 0);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ public:
     std::vector<Expect> expects;
     std::vector<int> states;  // the game states in the order they follow one another
     int saveCheckAt = 0;      // a tick in level 2, after its save point
+    int continuedAt = 0;      // a tick in level 7, just after the continue
     int bossGoneAt = 0;       // a tick after the boss's defeat overlay
     std::map<std::string, int> shots;
 
@@ -134,8 +135,11 @@ private:
         t += 100;
         expect("death screen", firstCheck(t - 60), 12, 7);
         shots["death"] = firstCheck(t - 60);
+        continuedAt = t + 5;  // a few ticks into the continued level
         tap(kLeftSoftkey, 30);
-        expect("continued", firstCheck(t), 8, 7, "hp=60/60");
+        // (Its traps hurt the player again soon: the health a continue
+        // restores is checked on a dump at `continuedAt`.)
+        expect("continued", firstCheck(t), 8, 7);
         t += 60;
         states.insert(states.end(), {12, 8});
     }
@@ -266,13 +270,15 @@ TEST_F(PlaythroughHarness, NewGameEveryLevelSaveDeathBossAndEndCard) {
 
 // The same script cut short: in level 2 the save point has recorded its
 // checkpoint (its UID + 1 in bytes 16-17 of the progress record, level 2 in
-// byte 14) and left the level; after the fight in level 8 the boss is gone
+// byte 14) and left the level; the continue after the death in level 7
+// restores the health; after the fight in level 8 the boss is gone
 // and the current boss is cleared; at the end the world map has the level
 // after 8 selected (statics key ei).
 TEST_F(PlaythroughHarness, SavePointAndBossDefeatOnTheWay) {
     const Playthrough p;
     std::ofstream(dir_ / "script.txt") << p.script;
     for (const auto& [at, file] : std::vector<std::pair<int, std::string>>{{p.saveCheckAt, "save.txt"},
+                                                                           {p.continuedAt, "continued.txt"},
                                                                            {p.bossGoneAt, "boss.txt"},
                                                                            {p.t - 1, "end.txt"}}) {
         HarnessResult r = run(withData({"--quiet", "--ticks", std::to_string(at + 1), "--script", "script.txt",
@@ -286,6 +292,12 @@ TEST_F(PlaythroughHarness, SavePointAndBossDefeatOnTheWay) {
     EXPECT_EQ(record[14], 2);
     EXPECT_EQ((record[16] & 0xFF) | ((record[17] & 0xFF) << 8), kSavePointUid + 1);
     EXPECT_TRUE(dumpedActor(save, 23, kSavePointUid).empty());
+
+    // The continue restarts level 7 with the health restored.
+    const std::string continued = readTextFile(dir_ / "continued.txt");
+    EXPECT_EQ(dumpValue(continued, "e.state"), "8");
+    EXPECT_EQ(dumpValue(continued, "e.levelIndex"), "7");
+    EXPECT_EQ(dumpValue(continued, "e.health"), "60");
 
     const std::string boss = readTextFile(dir_ / "boss.txt");
     EXPECT_EQ(dumpValue(boss, "e.state"), "8");
