@@ -2,7 +2,8 @@
 // and markers, ceiling traps) played in the harness program: the hidden
 // level select loads it, the player stands in the fight's zone, and 300
 // ticks of play (the chain bursts out, sweeps the arena and turns) raise no
-// Java throw.
+// Java throw; the chain's blows beat the player who only watches; walking
+// into the arena, the player is hurt and survives to see the fight move on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,10 +28,17 @@ TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
     HarnessResult r = runScript(script, ticks,
                                 {"--describe", "--trace-throws", "20", "--dump", std::to_string(ticks - 1), "dump.txt"});
     ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 10, ticks));
-    // The fight began: the head (UID 803) left its waiting state.
-    std::map<std::string, std::string> head = dumpedActor(readTextFile(dir_ / "dump.txt"), 83, 803);
+    // The fight began: the head (UID 803) left its waiting state; its sweeps
+    // through arena A beat the player standing at the start (the death
+    // screen); the ride's head (UID 804) still waits out of reach.
+    const std::string d = readTextFile(dir_ / "dump.txt");
+    std::map<std::string, std::string> head = dumpedActor(d, 83, 803);
     ASSERT_FALSE(head.empty());
     EXPECT_NE(head["aq"], "0");
+    EXPECT_EQ(head["as"], "1200");
+    EXPECT_EQ(dumpValue(d, "e.health"), "0");
+    EXPECT_EQ(r.states.back(), 12);
+    EXPECT_EQ(dumpedActor(d, 83, 804)["aq"], "0");
 }
 
 // Walking right into arena A (not to its end: the chain rests in a loop

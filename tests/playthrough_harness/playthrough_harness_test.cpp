@@ -171,14 +171,6 @@ private:
     }
 };
 
-// The value of one `key=value` line of a dump ("" when absent).
-std::string dumpValue(const std::string& dump, const std::string& key) {
-    for (const std::string& line : splitLines(dump)) {
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return "";
-}
-
 // The numbers of a dumped array ("hash [a,b,...]").
 std::vector<int> dumpArray(const std::string& value) {
     std::vector<int> out;

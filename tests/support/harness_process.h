@@ -63,9 +63,9 @@ inline std::string levelSelectScript(int level, int* playAt) {
     return script;
 }
 
-// The key=value fields of the actor of `type` whose UID (dump key "an") is
-// `uid` in a state dump written by --dump; empty when there is none.
-inline std::map<std::string, std::string> dumpedActor(const std::string& dump, int type, int uid) {
+// Every actor of a state dump written by --dump: its key=value fields by
+// its slot in the actor table ("actor[3]").
+inline std::map<std::string, std::map<std::string, std::string>> dumpedActors(const std::string& dump) {
     std::map<std::string, std::map<std::string, std::string>> byActor;
     std::istringstream in(dump);
     std::string line;
@@ -76,10 +76,27 @@ inline std::map<std::string, std::string> dumpedActor(const std::string& dump, i
         if (close == std::string::npos || eq == std::string::npos) continue;
         byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
     }
-    for (auto& [name, fields] : byActor) {
+    return byActor;
+}
+
+// The key=value fields of the actor of `type` whose UID (dump key "an") is
+// `uid` in a state dump written by --dump; empty when there is none.
+inline std::map<std::string, std::string> dumpedActor(const std::string& dump, int type, int uid) {
+    for (auto& [name, fields] : dumpedActors(dump)) {
         if (fields["type"] == std::to_string(type) && fields["an"] == std::to_string(uid)) return fields;
     }
     return {};
+}
+
+// The value of one `key=value` line of a dump ("e.health", "b.E"); "" when
+// absent.
+inline std::string dumpValue(const std::string& dump, const std::string& key) {
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
 }
 
 // A fresh folder per test under the build tree (left in place afterwards,
