@@ -21,10 +21,6 @@
 namespace dkv::test {
 namespace {
 
-constexpr int kFire = -5;
-constexpr int kLeftSoftkey = -6;
-constexpr int kLeft = -3;
-constexpr int kRight = -4;
 constexpr int kFullHealth = 60;
 
 constexpr int kEyeBossUid = 1104;    // level 6
@@ -301,6 +297,7 @@ TEST_F(FightsHarness, WindowsBuildPlaysTheSameFights) {
     if (exe.empty()) GTEST_SKIP() << "no Windows harness under Wine (set DKV_WINDOWS_BUILD_DIR)";
     std::vector<FightRun> runs = {kEyeFight, kFloatingFight, kDeath};
     for (const Blow& b : blows()) runs.push_back(b.run);
+    const KeptWineServer server(*this);
     for (const FightRun& f : runs) {
         int playAt = 0;
         std::ofstream(dir_ / "script.txt") << scriptOf(f, &playAt);

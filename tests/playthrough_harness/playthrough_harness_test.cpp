@@ -23,14 +23,6 @@
 namespace dkv::test {
 namespace {
 
-constexpr int kFire = -5;
-constexpr int kLeftSoftkey = -6;
-constexpr int kRightSoftkey = -7;
-constexpr int kUp = -1;
-constexpr int kDown = -2;
-constexpr int kLeft = -3;
-constexpr int kRight = -4;
-
 constexpr int kSavePointUid = 200;  // level 2's save point
 constexpr int kBossUid = 602;       // level 8's charger boss
 

@@ -16,10 +16,10 @@ using dkv::test::PpmImage;
 using dkv::test::readPpm;
 using dkv::test::tapAt;
 
-constexpr int kFire = -5;
-constexpr int kLeftSoftkey = -6;
-constexpr int kRightSoftkey = -7;
-constexpr int kRight = -4;
+using dkv::test::kFire;
+using dkv::test::kLeftSoftkey;
+using dkv::test::kRight;
+using dkv::test::kRightSoftkey;
 
 class ScreensHarness : public dkv::test::HarnessProcessTest,
                        public ::testing::WithParamInterface<int> {

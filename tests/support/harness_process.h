@@ -31,6 +31,15 @@ struct HarnessResult {
     std::vector<int> states;  // runScript only: the trace's state after 0-based tick i
 };
 
+// Key codes of the input scripts: the phone's game keys.
+inline constexpr int kUp = -1;
+inline constexpr int kDown = -2;
+inline constexpr int kLeft = -3;
+inline constexpr int kRight = -4;
+inline constexpr int kFire = -5;
+inline constexpr int kLeftSoftkey = -6;
+inline constexpr int kRightSoftkey = -7;
+
 // Input-script lines: boot, "no" to the sound question and a key on the
 // title reach the main menu at tick 61.
 inline constexpr const char* kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
@@ -143,16 +152,43 @@ protected:
         return exe;
     }
 
+    // The environment words of the Wine prefix the harness runs share.
+    static std::string harnessWineEnv() { return wineEnv(ownWinePrefix("harness-run-wineprefix")); }
+
     // Runs the Windows harness under Wine with these arguments, in a Wine
-    // prefix of this test program's own, and waits for the Wine server.
+    // prefix of this test program's own, and waits for the Wine server
+    // (unless a KeptWineServer keeps it: the program has exited, its files
+    // are written).
     HarnessResult runUnderWine(const std::filesystem::path& exe, const std::vector<std::string>& args) {
-        const std::string env = wineEnv(ownWinePrefix("harness-run-wineprefix"));
+        const std::string env = harnessWineEnv();
         std::string cmd = env + "$(command -v wine64 || command -v wine) " + shellQuote(exe.string());
         for (const std::string& a : args) cmd += " " + shellQuote(a);
         HarnessResult r = shell(cmd);
-        waitForWineServer(env);
+        if (!wineServerKept_) waitForWineServer(env);
         return r;
     }
+
+    // Keeps the Wine server of the harness prefix running across the Wine
+    // runs of one test (started for each run, Wine takes seconds to come up
+    // and to go), and ends it, and waits for it, when it goes.
+    class KeptWineServer {
+    public:
+        explicit KeptWineServer(HarnessProcessTest& test) : test_(test), env_(harnessWineEnv()) {
+            runShell(env_ + "wineserver -p >/dev/null");
+            test_.wineServerKept_ = true;
+        }
+        ~KeptWineServer() {
+            test_.wineServerKept_ = false;
+            runShell(env_ + "wineserver -k");
+            waitForWineServer(env_);
+        }
+        KeptWineServer(const KeptWineServer&) = delete;
+        KeptWineServer& operator=(const KeptWineServer&) = delete;
+
+    private:
+        HarnessProcessTest& test_;
+        std::string env_;
+    };
 
     // Runs the script for `ticks` ticks natively and with the Windows harness
     // under Wine (skipping when either is missing) and expects the same trace
@@ -202,6 +238,7 @@ protected:
 
     std::filesystem::path program_;
     std::filesystem::path dir_;
+    bool wineServerKept_ = false;
 };
 
 }  // namespace dkv::test
