@@ -58,9 +58,9 @@ std::string standStill(int) { return ""; }
 // Level 5: a step right wakes the soldier ahead, a turn back keeps the
 // player's blade (which strikes by itself at what is in reach ahead) away
 // from it.
-std::string turnYourBack(int playAt) { return holdAt(playAt, kRight, 12) + tapAt(playAt + 14, kLeft); }
-std::string walkRight30(int playAt) { return holdAt(playAt, kRight, 30); }
-std::string walkRight40(int playAt) { return holdAt(playAt, kRight, 40); }
+std::string turnYourBack(int playAt) { return holdAt(playAt, phone::Right, 12) + tapAt(playAt + 14, phone::Left); }
+std::string walkRight30(int playAt) { return holdAt(playAt, phone::Right, 30); }
+std::string walkRight40(int playAt) { return holdAt(playAt, phone::Right, 40); }
 std::string chargerBossFight(int playAt) { return bossFightScript(playAt); }
 
 Blow blow(const std::string& name, int level, std::string (*moves)(int), int hitAt, int type, int uid, int state) {
@@ -84,11 +84,11 @@ std::vector<Blow> blows() {
 // drops where it stood; when the drop misses, the boss is stuck within
 // reach of the player's blade.
 std::string eyeBossFight(int playAt) {
-    std::string s = holdAt(playAt, kRight, 20);
-    int key = kLeft;
+    std::string s = holdAt(playAt, phone::Right, 20);
+    int key = phone::Left;
     for (int t = playAt + 36; t < playAt + 1000; t += 24) {
         s += holdAt(t, key, 8);
-        key = key == kLeft ? kRight : kLeft;
+        key = key == phone::Left ? phone::Right : phone::Left;
     }
     return s;
 }
@@ -98,15 +98,15 @@ std::string eyeBossFight(int playAt) {
 // beside the boss, facing it, when the boss comes down to the floor after
 // its beams.
 std::string floatingBossFight(int playAt) {
-    std::string s = holdAt(playAt, kRight, 10);
-    for (int t = playAt + 30; t < playAt + 900; t += 20) s += holdAt(t, kRight, 1);
+    std::string s = holdAt(playAt, phone::Right, 10);
+    for (int t = playAt + 30; t < playAt + 900; t += 20) s += holdAt(t, phone::Right, 1);
     return s;
 }
 
 // Level 6 without moving: the boss's drops kill the player; the death
 // screen waits; the left softkey continues the level.
 constexpr int kDeathScreenAt = 350;
-std::string dieAndContinue(int playAt) { return tapAt(playAt + kDeathScreenAt + 10, kLeftSoftkey); }
+std::string dieAndContinue(int playAt) { return tapAt(playAt + kDeathScreenAt + 10, phone::SoftLeft); }
 
 const FightRun kEyeFight{"beam-eye fight", 6, eyeBossFight, 1000, {190, 300, 330, 420, 890, 999}};
 const FightRun kFloatingFight{"floating-boss fight", 4, floatingBossFight, 870, {760, 835, 869}};

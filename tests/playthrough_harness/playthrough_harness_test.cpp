@@ -50,7 +50,7 @@ public:
         // Boot, no sound, the title, the main menu at tick 61; new game ->
         // story; OK -> world map; select -> loading; a key -> play.
         script = kToMenu;
-        script += tapAt(64, kFire) + tapAt(115, kLeftSoftkey) + tapAt(160, kFire) + tapAt(260, kFire);
+        script += tapAt(64, phone::Fire) + tapAt(115, phone::SoftLeft) + tapAt(160, phone::Fire) + tapAt(260, phone::Fire);
         states = {1, 23, 18, 2, 20, 19, 9, 8};
         expect("story", 100, 20);
         expect("world map", 150, 19);
@@ -99,10 +99,10 @@ private:
 
     // Pause, down to "quit to menu", select, yes.
     void quitToMenu() {
-        tap(kLeftSoftkey, 6);
-        for (int i = 0; i < 4; ++i) tap(kDown, 4);
-        tap(kFire, 6);
-        tap(kLeftSoftkey, 10);
+        tap(phone::SoftLeft, 6);
+        for (int i = 0; i < 4; ++i) tap(phone::Down, 4);
+        tap(phone::Fire, 6);
+        tap(phone::SoftLeft, 10);
         states.insert(states.end(), {14, 2});
     }
 
@@ -113,7 +113,7 @@ private:
         for (int key : {51, 50, 50, 52}) tap(key, 4);
         for (int i = 0; i < presses; ++i) tap(48, 4);
         tap(42, 91);
-        tap(kFire, 10);
+        tap(phone::Fire, 10);
         states.insert(states.end(), {9, 8});
     }
 
@@ -121,14 +121,14 @@ private:
     // dies; the death screen waits; the left softkey continues the level.
     void dieAndContinue() {
         for (int k = 0; k < 6; ++k) {
-            hold(k % 2 == 0 ? kRight : kLeft, 50);
+            hold(k % 2 == 0 ? phone::Right : phone::Left, 50);
             t += 10;
         }
         t += 100;
         expect("death screen", firstCheck(t - 60), 12, 7);
         shots["death"] = firstCheck(t - 60);
         continuedAt = t + 5;  // a few ticks into the continued level
-        tap(kLeftSoftkey, 30);
+        tap(phone::SoftLeft, 30);
         // (Its traps hurt the player again soon: the health a continue
         // restores is checked on a dump at `continuedAt`.)
         expect("continued", firstCheck(t), 8, 7);
@@ -146,16 +146,16 @@ private:
         script += bossFightScript(t);
         t += kBossFightTicks;
         bossGoneAt = t - 1;
-        tap(kFire, 20);
-        tap(kRightSoftkey, 30);
-        tap(kRightSoftkey, 20);
-        hold(kLeft, 30);
+        tap(phone::Fire, 20);
+        tap(phone::SoftRight, 30);
+        tap(phone::SoftRight, 20);
+        hold(phone::Left, 30);
         t += 2;
-        tap(kUp, 60);
+        tap(phone::Up, 60);
         expect("end card", firstCheck(t - 50), 15, 8);
         shots["card"] = t - 5;
-        tap(kFire, 40);
-        tap(kRightSoftkey, 40);
+        tap(phone::Fire, 40);
+        tap(phone::SoftRight, 40);
         expect("world map after the level", firstCheck(t), 19);
         shots["map2"] = t + 10;
         t += 60;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/game_key_sink.h"
 #include "tests/support/java_test_helpers.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/shell_command.h"
@@ -31,14 +32,8 @@ struct HarnessResult {
     std::vector<int> states;  // runScript only: the trace's state after 0-based tick i
 };
 
-// Key codes of the input scripts: the phone's game keys.
-inline constexpr int kUp = -1;
-inline constexpr int kDown = -2;
-inline constexpr int kLeft = -3;
-inline constexpr int kRight = -4;
-inline constexpr int kFire = -5;
-inline constexpr int kLeftSoftkey = -6;
-inline constexpr int kRightSoftkey = -7;
+// Key codes of the input scripts: the phone's game keys (phone::Fire...).
+namespace phone = host::phone;
 
 // Input-script lines: boot, "no" to the sound question and a key on the
 // title reach the main menu at tick 61.
