@@ -127,10 +127,11 @@ protected:
         return s + f.moves(*playAt);
     }
 
-    // The harness arguments of a run (its dumps named by tick and `tag`).
+    // The harness arguments of a run (its dumps named by tick and `tag`);
+    // a Java throw is traced even without the game's log.
     static std::vector<std::string> argsOf(const FightRun& f, int playAt, const std::string& tag) {
-        std::vector<std::string> args = {"--quiet", "--ticks", std::to_string(playAt + f.ticks), "--script",
-                                         "script.txt", "--trace", "trace-" + tag + ".txt"};
+        std::vector<std::string> args = {"--quiet", "--trace-throws", "5", "--ticks", std::to_string(playAt + f.ticks),
+                                         "--script", "script.txt", "--trace", "trace-" + tag + ".txt"};
         for (int t : f.dumpsAt) {
             args.insert(args.end(), {"--dump", std::to_string(playAt + t), dumpName(t, tag)});
         }
@@ -147,7 +148,7 @@ protected:
         HarnessResult r = run(argsOf(f, p.playAt, "native"));
         EXPECT_EQ(r.exitCode, 0) << f.name << "\n" << r.err;
         p.log = r.out + r.err;
-        EXPECT_EQ(p.log.find("xception"), std::string::npos) << f.name << "\n" << p.log;
+        EXPECT_EQ(p.log.find("[throw]"), std::string::npos) << f.name << "\n" << p.log;
         for (int t : f.dumpsAt) p.dumps[t] = readTextFile(dir_ / dumpName(t, "native"));
         return p;
     }
