@@ -181,7 +181,8 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), trace);
         }
-        if (i == o.dumpTick) writeDump(o.dumpPath);
+        auto dumps = o.dumps.equal_range(i);
+        for (auto it = dumps.first; it != dumps.second; ++it) writeDump(it->second);
         if (o.verifyReplay) checkReplay(i, replay, streams);
         auto mids = o.midShots.equal_range(i);
         for (auto it = mids.first; it != mids.second; ++it) {

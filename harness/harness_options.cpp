@@ -51,7 +51,7 @@ const char* usageText() noexcept {
            "  --script FILE         input script: lines \"tick op value\" (op + press, ! unlock, else release)\n"
            "  --trace FILE          one line per tick: tick, state hash, game state\n"
            "  --width N             logical screen width (default 240)\n"
-           "  --dump TICK FILE      write the state dump after that tick\n"
+           "  --dump TICK FILE      write the state dump after that tick (repeatable)\n"
            "  --shot TICK FILE      PPM of the frame after that tick (repeatable)\n"
            "  --mid-shot TICK FILE  PPM of the in-between frame at alpha 0.5 (repeatable)\n"
            "  --save-in FILE        load this file as save file kestrel.sav\n"
@@ -110,8 +110,7 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
             if (!missing) {
                 int32_t tick = parseInt32(tickText);
                 if (is("--dump")) {
-                    o.dumpTick = tick;
-                    o.dumpPath = path;
+                    o.dumps.emplace(tick, path);
                 } else if (is("--shot")) {
                     o.shots.emplace(tick, path);
                 } else {

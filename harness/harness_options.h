@@ -11,7 +11,8 @@
 
 namespace dkv::harness {
 
-// Ordered multimap tick -> output path; equal ticks keep insertion order.
+// Ordered multimap tick -> output path (shots and dumps); equal ticks keep
+// insertion order.
 using ShotRequest = std::multimap<int32_t, std::string>;
 
 struct HarnessOptions {
@@ -21,8 +22,7 @@ struct HarnessOptions {
     std::string scriptPath;
     std::string tracePath;
     int32_t logicalWidth = 240;
-    int32_t dumpTick = -1;  // -1: never
-    std::string dumpPath;
+    ShotRequest dumps;  // state dumps: tick -> path
     ShotRequest shots;
     ShotRequest midShots;
     std::string saveInPath;

@@ -373,7 +373,9 @@ void Actor::startCinematicAndRemove(int32_t cinematicId, int32_t skipMode) {
     if (facingLeft) player->flags |= kFlagMirrorX;
     else player->flags &= ~kFlagMirrorX;
     Game::s_cinematicSkipAllowed = skipMode == 0 || skipMode == -1;
-    startCinematic(findCinematicIndex(cinematicId));
+    // A level whose table lacks the cinematic goes on without it: the
+    // caller's next state follows as if it had played.
+    startCinematicById(cinematicId);
     player->velocityX = 0;
     player->velocityY = 0;
     if (s_boss) {

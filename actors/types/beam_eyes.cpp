@@ -373,7 +373,9 @@ void updateType8Spin(Actor& a) {
     a.positionX = iadd(a.work4, shr(isub(imul(s, px), imul(c, py)), 8));
     a.positionY = iadd(a.work1, shr(iadd(imul(s, py), imul(c, px)), 8));
     angle = iadd(angle, shr(a.timerB, 1));
-    if (shr(a.timerB, 1) > 2) a.timerB = isub(a.timerB, 1);
+    // The step slows to its floor of 2 degrees within the tick: the first
+    // tick turns 10 degrees, every later one 2.
+    while (shr(a.timerB, 1) > 2) a.timerB = isub(a.timerB, 1);
     a.rightBound = angle;
     if (angle > 120) {
         a.positionX = a.targetX;

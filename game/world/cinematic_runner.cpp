@@ -12,8 +12,6 @@
 #include "game/world/modal_events.h"
 #include "game/world/resource_pack.h"
 #include "runtime/java_math.h"
-#include "runtime/host_services.h"
-#include <string>
 #include "sprites/frame_sheet.h"
 
 namespace dkv {
@@ -33,17 +31,6 @@ int32_t clampTo(int32_t v, int32_t high) {
 int32_t flagMask(const Arr<int8_t>& track, int32_t p) {
     const int32_t high = i2s(u8(track, p + 3) | (u8(track, p + 4) << 8));
     return high | (track[p + 1] & 1);
-}
-
-// Starts the cinematic with that id; an id the table does not hold starts
-// nothing (it would index outside the table).
-void startCinematicById(int32_t id) {
-    const int32_t index = findCinematicIndex(id);
-    if (index < 0) {
-        hostLog("cinematic id " + std::to_string(id) + " is not in the level's table");
-        return;
-    }
-    startCinematic(index);
 }
 
 // The actor of a kind-3 track: found by its cinematic UID among the

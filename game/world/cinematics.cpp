@@ -13,6 +13,7 @@
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
 #include "game/world/resource_pack.h"
+#include "runtime/host_services.h"
 #include "runtime/java_math.h"
 
 namespace dkv {
@@ -165,6 +166,15 @@ void startCinematic(int32_t index) {
     clearKeys();
     Actor::s_weaponDisplayTimer = 0;
     killActor(Game::s_auraActor);  // the weapon aura hides while the cinematic plays
+}
+
+void startCinematicById(int32_t id) {
+    const int32_t index = findCinematicIndex(id);
+    if (index < 0) {
+        hostLog("cinematic id " + std::to_string(id) + " is not in the level's table");
+        return;
+    }
+    startCinematic(index);
 }
 
 void rewindCinematic(int32_t index) { Game::s_cinematicFrames[index] = 0; }

@@ -43,6 +43,9 @@ int32_t findCinematicIndex(int32_t id);
 // Starts cinematic `index` from its first frame: HUD hidden, camera frozen,
 // letterbox closing, keys cleared, the weapon aura hidden.
 void startCinematic(int32_t index);
+// Starts the cinematic with that id; an id the level's table does not hold
+// starts nothing (it would index outside the table) and is logged.
+void startCinematicById(int32_t id);
 // Runs cinematic `index` again from frame 0, cursors where they are.
 void rewindCinematic(int32_t index);
 // Runs cinematic `index` again from frame 0 and its first keyframes.

@@ -41,14 +41,6 @@ int pixelsOf(const PpmImage& img, uint32_t rgb) {
     return n;
 }
 
-// The value of one `key=value` line of a dump ("" when absent).
-std::string dumpValue(const std::string& dump, const std::string& key) {
-    for (const std::string& line : splitLines(dump)) {
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return "";
-}
-
 class BossFightHarness : public HarnessProcessTest {};
 
 TEST_F(BossFightHarness, TheChargerBossFallsAndLeavesItsReward) {
@@ -96,15 +88,8 @@ TEST_F(BossFightHarness, TheChargerBossFallsAndLeavesItsReward) {
     ASSERT_FALSE(reward.empty());
     EXPECT_LT(std::stoi(reward["positionX"]), 100);
     EXPECT_GT(std::stoi(reward["positionY"]), 300);
-    std::map<std::string, std::map<std::string, std::string>> byActor;
-    for (const std::string& line : splitLines(end)) {
-        if (line.rfind("actor[", 0) != 0) continue;
-        const size_t close = line.find("].");
-        const size_t eq = line.find('=');
-        byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
-    }
     int coins = 0;
-    for (auto& [name, a] : byActor) coins += a["type"] == "35" && a["animationId"] == "5" ? 1 : 0;
+    for (auto& [name, a] : dumpedActors(end)) coins += a["type"] == "35" && a["animationId"] == "5" ? 1 : 0;
     EXPECT_EQ(coins, 10);
 }
 

@@ -6,6 +6,7 @@
 #include "actors/types/boss_type100.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "game/world/cinematics.h"
 #include "runtime/random.h"
 #include "tests/support/actor_probes.h"
 #include "tests/support/cosine_table.h"
@@ -125,6 +126,11 @@ TEST(BossType100Beams, TheSweepsEndRemovesEmittersAndEndsAndDropsTheBoss) {
     const Arr<Ref<Actor>> ends = Actor::s_type100BeamEnds;
     ASSERT_TRUE(ends);
     emitters[0]->state = 103;
+    emitters[0]->timerA = 50;  // time left: nothing ends yet
+    updateBeamEmitter(*emitters[0]);
+    EXPECT_TRUE(Actor::s_type100Effects);
+    EXPECT_TRUE(inActorTable(emitters[3]));
+    EXPECT_EQ(arena.boss->state, 102);
     emitters[0]->timerA = 0;
     updateBeamEmitter(*emitters[0]);
     EXPECT_FALSE(Actor::s_type100Effects);
@@ -358,6 +364,20 @@ TEST(BossType100Health, ModeIsTheHealthShareAndZeroStartingHealthIsGuarded) {
         EXPECT_EQ(raisedText([&] { arena.boss->updateType100(); }), "<nothing raised>");
         EXPECT_EQ(arena.boss->mode, c.mode);
     }
+}
+
+// Its end in a level whose table lacks the closing cinematic: the defeat
+// goes on without it (state 3, then the boss leaves), where a start of the
+// missing cinematic would raise on every tick and hold the boss in 112.
+TEST(BossType100Defeat, WithoutItsClosingCinematicTheBossStillLeaves) {
+    Arena arena;
+    arena.boss->setStateNow(112);
+    arena.boss->timerA = 0;
+    EXPECT_EQ(raisedText([&] { arena.boss->updateType100(); }), "<nothing raised>");
+    EXPECT_EQ(arena.boss->state, 3);
+    EXPECT_FALSE(isCinematicPlaying());
+    EXPECT_EQ(raisedText([&] { arena.boss->updateType100(); }), "<nothing raised>");
+    EXPECT_FALSE(inActorTable(arena.boss));
 }
 
 TEST(BossType100Start, TheBossWakesWhenItsZoneMeetsTheView) {

@@ -1,7 +1,7 @@
 // The beam eye (type 8) on a staged level: the inert animation 0, the boss
 // cycle's timings (the 2000 ms wait, the bobbing walk, the drop and what
-// follows it), the entry of state 110 around two thirds of the hit points,
-// the arena actors of state 112 and the spiral of state 113.
+// follows it), the entry of state 110 around two thirds of the hit points
+// and its spin, the arena actors of state 112 and the spiral of state 113.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,14 +148,31 @@ TEST(BeamEyeBoss, HurtStateReturnsToStuckOrRecovers) {
     }
 }
 
+// The player's blade on its body: stuck on the floor (109) the boss loses
+// hit points and staggers; walking (106) or rising (110) it takes nothing.
 TEST(BeamEyeBoss, StuckStateIsTheOneWhereItCanBeHurt) {
-    Stage s;
-    Ref<Actor> a = s.boss(160, 279);
-    a->setStateNow(109);
-    EXPECT_TRUE(a->solid);
-    EXPECT_EQ(a->timerA, 1500);
-    a->setStateNow(110);
-    EXPECT_FALSE(a->solid);
+    struct Case {
+        int32_t state;
+        bool hurt;
+    };
+    const Case cases[] = {{109, true}, {106, false}, {110, false}};
+    for (const Case& c : cases) {
+        Stage s;
+        Ref<Actor> a = s.boss(160, 279);
+        a->setStateNow(c.state);
+        EXPECT_EQ(a->solid, c.state == 109) << c.state;
+        // The blade on its body for its own tick (a level tick would first
+        // rebuild the player's box from its frame).
+        s.player->attackBounds = copyOfBox(a->updateCollisionBounds());
+        a->updateType8();
+        if (c.hurt) {
+            EXPECT_LT(a->hitPoints, kStartHp) << c.state;
+            EXPECT_EQ(a->state, 2) << c.state;
+        } else {
+            EXPECT_EQ(a->hitPoints, kStartHp) << c.state;
+            EXPECT_NE(a->state, 2) << c.state;
+        }
+    }
 }
 
 TEST(BeamEyeBoss, RowOneHundredTenSetsUpTheSpinOnlyBelowTwoThirds) {
@@ -189,6 +206,46 @@ TEST(BeamEyeBoss, RowOneHundredTenSetsUpTheSpinOnlyBelowTwoThirds) {
         EXPECT_EQ(a->work4, ((s30 * -34 - c30 * -45) >> 8) + 160);
         EXPECT_EQ(a->work1, ((c30 * -34 + s30 * -45) >> 8) + 279);
     }
+}
+
+// Below two thirds the rise of state 110 is a turn about the centre: the
+// step (timerB / 2 degrees) shrinks to 2 within the first tick, so the boss
+// turns 10 degrees, then 2 a tick, shrinking its sprite by stages of its
+// angle, and leaves after 57 ticks, past 120 degrees.
+TEST(BeamEyeBoss, SpinTurnsTenDegreesThenTwoATickForFiftySevenTicks) {
+    struct Row {
+        int32_t tick, angle, scale;  // scale: the sheet's numerator, -1 none
+        bool rising;                 // velocityY -768 from the last stage on
+    };
+    const Row rows[] = {{1, 10, -1, false}, {2, 12, -1, false}, {7, 22, -1, false}, {8, 24, 3, false},
+                        {17, 42, 3, false}, {18, 44, 2, false}, {28, 64, 2, false}, {29, 66, 1, false},
+                        {38, 84, 1, false}, {39, 86, 0, true},  {56, 120, 0, true}};
+    Stage s;
+    Ref<Actor> a = s.boss(160, 279);
+    a->targetX = 100;
+    a->targetY = 200;
+    a->hitPoints = 19;
+    a->setStateNow(110);
+    ASSERT_EQ(a->timerB, 20);
+    ASSERT_TRUE(a->sprite);
+    a->sprite->ClearScale();
+    int32_t tick = 0;
+    for (const Row& r : rows) {
+        while (tick < r.tick) {
+            s.level.tick(1);
+            ++tick;
+        }
+        ASSERT_EQ(a->state, 110) << tick;
+        EXPECT_EQ(a->rightBound, r.angle) << tick;
+        EXPECT_EQ(a->timerB, 5) << tick;
+        EXPECT_EQ(a->sprite->scaleOn ? a->sprite->scaleNum : -1, r.scale) << tick;
+        EXPECT_EQ(a->velocityY == -768, r.rising) << tick;
+    }
+    s.level.tick(1);  // tick 57: 122 degrees
+    EXPECT_EQ(a->state, 102);
+    EXPECT_FALSE(a->points);
+    EXPECT_EQ(a->positionX, 100);
+    EXPECT_EQ(a->positionY, 200);
 }
 
 // Arena actors of a type without behaviour, found by UID.

@@ -1,7 +1,10 @@
 // Generated level 6 (the beam-eye boss, a scenery eye, its arena crushers
 // and cell blocks) in the harness program: the player walks right toward
-// the boss for 300 ticks of play; no exception is reported, the boss has
-// left its first state and the run is repeatable.
+// the boss for 300 ticks of play; no exception is reported, and the run is
+// repeatable. The player stays under the boss, whose drops hurt until it
+// dies (the death screen); the boss, hovering above the reach of the
+// player's strokes, keeps its hit points and its arena crushers wait in
+// their state 106.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -38,6 +41,13 @@ TEST_F(EyeHarness, LevelSixPlaysThreeHundredTicksWithoutException) {
     ASSERT_FALSE(boss.empty()) << dumpA.substr(0, 2000);
     EXPECT_EQ(boss["type"], "8");
     EXPECT_NE(boss["aq"], "0");
+    EXPECT_EQ(boss["as"], "150");
+    EXPECT_EQ(dumpValue(dumpA, "b.E"), "1");
+    EXPECT_EQ(dumpedActor(dumpA, 9, kBossUid - 2)["aq"], "106");
+    EXPECT_EQ(dumpedActor(dumpA, 9, kBossUid - 1)["aq"], "106");
+    ASSERT_FALSE(first.states.empty());
+    EXPECT_EQ(first.states.back(), 12) << "the death screen";
+    EXPECT_EQ(dumpValue(dumpA, "e.health"), "0");
 
     HarnessResult second = runScript(script, ticks, dump);
     ASSERT_EQ(second.exitCode, 0) << second.out + second.err;

@@ -26,9 +26,8 @@ TEST(HarnessOptions, DefaultsWithoutArguments) {
     EXPECT_EQ(o.ticks, 100);
     EXPECT_EQ(o.seed, 12345);
     EXPECT_EQ(o.logicalWidth, 240);
-    EXPECT_EQ(o.dumpTick, -1);
-    EXPECT_TRUE(o.scriptPath.empty() && o.tracePath.empty() && o.dumpPath.empty());
-    EXPECT_TRUE(o.shots.empty() && o.midShots.empty());
+    EXPECT_TRUE(o.scriptPath.empty() && o.tracePath.empty());
+    EXPECT_TRUE(o.dumps.empty() && o.shots.empty() && o.midShots.empty());
     EXPECT_FALSE(o.describe || o.interpolation || o.verifyReplay || o.optionsMenu || o.quietLog || o.traceThrows);
     EXPECT_EQ(o.throwTraceBudget, 0);
 }
@@ -45,8 +44,8 @@ TEST(HarnessOptions, EveryOptionSetsItsField) {
     EXPECT_EQ(o.scriptPath, "s");
     EXPECT_EQ(o.tracePath, "t");
     EXPECT_EQ(o.logicalWidth, 400);
-    EXPECT_EQ(o.dumpTick, 5);
-    EXPECT_EQ(o.dumpPath, "dump.txt");
+    const std::vector<std::pair<int32_t, std::string>> dumps(o.dumps.begin(), o.dumps.end());
+    EXPECT_EQ(dumps, (std::vector<std::pair<int32_t, std::string>>{{5, "dump.txt"}}));
     EXPECT_EQ(o.saveInPath, "in");
     EXPECT_EQ(o.saveOutPath, "out");
     EXPECT_TRUE(o.describe && o.quietLog && o.optionsMenu && o.traceThrows);
@@ -110,13 +109,13 @@ TEST(HarnessOptions, ValuesAreTakenVerbatimEvenWhenTheyLookLikeOptions) {
     EXPECT_FALSE(o.describe);
 }
 
-TEST(HarnessOptions, LaterOptionReplacesEarlierExceptShots) {
+TEST(HarnessOptions, LaterOptionReplacesEarlierExceptShotsAndDumps) {
     HarnessOptions o;
-    Args a({"--dump", "3", "a.txt", "--shot", "9", "first.ppm", "--ticks", "5", "--dump", "7", "b.txt", "--shot", "2",
-            "early.ppm", "--shot", "9", "second.ppm", "--ticks", "6"});
+    Args a({"--dump", "7", "a.txt", "--shot", "9", "first.ppm", "--ticks", "5", "--dump", "3", "b.txt", "--shot", "2",
+            "early.ppm", "--shot", "9", "second.ppm", "--ticks", "6", "--dump", "7", "c.txt"});
     ASSERT_EQ(a.parse(o).exitCode, 0);
-    EXPECT_EQ(o.dumpTick, 7);
-    EXPECT_EQ(o.dumpPath, "b.txt");
+    const std::vector<std::pair<int32_t, std::string>> dumps(o.dumps.begin(), o.dumps.end());
+    EXPECT_EQ(dumps, (std::vector<std::pair<int32_t, std::string>>{{3, "b.txt"}, {7, "a.txt"}, {7, "c.txt"}}));
     EXPECT_EQ(o.ticks, 6);
     std::vector<std::pair<int32_t, std::string>> shots(o.shots.begin(), o.shots.end());
     std::vector<std::pair<int32_t, std::string>> expected = {{2, "early.ppm"}, {9, "first.ppm"}, {9, "second.ppm"}};

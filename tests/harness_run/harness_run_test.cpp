@@ -75,14 +75,15 @@ TEST_F(HarnessRun, SameSeedAndScriptGiveIdenticalOutputs) {
     EXPECT_EQ(shot.size(), 15u + 240u * 320u * 3u);
 }
 
-TEST_F(HarnessRun, TwoShotsOfOneTickAndTheLaterDump) {
+TEST_F(HarnessRun, TwoShotsOfOneTickAndADumpAtEachTickAsked) {
     HarnessResult r = run(withData({"--ticks", "12", "--shot", "10", "one.ppm", "--dump", "3", "early.txt", "--shot", "10",
                                 "two.ppm", "--dump", "11", "late.txt", "--shot", "12", "never.ppm", "--quiet"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "one.ppm"));
     EXPECT_EQ(readTextFile(dir_ / "one.ppm"), readTextFile(dir_ / "two.ppm"));
-    EXPECT_FALSE(fs::exists(dir_ / "early.txt"));
-    EXPECT_TRUE(fs::exists(dir_ / "late.txt"));
+    ASSERT_TRUE(fs::exists(dir_ / "early.txt"));
+    ASSERT_TRUE(fs::exists(dir_ / "late.txt"));
+    EXPECT_NE(readTextFile(dir_ / "early.txt"), readTextFile(dir_ / "late.txt"));
     EXPECT_FALSE(fs::exists(dir_ / "never.ppm"));
 }
 

@@ -41,6 +41,7 @@ std::string playScript(int playAt, int* ticks) {
 TEST_F(LevelsWine, EveryGeneratedLevelPlaysTheSameNativelyAndUnderWine) {
     const fs::path exe = windowsHarness();
     if (exe.empty()) GTEST_SKIP() << "no Windows harness under Wine (set DKV_WINDOWS_BUILD_DIR)";
+    const KeptWineServer server(*this);
     for (int level = 0; level <= 10; ++level) {
         int playAt = 0;
         int ticks = 0;

@@ -123,8 +123,9 @@ TEST_F(ControlLevelHarness, TriggerZoneStartsTheCameraPanAtBothScreenWidths) {
         ASSERT_NE(last, std::string::npos) << text;
         const std::string lastLine = text.substr(last + 1, text.find('\n', last + 1) - last - 1);
         EXPECT_NE(lastLine.find("camera=100,"), std::string::npos) << width << ": " << lastLine;
-        // Held at the zone's left edge: the box (x +- 10) just reached x 180.
-        EXPECT_NE(lastLine.find("player=175,"), std::string::npos) << width << ": " << lastLine;
+        // Held at the zone's left edge: the 20 px body (x - 10 .. x + 10,
+        // shifted by up to 3 px in the walking pictures) just reached x 180.
+        EXPECT_NE(lastLine.find("player=168,"), std::string::npos) << width << ": " << lastLine;
         const PpmImage img = readPpm(dir_ / shot);
         ASSERT_EQ(img.width, width);
         ASSERT_EQ(img.height, 320);

@@ -23,14 +23,6 @@
 namespace dkv::test {
 namespace {
 
-constexpr int kFire = -5;
-constexpr int kLeftSoftkey = -6;
-constexpr int kRightSoftkey = -7;
-constexpr int kUp = -1;
-constexpr int kDown = -2;
-constexpr int kLeft = -3;
-constexpr int kRight = -4;
-
 constexpr int kSavePointUid = 200;  // level 2's save point
 constexpr int kBossUid = 602;       // level 8's charger boss
 
@@ -50,6 +42,7 @@ public:
     std::vector<Expect> expects;
     std::vector<int> states;  // the game states in the order they follow one another
     int saveCheckAt = 0;      // a tick in level 2, after its save point
+    int continuedAt = 0;      // a tick in level 7, just after the continue
     int bossGoneAt = 0;       // a tick after the boss's defeat overlay
     std::map<std::string, int> shots;
 
@@ -57,7 +50,7 @@ public:
         // Boot, no sound, the title, the main menu at tick 61; new game ->
         // story; OK -> world map; select -> loading; a key -> play.
         script = kToMenu;
-        script += tapAt(64, kFire) + tapAt(115, kLeftSoftkey) + tapAt(160, kFire) + tapAt(260, kFire);
+        script += tapAt(64, phone::Fire) + tapAt(115, phone::SoftLeft) + tapAt(160, phone::Fire) + tapAt(260, phone::Fire);
         states = {1, 23, 18, 2, 20, 19, 9, 8};
         expect("story", 100, 20);
         expect("world map", 150, 19);
@@ -106,10 +99,10 @@ private:
 
     // Pause, down to "quit to menu", select, yes.
     void quitToMenu() {
-        tap(kLeftSoftkey, 6);
-        for (int i = 0; i < 4; ++i) tap(kDown, 4);
-        tap(kFire, 6);
-        tap(kLeftSoftkey, 10);
+        tap(phone::SoftLeft, 6);
+        for (int i = 0; i < 4; ++i) tap(phone::Down, 4);
+        tap(phone::Fire, 6);
+        tap(phone::SoftLeft, 10);
         states.insert(states.end(), {14, 2});
     }
 
@@ -120,7 +113,7 @@ private:
         for (int key : {51, 50, 50, 52}) tap(key, 4);
         for (int i = 0; i < presses; ++i) tap(48, 4);
         tap(42, 91);
-        tap(kFire, 10);
+        tap(phone::Fire, 10);
         states.insert(states.end(), {9, 8});
     }
 
@@ -128,14 +121,17 @@ private:
     // dies; the death screen waits; the left softkey continues the level.
     void dieAndContinue() {
         for (int k = 0; k < 6; ++k) {
-            hold(k % 2 == 0 ? kRight : kLeft, 50);
+            hold(k % 2 == 0 ? phone::Right : phone::Left, 50);
             t += 10;
         }
         t += 100;
         expect("death screen", firstCheck(t - 60), 12, 7);
         shots["death"] = firstCheck(t - 60);
-        tap(kLeftSoftkey, 30);
-        expect("continued", firstCheck(t), 8, 7, "hp=60/60");
+        continuedAt = t + 5;  // a few ticks into the continued level
+        tap(phone::SoftLeft, 30);
+        // (Its traps hurt the player again soon: the health a continue
+        // restores is checked on a dump at `continuedAt`.)
+        expect("continued", firstCheck(t), 8, 7);
         t += 60;
         states.insert(states.end(), {12, 8});
     }
@@ -150,30 +146,22 @@ private:
         script += bossFightScript(t);
         t += kBossFightTicks;
         bossGoneAt = t - 1;
-        tap(kFire, 20);
-        tap(kRightSoftkey, 30);
-        tap(kRightSoftkey, 20);
-        hold(kLeft, 30);
+        tap(phone::Fire, 20);
+        tap(phone::SoftRight, 30);
+        tap(phone::SoftRight, 20);
+        hold(phone::Left, 30);
         t += 2;
-        tap(kUp, 60);
+        tap(phone::Up, 60);
         expect("end card", firstCheck(t - 50), 15, 8);
         shots["card"] = t - 5;
-        tap(kFire, 40);
-        tap(kRightSoftkey, 40);
+        tap(phone::Fire, 40);
+        tap(phone::SoftRight, 40);
         expect("world map after the level", firstCheck(t), 19);
         shots["map2"] = t + 10;
         t += 60;
         states.insert(states.end(), {31, 8, 15, 31, 19});
     }
 };
-
-// The value of one `key=value` line of a dump ("" when absent).
-std::string dumpValue(const std::string& dump, const std::string& key) {
-    for (const std::string& line : splitLines(dump)) {
-        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return "";
-}
 
 // The numbers of a dumped array ("hash [a,b,...]").
 std::vector<int> dumpArray(const std::string& value) {
@@ -266,13 +254,15 @@ TEST_F(PlaythroughHarness, NewGameEveryLevelSaveDeathBossAndEndCard) {
 
 // The same script cut short: in level 2 the save point has recorded its
 // checkpoint (its UID + 1 in bytes 16-17 of the progress record, level 2 in
-// byte 14) and left the level; after the fight in level 8 the boss is gone
+// byte 14) and left the level; the continue after the death in level 7
+// restores the health; after the fight in level 8 the boss is gone
 // and the current boss is cleared; at the end the world map has the level
 // after 8 selected (statics key ei).
 TEST_F(PlaythroughHarness, SavePointAndBossDefeatOnTheWay) {
     const Playthrough p;
     std::ofstream(dir_ / "script.txt") << p.script;
     for (const auto& [at, file] : std::vector<std::pair<int, std::string>>{{p.saveCheckAt, "save.txt"},
+                                                                           {p.continuedAt, "continued.txt"},
                                                                            {p.bossGoneAt, "boss.txt"},
                                                                            {p.t - 1, "end.txt"}}) {
         HarnessResult r = run(withData({"--quiet", "--ticks", std::to_string(at + 1), "--script", "script.txt",
@@ -286,6 +276,12 @@ TEST_F(PlaythroughHarness, SavePointAndBossDefeatOnTheWay) {
     EXPECT_EQ(record[14], 2);
     EXPECT_EQ((record[16] & 0xFF) | ((record[17] & 0xFF) << 8), kSavePointUid + 1);
     EXPECT_TRUE(dumpedActor(save, 23, kSavePointUid).empty());
+
+    // The continue restarts level 7 with the health restored.
+    const std::string continued = readTextFile(dir_ / "continued.txt");
+    EXPECT_EQ(dumpValue(continued, "e.state"), "8");
+    EXPECT_EQ(dumpValue(continued, "e.levelIndex"), "7");
+    EXPECT_EQ(dumpValue(continued, "e.health"), "60");
 
     const std::string boss = readTextFile(dir_ / "boss.txt");
     EXPECT_EQ(dumpValue(boss, "e.state"), "8");

@@ -16,10 +16,7 @@ using dkv::test::PpmImage;
 using dkv::test::readPpm;
 using dkv::test::tapAt;
 
-constexpr int kFire = -5;
-constexpr int kLeftSoftkey = -6;
-constexpr int kRightSoftkey = -7;
-constexpr int kRight = -4;
+namespace phone = dkv::host::phone;
 
 class ScreensHarness : public dkv::test::HarnessProcessTest,
                        public ::testing::WithParamInterface<int> {
@@ -79,7 +76,7 @@ TEST_P(ScreensHarness, NewGameStoryWorldMapAndLevel) {
     // New game (cursor starts on it) -> story; OK -> world map; select ->
     // loading; a key once loaded -> play.
     const std::string script =
-        std::string(kToMenu) + tapAt(64, kFire) + tapAt(115, kLeftSoftkey) + tapAt(160, kFire) + tapAt(260, kFire);
+        std::string(kToMenu) + tapAt(64, phone::Fire) + tapAt(115, phone::SoftLeft) + tapAt(160, phone::Fire) + tapAt(260, phone::Fire);
     HarnessResult r = runWithShots(script, 280,
                                    {{112, "story.ppm"}, {155, "map.ppm"}, {200, "loading.ppm"}, {255, "loaded.ppm"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -117,10 +114,10 @@ TEST_P(ScreensHarness, NewGameStoryWorldMapAndLevel) {
 TEST_P(ScreensHarness, HelpPagesAndAboutReturnToTheMenu) {
     // Right twice: help; right pages forward; right softkey back to the
     // menu (cursor on new game again); right three times: about; back.
-    const std::string script = std::string(kToMenu) + tapAt(64, kRight) + tapAt(67, kRight) + tapAt(70, kFire) +
-                               tapAt(85, kRight) + tapAt(90, kRightSoftkey) + tapAt(105, kRight) +
-                               tapAt(108, kRight) + tapAt(111, kRight) + tapAt(114, kFire) +
-                               tapAt(140, kRightSoftkey);
+    const std::string script = std::string(kToMenu) + tapAt(64, phone::Right) + tapAt(67, phone::Right) + tapAt(70, phone::Fire) +
+                               tapAt(85, phone::Right) + tapAt(90, phone::SoftRight) + tapAt(105, phone::Right) +
+                               tapAt(108, phone::Right) + tapAt(111, phone::Right) + tapAt(114, phone::Fire) +
+                               tapAt(140, phone::SoftRight);
     HarnessResult r = runWithShots(script, 160, {{82, "help.ppm"}, {88, "help2.ppm"}, {135, "about.ppm"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.states.size(), 160u) << r.err;
@@ -159,7 +156,7 @@ TEST_P(InvestHarness, InvestmentMenuFromPlayAndBack) {
         script += tapAt(t, key);
         t += 4;
     }
-    script += tapAt(175, kFire) + tapAt(190, kRightSoftkey) + tapAt(210, kRightSoftkey);
+    script += tapAt(175, phone::Fire) + tapAt(190, phone::SoftRight) + tapAt(210, phone::SoftRight);
     HarnessResult r = runWithShots(script, 230, {{200, "invest.ppm"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ASSERT_EQ(r.states.size(), 230u) << r.err;

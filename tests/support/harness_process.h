@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/game_key_sink.h"
 #include "tests/support/java_test_helpers.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/shell_command.h"
@@ -30,6 +31,9 @@ struct HarnessResult {
     std::string err;          // standard error
     std::vector<int> states;  // runScript only: the trace's state after 0-based tick i
 };
+
+// Key codes of the input scripts: the phone's game keys (phone::Fire...).
+namespace phone = host::phone;
 
 // Input-script lines: boot, "no" to the sound question and a key on the
 // title reach the main menu at tick 61.
@@ -63,9 +67,9 @@ inline std::string levelSelectScript(int level, int* playAt) {
     return script;
 }
 
-// The key=value fields of the actor of `type` whose UID (dump key "an") is
-// `uid` in a state dump written by --dump; empty when there is none.
-inline std::map<std::string, std::string> dumpedActor(const std::string& dump, int type, int uid) {
+// Every actor of a state dump written by --dump: its key=value fields by
+// its slot in the actor table ("actor[3]").
+inline std::map<std::string, std::map<std::string, std::string>> dumpedActors(const std::string& dump) {
     std::map<std::string, std::map<std::string, std::string>> byActor;
     std::istringstream in(dump);
     std::string line;
@@ -76,10 +80,27 @@ inline std::map<std::string, std::string> dumpedActor(const std::string& dump, i
         if (close == std::string::npos || eq == std::string::npos) continue;
         byActor[line.substr(0, close)][line.substr(close + 2, eq - close - 2)] = line.substr(eq + 1);
     }
-    for (auto& [name, fields] : byActor) {
+    return byActor;
+}
+
+// The key=value fields of the actor of `type` whose UID (dump key "an") is
+// `uid` in a state dump written by --dump; empty when there is none.
+inline std::map<std::string, std::string> dumpedActor(const std::string& dump, int type, int uid) {
+    for (auto& [name, fields] : dumpedActors(dump)) {
         if (fields["type"] == std::to_string(type) && fields["an"] == std::to_string(uid)) return fields;
     }
     return {};
+}
+
+// The value of one `key=value` line of a dump ("e.health", "b.E"); "" when
+// absent.
+inline std::string dumpValue(const std::string& dump, const std::string& key) {
+    std::istringstream in(dump);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
+    }
+    return "";
 }
 
 // A fresh folder per test under the build tree (left in place afterwards,
@@ -126,16 +147,43 @@ protected:
         return exe;
     }
 
+    // The environment words of the Wine prefix the harness runs share.
+    static std::string harnessWineEnv() { return wineEnv(ownWinePrefix("harness-run-wineprefix")); }
+
     // Runs the Windows harness under Wine with these arguments, in a Wine
-    // prefix of this test program's own, and waits for the Wine server.
+    // prefix of this test program's own, and waits for the Wine server
+    // (unless a KeptWineServer keeps it: the program has exited, its files
+    // are written).
     HarnessResult runUnderWine(const std::filesystem::path& exe, const std::vector<std::string>& args) {
-        const std::string env = wineEnv(ownWinePrefix("harness-run-wineprefix"));
+        const std::string env = harnessWineEnv();
         std::string cmd = env + "$(command -v wine64 || command -v wine) " + shellQuote(exe.string());
         for (const std::string& a : args) cmd += " " + shellQuote(a);
         HarnessResult r = shell(cmd);
-        waitForWineServer(env);
+        if (!wineServerKept_) waitForWineServer(env);
         return r;
     }
+
+    // Keeps the Wine server of the harness prefix running across the Wine
+    // runs of one test (started for each run, Wine takes seconds to come up
+    // and to go), and ends it, and waits for it, when it goes.
+    class KeptWineServer {
+    public:
+        explicit KeptWineServer(HarnessProcessTest& test) : test_(test), env_(harnessWineEnv()) {
+            runShell(env_ + "wineserver -p >/dev/null");
+            test_.wineServerKept_ = true;
+        }
+        ~KeptWineServer() {
+            test_.wineServerKept_ = false;
+            runShell(env_ + "wineserver -k");
+            waitForWineServer(env_);
+        }
+        KeptWineServer(const KeptWineServer&) = delete;
+        KeptWineServer& operator=(const KeptWineServer&) = delete;
+
+    private:
+        HarnessProcessTest& test_;
+        std::string env_;
+    };
 
     // Runs the script for `ticks` ticks natively and with the Windows harness
     // under Wine (skipping when either is missing) and expects the same trace
@@ -188,6 +236,7 @@ protected:
 
     std::filesystem::path program_;
     std::filesystem::path dir_;
+    bool wineServerKept_ = false;
 };
 
 }  // namespace dkv::test

@@ -118,16 +118,16 @@ def cinematic_table(cinematics):
     return s8(len(cinematics)) + b''.join(cinematics)
 
 
-def demo_cinematics():
-    """Two cinematics. Id 1: a camera track with two keyframes holding no-argument
-    commands, and an actor track of the player with none. Id 2: a camera pan from
-    (0, 0) on frame 0 to (100, 30) on frame 10 (one tenth of the way per frame),
-    with a vertical shake of 6 on frame 10."""
+def demo_cinematics(extra=()):
+    """Two cinematics, then the `extra` ones (cinematic records). Id 1: a camera track
+    with two keyframes holding no-argument commands, and an actor track of the player
+    with none. Id 2: a camera pan from (0, 0) on frame 0 to (100, 30) on frame 10 (one
+    tenth of the way per frame), with a vertical shake of 6 on frame 10."""
     cam = track(1, [keyframe(0, [command(103)]), keyframe(10, [command(109), command(110)])])
     act = track(2, [], ref=0)
     pan = track(1, [keyframe(0, [command(11, s16le(0) + s16le(0))]),
                     keyframe(10, [command(11, s16le(100) + s16le(30)), command(104, s16le(6))])])
-    return cinematic_table([cinematic(1, [cam, act]), cinematic(2, [pan])])
+    return cinematic_table([cinematic(1, [cam, act]), cinematic(2, [pan])] + list(extra))
 
 
 # ---------------------------------------------------------------- level packs
@@ -148,7 +148,7 @@ def full_level_entries(level, seed=0, width=40, height=18):
     the player, the level holds what the groups of `level_content` put in it."""
     records, cells, tiles = level_content.content(level, width, height)
     objects = object_list([player_record(40, (height - 2) * 20 - 1)] + records)
-    entries = [objects, demo_cinematics()]
+    entries = [objects, demo_cinematics(level_content.cinematics(level, width, height))]
     for kind in ('collision', 'bottom', 'upper'):
         layer = demo_layer(width, height, kind, level + seed)
         if kind == 'collision':

@@ -309,6 +309,9 @@ def sheet31():
     return plan.build(sh)
 
 
+# The player's body box (sheet 0).
+PLAYER_W, PLAYER_H = 20, 40
+
 GENERIC_ENCODINGS = [S.ENC_4BPP, S.ENC_8BPP, S.ENC_RLE_RUNS, S.ENC_RLE_LITERALS,
                      S.ENC_PACKED_RUNS, S.ENC_2BPP, S.ENC_1BPP]
 
@@ -323,11 +326,18 @@ def generic_sprite(n):
     plan = SheetPlan(frames=24, anims=level_content.sheet_anim_count(n, anims),
                      pictures=8, box=(16, 16))
     if n == 0:
-        # The player's sword strokes (animations 16 to 20) reach 24 px ahead of the body.
+        # The player stands on its position: a 20 x 40 body from the feet up, the
+        # height the game's attacks aim at (a beam at head height, a chain sweeping
+        # above the floor).  Its sword strokes (animations 16 to 20) reach 24 px ahead
+        # of the body, from the head to the knees.
+        for f in range(24):
+            plan.special_frames[f] = (_box_module(f, PLAYER_W, PLAYER_H), -(PLAYER_W // 2), -PLAYER_H)
         for f in range(16, 21):
-            plan.extra_rects[f] = [(8, -12, 24, 20)]
+            plan.extra_rects[f] = [(PLAYER_W // 2, -36, 24, 32)]
     for f, (w, h) in level_content.sheet_frame_boxes(n).items():
         plan.special_frames[f] = (_box_module(f, w, h), -(w // 2), -(h // 2))
+    for f, rect in level_content.sheet_attack_boxes(n).items():
+        plan.extra_rects[f] = [rect]
     sh = Sheet()
     enc = GENERIC_ENCODINGS[n % len(GENERIC_ENCODINGS)]
     sh.encoding = enc

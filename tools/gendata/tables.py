@@ -19,7 +19,8 @@ def trig_entry():
 # Enemy stat rows: per row, one (grade-0 value, step per grade) pair per stat; 10 grades
 # each.  Values stay in the ranges a game uses: hit points in the tens to hundreds (bosses
 # above), contact and attack damage 5..40 against a player maximum of 120, timers in ms,
-# respawn allowances 0..2, the type-9 speed in px per tick.  Rows 5, 6, 11 and 13 belong to
+# respawn allowances 0..2, the type-9 speed in px per tick, the grade of the type-90 boss's
+# escorts (a grade of the type-2 row).  Rows 5, 6, 11 and 13 belong to
 # no enemy type.
 STAT_ROWS = {
     0: [(30, 10), (5, 2), (1, 0)],                        # type 1: hp, contact, respawns
@@ -29,16 +30,16 @@ STAT_ROWS = {
     4: [(6, 2)],                                          # type 4: contact only
     5: [(1, 0), (1, 0)],
     6: [(1, 0), (1, 0)],
-    7: [(300, 100), (10, 2), (15, 3)],                    # type 8: hp, beam, slam
+    7: [(150, 50), (10, 2), (15, 3)],                     # type 8: hp, beam, slam
     8: [(15, 3), (1500, 0), (2, 0)],                      # type 9: contact, re-arm, speed
     9: [(10, 2), (1500, 0), (1000, 0), (500, 0)],         # type 10: beam, on-time, pause, first
-    10: [(400, 100), (12, 3)],                            # type 11: hp, attack
+    10: [(400, 100), (5, 1)],                             # type 11: hp, attack
     11: [(1, 0), (1, 0)],
     12: [(60, 15), (10, 2), (1, 0)],                      # type 14
     13: [(1, 0), (1, 0)],
     14: [(50, 10), (8, 2), (5, 1), (1500, 0)],            # type 13: hp, attack, splinter, delay
-    15: [(800, 200), (15, 3), (20, 3), (1000, 0), (2000, 0)],  # type 90 (boss)
-    16: [(1000, 200), (15, 3), (20, 3), (1500, 0)],       # type 100 (boss)
+    15: [(800, 200), (15, 3), (0, 1), (15, 3), (10, 2)],  # type 90: hp, -, escorts' grade, beam, orbs
+    16: [(300, 100), (5, 1), (5, 1), (10, 2)],            # type 100: hp, beams, orbs, rocks
     17: [(80, 20), (10, 2), (1, 0)],                      # type 70
     18: [(1200, 200), (15, 3)],                           # type 83 (boss)
     19: [(50, 10), (8, 2), (1, 0)],                       # type 92: hp, shot damage, respawns

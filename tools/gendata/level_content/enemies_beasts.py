@@ -42,10 +42,11 @@ def _level8(width, height):
         [11, _uid(2), 330, floor_y, 0, ZONE | FACING_LEFT, -160, -200, 180, 220, 2, 0, reward],
         # Its reward: a treasure on top of the wall.
         [35, reward, WALL_COLUMNS[1] * 20 + 10, wall_top_y, 9, 0],
-        # The way out: x 20..29, y 236..275, above the head of a player
-        # standing at the edge (the top of its box is at y 303), within reach
-        # of a jump there.
-        [20, _uid(4), 24, 275, LEVEL_EXIT, ZONE, -4, -39, 10, 40, 0, 0],
+        # The way out: x 20..28, y 236..276, above the head of a player
+        # standing at the edge (the top of its 40 px body is at y 279), within
+        # reach of a jump there, and left of a player jumping at its start
+        # (x 40: its body's left edge is at x 30).
+        [20, _uid(4), 24, 275, LEVEL_EXIT, ZONE, -4, -39, 8, 40, 0, 0],
     ]
     cells = {(c, r): WALL for c in WALL_COLUMNS for r in range(WALL_TOP_ROW, floor_row)}
     return {'records': records, 'cells': cells}
@@ -57,3 +58,13 @@ LEVELS = {8: _level8}
 # sheet 16 (the grab and leap indicators) up to 25; sheet 17 (sparks and the
 # thrown and pinning effects) up to 47; sheet 31 (the large coins) up to 5.
 SHEET_ANIMS = {9: 45, 19: 12, 16: 26, 17: 48, 31: 6}
+
+# Attack rectangles of sheet 9, which the grabs, dashes and strikes test against the
+# player's body: animation 5 (the boss's close attack, which grabs what it reaches, and
+# the brute's dash), 15 (the brute's strike) and 30 (the struggle after a grab
+# finisher; a generic sheet shows frame a mod 24 in animation a).  The boss's charge
+# (animation 11) has none: it runs into the arena's wall and leaves the boss stunned
+# there, and its blow, which throws the player, would carry a player standing at the
+# arena's end into the level exit.
+_REACH = (8, -10, 12, 20)
+SHEET_ATTACKS = {9: {5: _REACH, 15: (8, -10, 24, 20), 30 % 24: _REACH}}

@@ -6,14 +6,22 @@ Flag 0x8: the record carries the zone.
   type 90:  value 10 the index of the variant code (0 -> variant 0, 2 -> variant 1),
             values 11, 12, 13 the heights of the three thrown blocks (work4, work2, work3),
             value 14 the grade.
-The type-100 boss fights in the arena of the level's focus region; without one it waits
-after its first animation.
+Each level's table holds the closing cinematic of its boss (19 for type 100, 328 for
+type 90), which the boss's end starts.
+The type-100 boss fights in the arena of the level's focus region (without one it would
+wait after its first animation): level 4 has a camera region (type 22) over its first
+screen, whose middle is the boss's place.  The flying boss of level 9 clamps its flight to
+the region of that level.
 """
 
 import sys
 
 ZONE = 0x8
 FACING_LEFT = 0x1
+ARENA_W = 240        # the bosses' arena: the first screen
+TYPE100_CLOSING = 19  # the cinematics that close the two bosses' fights
+TYPE90_CLOSING = 328
+CLOSING_FRAMES = 20
 
 
 def _uid(k):
@@ -28,24 +36,40 @@ def _sheet44_holder(uid, floor_y):
     return [73, uid, 700, floor_y, 0, 0, 0, 0, 0, 0, 0, 2]
 
 
+def _arena(uid, width, height):
+    """A camera region (type 22) over the first screen, the whole height of the level."""
+    return [22, uid, 0, 0, 0, ZONE, 0, 0, ARENA_W, height * 20, 0, 0]
+
+
+def _closing_cinematic(cid):
+    """A boss's closing cinematic: one second of a still camera (the music stops on its
+    first frame)."""
+    import level  # loaded by the time levels are built (it imports this package)
+    still = level.track(1, [level.keyframe(0, [level.command(103)]),
+                            level.keyframe(CLOSING_FRAMES, [level.command(103)])])
+    return level.cinematic(cid, [still])
+
+
 def _level4(width, height):
     records = [
+        _arena(_uid(5), width, height),
         # The floating boss in the middle of the first screen; its zone covers it.
         [100, _uid(0), 160, 200, 0, ZONE | FACING_LEFT, -60, -100, 120, 120, 0, 0],
         # A block thrower right of the view: three blocks at heights 150, 200, 250.
         [90, _uid(1), 200, 150, 0, ZONE | FACING_LEFT, -40, -40, 80, 80, 0, 150, 200, 250, 0],
         _sheet44_holder(_uid(3), (height - 2) * 20 - 1),
     ]
-    return {'records': records}
+    return {'records': records, 'cinematics': [_closing_cinematic(TYPE100_CLOSING)]}
 
 
 def _level9(width, height):
     records = [
+        _arena(_uid(6), width, height),
         # The flying boss at the right of the first screen.
         [90, _uid(2), 200, 200, 0, ZONE | FACING_LEFT, -40, -60, 80, 80, 2, 120, 200, 280, 0],
         _sheet44_holder(_uid(4), (height - 2) * 20 - 1),
     ]
-    return {'records': records}
+    return {'records': records, 'cinematics': [_closing_cinematic(TYPE90_CLOSING)]}
 
 
 LEVELS = {4: _level4, 9: _level9}
@@ -57,4 +81,10 @@ SHEET_ANIMS = {13: 11, 14: 2, 15: 1, 44: 7, 38: 13}
 
 # Frames of sheet 38 that the cell blocks measure in 20-px cells: (width, height) of the
 # body box.  Animation a of a generic sheet shows frame a.
-SHEET_BOXES = {38: {9: (40, 60), 10: (40, 60), 11: (40, 60), 12: (40, 60)}}
+#
+# The type-90 boss's beam (type -101, sheet 14, animations 0 and 1) is placed 152 px in
+# front of the boss and 53 px above its feet: its body box spans the 254 px between the
+# boss and the far side of the view, 40 px high, so that it crosses a player standing
+# on the floor in front of the boss.
+SHEET_BOXES = {38: {9: (40, 60), 10: (40, 60), 11: (40, 60), 12: (40, 60)},
+               14: {0: (254, 40), 1: (254, 40)}}

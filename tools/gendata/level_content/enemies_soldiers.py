@@ -28,8 +28,9 @@ def _level5(width, height):
         # A soldier waiting in the air, 140 px above the floor: once the player
         # comes near it starts its chase, falls and lands.
         [1, _uid(1), 300, 219, 0, ZONE | FACING_LEFT, -140, -60, 160, 220, 0, 0, -1],
-        # A homing swooper.
-        [2, _uid(2), 420, 200, 0, ZONE | FACING_LEFT, -140, -120, 160, 240, 0, 0, -1],
+        # A homing swooper just off the first screen, whose zone reaches back
+        # over the player's start: it comes for the player at once.
+        [2, _uid(2), 260, 160, 0, ZONE | FACING_LEFT, -240, -80, 260, 240, 0, 0, -1],
         # A bomb thrower (variant 1) at the far end.
         [3, _uid(3), 620, floor_y, 0, ZONE | FACING_LEFT, -220, -120, 240, 140, 2, 0, -1],
         # A bomb charger (variant 0).
@@ -46,3 +47,13 @@ LEVELS = {5: _level5}
 # the type-19 shot) up to 17; sheet 19 (the emerging effect of a risen soldier) 3;
 # sheet 51 (the hint after a finisher) 0.  The generic sheets have 24.
 SHEET_ANIMS = {1: 9, 2: 18, 19: 4, 51: 1}
+
+# Attack rectangles (their contact damage): the soldier's strikes, animation 2 (variant
+# 0) reaching 24 px ahead of its body and animation 3 (variant 1, the wide strike) 52 px;
+# on sheet 2, the flyer's attack (animation 4, which it starts when the player is 15 to
+# 25 px ahead of it, level with its feet) and the bomb charger's strike (animation 15)
+# and lunge (animation 12, also its patrol walk).
+SHEET_ATTACKS = {
+    1: {2: (8, -10, 24, 20), 3: (8, -10, 52, 20)},
+    2: {4: (4, -4, 30, 24), 12: (8, -10, 24, 20), 15: (8, -10, 24, 20)},
+}

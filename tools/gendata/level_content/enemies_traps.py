@@ -66,3 +66,7 @@ SHEET_ANIMS = {5: 6}
 
 # The wisp (sheet 4) cycles through palettes 0, 1 and 2.
 SHEET_PALETTES = {4: 3}
+
+# The wisp hurts with its attack rectangle: its whole body while it waits, chases and
+# lunges (animations 0 to 2).
+SHEET_ATTACKS = {4: {f: (-8, -8, 16, 16) for f in (0, 1, 2)}}
