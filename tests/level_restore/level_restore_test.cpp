@@ -93,6 +93,18 @@ TEST(LevelRestore, SnapshotKeepsNegativePositions) {
     EXPECT_EQ(b->positionX, -10);
     EXPECT_EQ(b->positionY, -20);
     EXPECT_EQ(b->state, 7);
+    // The same from the bytes a record holds: x at 18 + 2 (F6 FF), y at
+    // 18 + 4 (EC FF), little-endian.
+    const Arr<int8_t>& snap = Actor::s_actorSnapshots;
+    EXPECT_EQ(static_cast<uint8_t>(snap[20]), 0xF6);
+    EXPECT_EQ(static_cast<uint8_t>(snap[21]), 0xFF);
+    snap[38] = static_cast<int8_t>(0xD4);  // record 2: x -300 (D4 FE), y 300 (2C 01)
+    snap[39] = static_cast<int8_t>(0xFE);
+    snap[40] = static_cast<int8_t>(0x2C);
+    snap[41] = static_cast<int8_t>(0x01);
+    loadActorSnapshot(b, 2);
+    EXPECT_EQ(b->positionX, -300);
+    EXPECT_EQ(b->positionY, 300);
 }
 
 TEST(LevelRestore, LeadPartRecordOrder) {

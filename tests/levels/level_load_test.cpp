@@ -15,6 +15,7 @@
 #include "game/world/background_images.h"
 #include "game/world/level_loader.h"
 #include "game/world/resource_pack.h"
+#include "game/world/shared_tables.h"
 #include "game/world/text_banks.h"
 #include "harness/state_visitor.h"
 #include "runtime/midp/image.h"
@@ -48,6 +49,8 @@ protected:
         resetPackState();
         Game::random = make<Random>(7);
         Game::s_frameSheets = newArray<Ref<FrameSheet>>(52);
+        loadTrigTable();
+        loadIntTables();  // the actor statistics that spawning reads
         loadTextBank(0);
         openPack(u"/2"_js);
         for (int32_t n : {16, 17, 31, 33}) Game::s_frameSheets[n] = loadFrameSheet(n);
@@ -202,6 +205,9 @@ TEST_F(LevelLoad, UnloadReleasesEverythingLevelBound) {
         "s_weaponKeySwitch",
         // the effect tables go with the level's actors and are made on use
         "s_weapon1Effects", "s_playerShots",
+        // the spawn-record pool keeps the rows the level's respawnable actors
+        // filled; only their count goes back to 0, so the next level reuses them
+        "s_spawnRecords",
         // the random draws of the spawn, the pack reader's and the decoder's
         // scratch buffers
         "random", "s_skipBuffer"});

@@ -154,20 +154,30 @@ TEST(Dispenser, Variant4BurstDropsIntoThreeColumns100pxApart) {
     EXPECT_EQ(d->state, 101);
 }
 
+// Each object stands over the player for 2 s: the ram takes 10 and the
+// crusher 500 on the first touch; the piston, the timed collapse, the
+// crumbling block and the debris take nothing.
 TEST(Hazards, OnlyTheRamAndTheCrusherHurt) {
     struct Case {
         int32_t type, sheet, anim;
+        int32_t firstHit;  // 0: never hurts
     };
-    const Case cases[] = {{86, 17, 79}, {56, 19, 0}, {45, 34, 0}, {-53, 18, 1}};
+    const Case cases[] = {{95, 11, 0, 10}, {78, 21, 0, 500}, {86, 17, 79, 0},
+                          {56, 19, 0, 0},  {45, 34, 0, 0},   {-53, 18, 1, 0}};
     for (const Case& c : cases) {
         ObjectStage s(100);
-        Game::maxHealth = 60;
-        Game::health = 60;
+        Game::maxHealth = 60;  // damage at its face value
+        Game::health = 1000;
         Ref<Actor> h = s.level.create(c.type, c.sheet, c.anim, 100, 279);
         if (c.type == 56) h->setStateNow(100);
         if (c.type == 86) h->work4 = 100;  // strokes every 100 ms
-        s.level.tick(40);
-        EXPECT_EQ(Game::health, 60) << c.type;
+        ASSERT_TRUE(Actor::rectsOverlap(h->updateCollisionBounds(), s.player->collisionBounds)) << c.type;
+        int32_t firstHit = 0;
+        for (int32_t t = 0; t < 40 && firstHit == 0; ++t) {
+            s.level.tick();
+            firstHit = 1000 - Game::health;
+        }
+        EXPECT_EQ(firstHit, c.firstHit) << c.type;
     }
 }
 
