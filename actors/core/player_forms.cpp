@@ -122,8 +122,9 @@ bool refuseForm(int32_t form, const Ref<FrameSheet>& sheet, int32_t anim) {
 
 // Puts `sheet` on the player and starts animation `anim` on it, rebuilding
 // the boxes. When the new sheet holds the frame the player shows, the boxes
-// are rebuilt from that frame before the animation changes; otherwise from
-// the first frame of `anim`.
+// are rebuilt from that frame before the animation changes; otherwise the
+// new sheet shows the first frame of `anim` at once (no animation the old
+// sheet asked for stays pending) and the boxes are rebuilt from it.
 void showSheet(Actor& p, const Ref<FrameSheet>& sheet, int32_t anim) {
     p.sprite = sheet;
     const bool holdsShownFrame = p.frameIndex >= 0 && p.frameIndex < sheetFrameCount(sheet, p.animationId);
@@ -133,6 +134,7 @@ void showSheet(Actor& p, const Ref<FrameSheet>& sheet, int32_t anim) {
     if (holdsShownFrame) return;
     p.frameIndex = 0;
     p.frameTime = 0;
+    p.pendingAnimationId = -1;
     p.updateCollisionBounds();
 }
 
