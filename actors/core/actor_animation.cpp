@@ -22,11 +22,6 @@ namespace dkv {
 
 namespace {
 
-// Number of animations of a sheet (0 for a sheet without an animation list).
-int32_t animationCount(const Ref<FrameSheet>& s) {
-    return s->animFrameCounts.isNull() ? 0 : s->animFrameCounts->length;
-}
-
 int32_t timeShift(Actor& a) { return a.isTimeScaled() ? 1 : 0; }
 
 // The common tail of every animation request: remembers the player's
@@ -95,7 +90,7 @@ int32_t floorTile(int32_t v) { return imul(idiv(v, 20), 20); }
 
 void Actor::setAnim(int32_t anim) {
     Ref<FrameSheet> s = spriteSheetOf(*this);
-    if (anim < 0 || (s && anim >= animationCount(s))) {
+    if (anim < 0 || (s && anim >= sheetAnimationCount(s))) {
         System::out->println(concat(u"ERROR: Anim out of range ! at UID:", uid, u",AType:", type));
         return;
     }

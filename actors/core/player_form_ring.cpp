@@ -44,6 +44,15 @@ int32_t nextOwnedForm(int32_t from, int32_t step) {
     return from;
 }
 
+// Closes the ring without a form: the player leaves the ring's pose for
+// standing (or falling) and forgets the transformation point.
+void closeRingWithoutForm(Actor& p) {
+    p.setAnimNow(p.onGround || Actor::s_playerPlatform ? 1 : 7);
+    endModal();
+    p.child5 = nullptr;
+    clearKeys();
+}
+
 }  // namespace
 
 bool isFormUsable(int32_t type) {
@@ -128,16 +137,17 @@ void Actor::handleFormRingInput() {
             clearKeys();
         }
     }
-    if (isKeyPressed(kKeyCancel)) {
-        setAnimNow(onGround || s_playerPlatform ? 1 : 7);
-        endModal();
-        child5 = nullptr;
-        clearKeys();
-    }
+    if (isKeyPressed(kKeyCancel)) closeRingWithoutForm(*this);
 }
 
 void Actor::applyChosenForm() {
     setPlayerState(1);
+    if (state != 1) {
+        // The level cannot show the form (setPlayerState said why): the
+        // player stays as it was, as after a cancel.
+        closeRingWithoutForm(*this);
+        return;
+    }
     transformationPuff(*this);
     endModal();
 }

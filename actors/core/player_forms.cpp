@@ -5,11 +5,13 @@
 #include "actors/core/player_forms.h"
 
 #include "actors/core/actor.h"
+#include "actors/core/actor_sprite_access.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"
 #include "game/world/resource_pack.h"
 #include "runtime/java_math.h"
+#include "runtime/system.h"
 
 namespace dkv {
 
@@ -79,37 +81,91 @@ bool useMagicPoints(int32_t cost) {
     return true;
 }
 
+namespace {
+
+// The animation the player starts a form with, and the height of its health
+// bar above it; animation -1 for a type that is not a form.
+struct FormStart {
+    int32_t anim;
+    int32_t healthBarOffsetY;
+};
+FormStart formStart(int32_t form) {
+    switch (form) {
+        case 14: return {0, 75};
+        case 15: return {3, 25};
+        case 70: return {0, 37};
+        default: return {-1, 0};
+    }
+}
+
+// Refuses the form of actor type `form` (0: the player's own) when the
+// level cannot show it: not a form, its sprite not loaded (the level names
+// no actor of that type), or its sprite lacking the animation the form
+// starts with. One log line says which; true when refused.
+bool refuseForm(int32_t form, const Ref<FrameSheet>& sheet, int32_t anim) {
+    if (anim < 0) {
+        System::out->println(concat(u"player form of type ", form, u" not taken: not a form"));
+        return true;
+    }
+    const int32_t sprite = Actor::s_typeSprite[form];
+    if (!sheet) {
+        System::out->println(concat(u"player form of type ", form, u" not taken: sprite ", sprite, u" is not loaded"));
+        return true;
+    }
+    if (sheetFrameCount(sheet, anim) < 1) {
+        System::out->println(concat(u"player form of type ", form, u" not taken: sprite ", sprite,
+                                    u" has no animation ", anim));
+        return true;
+    }
+    return false;
+}
+
+// Puts `sheet` on the player and starts animation `anim` on it, rebuilding
+// the boxes. When the new sheet holds the frame the player shows, the boxes
+// are rebuilt from that frame before the animation changes; otherwise the
+// new sheet shows the first frame of `anim` at once (no animation the old
+// sheet asked for stays pending) and the boxes are rebuilt from it.
+void showSheet(Actor& p, const Ref<FrameSheet>& sheet, int32_t anim) {
+    p.sprite = sheet;
+    const bool holdsShownFrame = p.frameIndex >= 0 && p.frameIndex < sheetFrameCount(sheet, p.animationId);
+    if (holdsShownFrame) p.updateCollisionBounds();
+    p.flags &= ~Actor::kFlagAnimStopped;
+    p.setAnimNow(anim);
+    if (holdsShownFrame) return;
+    p.frameIndex = 0;
+    p.frameTime = 0;
+    p.pendingAnimationId = -1;
+    p.updateCollisionBounds();
+}
+
+}  // namespace
+
 void Actor::setPlayerState(int32_t n) {
     if (n == state) return;
+    // States 0 and 1 show the sheet of the player's own type or of the
+    // chosen form; one the level cannot show is refused and nothing changes.
+    Ref<FrameSheet> sheet;
+    FormStart start{-1, 0};
+    if (n == 0 || n == 1) {
+        const int32_t form = n == 0 ? 0 : s_chosenFormType;
+        start = n == 0 ? FormStart{onGround || s_playerPlatform ? 1 : 7, 0} : formStart(form);
+        if (start.anim >= 0) sheet = getFrameSheet(s_typeSprite[form]);
+        if (refuseForm(form, sheet, start.anim)) return;
+    }
     state = n;
     s_formSubState = 0;
     switch (n) {
         case 0:
-            sprite = getFrameSheet(s_typeSprite[0]);
-            updateCollisionBounds();
-            flags &= ~kFlagAnimStopped;
-            setAnimNow(onGround || s_playerPlatform ? 1 : 7);
+            showSheet(*this, sheet, start.anim);
             transformationPuff(*this);
             break;
-        case 1: {
+        case 1:
             killActor(Game::s_companion);
             s_magicRegenTimer = 0;
-            sprite = getFrameSheet(s_typeSprite[s_chosenFormType]);
-            updateCollisionBounds();
-            flags &= ~kFlagAnimStopped;
-            if (s_chosenFormType == 14) {
-                setAnimNow(0);
-                s_healthBarOffsetY = 75;
-            } else if (s_chosenFormType == 15) {
-                setAnimNow(3);
-                s_healthBarOffsetY = 25;
-            } else if (s_chosenFormType == 70) {
-                setAnimNow(0);
-                s_healthBarOffsetY = 37;
-            }
+            showSheet(*this, sheet, start.anim);
+            s_healthBarOffsetY = start.healthBarOffsetY;
             clearKeys();
             break;
-        }
         case 3:
             flags |= kFlagHidden;
             stopMotion();

@@ -11,6 +11,9 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "runtime/string.h"
+#include "tests/support/actor_probes.h"
+#include "tests/support/body_sheet.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -226,6 +229,58 @@ TEST(FormRing, TheChosenFormIsTakenAfterTheBurst) {
         EXPECT_EQ(puff->animationId, 7);
         EXPECT_EQ(puff->positionY, s.player->positionY - 25);
     }
+}
+
+// The form of type 70 (sprite 43) chosen at the ring, taken after the burst.
+void chooseFormOfType70(RingStage& s) {
+    ASSERT_TRUE(s.player->openFormRing());
+    s.press(kFire);
+    ASSERT_EQ(Actor::s_chosenFormType, 70);
+    s.player->applyChosenForm();
+}
+
+// A level that names no actor of the form's type has not loaded its sprite:
+// the form is refused with a log line and the player stands as after a
+// cancel, on the floor, in its own form, with no transformation puff.
+TEST(FormRing, AFormWhoseSpriteIsNotLoadedIsRefused) {
+    RingStage s({0});
+    Game::s_frameSheets[43] = nullptr;
+    Ref<Actor> point = s.level.create(71, 1, 0, 100, 279);
+    s.player->child5 = point;
+    ASSERT_NO_FATAL_FAILURE(chooseFormOfType70(s));
+    EXPECT_EQ(s.player->state, 0);
+    EXPECT_EQ(s.player->animationId, 1);
+    EXPECT_FALSE(Game::modalActive);
+    EXPECT_TRUE(s.player->child5.isNull());
+    EXPECT_EQ(countOfType(39), 0);
+    const std::vector<std::string> log = fakeHost().logLines;
+    s.level.tick(50);
+    EXPECT_EQ(s.player->state, 0);
+    EXPECT_EQ(s.player->positionX, 100);
+    EXPECT_EQ(s.player->positionY, 279);
+    const Arr<int32_t> body = s.player->collisionBounds;
+    EXPECT_EQ((std::vector<int32_t>{body[0], body[1], body[2], body[3]}), (std::vector<int32_t>{90, 239, 110, 279}));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "player form of type 70 not taken: sprite 43 is not loaded");
+}
+
+// The ring's animation (34) belongs to the player's own sheet: a form sheet
+// with fewer animations still takes the form, its body box built from the
+// form's first animation (a 30 x 60 body here), and plays on.
+TEST(FormRing, AFormSheetWithoutTheRingAnimationTakesTheForm) {
+    RingStage s({0});
+    Game::s_frameSheets[43] = uniformBodySheet(20, 30, 60);
+    ASSERT_NO_FATAL_FAILURE(chooseFormOfType70(s));
+    EXPECT_EQ(s.player->state, 1);
+    EXPECT_EQ(s.player->animationId, 0);
+    EXPECT_EQ(Actor::s_healthBarOffsetY, 37);
+    const Arr<int32_t> body = s.player->collisionBounds;
+    EXPECT_EQ((std::vector<int32_t>{body[0], body[1], body[2], body[3]}), (std::vector<int32_t>{85, 219, 115, 279}));
+    EXPECT_EQ(countOfType(39), 1);  // the transformation puff
+    s.level.tick(50);
+    EXPECT_EQ(s.player->state, 1);
+    EXPECT_EQ(s.player->animationId, 0);
+    EXPECT_EQ(s.player->positionY, 279);
 }
 
 // A turn of the ring takes four painted frames, a quarter of the slot angle

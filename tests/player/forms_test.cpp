@@ -1,15 +1,19 @@
 // The player's magic forms on a staged level: the caster (type 14) with its
 // homing shots and lift, the swimmer (type 15), the thread form (type 70)
-// with its cast, anchor search and pendulum, and the camera's slope test.
+// with its cast, anchor search and pendulum, the camera's slope test, and
+// the forms a level cannot show.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "tests/support/actor_probes.h"
+#include "tests/support/body_sheet.h"
 #include "tests/support/cosine_table.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -463,6 +467,64 @@ TEST(SlopeMoveTest, SlopesLiftAndThread) {
         }
         EXPECT_EQ(s.player->slopeMoveTest(true), r.withInvert) << r.form << " " << r.terrain << " " << r.vx;
         EXPECT_EQ(s.player->slopeMoveTest(false), r.withoutInvert) << r.form << " " << r.terrain << " " << r.vx;
+    }
+}
+
+// A form (or the way back to the player's own form) whose sprite the level
+// did not load, whose sprite lacks the animation it starts with, or a form
+// type that is none of the three (a damaged save) is refused: one log line,
+// and the player keeps its state, sheet, animation and place. Sprites of the
+// types: 0 -> 0, 14 -> 12, 15 -> 40, 70 -> 43.
+TEST(FormEntry, AFormTheLevelCannotShowIsRefused) {
+    struct Row {
+        int32_t fromForm;  // -1: from the player's own form into `form`; else from this form back (form 0)
+        int32_t form;
+        int32_t sprite;    // the sprite replaced
+        int32_t animations;  // its animation count; -1: not loaded
+        const char* log;   // nullptr: taken
+    } rows[] = {
+        {-1, 70, 43, -1, "player form of type 70 not taken: sprite 43 is not loaded"},
+        {-1, 15, 40, 3, "player form of type 15 not taken: sprite 40 has no animation 3"},
+        {-1, 5, 5, 128, "player form of type 5 not taken: not a form"},
+        {-1, 14, 12, 1, nullptr},  // animation 0 is all the form needs to start
+        {14, 0, 0, -1, "player form of type 0 not taken: sprite 0 is not loaded"},
+    };
+    for (const Row& r : rows) {
+        StagingLevel level(40, 16);
+        level.fillRows(14, 15, 24);
+        Ref<Actor> p = level.placePlayer(100, kFloorY);
+        keys(0);
+        level.tick(2);
+        if (r.fromForm != -1) {
+            Actor::s_chosenFormType = r.fromForm;
+            p->setPlayerState(1);
+            ASSERT_EQ(p->state, 1);
+        }
+        Game::s_frameSheets[r.sprite] = r.animations < 0 ? Ref<FrameSheet>() : uniformBodySheet(r.animations, 20, 40);
+        const Ref<FrameSheet> sheetBefore = p->sprite;
+        const int32_t stateBefore = p->state;
+        const int32_t animBefore = p->animationId;
+        const size_t logged = fakeHost().logLines.size();
+        if (r.fromForm == -1) {
+            Actor::s_chosenFormType = r.form;
+            p->setPlayerState(1);
+        } else {
+            p->setPlayerState(0);
+        }
+        if (r.log == nullptr) {
+            EXPECT_EQ(p->state, 1) << r.form;
+            EXPECT_EQ(p->sprite, Game::s_frameSheets[r.sprite]);
+            EXPECT_EQ(fakeHost().logLines.size(), logged);
+            continue;
+        }
+        EXPECT_EQ(p->state, stateBefore) << r.form;
+        EXPECT_EQ(p->sprite, sheetBefore) << r.form;
+        EXPECT_EQ(p->animationId, animBefore) << r.form;
+        ASSERT_EQ(fakeHost().logLines.size(), logged + 1) << r.form;
+        EXPECT_EQ(fakeHost().logLines.back(), r.log);
+        level.tick(20);
+        EXPECT_EQ(p->positionX, 100) << r.form;
+        EXPECT_EQ(p->positionY, kFloorY) << r.form;
     }
 }
 
