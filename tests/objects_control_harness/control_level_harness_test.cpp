@@ -135,12 +135,14 @@ TEST_F(ControlLevelHarness, TriggerZoneStartsTheCameraPanAtBothScreenWidths) {
     }
 }
 
-// Level 4 (kind 3): the player steps onto the auto-scroll starter, takes
+// Level 4 (kind 3): the player walks onto the auto-scroll starter, takes
 // state 2 and is carried along while the view scrolls right by itself.
 TEST_F(ControlLevelHarness, AutoScrollStarterScrollsTheViewAndCarriesThePlayer) {
     const ObjectRun run = autoScrollRun();
+    const int walkEnd = run.playAt + kAutoScrollWalk;
     HarnessResult r = runScript(run.script, run.ticks,
-                                {"--describe", "--trace-throws", "5", "--dump", std::to_string(run.ticks - 1), "d.txt"});
+                                {"--describe", "--trace-throws", "5", "--dump", std::to_string(walkEnd - 1),
+                                 "start.txt", "--dump", std::to_string(run.ticks - 1), "d.txt"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ((r.out + r.err).find("[throw]"), std::string::npos) << r.err;
     const std::vector<std::string> lines = splitLines(r.out);
@@ -148,27 +150,33 @@ TEST_F(ControlLevelHarness, AutoScrollStarterScrollsTheViewAndCarriesThePlayer) 
     const std::string& last = lines.back();
     EXPECT_NE(last.find(" level=4 "), std::string::npos) << last;
     EXPECT_NE(last.find(" pstate=2"), std::string::npos) << last;
-    // 2 px a tick for about 100 ticks, the player kept inside the view.
+    // From where it stood when the walk ended, 2 px a tick for 100 ticks, the
+    // player kept inside the view.
+    const std::string start = dumpValue(readTextFile(dir_ / "start.txt"), "e.cameraX");
+    ASSERT_FALSE(start.empty());
     const int cameraX = describedX(last, "camera");
     const int playerX = describedX(last, "player");
-    EXPECT_GT(cameraX, 150) << last;
+    EXPECT_GE(cameraX, std::stoi(start) + 190) << last;
     EXPECT_GT(playerX, cameraX) << last;
     EXPECT_LT(playerX, cameraX + 240) << last;
     EXPECT_NE(readTextFile(dir_ / "d.txt").find("\nb.bM=1\n"), std::string::npos);  // auto-scroll on
 }
 
-// Level 9: a scroll zone (edge clamp on the right) reaches from x 500 to the
-// face of the right wall. The view follows the player into it and stops with
-// the zone's edge at its right edge, 20 px short of the level's own limit
-// (800 - 240), while the player walks on to the wall.
+// Level 9, beyond the wall right of the boss's arena: a camera region from
+// x 540 to the level's end, and a scroll zone (edge clamp on the right) from
+// x 540 to the face of the right wall. Once the player is over the wall the
+// view leaves the arena and stands with the zone's edge at its right edge,
+// 20 px short of the region's own limit (800 - 240), while the player walks
+// on to the wall.
 TEST_F(ControlLevelHarness, ScrollZoneStopsTheViewWhileThePlayerWalksOnToTheWall) {
     const ObjectRun run = edgeClampRun();
     constexpr int kViewStop = kEdgeClampRight - 240;
+    constexpr int kMidWalk = 105;  // ticks of play
 
     // Mid-walk: the view stands at the zone's limit, the player still short
     // of the wall and well right of where a view following it would stand.
-    HarnessResult mid = runScript(run.script, run.playAt + 90, {"--describe", "--trace-throws", "5"});
-    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(mid, 9, run.playAt + 90));
+    HarnessResult mid = runScript(run.script, run.playAt + kMidWalk, {"--describe", "--trace-throws", "5"});
+    ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(mid, 9, run.playAt + kMidWalk));
     const std::string midLine = splitLines(mid.out).back();
     EXPECT_EQ(describedX(midLine, "camera"), kViewStop) << midLine;
     const int midX = describedX(midLine, "player");
@@ -205,7 +213,7 @@ TEST_F(ControlLevelHarness, TransformationPointOpensTheRingAndTheFormIsTaken) {
                                    {"--describe", "--dump", std::to_string(kRingOpenTick + 9), "open.txt", "--save-in",
                                     "forms.sav"});
     ASSERT_EQ(open.exitCode, 0) << open.err;
-    EXPECT_NE(splitLines(open.out).back().find("player=40,311 anim=34 "), std::string::npos) << open.out;
+    EXPECT_NE(splitLines(open.out).back().find("player=40,319 anim=34 "), std::string::npos) << open.out;
     const std::string openDump = readTextFile(dir_ / "open.txt");
     EXPECT_NE(openDump.find("\ne.modalActive=1\n"), std::string::npos);
     EXPECT_NE(openDump.find("\nb.cv=18446744073709551615\n"), std::string::npos);  // nothing chosen yet

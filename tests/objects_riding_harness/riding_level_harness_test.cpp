@@ -62,7 +62,7 @@ TEST_F(RidingLevelHarness, TheRaftRisesInLevelSixAndCarriesThePlayer) {
     HarnessResult r;
     const std::string dump = playWithEndDump(run, 6, r);
     // The two members rose together from y 270 until the player's head met
-    // the ledge at y 80; the player stands on them.
+    // the ledge at y 40; the player stands on them.
     auto slot0 = dumpedActor(dump, 82, 150);
     auto starter = dumpedActor(dump, 82, 151);
     ASSERT_FALSE(slot0.empty());
@@ -80,7 +80,7 @@ TEST_F(RidingLevelHarness, TheRaftRisesInLevelSixAndCarriesThePlayer) {
     EXPECT_EQ(dumpedActor(dump, 82, 152)["aq"], "103");
     EXPECT_TRUE(dumpedActor(dump, 82, 153).empty());
     // On the way up (the first summary line 40 ticks or more into play) the
-    // player was already well above the floor (y 311) and below the ledge.
+    // player was already well above the floor (y 319) and below the ledge.
     const int midTick = (run.playAt + 40 + 49) / 50 * 50;
     bool seen = false;
     for (const std::string& l : splitLines(r.out)) {

@@ -44,8 +44,9 @@ inline ObjectRun levelRun(const std::string& name, int level) {
     return r;
 }
 
-// Level 6 (kind 2): a step right and a jump onto the floating blocks above
-// the cell block; the raft rises with the player to the ledge under the top.
+// Level 6 (kind 2): a step right and a jump onto the floating blocks that
+// hover over the player's head; the raft rises with the player to the ledge
+// under the top.
 inline ObjectRun raftRun() {
     ObjectRun r = levelRun("raft", 6);
     r.script += holdKey(r.playAt, r.playAt + 8, kKeyRight) + holdKey(r.playAt + 1, r.playAt + 4, kKeyUp);
@@ -63,23 +64,28 @@ inline ObjectRun wallRun() {
     return r;
 }
 
-// Level 4 (kind 3): one step right onto the auto-scroll starter; the view then
-// scrolls by itself and carries the player along.
+// Level 4 (kind 3): the player walks right to the wall at the edge of the
+// boss's arena (the first screen), jumps it into the scroll zone beyond and
+// lands on the auto-scroll starter at x 320; the view then scrolls by itself
+// and carries the player along.
+inline constexpr int kAutoScrollWalk = 50;  // ticks of walking, the last one on the starter
 inline ObjectRun autoScrollRun() {
     ObjectRun r = levelRun("autoscroll", 4);
-    r.script += holdKey(r.playAt, r.playAt + 3, kKeyRight);
-    r.ticks = r.playAt + 100;
+    r.script += holdKey(r.playAt, r.playAt + kAutoScrollWalk, kKeyRight) +
+                holdKey(r.playAt + 24, r.playAt + 27, kKeyUp);
+    r.ticks = r.playAt + kAutoScrollWalk + 100;
     return r;
 }
 
-// Level 9: the player walks right into the scroll zone that limits the view
-// on the right to its own right edge, the inner face of the level's right
-// wall, and on against that wall; then stands there.
+// Level 9: the player walks right, out of the boss's arena, jumps the wall at
+// x 520..540 into the scroll zone that limits the view on the right to its own
+// right edge, the inner face of the level's right wall, and walks on against
+// that wall; then stands there.
 inline constexpr int kEdgeClampRight = 780;  // the zone's right edge and the wall's face
 inline constexpr int kEdgeClampWalk = 150;   // ticks of walking
 inline ObjectRun edgeClampRun() {
     ObjectRun r = levelRun("edgeclamp", 9);
-    r.script += holdKey(r.playAt, r.playAt + kEdgeClampWalk, kKeyRight);
+    r.script += holdKey(r.playAt, r.playAt + kEdgeClampWalk, kKeyRight) + holdKey(r.playAt + 64, r.playAt + 67, kKeyUp);
     r.ticks = r.playAt + kEdgeClampWalk + 20;
     return r;
 }

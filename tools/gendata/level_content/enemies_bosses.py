@@ -11,7 +11,8 @@ type 90), which the boss's end starts.
 The type-100 boss fights in the arena of the level's focus region (without one it would
 wait after its first animation): level 4 has a camera region (type 22) over its first
 screen, whose middle is the boss's place.  The flying boss of level 9 clamps its flight to
-the region of that level.
+the region of that level.  Right of both arenas, beyond a wall, lies a section of the
+level-object group (objects_control) with a camera region of its own.
 """
 
 import sys
@@ -29,11 +30,11 @@ def _uid(k):
     return uid_base(sys.modules[__name__]) + k
 
 
-def _sheet44_holder(uid, floor_y):
-    """A resting roller (type 73, variant 0) at the far end: besides being an obstacle it
+def _sheet44_holder(uid, x, y):
+    """A resting roller (type 73, variant 0), which holds still where it is placed: it
     makes the level load sheet 44, which the type-100 boss's rocks and the drifting
     particles of levels 6 to 9 paint with."""
-    return [73, uid, 700, floor_y, 0, 0, 0, 0, 0, 0, 0, 2]
+    return [73, uid, x, y, 0, 0, 0, 0, 0, 0, 0, 2]
 
 
 def _arena(uid, width, height):
@@ -57,7 +58,8 @@ def _level4(width, height):
         [100, _uid(0), 160, 200, 0, ZONE | FACING_LEFT, -60, -100, 120, 120, 0, 0],
         # A block thrower right of the view: three blocks at heights 150, 200, 250.
         [90, _uid(1), 200, 150, 0, ZONE | FACING_LEFT, -40, -40, 80, 80, 0, 150, 200, 250, 0],
-        _sheet44_holder(_uid(3), (height - 2) * 20 - 1),
+        # An obstacle on the floor at the far end.
+        _sheet44_holder(_uid(3), 700, (height - 2) * 20 - 1),
     ]
     return {'records': records, 'cinematics': [_closing_cinematic(TYPE100_CLOSING)]}
 
@@ -67,7 +69,9 @@ def _level9(width, height):
         _arena(_uid(6), width, height),
         # The flying boss at the right of the first screen.
         [90, _uid(2), 200, 200, 0, ZONE | FACING_LEFT, -40, -60, 80, 80, 2, 120, 200, 280, 0],
-        _sheet44_holder(_uid(4), (height - 2) * 20 - 1),
+        # In the top corner at the far end, above the floor along which the player
+        # walks to the right wall.
+        _sheet44_holder(_uid(4), 770, 60),
     ]
     return {'records': records, 'cinematics': [_closing_cinematic(TYPE90_CLOSING)]}
 

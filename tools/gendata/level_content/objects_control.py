@@ -1,5 +1,6 @@
 """Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2);
-the auto-scroll starter (level 4); a scroll zone that limits the view (level 9).
+the auto-scroll starter (level 4) and a scroll zone that limits the view (level 9), each in
+the section beyond a wall right of the level's boss arena.
 
 Level 2 also serves as the level of bad configurations of these types: links of -1 and
 to UIDs the level does not hold, a controller that names itself, a cinematic the level
@@ -88,36 +89,60 @@ def _level2(width, height):
     return {'records': r}
 
 
+# Levels 4 and 9 (kind 3) open on a boss's arena, the first screen, whose camera region
+# holds the view while it is the focus: a player who walks on out of it is not followed,
+# and the boss fights on in view.  Further right, a wall two cells high that a walking
+# player does not pass and a jump clears, and beyond it a section with a camera region of
+# its own, to the right end of the level, which takes the view over from the arena's.
+
+
+def _section_beyond_a_wall(uid, wall_column, width, height):
+    """(records, cells, tiles) of the wall in `wall_column` and the camera region beyond
+    it; the section starts at x (wall_column + 1) * 20."""
+    x = (wall_column + 1) * 20
+    region = [22, uid, x, 0, 0, ZONE] + _zone(0, 0, width * 20 - x, height * 20) + [0, 0]
+    wall = [(wall_column, row) for row in (height - 4, height - 3)]
+    return [region], {cell: 24 for cell in wall}, {cell: cell[0] % 8 for cell in wall}
+
+
 AUTO_SCROLL_UID_OFFSET = 50   # level 4's objects follow level 2's in the group's range
+AUTO_SCROLL_WALL_COLUMN = 12  # x 240..260, at the arena's right edge
+AUTO_SCROLL_X = 320
 
 
 def _level4(width, height):
-    """The auto-scroll starter pair (69) just right of the player's start, and a scroll
-    zone over the whole level that scrolls the view right at 2 px a tick (mode 4,
-    edge 2, no linked actor)."""
+    """Beyond the wall, from x 260: a scroll zone over the whole section that scrolls the
+    view right at 2 px a tick (mode 4, edge 2, no linked actor), and the auto-scroll
+    starter pair (69) at x 320.  The view has 300 px to scroll before the level ends."""
     from . import uid_base
     u = uid_base(sys.modules[__name__]) + AUTO_SCROLL_UID_OFFSET
-    return {'records': [
-        [69, u, 60, FLOOR, 1, 0],
-        [69, u + 1, 60, FLOOR, 0, 0],
-        [49, u + 2, 0, 0, 0, ZONE] + _zone(0, 0, width * 20, height * 20) + [4, NONE, 2, 2],
-    ]}
+    records, cells, tiles = _section_beyond_a_wall(u + 3, AUTO_SCROLL_WALL_COLUMN, width, height)
+    x = (AUTO_SCROLL_WALL_COLUMN + 1) * 20
+    records += [
+        [69, u, AUTO_SCROLL_X, FLOOR, 1, 0],
+        [69, u + 1, AUTO_SCROLL_X, FLOOR, 0, 0],
+        [49, u + 2, x, 0, 0, ZONE] + _zone(0, 0, width * 20 - x, height * 20) + [4, NONE, 2, 2],
+    ]
+    return {'records': records, 'cells': cells, 'tiles': tiles}
 
 
-EDGE_CLAMP_UID_OFFSET = 60    # level 9's zone follows level 4's objects
-EDGE_CLAMP_X = 500
+EDGE_CLAMP_UID_OFFSET = 60    # level 9's objects follow level 4's
+EDGE_CLAMP_WALL_COLUMN = 26   # x 520..540: a player who walks right from the start and
+                              # stands at it is out of reach of the flying boss's escorts
 
 
 def _level9(width, height):
-    """A scroll zone that limits the view on the right to its own right edge (mode 2,
-    edge 2), from x 500 to the inner face of the right wall: a player who walks right
-    against the wall sees the view stop with the wall at its right edge."""
+    """Beyond the wall, from x 540: a scroll zone that limits the view on the right to its
+    own right edge (mode 2, edge 2), to the inner face of the right wall: a player who
+    walks right against the wall sees the view stop with the wall at its right edge, 20 px
+    short of where the section's camera region would let it go."""
     from . import uid_base
     u = uid_base(sys.modules[__name__]) + EDGE_CLAMP_UID_OFFSET
+    records, cells, tiles = _section_beyond_a_wall(u + 1, EDGE_CLAMP_WALL_COLUMN, width, height)
+    x = (EDGE_CLAMP_WALL_COLUMN + 1) * 20
     right = (width - 1) * 20
-    return {'records': [
-        [49, u, EDGE_CLAMP_X, 0, 0, ZONE] + _zone(0, 0, right - EDGE_CLAMP_X, height * 20) + [2, NONE, 2, 0],
-    ]}
+    records.append([49, u, x, 0, 0, ZONE] + _zone(0, 0, right - x, height * 20) + [2, NONE, 2, 0])
+    return {'records': records, 'cells': cells, 'tiles': tiles}
 
 
 LEVELS = {2: _level2, 4: _level4, 9: _level9}

@@ -29,8 +29,9 @@ def _level1(width, height):
         'shuttleCol0', 'shuttleCol1', 'shuttleColEqual',
         'sink', 'sinkUnlinked', 'sinkSelf', 'rays', 'wideRays', 'wall', 'breaker', 'roller'))}
     r = []
-    # Bounce pad (64) on the floor.
-    r.append([64, uid['pad'], 100, ground, 0, 0])
+    # Bounce pad (64) set into the floor: its 16-px box has its top on the floor
+    # line, where the feet of a player walking on the floor are.
+    r.append([64, uid['pad'], 100, ground + 8, 0, 0])
     # Lifts (33): [.., zone dx, dy, w, h, direction code, speed px, pause ms].
     r.append([33, uid['shuttle0'], 140, 250, 0, ZONE, -20, -10, 120, 20, 0, 2, 400])
     r.append([33, uid['shuttle1'], 300, 200, 1, ZONE, -100, -10, 120, 20, 1, 3, 300])
@@ -92,13 +93,14 @@ def _level1(width, height):
 
 
 RAFT_UID_OFFSET = 50   # level 6's blocks follow level 1's objects in the group's range
-CEILING_ROW = 3
+CEILING_ROW = 1
 
 
 def _level6(width, height):
     from . import uid_base
     u = uid_base(sys.modules[__name__]) + RAFT_UID_OFFSET
-    rest = 270          # the blocks hover above the cell blocks (top 289)
+    rest = 270          # the blocks (y 262..278) hover just above the head of a player
+                        # on the floor (its 40-px body reaches up to y 279)
     r = [
         # Members: slot 0 (value 1) and the starter in slot 2 (value 2), whose zone
         # (its box grown by 40, less 10 at the bottom) the player enters by a jump.
@@ -109,8 +111,9 @@ def _level6(width, height):
         [82, u + 2, 110, rest - 80, 22, 0, 6],
         [82, u + 3, 110, rest - 160, 22, 0, 9],
     ]
-    # A ledge of solid ground across the raft's way up (row 3, y 60..80) stops it
-    # with the player in view.
+    # A ledge of solid ground across the raft's way up (row 1, y 20..40) stops it
+    # where the head of the player riding it meets the ledge, with the player in view
+    # and both markers passed.
     ledge = [(c, CEILING_ROW) for c in range(1, 9)]
     return {'records': r, 'cells': {cell: 24 for cell in ledge},
             'tiles': {cell: cell[0] % 8 for cell in ledge}}
