@@ -147,8 +147,13 @@ protected:
         return exe;
     }
 
-    // The environment words of the Wine prefix the harness runs share.
-    static std::string harnessWineEnv() { return wineEnv(ownWinePrefix("harness-run-wineprefix")); }
+    // The environment words of the Wine prefix of this test program's harness
+    // runs. Each program has its own: a KeptWineServer ends the prefix's
+    // server with `wineserver -k`, which also ends the Wine runs of any other
+    // program that ctest runs at the same time in that prefix.
+    static std::string harnessWineEnv() {
+        return wineEnv(ownWinePrefix(std::string("harness-run-wineprefix-") + DKV_TEST_PROGRAM));
+    }
 
     // Runs the Windows harness under Wine with these arguments, in a Wine
     // prefix of this test program's own, and waits for the Wine server
