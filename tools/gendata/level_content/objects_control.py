@@ -128,7 +128,8 @@ def _level4(width, height):
 
 EDGE_CLAMP_UID_OFFSET = 60    # level 9's objects follow level 4's
 EDGE_CLAMP_WALL_COLUMN = 26   # x 520..540: a player who walks right from the start and
-                              # stands at it is out of reach of the flying boss's escorts
+                              # stands at it, unseen, outlives the flying boss's fight in
+                              # the arena (a wall nearer the arena leaves it to the fight)
 
 
 def _level9(width, height):
