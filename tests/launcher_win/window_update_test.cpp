@@ -217,3 +217,39 @@ TEST_F(LauncherWindowUpdate, UpdateInstallsAndRestartsIntoTheNewLauncher) {
         EXPECT_TRUE(waitFor([] { return FindWindowW(kLauncherClassName, kLauncherTitle) == nullptr; }, 20));
     }
 }
+
+TEST_F(LauncherWindowUpdate, ANewLauncherThatDoesNotStartLeavesThePreviousVersionWhole) {
+    // The release's launcher is no program: the hand-over fails.
+    const launchertest::TestSigningKey key;
+    ASSERT_TRUE(key.valid());
+    const auto b = [](const char* text) { return Bytes(text, text + std::char_traits<char>::length(text)); };
+    const Bytes zip = launchertest::storedZip({{"Duskveil.exe", b("not a program")},
+                                               {"bin/dusk_veil.exe", b("new game")},
+                                               {"lang/en/strings.txt", b("strings")}});
+    const Bytes signature = key.sign(signedUpdateText("v1.0.2", zip.size(), dkv::sha256Hex(zip)));
+    const launchertest::LoopbackServer server({{"/duskveil-1.0.2.zip", zip}, {"/duskveil-1.0.2.zip.sig", signature}});
+    ASSERT_TRUE(server.running());
+
+    open("no-hand-over", 96);
+    const std::string F = app.folder;
+    launchertest::writeText(F + "\\Duskveil.exe", "old launcher");
+    CreateDirectoryW(launchertest::w(F + "\\bin").c_str(), nullptr);
+    launchertest::writeText(F + "\\bin\\dusk_veil.exe", "old game");
+    app.updateKey = key.publicKey();
+    postCheck(true, "1.0.2", server.url("/duskveil-1.0.2.zip"));
+    ASSERT_EQ(app.updateState, kUpdateAvailable);
+    SendMessageW(app.window, WM_COMMAND, MAKEWPARAM(kUpdateId, 0), 0);
+    ASSERT_TRUE(waitFor([&] { return !app.installing; }, 120));
+    ASSERT_TRUE(IsWindow(app.window));
+    EXPECT_EQ(app.updateState, kUpdateFailed);
+    EXPECT_EQ(dkv::wideToUtf8(app.statusText),
+              "The update failed: the new launcher could not be started; the previous version was put back");
+    // The previous version whole: nothing of the release, its folders or
+    // the install's own files.
+    EXPECT_EQ(launchertest::readText(F + "\\Duskveil.exe"), "old launcher");
+    EXPECT_EQ(launchertest::readText(F + "\\bin\\dusk_veil.exe"), "old game");
+    EXPECT_FALSE(launchertest::exists(F + "\\bin\\dusk_veil.exe.old"));
+    EXPECT_FALSE(launchertest::exists(F + "\\lang"));
+    EXPECT_FALSE(launchertest::exists(F + "\\update"));
+    EXPECT_FALSE(launchertest::exists(F + "\\update-journal.txt"));
+}
