@@ -170,6 +170,20 @@ public:
         std::erase_if(folders, [&](const std::string& f) { return f == key || under(f, key); });
         return true;
     }
+    bool removeEmptyFolder(const std::string& path) override {
+        touched.push_back(path);
+        const std::string key = fold(path);
+        if (!folders.count(key)) return false;
+        if (!step("remove folder " + path)) return false;
+        for (const auto& e : files) {
+            if (under(e.first, key)) return false;
+        }
+        for (const std::string& f : folders) {
+            if (under(f, key)) return false;
+        }
+        folders.erase(key);
+        return true;
+    }
     bool move(const std::string& from, const std::string& to, bool) override {
         touched.push_back(from);
         touched.push_back(to);

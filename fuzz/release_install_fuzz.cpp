@@ -60,11 +60,13 @@ public:
     bool verify(const std::string&, const std::vector<uint8_t>&) override { return true; }
 };
 
-// The installation as the tree holds it: path -> (size, content).
+// The installation as the tree holds it: path -> (size, content), and each
+// folder (folded) -> (0, "/").
 using Snapshot = std::map<std::string, std::pair<uint64_t, std::vector<uint8_t>>>;
 Snapshot snapshot(const fuzz::InstallTree& tree) {
     Snapshot s;
     for (const auto& [key, f] : tree.files) s[f.name] = {f.size, f.data};
+    for (const std::string& folder : tree.folders) s[folder] = {0, {'/'}};
     return s;
 }
 

@@ -30,6 +30,15 @@ bool plainRelativePath(const std::string& path) {
 
 std::string journalPath(const std::string& folder) { return joinPath(folder, kJournalName); }
 
+bool isParkingNameOf(std::string_view parked, std::string_view relative) {
+    if (parked.substr(0, relative.size()) != relative) return false;
+    std::string_view rest = parked.substr(relative.size());
+    const std::string_view suffix = kParkingSuffix;
+    int count = 0;
+    for (; rest.substr(0, suffix.size()) == suffix; rest.remove_prefix(suffix.size())) ++count;
+    return rest.empty() && count >= 1 && count <= kMaxParkingSuffixes;
+}
+
 std::string formatJournal(const InstallJournal& journal) {
     std::string text = std::string(kHeader) + "\r\n";
     // The tag only names the release: a control character in it would
@@ -38,6 +47,7 @@ std::string formatJournal(const InstallJournal& journal) {
     for (char& c : tag) c = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
     text += "tag\t" + tag + "\r\n";
     text += std::string("state\t") + (journal.installed ? "installed" : "open") + "\r\n";
+    for (const std::string& f : journal.folders) text += "folder\t" + f + "\r\n";
     for (const JournalMove& m : journal.moves) text += "move\t" + m.relative + "\t" + m.parked + "\r\n";
     return text + "end\r\n";
 }
@@ -59,10 +69,17 @@ bool parseJournal(std::string_view text, InstallJournal& journal) {
     journal.tag = tag[1];
     journal.installed = state[1] == "installed";
     std::set<std::string> names;
-    for (size_t i = 3; i + 1 < lines.size(); ++i) {
+    size_t i = 3;
+    for (; i + 1 < lines.size(); ++i) {
+        const std::vector<std::string> f = splitTabs(lines[i]);
+        if (f[0] != "folder") break;
+        if (f.size() != 2 || !plainRelativePath(f[1]) || !names.insert(foldCase(f[1])).second) return false;
+        journal.folders.push_back(f[1]);
+    }
+    for (; i + 1 < lines.size(); ++i) {
         const std::vector<std::string> f = splitTabs(lines[i]);
         if (f.size() != 3 || f[0] != "move" || !plainRelativePath(f[1])) return false;
-        if (!f[2].empty() && !plainRelativePath(f[2])) return false;
+        if (!f[2].empty() && !isParkingNameOf(f[2], f[1])) return false;
         if (!names.insert(foldCase(f[1])).second) return false;
         if (!f[2].empty() && !names.insert(foldCase(f[2])).second) return false;
         journal.moves.push_back(JournalMove{f[1], f[2]});

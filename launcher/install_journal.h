@@ -9,6 +9,8 @@
 //   duskveil-update-journal-1
 //   tag     <release tag>
 //   state   open | installed
+//   folder  <path relative to the folder>
+//   ...     (one line per folder the install creates, parents first)
 //   move    <path relative to the folder> <parked path, empty for a new file>
 //   ...     (one move line per file, in the order of the moves)
 //   end
@@ -24,6 +26,14 @@ namespace dkv::launcher {
 
 inline constexpr char kJournalName[] = "update-journal.txt";
 
+// A file is parked under its own name with ".old" added, once or (while
+// that name is taken) a few times more.
+inline constexpr char kParkingSuffix[] = ".old";
+inline constexpr int kMaxParkingSuffixes = 8;
+// parked is relative + ".old" added 1 to kMaxParkingSuffixes times (case as
+// written).
+bool isParkingNameOf(std::string_view parked, std::string_view relative);
+
 struct JournalMove {
     // The file's path relative to the installation folder; the staged copy
     // has the same path under folder\update\staged.
@@ -37,6 +47,9 @@ struct InstallJournal {
     std::string tag;
     // Every file of the release is in place: the parked files may go.
     bool installed = false;
+    // The folders the moves create (relative, parents first): a roll back
+    // removes those left empty.
+    std::vector<std::string> folders;
     std::vector<JournalMove> moves;
 };
 
@@ -45,8 +58,8 @@ std::string journalPath(const std::string& folder);
 
 std::string formatJournal(const InstallJournal& journal);
 // False for anything that formatJournal does not write: another header, a
-// missing end, a path that is not a plain relative path, a file listed twice
-// or parked on another listed name.
+// missing end, a path that is not a plain relative path, a name listed
+// twice, a parking name that is not the file's own name with ".old" added.
 bool parseJournal(std::string_view text, InstallJournal& journal);
 
 // Writes the journal whole: folder\update\journal.tmp, closed (which

@@ -7,9 +7,6 @@
 namespace dkv::launcher {
 namespace {
 
-// A parking name is at most this many ".old" longer than its file's name.
-constexpr int kMaxParkingTries = 8;
-
 struct MovePaths {
     std::string target, staged, parked;  // parked empty when nothing is parked
 };
@@ -109,14 +106,19 @@ void closeJournal(UpdateFiles& files, const std::string& folder) {
     files.removeTree(updateFolder(folder));
 }
 
-// Newest first; the journal is closed once every file is back.
+// Newest first; then the folders the install made, where nothing else was
+// put in them; the journal is closed once every file is back.
 bool rollBack(UpdateFiles& files, const std::string& folder, const InstallJournal& journal) {
     bool all = true;
     for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
         all = undoMove(files, folder, *it) && all;
     }
-    if (all) closeJournal(files, folder);
-    return all;
+    if (!all) return false;
+    for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it) {
+        files.removeEmptyFolder(joinPath(folder, *it));
+    }
+    closeJournal(files, folder);
+    return true;
 }
 
 // The new set is whole: the parked files go (never one whose file is
@@ -146,8 +148,10 @@ bool isInstallOwnName(std::string_view relative) {
 }
 
 bool planMoves(UpdateFiles& files, const std::string& folder, const std::vector<std::string>& relatives,
-               std::vector<JournalMove>& moves, std::string& error) {
+               InstallJournal& journal, std::string& error) {
+    std::vector<JournalMove>& moves = journal.moves;
     moves.clear();
+    journal.folders.clear();
     // Every name of the release, folders included, is taken.
     std::set<std::string> taken;
     for (const std::string& rel : relatives) {
@@ -160,22 +164,31 @@ bool planMoves(UpdateFiles& files, const std::string& folder, const std::vector<
     for (const std::string& rel : relatives) {
         if (isLauncherProgram(rel)) ordered.push_back(rel);
     }
+    std::set<std::string> made;
     for (const std::string& rel : ordered) {
         const std::string target = joinPath(folder, rel);
+        // The folders that are not there yet, parents first.
+        std::vector<std::string> missing;
+        for (std::string p = parentPath(rel); !p.empty() && !files.exists(joinPath(folder, p)); p = parentPath(p)) {
+            missing.push_back(p);
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (made.insert(foldCase(*it)).second) journal.folders.push_back(*it);
+        }
         JournalMove m{rel, {}};
         if (files.exists(target)) {
             if (!files.isRegularFile(target)) {
                 error = "could not install " + target + ": a folder or link is in the way";
                 return false;
             }
-            std::string candidate = rel + ".old";
+            std::string candidate = rel + kParkingSuffix;
             for (int tries = 1; taken.count(foldCase(candidate)) || files.exists(joinPath(folder, candidate));
                  ++tries) {
-                if (tries == kMaxParkingTries) {
+                if (tries == kMaxParkingSuffixes) {
                     error = "could not find a free name to move " + target + " aside";
                     return false;
                 }
-                candidate += ".old";
+                candidate += kParkingSuffix;
             }
             taken.insert(foldCase(candidate));
             m.parked = candidate;
@@ -195,6 +208,12 @@ bool moveStagedFiles(UpdateFiles& files, const std::string& folder, const Instal
         return false;
     }
     return true;
+}
+
+bool rollBackInstall(UpdateFiles& files, const std::string& folder) {
+    InstallJournal journal;
+    return readJournal(files, folder, journal) == JournalRead::kRead && !journal.installed &&
+           rollBack(files, folder, journal);
 }
 
 UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, bool replaceLauncher) {

@@ -37,12 +37,13 @@ bool isLauncherProgram(std::string_view relative);
 // release entry there would be lost or would break a later install.
 bool isInstallOwnName(std::string_view relative);
 
-// The moves for the staged files (relative paths): the launcher program
-// last, the others in the given order. Each file that is installed already
-// gets a parking name: its name + ".old", with ".old" added again while that
-// name is in the release, taken by another file's parking or already there.
+// The journal's moves for the staged files (relative paths): the launcher
+// program last, the others in the given order. Each file that is installed
+// already gets a parking name: its name + ".old", with ".old" added again
+// while that name is in the release, taken by another file's parking or
+// already there. Also the journal's folders: those the moves will create.
 bool planMoves(UpdateFiles& files, const std::string& folder, const std::vector<std::string>& relatives,
-               std::vector<JournalMove>& moves, std::string& error);
+               InstallJournal& journal, std::string& error);
 
 // Moves every staged file but the launcher program in place, in journal
 // order (each installed file parked first). On a failure every moved file is
@@ -64,5 +65,10 @@ enum class UpdateRecovery {
 // not the installed launcher program and may replace it. A closed journal
 // is deleted, with the work folder.
 UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, bool replaceLauncher);
+
+// Puts every file that the journal's install moved back and closes the
+// journal. False when the journal is unreadable or marked installed, or a
+// file could not be put back (the journal then stays).
+bool rollBackInstall(UpdateFiles& files, const std::string& folder);
 
 }  // namespace dkv::launcher

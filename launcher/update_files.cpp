@@ -23,6 +23,8 @@ std::string foldCase(std::string_view text) {
     return out;
 }
 
+bool UpdateFiles::removeEmptyFolder(const std::string&) { return false; }
+
 bool UpdateFiles::copyFile(const std::string& from, const std::string& to) {
     std::vector<uint8_t> bytes;
     if (!readFile(from, bytes)) return false;

@@ -43,6 +43,9 @@ public:
     // Deletes a folder and everything in it; links inside are removed as
     // links, never followed. Nothing there counts as done.
     virtual bool removeTree(const std::string& path) = 0;
+    // Deletes a folder that holds nothing (not a link); false otherwise.
+    // By default nothing is deleted.
+    virtual bool removeEmptyFolder(const std::string& path);
     // Renames, replacing an existing target; allowCopy lets the move cross
     // volumes (copy and delete). Returns once the move is on the disk.
     virtual bool move(const std::string& from, const std::string& to, bool allowCopy) = 0;

@@ -181,7 +181,7 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
     if (!files.listFiles(staged, relatives)) return fail("could not read the unpacked update");
     InstallJournal journal;
     journal.tag = release.tag;
-    if (!planMoves(files, folder, relatives, journal.moves, error)) return fail(error);
+    if (!planMoves(files, folder, relatives, journal, error)) return fail(error);
     if (journal.moves.empty()) return fail("the update contained no files");
     if (!writeJournal(files, folder, journal)) {
         files.removeFile(journalPath(folder));
@@ -193,6 +193,16 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
 
     report(services, progress, 3, u"Updated to " + utf8ToWide(release.tag) + u".");
     return true;
+}
+
+bool handOverInstall(UpdateFiles& files, const std::string& folder, const std::function<bool()>& startNewLauncher,
+                     std::string& error) {
+    error.clear();
+    if (startNewLauncher()) return true;
+    error = rollBackInstall(files, folder)
+                ? "the new launcher could not be started; the previous version was put back"
+                : "the new launcher could not be started, and some previous files could not be put back yet";
+    return false;
 }
 
 UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder) {

@@ -55,6 +55,14 @@ bool downloadToFile(UpdateServices& services, const std::string& url, const std:
 bool installUpdate(UpdateServices& services, const std::string& folder, const ReleaseInfo& release,
                    std::string& error);
 
+// The install's last step: startNewLauncher starts the new launcher waiting
+// in the staged folder, which replaces the launcher program and closes the
+// journal. When it cannot be started, every moved file goes back, so that
+// the previous version stays whole and the update is offered again: false
+// with the error.
+bool handOverInstall(UpdateFiles& files, const std::string& folder, const std::function<bool()>& startNewLauncher,
+                     std::string& error);
+
 // At start-up: finishes or rolls back an install that was cut off
 // (recoverInstall, never replacing the launcher program), then deletes the
 // files that older launchers listed as moved aside (regular files only,

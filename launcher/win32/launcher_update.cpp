@@ -69,9 +69,15 @@ bool startProgram(const std::string& program, const std::u16string& arguments, c
 
 }  // namespace
 
+bool handOverToNewLauncher(const std::string& folder, std::string& error) {
+    Win32UpdateFiles files;
+    return handOverInstall(files, folder, [&folder] { return relaunchLauncher(folder); }, error);
+}
+
 bool settleEarlierUpdate(const std::string& folder) {
     Win32UpdateFiles files;
-    return cleanupLeftovers(files, folder) == UpdateRecovery::kLauncherLeft && relaunchLauncher(folder);
+    std::string ignored;
+    return cleanupLeftovers(files, folder) == UpdateRecovery::kLauncherLeft && handOverToNewLauncher(folder, ignored);
 }
 
 bool runUpdateCheck(HWND window) {

@@ -190,6 +190,15 @@ bool Win32UpdateFiles::removeFile(const std::string& path) {
 
 bool Win32UpdateFiles::removeTree(const std::string& path) { return removeTreeWide(toWide(path)); }
 
+bool Win32UpdateFiles::removeEmptyFolder(const std::string& path) {
+    const std::wstring wide = toWide(path);
+    const DWORD attributes = attributesOf(wide);
+    // RemoveDirectoryW would also remove a folder link, and fails on a
+    // folder that holds anything.
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+           !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && RemoveDirectoryW(wide.c_str()) != 0;
+}
+
 bool Win32UpdateFiles::move(const std::string& from, const std::string& to, bool allowCopy) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | (allowCopy ? MOVEFILE_COPY_ALLOWED : 0);
     return MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), flags) != 0;

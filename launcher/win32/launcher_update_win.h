@@ -31,6 +31,7 @@ public:
     bool isRegularFile(const std::string& path) override;
     bool removeFile(const std::string& path) override;
     bool removeTree(const std::string& path) override;
+    bool removeEmptyFolder(const std::string& path) override;
     bool move(const std::string& from, const std::string& to, bool allowCopy) override;
     bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) override;
 };

@@ -384,16 +384,9 @@ LRESULT CALLBACK launcherWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
         auto* result = reinterpret_cast<InstallResult*>(lp);
         app->installing = false;
         ShutdownBlockReasonDestroy(wnd);
-        if (result && result->ok) {
-            if (relaunchLauncher(app->folder)) {
-                DestroyWindow(wnd);
-            } else {
-                app->updateState = kUpdateUpToDate;
-                app->updateLine.clear();
-                updateControlStates(*app);
-                setStatus(*app, u"Updated to " + utf8ToWide(result->tag) + u". Close and reopen Duskveil to use it.",
-                          kSuccessColour);
-            }
+        // Installed: the new launcher finishes the install and starts.
+        if (result && result->ok && handOverToNewLauncher(app->folder, result->error)) {
+            DestroyWindow(wnd);
         } else {
             app->updateState = kUpdateFailed;
             app->updateLine.clear();

@@ -165,18 +165,64 @@ TEST_F(UpdateInstall, NamesTheInstallKeepsForItselfAreRefusedInTheArchive) {
 }
 
 TEST_F(UpdateInstall, AnUnreadableJournalIsLeftAloneAndStopsTheNextInstall) {
-    std::string ignored;
-    files.createFolders(F + "\\update\\staged", ignored);
-    files.files[F + "\\update\\staged\\Duskveil.exe"] = bytesOf("staged");
-    files.files[F + "\\" + kJournalName] = bytesOf("duskveil-update-journal-1\r\nmove\t..\\evil\t\r\nend\r\n");
-    const auto tree = files.files;
-    EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kStuck);
-    EXPECT_EQ(files.files, tree);
+    for (const char* journal : {
+             "duskveil-update-journal-1\r\nmove\t..\\evil\t\r\nend\r\n",
+             // Marked whole, with a file of the user's as a parked copy: a
+             // journal the install never writes.
+             "duskveil-update-journal-1\r\ntag\tv1.0.2\r\nstate\tinstalled\r\n"
+             "move\tDuskveil.exe\tlauncher.cfg\r\nend\r\n",
+         }) {
+        SetUp();
+        std::string ignored;
+        files.createFolders(F + "\\update\\staged", ignored);
+        files.files[F + "\\update\\staged\\Duskveil.exe"] = bytesOf("staged");
+        files.files[F + "\\" + kJournalName] = bytesOf(journal);
+        const auto tree = files.files;
+        EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kStuck) << journal;
+        EXPECT_EQ(files.files, tree) << journal;
+        std::string error;
+        EXPECT_FALSE(install(&verifier, error));
+        EXPECT_EQ(error, "an earlier update left a journal that cannot be read: C:\\game\\update-journal.txt");
+        EXPECT_EQ(files.files, tree) << journal;
+        EXPECT_TRUE(http.requested.empty());
+    }
+}
+
+TEST_F(UpdateInstall, ANewLauncherThatCannotBeStartedLeavesThePreviousVersionWholeAndTheUpdateOffered) {
+    // A release adding a folder, so that the roll back has one to remove.
+    serve(pythonZip({{"Duskveil.exe", bytesOf("new launcher"), 8},
+                     {"bin/dusk_veil.exe", bytesOf("new game"), 8},
+                     {"lang/en/strings.txt", bytesOf("strings"), 8}}),
+          "v1.0.2");
     std::string error;
-    EXPECT_FALSE(install(&verifier, error));
-    EXPECT_EQ(error, "an earlier update left a journal that cannot be read: C:\\game\\update-journal.txt");
-    EXPECT_EQ(files.files, tree);
-    EXPECT_TRUE(http.requested.empty());
+    ASSERT_TRUE(install(&verifier, error)) << error;
+    const auto installed = files.files;
+    int starts = 0;
+    EXPECT_TRUE(handOverInstall(files, F, [&] { return ++starts > 0; }, error));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(files.files, installed);  // the new launcher does the rest
+    // The window's hand-over, or the next start's, fails to start it.
+    EXPECT_FALSE(handOverInstall(files, F, [&] { return ++starts < 0; }, error));
+    EXPECT_EQ(error, "the new launcher could not be started; the previous version was put back");
+    EXPECT_EQ(starts, 2);
+    expectUntouched();
+    // Offered again, the update installs.
+    ASSERT_TRUE(install(&verifier, error)) << error;
+    ASSERT_EQ(recoverInstall(files, F, true), UpdateRecovery::kFinished);
+    EXPECT_EQ(files.files[F + "\\lang\\en\\strings.txt"], bytesOf("strings"));
+    EXPECT_EQ(files.files[F + "\\Duskveil.exe"], bytesOf("new launcher"));
+
+    // A file that cannot be put back yet keeps the journal for the next start.
+    SetUp();
+    ASSERT_TRUE(install(&verifier, error)) << error;
+    files.locked.insert(F + "\\bin\\dusk_veil.exe");
+    EXPECT_FALSE(handOverInstall(files, F, [] { return false; }, error));
+    EXPECT_EQ(error, "the new launcher could not be started, and some previous files could not be put back yet");
+    EXPECT_TRUE(files.exists(journalPath(F)));
+    files.locked.clear();
+    EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kLauncherLeft);
+    EXPECT_FALSE(handOverInstall(files, F, [] { return false; }, error));
+    expectUntouched();
 }
 
 TEST_F(UpdateInstall, AuthenticationFailuresStopBeforeUnpackingAndLeaveTheInstallationUntouched) {

@@ -111,6 +111,18 @@ bool MemoryFiles::removeTree(const std::string& path) {
     return true;
 }
 
+bool MemoryFiles::removeEmptyFolder(const std::string& path) {
+    if (!folders.count(path)) return false;
+    for (const auto& [file, data] : files) {
+        if (under(file, path)) return false;
+    }
+    for (const std::string& f : folders) {
+        if (under(f, path)) return false;
+    }
+    folders.erase(path);
+    return true;
+}
+
 bool MemoryFiles::move(const std::string& from, const std::string& to, bool) {
     auto it = files.find(from);
     if (it == files.end() || locked.count(from) || locked.count(to) || folders.count(to)) return false;

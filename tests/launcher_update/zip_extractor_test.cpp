@@ -137,7 +137,7 @@ TEST(ZipExtractor, UnsafeNamesStopBeforeAnythingIsWritten) {
     }
     for (const char* safe : {"a.txt", "./a.txt", "a//b", "a/./b", "bin/dusk_veil.exe", "console.txt", "com10",
                              "nullable/x", ".hidden", "a b/c d.txt", "com\xC2\xB9\xC2\xB9",
-                             "lpt\xC2\xB4", "COM\xC2\xB90"}) {
+                             "lpt\xC2\xB4", "COM\xC2\xB9" "0"}) {
         EXPECT_TRUE(isSafeEntryPath(safe)) << safe;
     }
 }

@@ -366,6 +366,7 @@ TEST_F(UpdateUnderWine, AnUpdateKilledAtAStepIsMadeWholeAtTheNextStart) {
         {"writing the journal", false, stepOf(installSteps, "update-journal.txt")},
         {"parking the game", false, stepOf(installSteps, "bin\\dusk_veil.exe -> ")},
         {"replacing the launcher", true, stepOf(finishSteps, "staged\\Duskveil.exe -> ")},
+        {"marking the install whole", true, stepOf(finishSteps, "journal.tmp")},
         {"deleting the parked files", true, stepOf(finishSteps, "remove ")},
     };
     const fs::path inst = dir_ / "cut";

@@ -72,7 +72,8 @@ protected:
         const Bytes zip = launchertest::storedZip({{"Duskveil.exe", b("Duskveil 1.0.2")},
                                                    {"bin/dusk_veil.exe", b("game 1.0.2")},
                                                    {"bin/runtime.dll", b("runtime 1.0.2")},
-                                                   {"bin/extra.dll", b("extra 1.0.2")}});
+                                                   {"bin/extra.dll", b("extra 1.0.2")},
+                                                   {"lang/en/strings.txt", b("strings 1.0.2")}});
         http.bodies[kUrl] = zip;
         http.bodies[kUrl + ".sig"] = key.sign(signedUpdateText("v1.0.2", zip.size(), dkv::sha256Hex(zip)));
         release.tag = "v1.0.2";
@@ -125,7 +126,9 @@ TEST_F(InstallCutOffOnDisk, EveryStepLeavesALauncherAndTheNextStartMakesOneSetWh
     const Contents after = contents(folder);
     ASSERT_EQ(after.at("Duskveil.exe"), "Duskveil 1.0.2");
     ASSERT_EQ(after.at("bin\\extra.dll"), "extra 1.0.2");
-    ASSERT_EQ(after.size(), before.size() + 1);
+    // The new file in bin, and a new folder with a folder and a file in it.
+    ASSERT_EQ(after.at("lang\\en"), "<folder>");
+    ASSERT_EQ(after.size(), before.size() + 4);
     int previous = 0, updated = 0;
     for (int k = 1; k <= steps; ++k) {
         plant(folder);

@@ -42,6 +42,11 @@ public:
         step("remove tree " + path);
         return inner_.removeTree(path);
     }
+    bool removeEmptyFolder(const std::string& path) override {
+        if (!inner_.exists(path)) return false;
+        step("remove folder " + path);
+        return inner_.removeEmptyFolder(path);
+    }
     bool move(const std::string& from, const std::string& to, bool allowCopy) override {
         step("move " + from + " -> " + to);
         return inner_.move(from, to, allowCopy);

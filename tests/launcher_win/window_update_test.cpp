@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
 
 #include "host/sha256.h"
 #include "launcher/update_signature.h"
@@ -69,7 +71,29 @@ protected:
         ASSERT_TRUE(PostMessageW(app.window, kMsgCheckResult, 0, reinterpret_cast<LPARAM>(result)));
         pump(2);
     }
+    // The window open on an older version ("old launcher", "old game") and
+    // a check result offering release 1.0.2: these entries, signed with a
+    // key of this test, served on 127.0.0.1.
+    void offerRelease(const std::string& name, const std::vector<std::pair<std::string, Bytes>>& entries) {
+        ASSERT_TRUE(key.valid());
+        const Bytes zip = launchertest::storedZip(entries);
+        const Bytes signature = key.sign(signedUpdateText("v1.0.2", zip.size(), dkv::sha256Hex(zip)));
+        ASSERT_EQ(signature.size(), 64u);
+        server = std::make_unique<launchertest::LoopbackServer>(
+            std::map<std::string, Bytes>{{"/duskveil-1.0.2.zip", zip}, {"/duskveil-1.0.2.zip.sig", signature}});
+        ASSERT_TRUE(server->running());
+        open(name, 96);
+        launchertest::writeText(app.folder + "\\Duskveil.exe", "old launcher");
+        CreateDirectoryW(launchertest::w(app.folder + "\\bin").c_str(), nullptr);
+        launchertest::writeText(app.folder + "\\bin\\dusk_veil.exe", "old game");
+        // This build has no update key: the test's own goes in.
+        app.updateKey = key.publicKey();
+        postCheck(true, "1.0.2", server->url("/duskveil-1.0.2.zip"));
+        ASSERT_EQ(app.updateState, kUpdateAvailable);
+    }
     LauncherApp app;
+    launchertest::TestSigningKey key;
+    std::unique_ptr<launchertest::LoopbackServer> server;
 };
 
 }  // namespace
@@ -174,23 +198,8 @@ TEST_F(LauncherWindowUpdate, UpdateInstallsAndRestartsIntoTheNewLauncher) {
     ASSERT_FALSE(newLauncher.empty());
     ASSERT_FALSE(newGame.empty());
     ASSERT_EQ(FindWindowW(kLauncherClassName, kLauncherTitle), nullptr) << "another launcher window is open";
-    const launchertest::TestSigningKey key;
-    ASSERT_TRUE(key.valid());
-    const Bytes zip = launchertest::storedZip({{"Duskveil.exe", newLauncher}, {"bin/dusk_veil.exe", newGame}});
-    const Bytes signature = key.sign(signedUpdateText("v1.0.2", zip.size(), dkv::sha256Hex(zip)));
-    ASSERT_EQ(signature.size(), 64u);
-    const launchertest::LoopbackServer server({{"/duskveil-1.0.2.zip", zip}, {"/duskveil-1.0.2.zip.sig", signature}});
-    ASSERT_TRUE(server.running());
-
-    open("end-to-end", 96);
+    ASSERT_NO_FATAL_FAILURE(offerRelease("end-to-end", {{"Duskveil.exe", newLauncher}, {"bin/dusk_veil.exe", newGame}}));
     const std::string F = app.folder;
-    launchertest::writeText(F + "\\Duskveil.exe", "old launcher");
-    CreateDirectoryW(launchertest::w(F + "\\bin").c_str(), nullptr);
-    launchertest::writeText(F + "\\bin\\dusk_veil.exe", "old game");
-    // This build has no update key: the test's own goes in.
-    app.updateKey = key.publicKey();
-    postCheck(true, "1.0.2", server.url("/duskveil-1.0.2.zip"));
-    ASSERT_EQ(app.updateState, kUpdateAvailable);
 
     SendMessageW(app.window, WM_COMMAND, MAKEWPARAM(kUpdateId, 0), 0);
     EXPECT_TRUE(app.installing);
@@ -216,4 +225,27 @@ TEST_F(LauncherWindowUpdate, UpdateInstallsAndRestartsIntoTheNewLauncher) {
         PostMessageW(started, WM_CLOSE, 0, 0);
         EXPECT_TRUE(waitFor([] { return FindWindowW(kLauncherClassName, kLauncherTitle) == nullptr; }, 20));
     }
+}
+
+TEST_F(LauncherWindowUpdate, ANewLauncherThatDoesNotStartLeavesThePreviousVersionWhole) {
+    // The release's launcher is no program: the hand-over fails.
+    const auto b = [](const char* text) { return Bytes(text, text + std::char_traits<char>::length(text)); };
+    ASSERT_NO_FATAL_FAILURE(offerRelease("no-hand-over", {{"Duskveil.exe", b("not a program")},
+                                                          {"bin/dusk_veil.exe", b("new game")},
+                                                          {"lang/en/strings.txt", b("strings")}}));
+    const std::string F = app.folder;
+    SendMessageW(app.window, WM_COMMAND, MAKEWPARAM(kUpdateId, 0), 0);
+    ASSERT_TRUE(waitFor([&] { return !app.installing; }, 120));
+    ASSERT_TRUE(IsWindow(app.window));
+    EXPECT_EQ(app.updateState, kUpdateFailed);
+    EXPECT_EQ(dkv::wideToUtf8(app.statusText),
+              "The update failed: the new launcher could not be started; the previous version was put back");
+    // The previous version whole: nothing of the release, its folders or
+    // the install's own files.
+    EXPECT_EQ(launchertest::readText(F + "\\Duskveil.exe"), "old launcher");
+    EXPECT_EQ(launchertest::readText(F + "\\bin\\dusk_veil.exe"), "old game");
+    EXPECT_FALSE(launchertest::exists(F + "\\bin\\dusk_veil.exe.old"));
+    EXPECT_FALSE(launchertest::exists(F + "\\lang"));
+    EXPECT_FALSE(launchertest::exists(F + "\\update"));
+    EXPECT_FALSE(launchertest::exists(F + "\\update-journal.txt"));
 }
