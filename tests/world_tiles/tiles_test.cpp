@@ -381,6 +381,73 @@ TEST_F(TilesTest, SmallBackLayerIsScaledUpToAWideScreen) {
     s_wideBackdropImage = nullptr;
 }
 
+// Back layers whose backdrop, scaled up to the screen, would pass 2^24
+// pixels: a tall narrow one (1494 x 2,875,203 px at width 747, a product that
+// wraps in 32 bits; over 2^31 at 569) and wide short ones (32,000 x 640 px
+// fitted to the height). Each is drawn tile by tile, as paintWideTileLayer
+// draws it, with one log line naming the layer, and is not tried again on the
+// next frames.
+TEST_F(TilesTest, BackdropPastThePixelCapIsDrawnTileByTileAndTriedOnce) {
+    const struct {
+        int32_t columns, rows, width;
+        bool interpolating;
+        const char* log;
+    } cases[] = {
+        {2, 3849, 747, false, "back layer 2 x 3849 tiles: scaled to the screen it would be 1494 x 2875203 px"},
+        {2, 3849, 569, false, "back layer 2 x 3849 tiles: scaled to the screen it would be 1138 x 2190081 px"},
+        {2, 100, 747, false, "back layer 2 x 100 tiles: scaled to the screen it would be 1494 x 74700 px"},
+        {100, 2, 240, true, "back layer 100 x 2 tiles: scaled to the screen it would be 32000 x 640 px"},
+        {100, 2, 427, false, "back layer 100 x 2 tiles: scaled to the screen it would be 32000 x 640 px"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " at " + std::to_string(c.width));
+        test::resetFakeHost();
+        s_logicalWidth = c.width;
+        s_interpolationEnabled = c.interpolating;
+        Game::levelPixelWidth = 800;
+        Game::s_levelPixelHeight = 360;
+        Game::cameraX = 100;
+        Game::cameraY = 20;
+        Game::regionLeft = 0;
+        Game::regionRight = 0;
+        resetWideCamera();
+        setBackLayer(c.columns, c.rows, [](int32_t col, int32_t row) { return (col + 3 * row) % kTilesetTiles; });
+        Ref<Image> drawn = Image::createImage(c.width, 320);
+        Ref<Image> tiles = Image::createImage(c.width, 320);
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            Ref<Graphics> g = drawn->getGraphics();
+            beginWorldPassWithBars(g);
+            paintWideBackground(g, 7, 13);
+            EXPECT_FALSE(static_cast<bool>(s_wideBackdropImage));
+        }
+        Ref<Graphics> t = tiles->getGraphics();
+        beginWorldPassWithBars(t);
+        paintWideTileLayer(t, 7, 13);
+        EXPECT_TRUE(drawn->pixels == tiles->pixels);
+        ASSERT_EQ(fakeHost().logLines.size(), 1u);
+        EXPECT_EQ(fakeHost().logLines[0], std::string(c.log) + ", too large; drawn tile by tile");
+    }
+    s_logicalWidth = 240;
+    s_interpolationEnabled = false;
+    resetWideCamera();
+}
+
+// The back layer is placed by its size relative to the map, dividing by the
+// map's size less the tile cache's 13 columns or 17 rows; a map exactly that
+// size holds the layer still along that axis (logged once) instead of
+// raising on every frame.
+TEST_F(TilesTest, BackLayerPlaceOnAMapAsLargeAsTheCache) {
+    resetLayerProblemLog();
+    EXPECT_EQ(backLayerPlace(20, 40, 13, 270), 70);  // 7 * 270 / 27
+    EXPECT_EQ(backLayerPlace(17, 18, 17, 40), 0);    // a layer as high as the cache
+    EXPECT_EQ(backLayerPlace(30, 20, 17, 50), 216);  // 13 * 50 / 3
+    EXPECT_TRUE(fakeHost().logLines.empty());
+    EXPECT_EQ(backLayerPlace(20, 13, 13, 20), 0);
+    EXPECT_EQ(backLayerPlace(30, 17, 17, 20), 0);
+    ASSERT_EQ(fakeHost().logLines.size(), 1u);
+    EXPECT_EQ(fakeHost().logLines[0], "map 13 columns wide or 17 rows high: the back layer holds still along it");
+}
+
 // ---- collision cells ---------------------------------------------------------------
 
 TEST_F(TilesTest, CollisionOutsideTheMapDependsOnTheLevelKind) {
