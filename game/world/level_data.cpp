@@ -82,31 +82,25 @@ std::string makeFromRecord(const Arr<int16_t>& record, int32_t valuesAt, int32_t
     try {
         made->init(record, true, valuesAt, n);
         problem = animationProblem(made);
-    } catch (const JavaThrow&) {
-        problem = "cannot be made (animation " + std::to_string(record[4]) + ")";
+    } catch (const JavaThrow& t) {
+        problem = "cannot be made (" + (t.exception ? toUtf8(t.exception->toString()) : std::string("null")) + ")";
     }
     if (!problem.empty()) forgetRefusedActor(made);
     return problem;
 }
 
-// The actor of a record that starts at byte `position`, or null when the
-// record is damaged (logged): the spawn step goes on with the next one.
+// The actor of a record that starts at byte `position`. A damaged record
+// (logged) gives null, and the spawn step goes on with the next one; a
+// damaged player record starts the player with animation 0 instead, since a
+// level has no play without its player.
 Ref<Actor> actorFromRecord(const Arr<int16_t>& record, int32_t position, int32_t valuesAt, int32_t n) {
     Ref<Actor> a;
     const std::string problem = makeFromRecord(record, valuesAt, n, a);
     if (problem.empty()) return a;
-    hostLog(recordLabel(record, position) + " " + problem + ": not spawned");
-    return nullptr;
-}
-
-// The player of a record that starts at byte `position`. A damaged player
-// record starts the player with animation 0 (logged): a level has no play
-// without its player.
-Ref<Actor> playerFromRecord(const Arr<int16_t>& record, int32_t position, int32_t valuesAt, int32_t n) {
-    Ref<Actor> a;
-    const std::string problem = makeFromRecord(record, valuesAt, n, a);
-    if (problem.empty()) return a;
-    hostLog(recordLabel(record, position) + " " + problem + ": the player starts with animation 0");
+    const bool player = record[0] == 0;
+    hostLog(recordLabel(record, position) + " " + problem +
+            (player ? ": the player starts with animation 0" : ": not spawned"));
+    if (!player) return nullptr;
     record[4] = 0;
     return Actor::fromRecord(record, valuesAt, n);
 }
@@ -210,7 +204,7 @@ void spawnLevelObjects(bool restoring) {
         }
         const int32_t type = record[0];
         if (type == 0) {
-            if (!Game::player) Game::player = playerFromRecord(record, recordAt, valuesAt, n);
+            if (!Game::player) Game::player = actorFromRecord(record, recordAt, valuesAt, n);
             continue;
         }
         const int32_t i = index;

@@ -290,34 +290,35 @@ TEST(ActorUpdate, RuntimeSpawnsLeaveWhenTheFocusChanges) {
     EXPECT_FALSE(Game::s_focusChanged);
 }
 
-TEST(ActorPaintList, OutOfViewActorsAreListedOnlyWhenActive) {
-    StagingLevel level(40, 16);
-    Ref<Actor> player = level.placePlayer(60, 100);
-    Ref<Actor> near = level.addObject({48, 1, 100, 100, 0, 0});
-    Ref<Actor> far = level.addObject({48, 2, 700, 100, 0, 0});
-    Ref<Actor> zone = level.addObject({22, 3, 100, 100, 0, 0});
-    level.tick();
-    bool nearListed = false;
-    bool farListed = false;
-    bool zoneListed = false;
-    bool playerListed = false;
-    for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
-        nearListed |= Game::s_paintList[i] == near;
-        farListed |= Game::s_paintList[i] == far;
-        zoneListed |= Game::s_paintList[i] == zone;
-        playerListed |= Game::s_paintList[i] == player;
-    }
-    EXPECT_TRUE(nearListed);
-    EXPECT_FALSE(farListed);
-    EXPECT_FALSE(zoneListed) << "camera zones are never painted";
-    EXPECT_TRUE(playerListed);
-}
-
 bool listed(const Ref<Actor>& a) {
     for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
         if (Game::s_paintList[i] == a) return true;
     }
     return false;
+}
+
+// The player at (60, 100) with an actor near it and one far from it.
+struct NearAndFar {
+    Ref<Actor> player, near, far;
+};
+
+NearAndFar stageNearAndFar(StagingLevel& level) {
+    NearAndFar s;
+    s.player = level.placePlayer(60, 100);
+    s.near = level.addObject({48, 1, 100, 100, 0, 0});
+    s.far = level.addObject({48, 2, 700, 100, 0, 0});
+    return s;
+}
+
+TEST(ActorPaintList, OutOfViewActorsAreListedOnlyWhenActive) {
+    StagingLevel level(40, 16);
+    const NearAndFar s = stageNearAndFar(level);
+    Ref<Actor> zone = level.addObject({22, 3, 100, 100, 0, 0});
+    level.tick();
+    EXPECT_TRUE(listed(s.near));
+    EXPECT_FALSE(listed(s.far));
+    EXPECT_FALSE(listed(zone)) << "camera zones are never painted";
+    EXPECT_TRUE(listed(s.player));
 }
 
 // An out-of-view actor that was updated keeps animating in the paint-list
@@ -326,18 +327,16 @@ bool listed(const Ref<Actor>& a) {
 // the player included, is built.
 TEST(ActorPaintList, AnActorThatCannotAnimateFailsAlone) {
     StagingLevel level(40, 16);
-    Ref<Actor> player = level.placePlayer(60, 100);
-    Ref<Actor> near = level.addObject({48, 1, 100, 100, 0, 0});
-    Ref<Actor> far = level.addObject({48, 2, 700, 100, 0, 0});
+    const NearAndFar s = stageNearAndFar(level);
     Ref<Actor> later = level.addObject({48, 3, 120, 100, 0, 0});
-    far->animationId = -1;
-    far->wasUpdated = true;
+    s.far->animationId = -1;
+    s.far->wasUpdated = true;
     for (int32_t frame = 0; frame < 2; ++frame) {
         ASSERT_NO_THROW(buildPaintList());
-        EXPECT_TRUE(listed(player));
-        EXPECT_TRUE(listed(near));
+        EXPECT_TRUE(listed(s.player));
+        EXPECT_TRUE(listed(s.near));
         EXPECT_TRUE(listed(later));
-        EXPECT_FALSE(listed(far));
+        EXPECT_FALSE(listed(s.far));
     }
     ASSERT_EQ(fakeHost().logLines.size(), 1u);
     EXPECT_EQ(fakeHost().logLines[0], "actor listing failed (type 48, UID 2, animation -1); the frame goes on");

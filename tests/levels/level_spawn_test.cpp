@@ -96,8 +96,12 @@ TEST(LevelSpawn, RecordsWithAnAnimationTheSheetLacksAreRefused) {
         bool kept;
         const char* log;
     } cases[] = {
-        {{8, 5, 100, 279, 200, 0, 0, 0, 0}, false, "(type 8, UID 5) cannot be made (animation 200): not spawned"},
-        {{51, 5, 100, 279, 128, 0}, false, "(type 51, UID 5) cannot be made (animation 128): not spawned"},
+        {{8, 5, 100, 279, 200, 0, 0, 0, 0},
+         false,
+         "(type 8, UID 5) cannot be made (java.lang.ArrayIndexOutOfBoundsException: 200 (length 128)): not spawned"},
+        {{51, 5, 100, 279, 128, 0},
+         false,
+         "(type 51, UID 5) cannot be made (java.lang.ArrayIndexOutOfBoundsException: 128 (length 128)): not spawned"},
         {{51, 5, 100, 279, -1, 0}, false,
          "(type 51, UID 5) has animation -1, which its sheet does not hold (128 animations): not spawned"},
         {{33, 5, 100, 279, -2, 0, 0, 0, 0, 0, 0, 2, 400}, false,

@@ -231,13 +231,21 @@ LEVEL1_PACK = '4'
 BACK_LAYER_PACK = '3'
 
 
+def _level_entries(entries):
+    """A level pack's entry list grown to the 17 entries of a played level (the boot profile
+    writes level packs without entries)."""
+    while len(entries) < 17:
+        entries.append(None)
+    return entries
+
+
 def _back_layer(columns, rows):
     """Entries 14..16 of "/3" replaced by a back layer of columns x rows tiles."""
     def apply(files):
         tiles = [(x * 3 + y * 5) % 25 for y in range(rows) for x in range(columns)]
 
         def change(entries):
-            entries[14:17] = list(level.map_layer(columns, rows, tiles))
+            _level_entries(entries)[14:17] = list(level.map_layer(columns, rows, tiles))
         _rebuild(files, BACK_LAYER_PACK, change)
     return apply
 
@@ -246,8 +254,9 @@ def _map_size(columns, rows):
     """Level 1's three map layers (collision, bottom, upper) cut to their first columns x rows tiles."""
     def apply(files):
         def change(entries):
+            _level_entries(entries)
             for first in (2, 5, 8):
-                width, height = struct.unpack('<HH', entries[first + 1])
+                width, height = struct.unpack('<HH', entries[first + 1] or bytes(4))
                 w, h = min(columns, width), min(rows, height)
                 tiles = b''.join(entries[first][y * width:y * width + w] for y in range(h))
                 codes = [(entries[first + 2][i // 4] >> (6 - 2 * (i % 4))) & 3
@@ -271,7 +280,8 @@ def _with_records(first=(), last=()):
     """Level 1's object list with records put before and after its own."""
     def apply(files):
         def change(entries):
-            entries[0] = level.object_list(list(first) + _records(entries[0]) + list(last))
+            _level_entries(entries)
+            entries[0] = level.object_list(list(first) + _records(entries[0] or b'') + list(last))
         _rebuild(files, LEVEL1_PACK, change)
     return apply
 
