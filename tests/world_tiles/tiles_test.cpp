@@ -383,8 +383,9 @@ TEST_F(TilesTest, SmallBackLayerIsScaledUpToAWideScreen) {
 
 // Back layers whose backdrop, scaled up to the screen, would pass 2^24
 // pixels: a tall narrow one (1494 x 2,875,203 px at width 747, a product that
-// wraps in 32 bits; over 2^31 at 569) and wide short ones (32,000 x 640 px
-// fitted to the height). Each is drawn tile by tile, as paintWideTileLayer
+// wraps in 32 bits; over 2^31 at 569; 443 million pixels on a 240-px screen
+// with interpolation) and wide short ones (32,000 x 640 px fitted to the
+// height). Each is drawn tile by tile, as paintWideTileLayer
 // draws it, with one log line naming the layer, and is not tried again on the
 // next frames.
 TEST_F(TilesTest, BackdropPastThePixelCapIsDrawnTileByTileAndTriedOnce) {
@@ -395,6 +396,7 @@ TEST_F(TilesTest, BackdropPastThePixelCapIsDrawnTileByTileAndTriedOnce) {
     } cases[] = {
         {2, 3849, 747, false, "back layer 2 x 3849 tiles: scaled to the screen it would be 1494 x 2875203 px"},
         {2, 3849, 569, false, "back layer 2 x 3849 tiles: scaled to the screen it would be 1138 x 2190081 px"},
+        {2, 3849, 240, true, "back layer 2 x 3849 tiles: scaled to the screen it would be 480 x 923760 px"},
         {2, 100, 747, false, "back layer 2 x 100 tiles: scaled to the screen it would be 1494 x 74700 px"},
         {100, 2, 240, true, "back layer 100 x 2 tiles: scaled to the screen it would be 32000 x 640 px"},
         {100, 2, 427, false, "back layer 100 x 2 tiles: scaled to the screen it would be 32000 x 640 px"},
