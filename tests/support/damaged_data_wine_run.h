@@ -64,12 +64,12 @@ inline Screen look(const PpmImage& img) {
 // meet the damage.
 constexpr int kLevelKindWidth = 747;
 
-// Pixels of the player's colours in the band of rows where the player
-// stands at level 1's start (its box is at window rows 263..278 with the
-// camera at the floor; 20 rows lower on a 17-row map, above the bottom bar).
+// Pixels of the player's colours in the window: no other sprite or layer of
+// the data kit's level 1 is drawn in them (the harness test finds them where
+// the player stands).
 inline long playerPixels(const PpmImage& img, const std::vector<uint32_t>& colours) {
     long n = 0;
-    for (int y = 255; y < 293 && y < img.height; ++y) {
+    for (int y = 0; y < img.height; ++y) {
         for (int x = 0; x < img.width; ++x) n += std::find(colours.begin(), colours.end(), img.at(x, y)) != colours.end();
     }
     return n;
