@@ -66,6 +66,19 @@ protected:
             for (int32_t c = 0; c < w; ++c) Game::s_backLayerTiles[r * w + c] = static_cast<int8_t>(f(c, r));
     }
 
+    // A screen `width` px wide over a level of levelW x levelH px with the
+    // view at (x, y), no camera region, the wide camera to be placed anew.
+    static void placeView(int32_t width, int32_t levelW, int32_t levelH, int32_t x, int32_t y) {
+        s_logicalWidth = width;
+        Game::levelPixelWidth = levelW;
+        Game::s_levelPixelHeight = levelH;
+        Game::cameraX = x;
+        Game::cameraY = y;
+        Game::regionLeft = 0;
+        Game::regionRight = 0;
+        resetWideCamera();
+    }
+
     // The colour at the centre of cache cell (column, row).
     uint32_t cacheCell(int32_t column, int32_t row) const {
         return Game::s_tileCacheImage->row(row * 20 + 10)[column * 20 + 10];
@@ -345,14 +358,7 @@ TEST_F(TilesTest, InterpolationDrawsOneMoreColumnOnEachSide) {
 }
 
 TEST_F(TilesTest, SmallBackLayerIsScaledUpToAWideScreen) {
-    s_logicalWidth = 427;
-    Game::levelPixelWidth = 300;
-    Game::s_levelPixelHeight = 320;
-    Game::cameraX = 0;
-    Game::cameraY = 0;
-    Game::regionLeft = 0;
-    Game::regionRight = 0;
-    resetWideCamera();
+    placeView(427, 300, 320, 0, 0);
     // 5 x 4 tiles (100 x 80 px), tile c in column c. The layer is fitted to
     // the width: 80 px of source (100 - 20) cover 427 px, giving an image of
     // (427 * 100 + 79) / 80 = 534 by (427 * 80 + 79) / 80 = 427 px whose
@@ -404,15 +410,8 @@ TEST_F(TilesTest, BackdropPastThePixelCapIsDrawnTileByTileAndTriedOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " at " + std::to_string(c.width));
         test::resetFakeHost();
-        s_logicalWidth = c.width;
         s_interpolationEnabled = c.interpolating;
-        Game::levelPixelWidth = 800;
-        Game::s_levelPixelHeight = 360;
-        Game::cameraX = 100;
-        Game::cameraY = 20;
-        Game::regionLeft = 0;
-        Game::regionRight = 0;
-        resetWideCamera();
+        placeView(c.width, 800, 360, 100, 20);
         setBackLayer(c.columns, c.rows, [](int32_t col, int32_t row) { return (col + 3 * row) % kTilesetTiles; });
         Ref<Image> drawn = Image::createImage(c.width, 320);
         Ref<Image> tiles = Image::createImage(c.width, 320);
