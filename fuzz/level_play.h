@@ -2,7 +2,10 @@
 // a fresh game started through the bridge, the level's load steps that read
 // its data (maps, object list and cinematic table, progress and actors), the
 // end of the loading state, then frames of play through the bridge's tick
-// (actor update, scene paint, camera), as the program runs them.
+// (actor update, scene paint, camera), as the program runs them, on one of
+// the four logical widths, with or without the in-between frames. After
+// every frame that built the paint list, a present, visible player must be
+// in it.
 //
 // The sheets, tables and texts that the boot and the loading screens read
 // from the other packs are stand-ins built here once (picture-less sheets
@@ -25,6 +28,7 @@
 #include "game/flow/bridge.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
+#include "game/world/actor_passes.h"
 #include "game/world/camera.h"
 #include "game/world/cinematics.h"
 #include "game/world/level_loader.h"
@@ -42,6 +46,27 @@ namespace dkv::fuzz {
 inline int32_t playedLevel(uint8_t selector) {
     const int32_t n = selector % 12;
     return n == 11 ? 16 : n;
+}
+
+// The screen an input is played on: one of the four logical widths, with or
+// without the in-between frame drawn after each tick.
+struct FuzzDisplay {
+    int32_t width = 240;
+    bool inBetween = false;
+};
+
+// Choice 0..7 (taken modulo 8): the width is choice mod 4 of 240, 427, 569,
+// 747, the in-between frame is drawn for choices 4..7. Choice 0 is the plain
+// 240-px screen, the only one the targets played before.
+inline FuzzDisplay displayChoice(uint32_t choice) {
+    static constexpr int32_t kWidths[] = {240, 427, 569, 747};
+    return {kWidths[choice % 4], (choice / 4) % 2 == 1};
+}
+
+// The display of the input being played.
+inline FuzzDisplay& currentDisplay() {
+    static FuzzDisplay display;
+    return display;
 }
 
 // Pack "/20" as resource files: bank 0 and the level banks 1..12 (200 short
@@ -136,13 +161,15 @@ inline void installBootStandIns() {
     runJava([] { loadTextBank(0); });
 }
 
-// A fresh game as the bridge starts it, with the boot's stand-ins loaded.
-// The fake host is emptied first: serve saves and packs after.
-inline void startFuzzGame() {
+// A fresh game as the bridge starts it on `display`, with the boot's
+// stand-ins loaded. The fake host is emptied first: serve saves and packs
+// after.
+inline void startFuzzGame(FuzzDisplay display) {
     resetBridge();
     test::resetFakeHost();
     freshInput();
-    applyDisplayConfig(DisplayConfig{240, false, false});
+    currentDisplay() = display;
+    applyDisplayConfig(DisplayConfig{display.width, display.inBetween, false});
     dkv::startGame(7, true);
     installBootStandIns();
 }
@@ -157,9 +184,9 @@ inline void serveLevelPack(int32_t level, const uint8_t* pack, size_t size) {
     if (level >= 0 && level < tilesets->length) servePack(toUtf8(tilesets[level]).substr(1), pack, size);
 }
 
-// A fresh game at the first frame of loading `level`.
-inline void startLevelGame(int32_t level) {
-    startFuzzGame();
+// A fresh game on `display` at the first frame of loading `level`.
+inline void startLevelGame(int32_t level, FuzzDisplay display) {
+    startFuzzGame(display);
     Game::levelIndex = level;
     setGameState(GS_LOADING);
 }
@@ -182,9 +209,32 @@ inline void finishLevelLoad() {
     });
 }
 
-// n frames of the game through the bridge.
+// The check after a frame that built the paint list: a player that exists
+// and is not hidden is in it (a damaged actor or a crowded level must not
+// leave it out). A failure ends the program: it is a finding.
+inline void checkPlayerListed() {
+    const Ref<Actor>& player = Game::player;
+    if (!player || (player->flags & Actor::kFlagHidden) != 0) return;
+    for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
+        if (Game::s_paintList[i] == player) return;
+    }
+    std::fprintf(stderr, "[fuzz] the player is missing from the paint list of %d actors (level %d, width %d%s)\n",
+                 Game::s_paintListCount, Game::levelIndex, s_logicalWidth,
+                 currentDisplay().inBetween ? ", in-between frames" : "");
+    for (const std::string& line : test::fakeHost().logLines) std::fprintf(stderr, "[game] %s\n", line.c_str());
+    std::abort();
+}
+
+// n frames of the game through the bridge, each followed by its in-between
+// frame when the display draws them; after each, the player check when the
+// frame built the paint list.
 inline void playFrames(int32_t n) {
-    for (int32_t i = 0; i < n; ++i) tickGame();
+    for (int32_t i = 0; i < n; ++i) {
+        const uint64_t builds = paintListBuildCount();
+        tickGame();
+        if (paintListBuildCount() != builds) checkPlayerListed();
+        if (currentDisplay().inBetween) renderInterpolated(0.5);
+    }
 }
 
 // Every cinematic of the level's table (at most `limit`) started as a

@@ -68,6 +68,12 @@ def pack_entries(files, name):
 # The levels level_fuzz plays, in the order of its selector byte.
 PLAYED_LEVELS = list(range(11)) + [16]
 
+# The screens the level targets play on (fuzz/level_play.h): choice 0 is the
+# plain 240-px screen, 1..3 the wider ones, 4..7 the same with in-between
+# frames. level_fuzz takes it as its first byte / 12, progress_record_fuzz
+# as the top three bits of its length field.
+DISPLAY_CHOICES = range(8)
+
 
 def whole_pack(files, name):
     """A pack's entries as one unpacked sub-file (the form the targets serve)."""
@@ -95,8 +101,9 @@ def add_data_set(c, files, label):
     for n in ('22', '23'):
         attempt(lambda: c.add('tables_fuzz', unpack_file(files[n]), '%s-%s' % (label, n)))
     for selector, lv in enumerate(PLAYED_LEVELS):
-        attempt(lambda: c.add('level_fuzz', bytes([selector]) + whole_pack(files, str(3 + lv)),
-                              '%s-level%d' % (label, lv)))
+        for choice in DISPLAY_CHOICES:
+            attempt(lambda: c.add('level_fuzz', bytes([selector + 12 * choice]) + whole_pack(files, str(3 + lv)),
+                                  '%s-level%d-screen%d' % (label, lv, choice)))
 
     def sheets():
         for n in ('1', '2', '21'):
@@ -117,8 +124,9 @@ def add_progress_records(c, files):
         rec = save.progress_record(level=lv, max_unlocked=lv, checkpoint=3, pos=(60, 300), weapon_levels=(1, 0),
                                    track1=(2, 0), health=50, points=99, killed={min(lv, 10): [2, 3]},
                                    object_states=[0, -99, 1, 2] * 8)
-        c.add('progress_record_fuzz', struct.pack('<H', len(rec)) + rec + whole_pack(files, str(3 + lv)),
-              'level%d' % lv)
+        for choice in DISPLAY_CHOICES:
+            c.add('progress_record_fuzz', struct.pack('<H', len(rec) | choice << 13) + rec +
+                  whole_pack(files, str(3 + lv)), 'level%d-screen%d' % (lv, choice))
     rec = save.sample_record()
     c.add('progress_record_fuzz', struct.pack('<H', len(rec)) + rec, 'sample-no-pack')
 

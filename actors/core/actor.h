@@ -96,6 +96,7 @@ public:
     bool isTimeScaled();  // false for the player and the companion
     void paintSprite(int32_t hx, int32_t hy);  // paints the current frame (with per-type jitter)
     void updateAnimation(int32_t steps);  // advances the animation
+    bool showsAnimationOutsideSheet();  // shows an animation its sprite sheet lacks (damaged data)
     Arr<int32_t> updateCollisionBounds();  // rebuilds the boxes and returns collisionBounds
     bool isTrackedActor(const Ref<Actor>&);  // the actor is one of s_trackedActors
     int32_t collideWithActors();  // push-out against blocking actors; side bits

@@ -116,6 +116,15 @@ void Actor::setAnimNow(int32_t anim) {
 
 // ---- advancing --------------------------------------------------------------
 
+bool Actor::showsAnimationOutsideSheet() {
+    // While frameTime is negative a module or a frame is shown, not an
+    // animation; a pending request is taken before the next step.
+    Ref<FrameSheet> s = spriteSheetOf(*this);
+    if (!s || frameTime < 0) return false;
+    const int32_t shown = pendingAnimationId != -1 ? pendingAnimationId : animationId;
+    return shown < 0 || shown >= animationCount(s);
+}
+
 void Actor::updateAnimation(int32_t steps) {
     if (pendingAnimationId != -1) {
         animationId = pendingAnimationId;

@@ -10,6 +10,7 @@
 #include "game/world/actor_tables.h"
 #include "game/world/camera.h"
 #include "game/world/game_math.h"
+#include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
 #include "runtime/java_math.h"
 
@@ -24,13 +25,11 @@ bool boxesOverlap(const Ref<Actor>& a, const Actor& b) {
     return a && a->collisionBounds && b.collisionBounds && Actor::rectsOverlap(a->collisionBounds, b.collisionBounds);
 }
 
-// Parallax offset of a background position: camera + camera * (layer size -
-// screen size) / (map size - screen size); 0 extra for a map no larger than
-// the screen.
+// Parallax offset of a background position: the camera plus the back
+// layer's place for it (backLayerPlace: nothing more on a map as large as
+// the screen's tile cache).
 int32_t parallax(int32_t camera, int32_t layerSize, int32_t mapSize, int32_t screenSize) {
-    const int32_t span = isub(mapSize, screenSize);
-    if (span == 0) return camera;
-    return iadd(camera, idiv(imul(camera, isub(layerSize, screenSize)), span));
+    return iadd(camera, backLayerPlace(layerSize, mapSize, screenSize, camera));
 }
 
 // The three columns of a variant-4 burst: one at the player's x, the two

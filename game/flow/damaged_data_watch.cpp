@@ -20,6 +20,10 @@ void countFrameOutcome() {
     if (s_failedFrameRun >= kStalledFrameCount && firstResourceFault() != nullptr) s_stalled = true;
 }
 
+void stopOnDamagedData() {
+    if (firstResourceFault() != nullptr) s_stalled = true;
+}
+
 bool isStalledOnDamagedData() { return s_stalled; }
 
 void resetDamagedDataWatch() {

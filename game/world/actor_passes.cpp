@@ -1,5 +1,7 @@
 #include "game/world/actor_passes.h"
 
+#include <string>
+
 #include "actors/core/actor.h"
 #include "actors/types/floating_blocks.h"
 #include "actors/core/actor_combat.h"
@@ -12,6 +14,7 @@
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
 #include "runtime/midp/frame_recorder.h"
+#include "runtime/host_services.h"
 #include "runtime/midp/graphics.h"
 
 namespace dkv {
@@ -126,6 +129,58 @@ bool isTracked(const Ref<Actor>& a) {
     return false;
 }
 
+// Paint lists built since the program started (see paintListBuildCount).
+uint64_t s_paintListBuilds = 0;
+bool s_loggedListStepFailure = false;
+
+void logActorStepFailure(bool& logged, const char* step, const Ref<Actor>& a) {
+    if (logged) return;
+    logged = true;
+    hostLog(std::string("actor ") + step + " failed (type " + std::to_string(a->type) + ", UID " +
+            std::to_string(a->uid) + ", animation " + std::to_string(a->animationId) + "); the frame goes on");
+}
+
+bool isShown(const Ref<Actor>& a) { return a && (a->flags & Actor::kFlagHidden) == 0; }
+
+// The places the paint list keeps for the actors added after the level's
+// own: the cinematic's actors while one plays, the player and the kind-3
+// special actors, each when it exists and is not hidden.
+int32_t reservedPaintListPlaces(bool cinematic) {
+    int32_t n = 0;
+    if (cinematic) {
+        for (int32_t i = 0; i < Game::s_cine_actors_num; ++i) n += isShown(Game::s_cineActors[i]) ? 1 : 0;
+    }
+    n += isShown(Game::player) ? 1 : 0;
+    if (levelKind() == 3) {
+        n += isShown(Game::s_specialActor1) ? 1 : 0;
+        n += isShown(Game::s_specialActor2) ? 1 : 0;
+    }
+    return n;
+}
+
+// One actor of the table in the paint-list pass: an active one marks its
+// shade rectangle and the front layer and joins the list (within `room`);
+// one out of view that was updated keeps animating.
+void listLevelActor(const Ref<Actor>& a, int32_t room) {
+    const Ref<Actor>& player = Game::player;
+    if (a->isActive()) {
+        if (a->type == 41) {
+            Game::s_shadeRectFlags[a->timerB] = 1;
+            if ((a->flags & Actor::kFlagFrontLayer) != 0) {
+                if (player) player->flags |= Actor::kFlagFrontLayer;
+                if (Game::s_companion) Game::s_companion->flags |= Actor::kFlagFrontLayer;
+                Game::s_drawListHasFront = true;
+            }
+        }
+        if (!isOneOf(a->type, {20, 22, 23, 40, 49, 59}) && (a->flags & Actor::kFlagInDrawList) == 0)
+            addToPaintList(a, room);
+    } else if (a->type == 41) {
+        Game::s_shadeRectFlags[a->timerB] = 0;
+    } else if (a->wasUpdated) {
+        a->updateAnimation(Game::s_frameSteps);
+    }
+}
+
 void paintInGroup(const Ref<Actor>& a) {
     beginActorGroup(a, a->positionX - Game::cameraX + s_wideOffsetX, a->positionY - Game::cameraY);
     paintActorGuarded(a);
@@ -221,52 +276,48 @@ void updateZoneActors() {
     }
 }
 
-void buildDrawList() {
+void buildPaintList() {
+    s_paintListBuilds += 1;
     Game::s_paintListCount = 0;
     Game::s_drawListHasFront = false;
     const Ref<Actor>& player = Game::player;
+    const bool cinematic = isCinematicPlaying();
+    // The actors added after the level's own keep their places: the level's
+    // actors fill the list only up to the room the others leave.
+    const int32_t room = Game::s_paintListCapacity - reservedPaintListPlaces(cinematic);
     for (int32_t i = 0; i < Game::actorCount; ++i) {
         Ref<Actor> a = Game::actors[i];
         if (!a || (a->flags & Actor::kFlagDormant) != 0) continue;
-        if (a->isActive()) {
-            if (a->type == 41) {
-                Game::s_shadeRectFlags[a->timerB] = 1;
-                if ((a->flags & Actor::kFlagFrontLayer) != 0) {
-                    if (player) player->flags |= Actor::kFlagFrontLayer;
-                    if (Game::s_companion) Game::s_companion->flags |= Actor::kFlagFrontLayer;
-                    Game::s_drawListHasFront = true;
-                }
-            }
-            if (!isOneOf(a->type, {20, 22, 23, 40, 49, 59}) && (a->flags & Actor::kFlagInDrawList) == 0)
-                addToPaintList(a);
-        } else if (a->type == 41) {
-            Game::s_shadeRectFlags[a->timerB] = 0;
-        } else if (a->wasUpdated) {
-            a->updateAnimation(Game::s_frameSteps);
+        // An actor whose data its sheet cannot show fails alone: the rest of
+        // the list, the player included, is built and painted.
+        try {
+            listLevelActor(a, room);
+        } catch (const JavaThrow&) {
+            logActorStepFailure(s_loggedListStepFailure, "listing", a);
         }
     }
     if (!Game::s_drawListHasFront && !Game::s_frontLayerActive) {
         if (player) player->flags &= ~Actor::kFlagFrontLayer;
         if (Game::s_companion) Game::s_companion->flags &= ~Actor::kFlagFrontLayer;
     }
-    if (isCinematicPlaying()) {
+    if (cinematic) {
         for (int32_t i = 0; i < Game::s_cine_actors_num; ++i) {
             Ref<Actor> a = Game::s_cineActors[i];
-            if (a && (a->flags & Actor::kFlagHidden) == 0) addToPaintList(a);
+            if (isShown(a)) addToPaintList(a);
         }
     }
-    if (player && (player->flags & Actor::kFlagHidden) == 0) addToPaintList(player);
+    if (isShown(player)) addToPaintList(player);
     if (levelKind() == 3) {
-        if (Game::s_specialActor1 && (Game::s_specialActor1->flags & Actor::kFlagHidden) == 0)
-            addToPaintList(Game::s_specialActor1);
-        if (Game::s_specialActor2 && (Game::s_specialActor2->flags & Actor::kFlagHidden) == 0)
-            addToPaintList(Game::s_specialActor2);
+        if (isShown(Game::s_specialActor1)) addToPaintList(Game::s_specialActor1);
+        if (isShown(Game::s_specialActor2)) addToPaintList(Game::s_specialActor2);
     }
 }
 
+uint64_t paintListBuildCount() { return s_paintListBuilds; }
+
 void paintActorList() {
     clipToPlayfield(Game::graphics);
-    buildDrawList();
+    buildPaintList();
     for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
         Ref<Actor> a = Game::s_paintList[i];
         if (!a || (a->flags & Actor::kFlagFrontLayer) != 0 || a->type == 41) continue;

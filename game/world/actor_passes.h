@@ -27,10 +27,17 @@ void updateZoneActors();
 // Builds this frame's paint list (steps of the paint-list pass that decide
 // who is painted; no drawing): active actors not in the draw list, the
 // cinematic actors while a foreground cinematic plays, the player and the
-// kind-3 special actors. Out-of-view actors that were updated keep animating.
-void buildDrawList();
+// kind-3 special actors. The level's actors take the list only up to the
+// places the later ones need, so that a crowded level never leaves the player
+// out; an actor whose step fails (data its sheet cannot show) is left out
+// alone (logged once). Out-of-view actors that were updated keep animating.
+void buildPaintList();
 
-// The paint-list pass: clip to the playfield, buildDrawList, then paint each
+// How many paint lists have been built since the program started (a build
+// that failed midway counts): tells a check whether this frame built one.
+uint64_t paintListBuildCount();
+
+// The paint-list pass: clip to the playfield, buildPaintList, then paint each
 // entry in its actor draw group and open the world-layer group.
 void paintActorList();
 

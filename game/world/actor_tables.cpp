@@ -146,9 +146,9 @@ void addCineActor(const Ref<Actor>& a) {
     printLine(concat(u"s_cine_actors_num exceed maxnum"_js, Game::s_cineActorCapacity));
 }
 
-void addToPaintList(const Ref<Actor>& a) {
+void addToPaintList(const Ref<Actor>& a, int32_t room) {
     const int32_t count = Game::s_paintListCount;
-    if (count >= Game::s_paintListCapacity || count >= Game::s_paintList->length) {
+    if (count >= room || count >= Game::s_paintListCapacity || count >= Game::s_paintList->length) {
         logOnce(s_paintListFullLogged, "paint list full (" + std::to_string(count) + "): type " +
                                            std::to_string(a->type) + " and later actors are not painted");
         return;

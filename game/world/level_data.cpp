@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actors/core/actor.h"
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/progress_record.h"
 #include "game/world/actor_tables.h"
@@ -12,8 +13,12 @@
 #include "game/world/game_math.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
+#include "runtime/java_math.h"
 #include "game/world/resource_pack.h"
 #include "runtime/host_services.h"
+#include "runtime/resource_faults.h"
+#include "runtime/string.h"
+#include "sprites/frame_sheet.h"
 
 namespace dkv {
 
@@ -34,6 +39,71 @@ bool isKilled(int32_t uid) {
         if (ids[k] == key) return true;
     }
     return false;
+}
+
+std::string recordLabel(const Arr<int16_t>& record, int32_t position) {
+    return "object list: the record at byte " + std::to_string(position) + " (type " + std::to_string(record[0]) +
+           ", UID " + std::to_string(record[1]) + ")";
+}
+
+// What is wrong with an actor made from a record, or empty: an animation its
+// sheet lacks would fail its animation step every frame.
+std::string animationProblem(const Ref<Actor>& a) {
+    if (!a->showsAnimationOutsideSheet()) return std::string();
+    const Ref<FrameSheet>& sheet = a->sprite;
+    return "has animation " + std::to_string(a->animationId) + ", which its sheet does not hold (" +
+           std::to_string(arrayLength(sheet->animFrameCounts)) + " animations)";
+}
+
+// What an actor refused at spawn may have left behind in its
+// initialisation: its place in the draw list or among the tracked actors,
+// and the part it made and linked to itself.
+void forgetRefusedActor(const Ref<Actor>& a) {
+    if ((a->flags & Actor::kFlagInDrawList) != 0) removeFromDrawList(a);
+    if (a->linkedActor) {
+        const Ref<Actor> part = a->linkedActor;
+        a->setLinkedActor(nullptr);
+        removeActor(part);
+    }
+    const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
+    for (int32_t k = 0; k < arrayLength(tracked); ++k) {
+        if (tracked[k] == a) tracked[k] = nullptr;
+    }
+}
+
+// Makes the actor of the record read into `record` (its values at byte
+// `valuesAt` of the list) as Actor::fromRecord does, into `made`. Returns
+// what is wrong with the record, or empty: its initialisation fails, or the
+// actor it makes shows an animation its sheet lacks (judged after the
+// initialisation, which some types use to choose their own animation). An
+// actor with a problem is taken out of the lists its initialisation joined.
+std::string makeFromRecord(const Arr<int16_t>& record, int32_t valuesAt, int32_t n, Ref<Actor>& made) {
+    made = make<Actor>();
+    std::string problem;
+    try {
+        made->init(record, true, valuesAt, n);
+        problem = animationProblem(made);
+    } catch (const JavaThrow& t) {
+        problem = "cannot be made (" + (t.exception ? toUtf8(t.exception->toString()) : std::string("null")) + ")";
+    }
+    if (!problem.empty()) forgetRefusedActor(made);
+    return problem;
+}
+
+// The actor of a record that starts at byte `position`. A damaged record
+// (logged) gives null, and the spawn step goes on with the next one; a
+// damaged player record starts the player with animation 0 instead, since a
+// level has no play without its player.
+Ref<Actor> actorFromRecord(const Arr<int16_t>& record, int32_t position, int32_t valuesAt, int32_t n) {
+    Ref<Actor> a;
+    const std::string problem = makeFromRecord(record, valuesAt, n, a);
+    if (problem.empty()) return a;
+    const bool player = record[0] == 0;
+    hostLog(recordLabel(record, position) + " " + problem +
+            (player ? ": the player starts with animation 0" : ": not spawned"));
+    if (!player) return nullptr;
+    record[4] = 0;
+    return Actor::fromRecord(record, valuesAt, n);
 }
 
 }  // namespace
@@ -96,6 +166,14 @@ void loadLevelMaps(int32_t level, bool full) {
     Game::levelPixelWidth = Game::s_mapWidth * 20;
     Game::s_levelPixelHeight = Game::s_mapHeight * 20;
     closePack();
+    if (full && (Game::s_mapWidth == 0 || Game::s_mapHeight == 0)) {
+        // Nothing to stand on or to draw: the level cannot be played.
+        noteResourceFault("map of level " + std::to_string(level) + " in " +
+                              dataFileLabel(toUtf8(Game::s_levelPackNames[level])),
+                          "is " + std::to_string(Game::s_mapWidth) + " x " + std::to_string(Game::s_mapHeight) +
+                              " tiles");
+        stopOnDamagedData();
+    }
     if (full && Game::s_collisionMap) {
         const Arr<int8_t>& cells = Game::s_collisionMap;
         for (int32_t i = 0; i < cells->length; ++i) {
@@ -116,6 +194,7 @@ void spawnLevelObjects(bool restoring) {
     while (list && p < list->length) {
         const ObjectRecordStep step = readObjectRecord(list, p, record);
         if (!step.ok) break;
+        const int32_t recordAt = p;
         const int32_t valuesAt = p + 1;
         const int32_t n = step.count;
         p = step.nextPosition;
@@ -126,7 +205,7 @@ void spawnLevelObjects(bool restoring) {
         }
         const int32_t type = record[0];
         if (type == 0) {
-            if (!Game::player) Game::player = Actor::fromRecord(record, valuesAt, n);
+            if (!Game::player) Game::player = actorFromRecord(record, recordAt, valuesAt, n);
             continue;
         }
         const int32_t i = index;
@@ -135,7 +214,8 @@ void spawnLevelObjects(bool restoring) {
             if (Game::s_objectStates[i] == kObjectRemoved && staysRemoved(type)) continue;
             Game::s_objectStates[i] = 0;
         }
-        Ref<Actor> actor = Actor::fromRecord(record, valuesAt, n);
+        Ref<Actor> actor = actorFromRecord(record, recordAt, valuesAt, n);
+        if (!actor) continue;
         actor->listIndex = i;
         if (type == 69) {
             if (!Game::s_specialActor1) {

@@ -122,8 +122,8 @@ void paintBackground() {
         const int32_t left = playfieldLeft();
         g->fillRect(left, 0, isub(playfieldRight(), left), 320);
     } else {
-        const int32_t bx = idiv(imul(isub(Game::s_backLayerWidth, 13), camX), isub(Game::s_mapWidth, 13));
-        const int32_t by = idiv(imul(isub(Game::s_backLayerHeight, 17), camY), isub(Game::s_mapHeight, 17));
+        const int32_t bx = backLayerPlace(Game::s_backLayerWidth, Game::s_mapWidth, 13, camX);
+        const int32_t by = backLayerPlace(Game::s_backLayerHeight, Game::s_mapHeight, 17, camY);
         if (wideOrInterpolating()) {
             paintWideBackground(g, bx, by);
             reopenWorldGroup();

@@ -19,6 +19,7 @@ namespace {
 bool s_loggedNoBackColumns = false;
 bool s_loggedEmptyTileset = false;
 bool s_loggedFixedFarLayer = false;
+bool s_loggedFixedBackLayer = false;
 
 void logOnce(bool& once, const char* text) {
     if (once) return;
@@ -138,7 +139,17 @@ bool farLayerCanScroll() {
     return false;
 }
 
+int32_t backLayerPlace(int32_t layerTiles, int32_t mapTiles, int32_t span, int32_t camera) {
+    const int32_t travel = isub(mapTiles, span);
+    if (travel == 0) {
+        logOnce(s_loggedFixedBackLayer, "map 13 columns wide or 17 rows high: the back layer holds still along it");
+        return 0;
+    }
+    return idiv(imul(isub(layerTiles, span), camera), travel);
+}
+
 void resetLayerProblemLog() {
+    s_loggedFixedBackLayer = false;
     s_loggedNoBackColumns = false;
     s_loggedEmptyTileset = false;
     s_loggedFixedFarLayer = false;

@@ -67,6 +67,12 @@ bool backLayerHasColumns();
 // by both). A level without a far layer (or that map height) skips the band,
 // logging that once per level.
 bool farLayerCanScroll();
+// The back layer's place for the camera along one axis, placed by its size
+// relative to the map: (layer - span) * camera / (map - span) with span the
+// tile cache's 13 columns or 17 rows (integer division). On a map exactly
+// that large the camera's travel maps onto nothing: the layer holds still
+// at 0 along that axis (logged once per level) instead of dividing by 0.
+int32_t backLayerPlace(int32_t layerTiles, int32_t mapTiles, int32_t span, int32_t camera);
 // Clears the log-once flags of the layer painters (at each level load).
 void resetLayerProblemLog();
 

@@ -32,9 +32,9 @@ extern int32_t s_wideLastCameraX;   // cameraX at the last wide-camera update
 extern int32_t s_wideOffsetX;
 extern bool s_ambientBarsOn;
 extern int32_t s_ambientBarsFade;   // 0..12
-extern Ref<Image> s_wideBackdropImage;      // the scaled back layer
-extern Arr<int8_t> s_wideBackdropTiles;     // the back-layer array it was made from
-extern int32_t s_wideBackdropWidth;         // the logical width it was made for
+extern Ref<Image> s_wideBackdropImage;      // the scaled back layer; null when it could not be made
+extern Arr<int8_t> s_wideBackdropTiles;     // the back-layer array it was made (or tried) from
+extern int32_t s_wideBackdropWidth;         // the logical width it was made (or tried) for
 
 // At game start: logical width 240 and no sound started yet.
 void resetScreenDefaults();
@@ -106,7 +106,9 @@ int32_t playfieldHalfWidth();
 void paintWideTileLayer(const Ref<Graphics>& g, int32_t x, int32_t y);
 // The back layer as a backdrop scaled up to the screen when it is smaller
 // than the screen (nearest neighbour, built once per layer and width), else
-// paintWideTileLayer.
+// paintWideTileLayer. A layer whose backdrop would pass 2^24 pixels, or
+// whose backdrop could not be made, is drawn by paintWideTileLayer too (logged
+// once per layer and width).
 void paintWideBackground(const Ref<Graphics>& g, int32_t x, int32_t y);
 
 }  // namespace dkv

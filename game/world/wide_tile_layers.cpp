@@ -2,11 +2,13 @@
 // straight onto the screen, or, when the whole layer is smaller than the
 // screen, as a backdrop scaled up to it.
 #include <algorithm>
+#include <string>
 
 #include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
+#include "runtime/host_services.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/frame_recorder.h"
 #include "runtime/midp/graphics.h"
@@ -25,9 +27,21 @@ int32_t floorDiv(int32_t a, int32_t b) {
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
+// The size of the backdrop a layer of W x H px becomes when a source span of
+// `source` px (M = source - 20) covers `target` px.
+struct BackdropSize {
+    int64_t width;
+    int64_t height;
+};
+
+BackdropSize scaledBackdropSize(int32_t target, int32_t source, int32_t w, int32_t h) {
+    const int64_t m = source - 20;
+    return {(int64_t{target} * w + source - 21) / m, (int64_t{target} * h + source - 21) / m};
+}
+
 // The whole back layer drawn into a W x H image (black where there is no
 // tile), then scaled by nearest neighbour so that a source span of M px
-// covers `target` px.
+// covers `target` px. The caller has bounded both images' pixel counts.
 Ref<Image> buildScaledBackdrop(int32_t target, int32_t source) {
     const int32_t columns = Game::s_backLayerWidth;
     const int32_t rows = Game::s_backLayerHeight;
@@ -45,8 +59,9 @@ Ref<Image> buildScaledBackdrop(int32_t target, int32_t source) {
     }
     Arr<int32_t> pixels = newIntArray(imul(w, h));
     layer->getRGB(pixels, 0, w, 0, 0, w, h);
-    const int32_t outW = l2i((static_cast<int64_t>(target) * w + source - 21) / m);
-    const int32_t outH = l2i((static_cast<int64_t>(target) * h + source - 21) / m);
+    const BackdropSize size = scaledBackdropSize(target, source, w, h);
+    const int32_t outW = l2i(size.width);
+    const int32_t outH = l2i(size.height);
     Arr<int32_t> scaled = newIntArray(imul(outW, outH));
     const int32_t* in = pixels->data();
     int32_t* out = scaled->data();
@@ -58,6 +73,28 @@ Ref<Image> buildScaledBackdrop(int32_t target, int32_t source) {
         }
     }
     return Image::createRGBImage(scaled, outW, outH, false);
+}
+
+// The scaled backdrop of this level and width, or null when it cannot be
+// made: one too large to hold as an image, or a build that failed (out of
+// memory). Either is logged once; the caller draws the layer tile by tile.
+Ref<Image> makeScaledBackdrop(int32_t target, int32_t source) {
+    const int32_t w = imul(Game::s_backLayerWidth, 20);
+    const int32_t h = imul(Game::s_backLayerHeight, 20);
+    const BackdropSize size = scaledBackdropSize(target, source, w, h);
+    const std::string layer = "back layer " + std::to_string(Game::s_backLayerWidth) + " x " +
+                              std::to_string(Game::s_backLayerHeight) + " tiles";
+    if (size.width * size.height > kMaxBackdropPixels) {
+        hostLog(layer + ": scaled to the screen it would be " + std::to_string(size.width) + " x " +
+                std::to_string(size.height) + " px, too large; drawn tile by tile");
+        return nullptr;
+    }
+    try {
+        return buildScaledBackdrop(target, source);
+    } catch (const JavaThrow&) {
+        hostLog(layer + ": its scaled backdrop could not be made; drawn tile by tile");
+        return nullptr;
+    }
 }
 
 // The scroll of a backdrop `image` px long over a level `level` px long with
@@ -110,12 +147,18 @@ void paintWideBackground(const Ref<Graphics>& g, int32_t x, int32_t y) {
         paintWideTileLayer(g, x, y);
         return;
     }
-    if (!s_wideBackdropImage || s_wideBackdropTiles != Game::s_backLayerTiles || s_wideBackdropWidth != width) {
-        s_wideBackdropImage = buildScaledBackdrop(target, source);
+    // Made once per layer and width: a backdrop that could not be made is not
+    // tried again every frame.
+    if (s_wideBackdropTiles != Game::s_backLayerTiles || s_wideBackdropWidth != width) {
         s_wideBackdropTiles = Game::s_backLayerTiles;
         s_wideBackdropWidth = width;
+        s_wideBackdropImage = makeScaledBackdrop(target, source);
     }
     const Ref<Image> image = s_wideBackdropImage;
+    if (!image) {
+        paintWideTileLayer(g, x, y);
+        return;
+    }
     const int32_t left = playfieldLeft();
     const int32_t visible = isub(playfieldRight(), left);
     const int32_t gx = backdropScroll(image->getWidth(), Game::levelPixelWidth, visible, iadd(Game::cameraX, left));

@@ -1,7 +1,8 @@
 // The Windows game program under Wine on the broken variants of the data
 // kit that stop the game or that its data search refuses: the message over
 // the stalled game, or the dialog of a data folder that lacks a file and of
-// a damaged JAR (tests/support/damaged_data_wine_run.h). The kinds the game
+// a damaged JAR; and on the damaged level data it plays on, at width 747,
+// with the player drawn (tests/support/damaged_data_wine_run.h). The kinds the game
 // goes on with run in tests/damaged_data_goes_on_wine, so that each program
 // stays well inside its time limit. Needs the Windows tree
 // (DKV_WINDOWS_BUILD_DIR, else build/windows), wine, xdotool, ImageMagick's
@@ -16,8 +17,8 @@ protected:
     void SetUp() override { setUpSession("damaged_data_wine_scratch", "damaged-data-wineprefix"); }
 };
 
-TEST_F(DamagedDataStopsUnderWine, EachKindShowsItsMessageOrTheDataSearchDialog) {
-    runKinds({DamageEffect::Stalls, DamageEffect::FolderRefused, DamageEffect::JarRefused});
+TEST_F(DamagedDataStopsUnderWine, EachKindShowsItsMessageOrTheDataSearchDialogOrPlaysTheLevel) {
+    runKinds({DamageEffect::Stalls, DamageEffect::FolderRefused, DamageEffect::JarRefused, DamageEffect::PlaysLevel});
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Actors on a staged level: the activation rules of the update pass, motion
-// integration of update, respawn to the level record, the reappear sequence
-// and the update pass's order.
+// integration of update, respawn to the level record, the reappear sequence,
+// the update pass's order and who the paint list takes.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "game/flow/game_statics.h"
 #include "game/world/actor_passes.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -287,27 +290,101 @@ TEST(ActorUpdate, RuntimeSpawnsLeaveWhenTheFocusChanges) {
     EXPECT_FALSE(Game::s_focusChanged);
 }
 
+bool listed(const Ref<Actor>& a) {
+    for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
+        if (Game::s_paintList[i] == a) return true;
+    }
+    return false;
+}
+
+// The player at (60, 100) with an actor near it and one far from it.
+struct NearAndFar {
+    Ref<Actor> player, near, far;
+};
+
+NearAndFar stageNearAndFar(StagingLevel& level) {
+    NearAndFar s;
+    s.player = level.placePlayer(60, 100);
+    s.near = level.addObject({48, 1, 100, 100, 0, 0});
+    s.far = level.addObject({48, 2, 700, 100, 0, 0});
+    return s;
+}
+
 TEST(ActorPaintList, OutOfViewActorsAreListedOnlyWhenActive) {
     StagingLevel level(40, 16);
-    Ref<Actor> player = level.placePlayer(60, 100);
-    Ref<Actor> near = level.addObject({48, 1, 100, 100, 0, 0});
-    Ref<Actor> far = level.addObject({48, 2, 700, 100, 0, 0});
+    const NearAndFar s = stageNearAndFar(level);
     Ref<Actor> zone = level.addObject({22, 3, 100, 100, 0, 0});
     level.tick();
-    bool nearListed = false;
-    bool farListed = false;
-    bool zoneListed = false;
-    bool playerListed = false;
-    for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
-        nearListed |= Game::s_paintList[i] == near;
-        farListed |= Game::s_paintList[i] == far;
-        zoneListed |= Game::s_paintList[i] == zone;
-        playerListed |= Game::s_paintList[i] == player;
+    EXPECT_TRUE(listed(s.near));
+    EXPECT_FALSE(listed(s.far));
+    EXPECT_FALSE(listed(zone)) << "camera zones are never painted";
+    EXPECT_TRUE(listed(s.player));
+}
+
+// An out-of-view actor that was updated keeps animating in the paint-list
+// pass; one whose animation its sheet lacks (-1, as a damaged record or
+// cinematic leaves it) fails there alone, logged once: the rest of the list,
+// the player included, is built.
+TEST(ActorPaintList, AnActorThatCannotAnimateFailsAlone) {
+    StagingLevel level(40, 16);
+    const NearAndFar s = stageNearAndFar(level);
+    Ref<Actor> later = level.addObject({48, 3, 120, 100, 0, 0});
+    s.far->animationId = -1;
+    s.far->wasUpdated = true;
+    for (int32_t frame = 0; frame < 2; ++frame) {
+        ASSERT_NO_THROW(buildPaintList());
+        EXPECT_TRUE(listed(s.player));
+        EXPECT_TRUE(listed(s.near));
+        EXPECT_TRUE(listed(later));
+        EXPECT_FALSE(listed(s.far));
     }
-    EXPECT_TRUE(nearListed);
-    EXPECT_FALSE(farListed);
-    EXPECT_FALSE(zoneListed) << "camera zones are never painted";
-    EXPECT_TRUE(playerListed);
+    ASSERT_EQ(fakeHost().logLines.size(), 1u);
+    EXPECT_EQ(fakeHost().logLines[0], "actor listing failed (type 48, UID 2, animation -1); the frame goes on");
+}
+
+// 160 decorations around the player fill the paint list (150): the level's
+// actors take only the places the player, the kind-3 special actors and a
+// playing cinematic's actors leave, so these are painted, in layer order,
+// and only that the list is full is logged.
+TEST(ActorPaintList, ACrowdedLevelKeepsPlacesForThePlayerAndTheShownActors) {
+    const struct {
+        const char* name;
+        int32_t levelIndex;  // 4 is of kind 3
+        bool cinematic;
+    } cases[] = {{"plain", 0, false}, {"kind 3", 4, false}, {"cinematic", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StagingLevel level(40, 16, c.levelIndex);
+        level.addRecord({0, 0, 60, 100, 0, 0});
+        for (int32_t i = 0; i < 160; ++i) level.addRecord({48, 100 + i, 20 + i % 200, 100, 0, 0});
+        level.addRecord({69, 3, 80, 100, 0, 0});
+        level.addRecord({69, 4, 90, 100, 1, 0});
+        level.spawnAll();
+        ASSERT_EQ(Game::actorCount, 160);
+        Ref<Actor> shown;
+        if (c.cinematic) {
+            Arr<int16_t> r = newShortArray(20);
+            r[0] = 48;
+            r[1] = 900;
+            r[2] = 100;
+            r[3] = 100;
+            shown = Actor::fromRecord(r, 0, 6);
+            addCineActor(shown);
+            Game::s_cinematicFrames = newShortArray(1);  // cinematic 0 at its frame 0
+        }
+        resetFakeHost();
+        buildPaintList();
+        EXPECT_EQ(Game::s_paintListCount, Game::s_paintListCapacity);
+        EXPECT_TRUE(listed(Game::player));
+        EXPECT_EQ(listed(Game::s_specialActor1), c.levelIndex == 4);
+        EXPECT_EQ(listed(Game::s_specialActor2), c.levelIndex == 4);
+        if (shown) EXPECT_TRUE(listed(shown));
+        for (int32_t i = 1; i < Game::s_paintListCount; ++i)
+            EXPECT_LE(Game::s_paintList[i - 1]->layer, Game::s_paintList[i]->layer) << i;
+        ASSERT_EQ(fakeHost().logLines.size(), 1u);
+        EXPECT_EQ(fakeHost().logLines[0].rfind("paint list full (", 0), 0u) << fakeHost().logLines[0];
+        Game::s_cinematicFrames = nullptr;
+    }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // update runs around the per-type step (pause rules, range clamp).
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -78,19 +82,75 @@ TEST(LevelSpawn, ARecordOfNoValuesRepeatsThePreviousOne) {
     EXPECT_EQ(Game::actors[1]->listIndex, 1);
 }
 
-// A record whose actor enters the draw list and then fails (an animation its
-// sheet lacks): the exception reaches the loader, and the half-built actor
-// stays alive in the draw list, which the frame paints.
-TEST(LevelSpawn, AnActorThatFailsAfterEnteringTheDrawListStaysAlive) {
-    StagingLevel level(20, 16);
-    level.addRecord({0, 0, 40, 279, 0, 0});
-    level.addRecord({8, 5, 100, 279, 200, 0, 0, 0, 0});
-    EXPECT_THROW(level.spawnAll(), JavaThrow);
-    ASSERT_EQ(Game::s_drawListCount, 1);
-    Ref<Actor> drawn = Game::s_drawList[0];
-    ASSERT_TRUE(drawn);
-    EXPECT_EQ(drawn->type, 8);
-    EXPECT_EQ(drawn->uid, 5);
+// Records whose actor shows an animation its sheet lacks (the staged sheets
+// hold 128): one that fails inside its initialisation (the type-8 one after
+// joining the draw list) and one whose animation is -1 or -2 (the
+// initialisation takes it, the box collapses and every animation step would
+// fail). Each is refused with one log line naming it, before or after the
+// player's record, and the spawn step goes on with the next record. A type
+// that chooses its own animation in its initialisation (95) is judged by
+// that animation and kept.
+TEST(LevelSpawn, RecordsWithAnAnimationTheSheetLacksAreRefused) {
+    const struct {
+        std::vector<int32_t> record;
+        bool kept;
+        const char* log;
+    } cases[] = {
+        {{8, 5, 100, 279, 200, 0, 0, 0, 0},
+         false,
+         "(type 8, UID 5) cannot be made (java.lang.ArrayIndexOutOfBoundsException: 200 (length 128)): not spawned"},
+        {{51, 5, 100, 279, 128, 0},
+         false,
+         "(type 51, UID 5) cannot be made (java.lang.ArrayIndexOutOfBoundsException: 128 (length 128)): not spawned"},
+        {{51, 5, 100, 279, -1, 0}, false,
+         "(type 51, UID 5) has animation -1, which its sheet does not hold (128 animations): not spawned"},
+        {{33, 5, 100, 279, -2, 0, 0, 0, 0, 0, 0, 2, 400}, false,
+         "(type 33, UID 5) has animation -2, which its sheet does not hold (128 animations): not spawned"},
+        {{95, 5, 100, 279, 200, 0, 0, 0, 0, 0, 10}, true, nullptr},
+        {{95, 5, 100, 279, -1, 0, 0, 0, 0, 0, 10}, true, nullptr},
+    };
+    for (const bool badFirst : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.record[0]) + " animation " + std::to_string(c.record[4]) +
+                         (badFirst ? " before the player" : " after the player"));
+            StagingLevel level(20, 16);
+            if (badFirst) level.addRecord(c.record);
+            level.addRecord({0, 0, 40, 279, 0, 0});
+            if (!badFirst) level.addRecord(c.record);
+            level.addRecord({48, 7, 60, 279, 0, 0});
+            ASSERT_NO_THROW(level.spawnAll());
+            ASSERT_TRUE(Game::player);
+            ASSERT_EQ(Game::actorCount, c.kept ? 2 : 1);
+            const Ref<Actor> last = Game::actors[Game::actorCount - 1];
+            EXPECT_EQ(last->uid, 7);
+            EXPECT_EQ(last->listIndex, 1) << "the refused record keeps its index";
+            if (c.kept) {
+                EXPECT_EQ(Game::actors[0]->animationId, 0);
+                EXPECT_TRUE(fakeHost().logLines.empty());
+                continue;
+            }
+            EXPECT_EQ(Game::s_drawListCount, 0);
+            ASSERT_EQ(fakeHost().logLines.size(), 1u);
+            const std::string at = badFirst ? "0" : "13";
+            EXPECT_EQ(fakeHost().logLines[0], "object list: the record at byte " + at + " " + c.log);
+        }
+    }
+}
+
+// A player record with an animation its sheet lacks starts the player with
+// animation 0: a level has no play without its player.
+TEST(LevelSpawn, ADamagedPlayerRecordStartsWithAnimationZero) {
+    for (const int32_t anim : {-1, 128}) {
+        StagingLevel level(20, 16);
+        level.addRecord({0, 0, 40, 279, anim, 0});
+        ASSERT_NO_THROW(level.spawnAll());
+        ASSERT_TRUE(Game::player);
+        EXPECT_EQ(Game::player->animationId, 0);
+        EXPECT_EQ(Game::player->positionX, 40);
+        ASSERT_EQ(fakeHost().logLines.size(), 1u);
+        EXPECT_NE(fakeHost().logLines[0].find("the player starts with animation 0"), std::string::npos)
+            << fakeHost().logLines[0];
+    }
 }
 
 TEST(LevelSpawn, Kind3UpdatesAndPaintsTheSpecialActors) {

@@ -4,11 +4,13 @@
 // under Wine).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/java_test_helpers.h"
 #include "tests/support/shell_command.h"
 
 namespace dkv::test {
@@ -21,6 +23,9 @@ enum class DamageEffect {
                     // names the missing file; the harness, which has no data search, goes on
     JarRefused,     // the damage is in the JAR: the game program's data search refuses it in
                     // a dialog before the game starts; the harness reads data folders only
+    PlaysLevel,     // damaged (or crowded) level data the game plays on: level 1 plays at every
+                    // width with the player drawn, and the log names the damaged record or
+                    // layer (the game program runs these at width 747)
 };
 
 struct DamagedDataKind {
@@ -29,6 +34,9 @@ struct DamagedDataKind {
                         // the JAR is not readable); empty: the game reads the damage without
                         // noting it (a fallback of its own)
     DamageEffect effect;
+    const char* note = "";               // PlaysLevel: what the log says of the damage
+    bool noteOnWideScreensOnly = false;  // the note is written only where the screen is wider
+                                         // than 240 px (the back layer's scaled backdrop)
 };
 
 // Every kind of the kit.
@@ -60,8 +68,30 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"zip-no-eocd", "not a ZIP/JAR archive", JarRefused},
         {"zip-entry-size", "truncated entry logo.png", JarRefused},
         {"zip-bad-deflate", "cannot decompress 24", JarRefused},
+        {"map-empty", "map of level 1 in file \"4\" is 0 x 0 tiles", Stalls},
+        {"back-layer-tall", "", PlaysLevel, "back layer 2 x 3849 tiles: scaled to the screen it would be ", true},
+        {"back-layer-wide-short", "", PlaysLevel, "back layer 100 x 2 tiles: scaled to the screen it would be ", true},
+        {"map-17-rows", "", PlaysLevel, "map 13 columns wide or 17 rows high: the back layer holds still along it"},
+        {"record-anim-minus-1", "", PlaysLevel, "(type 33, UID 901) has animation -1, which its sheet does not hold"},
+        {"record-anim-past-count", "", PlaysLevel, "(type 51, UID 900) cannot be made (java.lang.ArrayIndexOutOfBoundsException"},
+        {"crowded-level", "", PlaysLevel, "paint list full ("},
     };
     return kinds;
+}
+
+// The colours (0xRRGGBB) the player's sprite sheet fills and edges its
+// frames with, in every palette, as the data kit draws them; empty when the
+// kit cannot be run.
+inline std::vector<uint32_t> playerSpriteColours() {
+    const ShellResult r = runShell(
+        "cd " + shellQuote(std::string(DKV_SOURCE_DIR) + "/tools/gendata") +
+        " && python3 -B -c 'import sprites, sheet\n"
+        "for pal in sprites.sprite(0).palettes[0]:\n"
+        "    for c in pal[1:3]: print(sheet.argb_of_1555(c) & 0xFFFFFF)'");
+    std::vector<uint32_t> colours;
+    if (r.code != 0) return colours;
+    for (const std::string& line : splitLines(r.out)) colours.push_back(static_cast<uint32_t>(std::stoul(line)));
+    return colours;
 }
 
 // The damaged JAR of a JarRefused kind in the kind's folder.

@@ -5,7 +5,8 @@
 // cannot go on, the window shows the host's message over the game (its amber
 // text) and the log file the message names holds the damaged resource; where
 // the game can go on, no message shows, the game is drawn and every scripted
-// key was applied; a data folder that lacks a required file, and a damaged
+// key was applied (damaged level data at width 747, with the player drawn
+// and the damage named in the log); a data folder that lacks a required file, and a damaged
 // JAR, get the data search's dialog instead of the game, naming what is
 // wrong (Wine's message box trace records its text), and the program ends
 // with exit code 1 once the dialog's OK is pressed. The kinds run one after
@@ -16,6 +17,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +57,22 @@ inline Screen look(const PpmImage& img) {
     }
     s.total = static_cast<long>(img.width) * img.height;
     return s;
+}
+
+// The logical width the game program plays the level kinds at: the widest,
+// where the scaled back layer, the wide camera and the most actors in view
+// meet the damage.
+constexpr int kLevelKindWidth = 747;
+
+// Pixels of the player's colours in the window: no other sprite or layer of
+// the data kit's level 1 is drawn in them (the harness test finds them where
+// the player stands).
+inline long playerPixels(const PpmImage& img, const std::vector<uint32_t>& colours) {
+    long n = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) n += std::find(colours.begin(), colours.end(), img.at(x, y)) != colours.end();
+    }
+    return n;
 }
 
 // A text as Wine's traces write a wide string: in quotes after an L, with
@@ -103,6 +121,8 @@ protected:
             }
         }
         ASSERT_FALSE(kinds.empty());
+        playerColours_ = playerSpriteColours();
+        ASSERT_FALSE(playerColours_.empty());
         // The broken data sets, made side by side.
         const std::vector<std::string> made = makeAllDamagedData(dir_ / "data", kinds);
         for (size_t i = 0; i < kinds.size(); ++i) ASSERT_TRUE(made[i].empty()) << kinds[i].kind << ": " << made[i];
@@ -135,8 +155,9 @@ protected:
         std::ofstream(run / "settings.ini") << "[display]\nfps=native\n";
         const fs::path log = run / "game.log";
         const bool dialog = k.effect == DamageEffect::JarRefused || k.effect == DamageEffect::FolderRefused;
-        const std::string source = k.effect == DamageEffect::JarRefused ? " --jar " + shellQuote(winPath(damagedJar(data)))
-                                                                        : " --data " + shellQuote(winPath(data));
+        std::string source = k.effect == DamageEffect::JarRefused ? " --jar " + shellQuote(winPath(damagedJar(data)))
+                                                                  : " --data " + shellQuote(winPath(data));
+        if (k.effect == DamageEffect::PlaysLevel) source += " --width " + std::to_string(kLevelKindWidth);
         // The shell records its process id and becomes Wine: the game's
         // windows carry that id, which tells them from any other window.
         const fs::path pidFile = run / "pid";
@@ -214,6 +235,13 @@ protected:
         } else {
             EXPECT_EQ(screen.amber, 0) << "a message on screen";
             EXPECT_GT(screen.nonBlack, screen.total / 4) << "the game is not drawn";
+            if (k.effect == DamageEffect::PlaysLevel) {
+                const PpmImage img = readPpm(shot);
+                EXPECT_EQ(img.width, kLevelKindWidth);
+                // The harness finds 74 pixels of them (43 on a 17-row map).
+                EXPECT_GE(playerPixels(img, playerColours_), 30) << "the player is not drawn";
+                EXPECT_NE(text.find(k.note), std::string::npos) << k.note << "\n" << text;
+            }
             EXPECT_EQ(text.find("cannot go on"), std::string::npos) << text;
             EXPECT_NE(text.find("autoplay: " + std::to_string(scriptEvents_) + " of " +
                                 std::to_string(scriptEvents_) + " events applied"),
@@ -230,6 +258,7 @@ protected:
     std::filesystem::path exe_, dir_;
     std::string env_;
     int playAt_ = 0, scriptEvents_ = 0;
+    std::vector<uint32_t> playerColours_;
 };
 
 }  // namespace dkv::test

@@ -113,7 +113,9 @@ void StagingLevel::publishObjectList() {
     Game::s_objectList = list;
 }
 
-void StagingLevel::addRecord(std::initializer_list<int32_t> values) {
+void StagingLevel::addRecord(std::initializer_list<int32_t> values) { addRecord(std::vector<int32_t>(values)); }
+
+void StagingLevel::addRecord(const std::vector<int32_t>& values) {
     if (values.size() > 20) throw std::invalid_argument("a level-object record holds at most 20 values");
     objectList_.push_back(static_cast<uint8_t>(values.size()));
     offsets_.push_back(static_cast<int32_t>(objectList_.size()));
@@ -164,7 +166,7 @@ void StagingLevel::tick(int32_t n, int32_t frameMs) {
         Game::s_frameScale = Game::s_frameMs * 256 / 50;
         Game::stateFrame += 1;
         updateActors();
-        buildDrawList();
+        buildPaintList();
     }
 }
 

@@ -55,6 +55,7 @@ public:
     Ref<Actor> addObject(std::initializer_list<int32_t> values);
     // Appends a record to the object list only (for spawnAll).
     void addRecord(std::initializer_list<int32_t> values);
+    void addRecord(const std::vector<int32_t>& values);
     // Spawns the whole object list as a level start does.
     void spawnAll(bool restoring = false);
     // A run-time actor (uid -1) created by the player (or a blank actor at

@@ -66,6 +66,19 @@ protected:
             for (int32_t c = 0; c < w; ++c) Game::s_backLayerTiles[r * w + c] = static_cast<int8_t>(f(c, r));
     }
 
+    // A screen `width` px wide over a level of levelW x levelH px with the
+    // view at (x, y), no camera region, the wide camera to be placed anew.
+    static void placeView(int32_t width, int32_t levelW, int32_t levelH, int32_t x, int32_t y) {
+        s_logicalWidth = width;
+        Game::levelPixelWidth = levelW;
+        Game::s_levelPixelHeight = levelH;
+        Game::cameraX = x;
+        Game::cameraY = y;
+        Game::regionLeft = 0;
+        Game::regionRight = 0;
+        resetWideCamera();
+    }
+
     // The colour at the centre of cache cell (column, row).
     uint32_t cacheCell(int32_t column, int32_t row) const {
         return Game::s_tileCacheImage->row(row * 20 + 10)[column * 20 + 10];
@@ -345,14 +358,7 @@ TEST_F(TilesTest, InterpolationDrawsOneMoreColumnOnEachSide) {
 }
 
 TEST_F(TilesTest, SmallBackLayerIsScaledUpToAWideScreen) {
-    s_logicalWidth = 427;
-    Game::levelPixelWidth = 300;
-    Game::s_levelPixelHeight = 320;
-    Game::cameraX = 0;
-    Game::cameraY = 0;
-    Game::regionLeft = 0;
-    Game::regionRight = 0;
-    resetWideCamera();
+    placeView(427, 300, 320, 0, 0);
     // 5 x 4 tiles (100 x 80 px), tile c in column c. The layer is fitted to
     // the width: 80 px of source (100 - 20) cover 427 px, giving an image of
     // (427 * 100 + 79) / 80 = 534 by (427 * 80 + 79) / 80 = 427 px whose
@@ -379,6 +385,68 @@ TEST_F(TilesTest, SmallBackLayerIsScaledUpToAWideScreen) {
     s_logicalWidth = 240;
     resetWideCamera();
     s_wideBackdropImage = nullptr;
+}
+
+// Back layers whose backdrop, scaled up to the screen, would pass 2^24
+// pixels: a tall narrow one (1494 x 2,875,203 px at width 747, a product that
+// wraps in 32 bits; over 2^31 at 569; 443 million pixels on a 240-px screen
+// with interpolation) and wide short ones (32,000 x 640 px fitted to the
+// height). Each is drawn tile by tile, as paintWideTileLayer
+// draws it, with one log line naming the layer, and is not tried again on the
+// next frames.
+TEST_F(TilesTest, BackdropPastThePixelCapIsDrawnTileByTileAndTriedOnce) {
+    const struct {
+        int32_t columns, rows, width;
+        bool interpolating;
+        const char* log;
+    } cases[] = {
+        {2, 3849, 747, false, "back layer 2 x 3849 tiles: scaled to the screen it would be 1494 x 2875203 px"},
+        {2, 3849, 569, false, "back layer 2 x 3849 tiles: scaled to the screen it would be 1138 x 2190081 px"},
+        {2, 3849, 240, true, "back layer 2 x 3849 tiles: scaled to the screen it would be 480 x 923760 px"},
+        {2, 100, 747, false, "back layer 2 x 100 tiles: scaled to the screen it would be 1494 x 74700 px"},
+        {100, 2, 240, true, "back layer 100 x 2 tiles: scaled to the screen it would be 32000 x 640 px"},
+        {100, 2, 427, false, "back layer 100 x 2 tiles: scaled to the screen it would be 32000 x 640 px"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " at " + std::to_string(c.width));
+        test::resetFakeHost();
+        s_interpolationEnabled = c.interpolating;
+        placeView(c.width, 800, 360, 100, 20);
+        setBackLayer(c.columns, c.rows, [](int32_t col, int32_t row) { return (col + 3 * row) % kTilesetTiles; });
+        Ref<Image> drawn = Image::createImage(c.width, 320);
+        Ref<Image> tiles = Image::createImage(c.width, 320);
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            Ref<Graphics> g = drawn->getGraphics();
+            beginWorldPassWithBars(g);
+            paintWideBackground(g, 7, 13);
+            EXPECT_FALSE(static_cast<bool>(s_wideBackdropImage));
+        }
+        Ref<Graphics> t = tiles->getGraphics();
+        beginWorldPassWithBars(t);
+        paintWideTileLayer(t, 7, 13);
+        EXPECT_TRUE(drawn->pixels == tiles->pixels);
+        ASSERT_EQ(fakeHost().logLines.size(), 1u);
+        EXPECT_EQ(fakeHost().logLines[0], std::string(c.log) + ", too large; drawn tile by tile");
+    }
+    s_logicalWidth = 240;
+    s_interpolationEnabled = false;
+    resetWideCamera();
+}
+
+// The back layer is placed by its size relative to the map, dividing by the
+// map's size less the tile cache's 13 columns or 17 rows; a map exactly that
+// size holds the layer still along that axis (logged once) instead of
+// raising on every frame.
+TEST_F(TilesTest, BackLayerPlaceOnAMapAsLargeAsTheCache) {
+    resetLayerProblemLog();
+    EXPECT_EQ(backLayerPlace(20, 40, 13, 270), 70);  // 7 * 270 / 27
+    EXPECT_EQ(backLayerPlace(17, 18, 17, 40), 0);    // a layer as high as the cache
+    EXPECT_EQ(backLayerPlace(30, 20, 17, 50), 216);  // 13 * 50 / 3
+    EXPECT_TRUE(fakeHost().logLines.empty());
+    EXPECT_EQ(backLayerPlace(20, 13, 13, 20), 0);
+    EXPECT_EQ(backLayerPlace(30, 17, 17, 20), 0);
+    ASSERT_EQ(fakeHost().logLines.size(), 1u);
+    EXPECT_EQ(fakeHost().logLines[0], "map 13 columns wide or 17 rows high: the back layer holds still along it");
 }
 
 // ---- collision cells ---------------------------------------------------------------

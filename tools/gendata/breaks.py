@@ -8,6 +8,7 @@ import struct
 import zlib
 
 import dataset
+import level
 import pack
 import png as pngmod
 import sheet as S
@@ -221,6 +222,93 @@ def _zip_bad_deflate(jar):
     return bytes(j)
 
 
+# ---------------------------------------------------------------- level data
+# Level 1 is the level the damaged-data tests play: its own pack "/4" holds its
+# object list (entry 0) and map layers (entries 2..10); its back layer is
+# entries 14..16 of level 0's pack "/3".
+
+LEVEL1_PACK = '4'
+BACK_LAYER_PACK = '3'
+
+
+def _level_entries(entries):
+    """A level pack's entry list grown to the 17 entries of a played level (the boot profile
+    writes level packs without entries)."""
+    while len(entries) < 17:
+        entries.append(None)
+    return entries
+
+
+def _back_layer(columns, rows):
+    """Entries 14..16 of "/3" replaced by a back layer of columns x rows tiles."""
+    def apply(files):
+        tiles = [(x * 3 + y * 5) % 25 for y in range(rows) for x in range(columns)]
+
+        def change(entries):
+            _level_entries(entries)[14:17] = list(level.map_layer(columns, rows, tiles))
+        _rebuild(files, BACK_LAYER_PACK, change)
+    return apply
+
+
+def _map_size(columns, rows):
+    """Level 1's three map layers (collision, bottom, upper) cut to their first columns x rows tiles."""
+    def apply(files):
+        def change(entries):
+            _level_entries(entries)
+            for first in (2, 5, 8):
+                width, height = struct.unpack('<HH', entries[first + 1] or bytes(4))
+                w, h = min(columns, width), min(rows, height)
+                tiles = b''.join(entries[first][y * width:y * width + w] for y in range(h))
+                codes = [(entries[first + 2][i // 4] >> (6 - 2 * (i % 4))) & 3
+                         for y in range(h) for i in range(y * width, y * width + w)]
+                entries[first:first + 3] = [tiles, struct.pack('<HH', w, h), level.pack_transforms(codes)]
+        _rebuild(files, LEVEL1_PACK, change)
+    return apply
+
+
+def _records(data):
+    """An object list as lists of values (s8 count, then s16 little-endian values)."""
+    out, p = [], 0
+    while p < len(data):
+        n = struct.unpack_from('<b', data, p)[0]
+        out.append(list(struct.unpack_from('<%dh' % n, data, p + 1)))
+        p += 1 + 2 * n
+    return out
+
+
+def _with_records(first=(), last=()):
+    """Level 1's object list with records put before and after its own."""
+    def apply(files):
+        def change(entries):
+            _level_entries(entries)
+            entries[0] = level.object_list(list(first) + _records(entries[0] or b'') + list(last))
+        _rebuild(files, LEVEL1_PACK, change)
+    return apply
+
+
+# A type-51 object (sheet 28) whose initialisation takes the record's
+# animation as it is: a plain thing to stand in the level.
+STILL_TYPE, STILL_SHEET = 51, 28
+
+
+def _anim_count(sheet):
+    return len(sprites.sprite(sheet).anims)
+
+
+def _past_count_record():
+    # Put first, before the player's record.
+    return [STILL_TYPE, 900, 120, 319, _anim_count(STILL_SHEET), 0]
+
+
+# A type-33 platform (sheet 24) is updated up to four screens from the view but
+# painted only near it: 300 px right of the player's start it is updated and,
+# on a 240-wide screen, out of view.
+OUT_OF_VIEW_RECORD = [33, 901, 340, 250, -1, 0, 0, 0, 0, 0, 0, 2, 400]
+
+# Decorations around the player's start: more than the paint list holds.
+CROWD = [[STILL_TYPE, 1000 + i, 20 + (i * 7) % 200, 319 - (i % 4) * 10, 0, 0] for i in range(160)]
+
+
 # kind -> (description, data change or None, archive change or None)
 KINDS = {
     'truncated-pack': ('pack "/1" cut to half its length (shorter than its stored length)',
@@ -267,6 +355,22 @@ KINDS = {
     'zip-entry-size': ('JAR whose "logo.png" entry claims more bytes than the archive holds',
                        None, _zip_entry_size),
     'zip-bad-deflate': ('JAR whose deflated entry "24" is corrupt', None, _zip_bad_deflate),
+    'back-layer-tall': ('the back layer of levels 0, 1, 5 and 6 (entries 14-16 of "/3") 2 tiles wide and 3849 '
+                        'high: scaled up to a wide screen it would be millions of pixels high',
+                        _back_layer(2, 3849), None),
+    'back-layer-wide-short': ('the back layer of levels 0, 1, 5 and 6 (entries 14-16 of "/3") 100 tiles wide '
+                              'and 2 high: scaled up to the screen it would be 32000 x 640 px',
+                              _back_layer(100, 2), None),
+    'map-17-rows': ('the map of level 1 ("/4" entries 2-10) 17 rows high (the back layer\'s vertical scroll '
+                    'divides by the rows less 17)', _map_size(40, 17), None),
+    'map-empty': ('the map of level 1 ("/4" entries 2-10) 0 x 0 tiles', _map_size(0, 0), None),
+    'record-anim-minus-1': ('level 1\'s object list with a platform whose animation is -1, 300 px right of '
+                            'the player\'s start', _with_records(last=[OUT_OF_VIEW_RECORD]), None),
+    'record-anim-past-count': ('level 1\'s object list starting with an object whose animation is its '
+                               'sheet\'s animation count', _with_records(first=[_past_count_record()]), None),
+    'crowded-level': ('level 1 with 160 decorations around the player\'s start, more than the paint list '
+                      'holds (not damaged: the list keeps a place for the player)', _with_records(last=CROWD),
+                      None),
 }
 
 
