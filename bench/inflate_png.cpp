@@ -67,10 +67,12 @@ const InflateData& inflateData() {
 void BM_Inflate_Dkv(benchmark::State& st) {
     const auto& d = inflateData();
     for (auto _ : st) {
-        Bytes out;
-        if (!dkv::inflateRaw(d.raw.data(), d.raw.size(), out, d.plain.size()) || out.size() != d.plain.size())
+        auto out = dkv::bench::freshBuffer<uint8_t>(d.plain.size());
+        size_t produced = 0;
+        if (!dkv::inflateInto(d.raw.data(), d.raw.size(), false, out.get(), d.plain.size(), produced) ||
+            produced != d.plain.size())
             st.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(out.get());
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plain.size()));
 }
@@ -79,9 +81,10 @@ BENCHMARK(BM_Inflate_Dkv)->Unit(benchmark::kMillisecond);
 void BM_Inflate_Zlib(benchmark::State& st) {
     const auto& d = inflateData();
     for (auto _ : st) {
-        Bytes out(d.plain.size());
-        if (!dkv::bench::zlibInflate(d.raw, out, -15)) st.SkipWithError("zlib failed");
-        benchmark::DoNotOptimize(out.data());
+        auto out = dkv::bench::freshBuffer<uint8_t>(d.plain.size());
+        if (!dkv::bench::zlibInflate(d.raw.data(), d.raw.size(), out.get(), d.plain.size(), -15))
+            st.SkipWithError("zlib failed");
+        benchmark::DoNotOptimize(out.get());
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plain.size()));
 }
@@ -143,14 +146,9 @@ BENCHMARK(BM_Png_Dkv)->Arg(0)->Arg(1)->ArgName("palette")->Unit(benchmark::kMicr
 void BM_Png_Libpng(benchmark::State& st) {
     const Bytes& f = pngFile(st.range(0) != 0);
     for (auto _ : st) {
-        png_image img;
-        std::memset(&img, 0, sizeof img);
-        img.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&img, f.data(), f.size())) st.SkipWithError("libpng failed");
-        img.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on little-endian
-        std::vector<uint32_t> px(static_cast<size_t>(img.width) * img.height);
-        if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) st.SkipWithError("libpng failed");
-        benchmark::DoNotOptimize(px.data());
+        auto px = dkv::bench::libpngDecode(f.data(), f.size());
+        if (!px) st.SkipWithError("libpng failed");
+        benchmark::DoNotOptimize(px.get());
     }
 }
 BENCHMARK(BM_Png_Libpng)->Arg(0)->Arg(1)->ArgName("palette")->Unit(benchmark::kMicrosecond);

@@ -1,11 +1,22 @@
-// Inflate vs zlib and PNG decoding vs libpng on large real-world style
-// images: a desktop screenshot (flat panels, antialiased text) and a line
-// plot (white page, grid, curves), a few million RGBA pixels each, drawn by
-// ImageMagick's convert when the benchmark starts. The inflate pair decodes
-// the image data stream of each PNG. After the runs the program prints the
-// CPU time ratio ours / reference per data set.
+// Inflate vs zlib and PNG decoding vs libpng on real pictures:
+// - two pictures ImageMagick's convert draws when the benchmark starts (a
+//   2560 x 1440 editor-like screenshot and a 2400 x 1600 plot, each with
+//   adaptive row filters and without), and
+// - pictures no one here made, shipped as PNG by two Debian packages:
+//   photographs from python3-skimage's sample data (0.1 to 0.4 Mpx) and the
+//   wallpapers of plasma-workspace-wallpapers (0.1 to 14.7 Mpx). The packages
+//   are fetched with `apt-get download` into a cache folder of the build tree
+//   (DKV_BENCH_PICTURES overrides it) and the pictures unpacked from them into
+//   a temporary folder that is removed once they are read.
+// Every decoder writes into memory it allocates in the timed run and does not
+// zero: zlib inflates the image data of each PNG into a fresh buffer of the
+// whole size, ours into the same; libpng decodes through its simplified API
+// into a fresh 32-bit buffer, ours into a new pixel array.
+// Each benchmark runs 5 times in random interleaved order; after the runs the
+// program prints per picture the best CPU time ratios ours / reference and
+// the peak resident memory of one decode by each PNG decoder.
 #include <benchmark/benchmark.h>
-#include <png.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -22,9 +33,14 @@
 #include "runtime/inflate.h"
 #include "runtime/midp/png_decoder.h"
 
+#ifndef DKV_BENCH_PICTURE_DIR
+#define DKV_BENCH_PICTURE_DIR "bench-pictures"
+#endif
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
 
 std::string quoted(const std::string& s) {
     std::string q = "'";
@@ -32,22 +48,23 @@ std::string quoted(const std::string& s) {
     return q + "'";
 }
 
+Bytes readFile(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
 // Runs convert with `args` writing a 32-bit RGBA PNG; empty on failure.
 Bytes drawWithConvert(std::vector<std::string> args, const std::string& name, const char* quality) {
     // quality: tens digit the zlib level, ones digit the row filter (0 none, 5 adaptive).
     args.insert(args.end(), {"-quality", quality});
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("dkv_bench_" + std::to_string(getpid()) + "_" + name + ".png");
+    const fs::path file = fs::temp_directory_path() / ("dkv_bench_" + std::to_string(getpid()) + "_" + name + ".png");
     std::string cmd = "convert";
     for (const std::string& a : args) cmd += " " + quoted(a);
     cmd += " " + quoted("PNG32:" + file.string()) + " 2>/dev/null";
     Bytes png;
-    if (std::system(cmd.c_str()) == 0) {
-        std::ifstream f(file, std::ios::binary);
-        png.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    if (std::system(cmd.c_str()) == 0) png = readFile(file);
     std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    fs::remove(file, ignored);
     return png;
 }
 
@@ -97,6 +114,88 @@ Bytes plotPng(const char* quality) {
     return drawWithConvert(a, std::string("plot") + quality, quality);
 }
 
+// A picture shipped by a Debian package: the package, the file's path in it
+// and the name the tables show.
+struct Packaged {
+    const char* package;
+    const char* path;
+    const char* name;
+};
+
+constexpr const char* kSkimage = "./usr/lib/python3/dist-packages/skimage/data/";
+constexpr const char* kPlasma = "./usr/share/wallpapers/";
+
+const std::vector<Packaged>& packagedPictures() {
+    static const std::vector<Packaged> list = {
+        {"python3-skimage", "chelsea.png", "photo cat"},
+        {"python3-skimage", "coffee.png", "photo coffee"},
+        {"python3-skimage", "astronaut.png", "photo astronaut"},
+        {"python3-skimage", "camera.png", "photo camera grey"},
+        {"python3-skimage", "motorcycle_left.png", "photo motorcycle"},
+        {"plasma-workspace-wallpapers", "Altai/contents/screenshot.png", "Altai preview"},
+        {"plasma-workspace-wallpapers", "Patak/contents/images/1080x1920.png", "Patak 1080x1920"},
+        {"plasma-workspace-wallpapers", "Elarun/contents/images/2560x1600.png", "Elarun 2560x1600"},
+        {"plasma-workspace-wallpapers", "Canopee/contents/images/3840x2160.png", "Canopee 3840x2160"},
+        {"plasma-workspace-wallpapers", "Patak/contents/images_dark/3840x2160.png", "Patak dark 3840x2160"},
+        {"plasma-workspace-wallpapers", "Altai/contents/images/5120x2880.png", "Altai 5120x2880"},
+        {"plasma-workspace-wallpapers", "Kay/contents/images/5120x2880.png", "Kay 5120x2880"},
+        {"plasma-workspace-wallpapers", "Patak/contents/images/5120x2880.png", "Patak 5120x2880"},
+    };
+    return list;
+}
+
+std::string pathInPackage(const Packaged& p) {
+    return std::string(std::strcmp(p.package, "python3-skimage") == 0 ? kSkimage : kPlasma) + p.path;
+}
+
+// The .deb of `package` in `cache`, fetched when it is not there yet; empty
+// when apt-get cannot fetch it.
+fs::path packageFile(const fs::path& cache, const std::string& package) {
+    auto find = [&]() -> fs::path {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(cache, ec))
+            if (e.path().filename().string().rfind(package + "_", 0) == 0 && e.path().extension() == ".deb")
+                return e.path();
+        return {};
+    };
+    fs::path deb = find();
+    if (deb.empty()) {
+        std::fprintf(stderr, "fetching %s into %s\n", package.c_str(), cache.c_str());
+        const std::string cmd = "cd " + quoted(cache.string()) + " && apt-get download " + quoted(package) + " >&2";
+        if (std::system(cmd.c_str()) == 0) deb = find();
+    }
+    return deb;
+}
+
+// Unpacks the listed pictures of every package and reads them; a picture
+// whose package cannot be fetched is left empty.
+std::vector<Bytes> readPackagedPictures() {
+    const char* env = std::getenv("DKV_BENCH_PICTURES");
+    const fs::path cache = env != nullptr && *env != 0 ? fs::path(env) : fs::path(DKV_BENCH_PICTURE_DIR);
+    std::error_code ec;
+    fs::create_directories(cache, ec);
+    const fs::path unpacked = fs::temp_directory_path() / ("dkv_bench_pictures_" + std::to_string(getpid()));
+    fs::create_directories(unpacked, ec);
+    const auto& list = packagedPictures();
+    std::vector<Bytes> out(list.size());
+    std::vector<std::string> done;
+    for (const Packaged& p : list) {
+        if (std::find(done.begin(), done.end(), p.package) != done.end()) continue;
+        done.push_back(p.package);
+        const fs::path deb = packageFile(cache, p.package);
+        if (deb.empty()) continue;
+        std::string files;
+        for (const Packaged& q : list)
+            if (std::strcmp(q.package, p.package) == 0) files += " " + quoted(pathInPackage(q));
+        const std::string cmd =
+            "dpkg-deb --fsys-tarfile " + quoted(deb.string()) + " | tar -x -C " + quoted(unpacked.string()) + files;
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "cannot unpack %s\n", deb.c_str());
+    }
+    for (size_t i = 0; i < list.size(); ++i) out[i] = readFile(unpacked / pathInPackage(list[i]));
+    fs::remove_all(unpacked, ec);
+    return out;
+}
+
 // The zlib stream of a PNG: its IDAT chunk bodies in order.
 Bytes imageData(const Bytes& png) {
     Bytes idat;
@@ -111,110 +210,183 @@ Bytes imageData(const Bytes& png) {
     return idat;
 }
 
-struct DataSet {
-    const char* name;
+struct Picture {
+    std::string name;
     Bytes png;
     Bytes zlibStream;
     size_t plainSize = 0;
+    uint32_t width = 0, height = 0;
 };
 
-DataSet makeSet(const char* name, Bytes png) {
-    DataSet d{name, std::move(png), {}, 0};
+// Our inflate of a whole zlib stream into fresh, unzeroed memory of its size.
+bool oursInflate(const Bytes& stream, uint8_t* out, size_t size) {
+    size_t produced = 0;
+    return dkv::inflateInto(stream.data(), stream.size(), true, out, size, produced) && produced == size;
+}
+
+Picture makePicture(std::string name, Bytes png) {
+    Picture d{std::move(name), std::move(png), {}, 0};
+    if (d.png.size() < 24) return d;
     d.zlibStream = imageData(d.png);
-    Bytes plain;
-    if (!d.zlibStream.empty() && dkv::inflateZlib(d.zlibStream.data(), d.zlibStream.size(), plain))
-        d.plainSize = plain.size();
+    d.width = uint32_t{d.png[16]} << 24 | uint32_t{d.png[17]} << 16 | uint32_t{d.png[18]} << 8 | d.png[19];
+    d.height = uint32_t{d.png[20]} << 24 | uint32_t{d.png[21]} << 16 | uint32_t{d.png[22]} << 8 | d.png[23];
+    // The plain size as zlib finds it, by growing a buffer until the stream fits.
+    for (size_t guess = d.zlibStream.size() * 4 + 4096; guess < (size_t{1} << 31); guess *= 2) {
+        auto out = dkv::bench::freshBuffer<uint8_t>(guess);
+        z_stream s{};
+        if (inflateInit(&s) != Z_OK) break;
+        s.next_in = d.zlibStream.data();
+        s.avail_in = static_cast<uInt>(d.zlibStream.size());
+        s.next_out = out.get();
+        s.avail_out = static_cast<uInt>(guess);
+        const int rc = inflate(&s, Z_FINISH);
+        const size_t n = s.total_out;
+        inflateEnd(&s);
+        if (rc == Z_STREAM_END) {
+            d.plainSize = n;
+            break;
+        }
+        if (rc != Z_BUF_ERROR) break;
+    }
     return d;
 }
 
-constexpr int kSets = 4;
+std::vector<Picture>& pictures() {
+    static std::vector<Picture> list;
+    return list;
+}
 
-const DataSet& dataSet(int64_t i) {
+void loadPictures() {
+    auto& list = pictures();
     // Adaptive row filters (most runs become zero bytes, distance 1) and no
     // filter (runs of whole pixels: distance 4 matches), as encoders write them.
-    static const DataSet sets[] = {makeSet("screenshot", screenshotPng("75")), makeSet("plot", plotPng("75")),
-                                   makeSet("screenshot-unfiltered", screenshotPng("90")),
-                                   makeSet("plot-unfiltered", plotPng("60"))};
-    return sets[i];
+    list.push_back(makePicture("drawn screenshot", screenshotPng("75")));
+    list.push_back(makePicture("drawn plot", plotPng("75")));
+    list.push_back(makePicture("drawn screenshot unfiltered", screenshotPng("90")));
+    list.push_back(makePicture("drawn plot unfiltered", plotPng("60")));
+    std::vector<Bytes> packaged = readPackagedPictures();
+    for (size_t i = 0; i < packaged.size(); ++i)
+        list.push_back(makePicture(packagedPictures()[i].name, std::move(packaged[i])));
 }
 
-void nameRun(benchmark::State& st, const DataSet& d) {
-    st.SetLabel(d.name);
-    if (d.png.empty() || d.plainSize == 0) st.SkipWithError("no image: ImageMagick convert failed or is missing");
-}
-
-void BM_RealInflate_Dkv(benchmark::State& st) {
-    const DataSet& d = dataSet(st.range(0));
-    nameRun(st, d);
-    for (auto _ : st) {
-        Bytes out;
-        if (!dkv::inflateZlib(d.zlibStream.data(), d.zlibStream.size(), out, d.plainSize) ||
-            out.size() != d.plainSize)
-            st.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.data());
+bool usable(benchmark::State& st, const Picture& d) {
+    if (d.png.empty() || d.plainSize == 0) {
+        st.SkipWithError("no picture: convert failed, or the package could not be fetched");
+        return false;
     }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plainSize));
+    return true;
 }
 
-void BM_RealInflate_Zlib(benchmark::State& st) {
-    const DataSet& d = dataSet(st.range(0));
-    nameRun(st, d);
+void inflateDkv(benchmark::State& st, const Picture* d) {
+    if (!usable(st, *d)) return;
     for (auto _ : st) {
-        Bytes out(d.plainSize);
-        if (!dkv::bench::zlibInflate(d.zlibStream, out, 15)) st.SkipWithError("zlib failed");
-        benchmark::DoNotOptimize(out.data());
+        auto out = dkv::bench::freshBuffer<uint8_t>(d->plainSize);
+        if (!oursInflate(d->zlibStream, out.get(), d->plainSize)) st.SkipWithError("inflate failed");
+        benchmark::DoNotOptimize(out.get());
     }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plainSize));
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d->plainSize));
 }
 
-void BM_RealPng_Dkv(benchmark::State& st) {
-    const DataSet& d = dataSet(st.range(0));
-    nameRun(st, d);
+void inflateZlib(benchmark::State& st, const Picture* d) {
+    if (!usable(st, *d)) return;
+    for (auto _ : st) {
+        auto out = dkv::bench::freshBuffer<uint8_t>(d->plainSize);
+        if (!dkv::bench::zlibInflate(d->zlibStream.data(), d->zlibStream.size(), out.get(), d->plainSize, 15))
+            st.SkipWithError("zlib failed");
+        benchmark::DoNotOptimize(out.get());
+    }
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d->plainSize));
+}
+
+void pngDkv(benchmark::State& st, const Picture* d) {
+    if (!usable(st, *d)) return;
     for (auto _ : st) {
         dkv::PngPixels p;
-        if (!dkv::decodePng(d.png.data(), d.png.size(), p)) st.SkipWithError("decode failed");
+        if (!dkv::decodePng(d->png.data(), d->png.size(), p)) st.SkipWithError("decode failed");
         benchmark::DoNotOptimize(p.pixels.data());
     }
 }
 
-void BM_RealPng_Libpng(benchmark::State& st) {
-    const DataSet& d = dataSet(st.range(0));
-    nameRun(st, d);
+void pngLibpng(benchmark::State& st, const Picture* d) {
+    if (!usable(st, *d)) return;
     for (auto _ : st) {
-        png_image img;
-        std::memset(&img, 0, sizeof img);
-        img.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&img, d.png.data(), d.png.size())) st.SkipWithError("libpng failed");
-        img.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on little-endian, like ours
-        std::vector<uint32_t> px(static_cast<size_t>(img.width) * img.height);
-        if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) st.SkipWithError("libpng failed");
-        benchmark::DoNotOptimize(px.data());
+        auto px = dkv::bench::libpngDecode(d->png.data(), d->png.size());
+        if (!px) st.SkipWithError("libpng failed");
+        benchmark::DoNotOptimize(px.get());
     }
 }
 
-BENCHMARK(BM_RealInflate_Dkv)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealInflate_Zlib)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealPng_Dkv)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealPng_Libpng)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
+std::string runName(const char* what, size_t i) { return std::string(what) + "/" + std::to_string(i); }
 
-void printRatio(const dkv::bench::CpuTimeReporter& rep, const std::string& ours, const std::string& ref,
-                const char* what) {
-    const double r = rep.ratio(ours, ref);
-    if (r > 0) std::printf("%-28s ours / reference CPU time: %.2f\n", what, r);
+// Peak resident memory, in KiB, of one call of `decode` above the resident
+// set before it (the kernel's high-water mark, reset before the call).
+template <typename F>
+long peakKiB(F decode) {
+    auto field = [](const char* key) {
+        std::ifstream f("/proc/self/status");
+        std::string line;
+        while (std::getline(f, line))
+            if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
+        return -1L;
+    };
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const long before = field("VmRSS:");
+    decode();
+    const long peak = field("VmHWM:");
+    return before < 0 || peak < 0 ? -1 : peak - before;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> defaults = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_min_time=0.1"};
+    std::vector<char*> args = dkv::bench::withDefaultFlags(argc, argv, defaults);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    loadPictures();
+    const auto& list = pictures();
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Picture* d = &list[i];
+        benchmark::RegisterBenchmark(runName("inflate/dkv", i).c_str(), inflateDkv, d)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(runName("inflate/zlib", i).c_str(), inflateZlib, d)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(runName("png/dkv", i).c_str(), pngDkv, d)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(runName("png/libpng", i).c_str(), pngLibpng, d)->Unit(benchmark::kMillisecond);
+    }
     dkv::bench::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (int i = 0; i < kSets; ++i) {
-        const std::string arg = "/image:" + std::to_string(i);
-        const std::string name = dataSet(i).name;
-        printRatio(reporter, "BM_RealInflate_Dkv" + arg, "BM_RealInflate_Zlib" + arg, ("inflate " + name).c_str());
-        printRatio(reporter, "BM_RealPng_Dkv" + arg, "BM_RealPng_Libpng" + arg, ("png " + name).c_str());
+
+    // Large blocks come straight from the system and go back when freed, so
+    // that the resident set shows each decode's own peak.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    std::printf("\n%-30s %11s %6s %8s %8s %8s %8s %9s %9s %9s\n", "picture", "size", "Mpx", "zlib ms", "inflate",
+                "libpng ms", "png", "peak MiB", "pixels", "libpng");
+    std::printf("%-30s %11s %6s %8s %8s %8s %8s %9s %9s %9s\n", "", "", "", "", "ours/ref", "", "ours/ref", "ours",
+                "+ KiB", "peak MiB");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Picture& d = list[i];
+        if (d.plainSize == 0) {
+            std::printf("%-30s (missing)\n", d.name.c_str());
+            continue;
+        }
+        const double pixelsKiB = 4.0 * d.width * d.height / 1024;
+        const long ours = peakKiB([&] {
+            dkv::PngPixels p;
+            dkv::decodePng(d.png.data(), d.png.size(), p);
+        });
+        const long theirs = peakKiB([&] { auto px = dkv::bench::libpngDecode(d.png.data(), d.png.size()); });
+        const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
+        std::printf("%-30s %11s %6.2f %8.2f %8.2f %8.2f %8.2f %9.1f %9.0f %9.1f\n", d.name.c_str(), size.c_str(),
+                    d.width * double(d.height) / 1e6, reporter.best(runName("inflate/zlib", i)),
+                    reporter.ratio(runName("inflate/dkv", i), runName("inflate/zlib", i)),
+                    reporter.best(runName("png/libpng", i)),
+                    reporter.ratio(runName("png/dkv", i), runName("png/libpng", i)), ours / 1024.0,
+                    ours - pixelsKiB, theirs / 1024.0);
     }
     return 0;
 }

@@ -191,7 +191,7 @@ TEST_F(PngRules, PaletteIndexPastPaletteIsBlackWithTrnsAlpha) {
     s.trns = {0x11, 0x22, 0x33};  // indices 0..2
     dkv::PngPixels p;
     ASSERT_TRUE(decode(make(s, {{0x1B}}), p));  // indices 0, 1, 2, 3
-    EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0x11102030u, 0x22405060u, 0x33000000u, 0xFF000000u}));
+    EXPECT_EQ(p.pixels, (dkv::PixelArray{0x11102030u, 0x22405060u, 0x33000000u, 0xFF000000u}));
     EXPECT_TRUE(p.hasAlpha);
 }
 
@@ -202,7 +202,7 @@ TEST_F(PngRules, GreyKeyZeroMakesBlackTransparent) {
     s.trns = {0x00, 0x00};
     dkv::PngPixels p;
     ASSERT_TRUE(decode(make(s, {{0x00, 0x80, 0x00}}), p));
-    EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0x00000000u, 0xFF808080u, 0x00000000u}));
+    EXPECT_EQ(p.pixels, (dkv::PixelArray{0x00000000u, 0xFF808080u, 0x00000000u}));
     EXPECT_TRUE(p.hasAlpha);
 }
 
@@ -213,7 +213,7 @@ TEST_F(PngRules, OutOfStandardDepthsFollowTheDecoderRules) {
     rgba2.colourType = 6;
     rgba2.depth = 2;
     ASSERT_TRUE(decode(make(rgba2, {{0x1B, 0, 0, 0}}), p));
-    EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0x00000000u, 0x01010101u, 0x02020202u, 0x03030303u}));
+    EXPECT_EQ(p.pixels, (dkv::PixelArray{0x00000000u, 0x01010101u, 0x02020202u, 0x03030303u}));
     PngParams pal16;  // palette at depth 16: the high byte is the index
     pal16.width = 2;
     pal16.colourType = 3;
@@ -221,7 +221,7 @@ TEST_F(PngRules, OutOfStandardDepthsFollowTheDecoderRules) {
     pal16.withPlte = true;
     pal16.plte = {1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(decode(make(pal16, {{0x01, 0x00, 0x00, 0xFF}}), p));
-    EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0xFF040506u, 0xFF010203u}));
+    EXPECT_EQ(p.pixels, (dkv::PixelArray{0xFF040506u, 0xFF010203u}));
     EXPECT_FALSE(p.hasAlpha);
 }
 
@@ -259,7 +259,7 @@ TEST_F(PngRules, FailuresAndToleratedFaults) {
         dkv::PngPixels p;
         EXPECT_EQ(decode(make(c.params, rows), p), c.ok);
         if (c.ok) {
-            EXPECT_EQ(p.pixels, std::vector<uint32_t>(15, 0xFF404040u));
+            EXPECT_EQ(p.pixels, dkv::PixelArray(15, 0xFF404040u));
         }
     }
 }
