@@ -9,12 +9,15 @@
 //   (DKV_BENCH_PICTURES overrides it) and the pictures unpacked from them into
 //   a temporary folder that is removed once they are read.
 // Every decoder writes into memory it allocates in the timed run and does not
-// zero: zlib inflates the image data of each PNG into a fresh buffer of the
+// zero: zlib inflates the image data of each PNG into a new buffer of the
 // whole size, ours into the same; libpng decodes through its simplified API
-// into a fresh 32-bit buffer, ours into a new pixel array.
+// into a new 32-bit buffer, ours into a new pixel array. Every run is done
+// twice: with each large block fresh from the system and with the heap
+// recycling its blocks (see Memory).
 // Each benchmark runs 5 times in random interleaved order; after the runs the
 // program prints per picture the best CPU time ratios ours / reference and
-// the peak resident memory of one decode by each PNG decoder.
+// the peak heap use of one decode by each PNG decoder (ours also as what it
+// holds beyond the pixel array).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -29,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/heap_peak.h"
 #include "bench/reference_runs.h"
 #include "runtime/inflate.h"
 #include "runtime/midp/png_decoder.h"
@@ -269,74 +273,69 @@ void loadPictures() {
         list.push_back(makePicture(packagedPictures()[i].name, std::move(packaged[i])));
 }
 
-bool usable(benchmark::State& st, const Picture& d) {
-    if (d.png.empty() || d.plainSize == 0) {
+// The four decoders, each once over a picture into memory it allocates;
+// false when it fails.
+enum class Decoder { InflateDkv, InflateZlib, PngDkv, PngLibpng };
+constexpr const char* kDecoderNames[] = {"inflate/dkv", "inflate/zlib", "png/dkv", "png/libpng"};
+
+bool decodeOnce(Decoder which, const Picture& d) {
+    switch (which) {
+        case Decoder::InflateDkv: {
+            auto out = dkv::bench::freshBuffer<uint8_t>(d.plainSize);
+            const bool ok = oursInflate(d.zlibStream, out.get(), d.plainSize);
+            benchmark::DoNotOptimize(out.get());
+            return ok;
+        }
+        case Decoder::InflateZlib: {
+            auto out = dkv::bench::freshBuffer<uint8_t>(d.plainSize);
+            const bool ok = dkv::bench::zlibInflate(d.zlibStream.data(), d.zlibStream.size(), out.get(), d.plainSize, 15);
+            benchmark::DoNotOptimize(out.get());
+            return ok;
+        }
+        case Decoder::PngDkv: {
+            dkv::PngPixels p;
+            const bool ok = dkv::decodePng(d.png.data(), d.png.size(), p);
+            benchmark::DoNotOptimize(p.pixels.data());
+            return ok;
+        }
+        case Decoder::PngLibpng: {
+            auto px = dkv::bench::libpngDecode(d.png.data(), d.png.size());
+            benchmark::DoNotOptimize(px.get());
+            return px != nullptr;
+        }
+    }
+    return false;
+}
+
+// Where the large blocks of a run come from. Fresh: straight from the system
+// for every block of 128 KiB or more, so each run pays the page faults of
+// memory never touched before (the kernel's zeroing of every page included).
+// Recycled: from the heap, kept when freed, so a run reuses the pages of the
+// one before, as a program that decodes picture after picture mostly does.
+enum class Memory { Fresh, Recycled };
+
+void useMemory(Memory m) {
+    const int bound = m == Memory::Fresh ? 128 * 1024 : 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, bound);
+    mallopt(M_TRIM_THRESHOLD, bound);
+}
+
+void run(benchmark::State& st, Decoder which, Memory memory, const Picture* d) {
+    if (d->png.empty() || d->plainSize == 0) {
         st.SkipWithError("no picture: convert failed, or the package could not be fetched");
-        return false;
+        return;
     }
-    return true;
+    useMemory(memory);
+    if (!decodeOnce(which, *d)) {  // also leaves the recycled heap its pages
+        st.SkipWithError("decode failed");
+        return;
+    }
+    for (auto _ : st) decodeOnce(which, *d);
 }
 
-void inflateDkv(benchmark::State& st, const Picture* d) {
-    if (!usable(st, *d)) return;
-    for (auto _ : st) {
-        auto out = dkv::bench::freshBuffer<uint8_t>(d->plainSize);
-        if (!oursInflate(d->zlibStream, out.get(), d->plainSize)) st.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.get());
-    }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d->plainSize));
-}
-
-void inflateZlib(benchmark::State& st, const Picture* d) {
-    if (!usable(st, *d)) return;
-    for (auto _ : st) {
-        auto out = dkv::bench::freshBuffer<uint8_t>(d->plainSize);
-        if (!dkv::bench::zlibInflate(d->zlibStream.data(), d->zlibStream.size(), out.get(), d->plainSize, 15))
-            st.SkipWithError("zlib failed");
-        benchmark::DoNotOptimize(out.get());
-    }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d->plainSize));
-}
-
-void pngDkv(benchmark::State& st, const Picture* d) {
-    if (!usable(st, *d)) return;
-    for (auto _ : st) {
-        dkv::PngPixels p;
-        if (!dkv::decodePng(d->png.data(), d->png.size(), p)) st.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(p.pixels.data());
-    }
-}
-
-void pngLibpng(benchmark::State& st, const Picture* d) {
-    if (!usable(st, *d)) return;
-    for (auto _ : st) {
-        auto px = dkv::bench::libpngDecode(d->png.data(), d->png.size());
-        if (!px) st.SkipWithError("libpng failed");
-        benchmark::DoNotOptimize(px.get());
-    }
-}
-
-std::string runName(const char* what, size_t i) { return std::string(what) + "/" + std::to_string(i); }
-
-// Peak resident memory, in KiB, of one call of `decode` above the resident
-// set before it (the kernel's high-water mark, reset before the call).
-template <typename F>
-long peakKiB(F decode) {
-    auto field = [](const char* key) {
-        std::ifstream f("/proc/self/status");
-        std::string line;
-        while (std::getline(f, line))
-            if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + std::strlen(key));
-        return -1L;
-    };
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
-    const long before = field("VmRSS:");
-    decode();
-    const long peak = field("VmHWM:");
-    return before < 0 || peak < 0 ? -1 : peak - before;
+std::string runName(Decoder which, Memory memory, size_t i) {
+    return std::string(kDecoderNames[static_cast<int>(which)]) + (memory == Memory::Fresh ? "/fresh/" : "/recycled/") +
+           std::to_string(i);
 }
 
 }  // namespace
@@ -349,44 +348,45 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, args.data());
     loadPictures();
     const auto& list = pictures();
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Picture* d = &list[i];
-        benchmark::RegisterBenchmark(runName("inflate/dkv", i).c_str(), inflateDkv, d)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(runName("inflate/zlib", i).c_str(), inflateZlib, d)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(runName("png/dkv", i).c_str(), pngDkv, d)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(runName("png/libpng", i).c_str(), pngLibpng, d)->Unit(benchmark::kMillisecond);
-    }
+    for (size_t i = 0; i < list.size(); ++i)
+        for (Memory memory : {Memory::Fresh, Memory::Recycled})
+            for (Decoder which : {Decoder::InflateDkv, Decoder::InflateZlib, Decoder::PngDkv, Decoder::PngLibpng})
+                benchmark::RegisterBenchmark(runName(which, memory, i).c_str(), run, which, memory, &list[i])
+                    ->Unit(benchmark::kMillisecond);
     dkv::bench::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    // Large blocks come straight from the system and go back when freed, so
-    // that the resident set shows each decode's own peak.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    std::printf("\n%-30s %11s %6s %8s %8s %8s %8s %9s %9s %9s\n", "picture", "size", "Mpx", "zlib ms", "inflate",
-                "libpng ms", "png", "peak MiB", "pixels", "libpng");
-    std::printf("%-30s %11s %6s %8s %8s %8s %8s %9s %9s %9s\n", "", "", "", "", "ours/ref", "", "ours/ref", "ours",
-                "+ KiB", "peak MiB");
+    useMemory(Memory::Fresh);
+    std::printf("\nBest CPU time ours / reference; fresh: every large block new from the system (page faults\n"
+                "included), recycled: reused heap. Peak heap of one decode: ours, what ours holds beyond the\n"
+                "pixel array, libpng's.\n");
+    std::printf("%-28s %10s %6s | %9s %7s %7s | %9s %7s %7s | %8s %8s %8s\n", "picture", "size", "Mpx", "zlib ms",
+                "inflate", "inflate", "libpng ms", "png", "png", "peak", "beyond", "libpng");
+    std::printf("%-28s %10s %6s | %9s %7s %7s | %9s %7s %7s | %8s %8s %8s\n", "", "", "", "fresh", "fresh",
+                "recycl.", "fresh", "fresh", "recycl.", "MiB", "KiB", "MiB");
     for (size_t i = 0; i < list.size(); ++i) {
         const Picture& d = list[i];
         if (d.plainSize == 0) {
-            std::printf("%-30s (missing)\n", d.name.c_str());
+            std::printf("%-28s (missing)\n", d.name.c_str());
             continue;
         }
-        const double pixelsKiB = 4.0 * d.width * d.height / 1024;
-        const long ours = peakKiB([&] {
-            dkv::PngPixels p;
-            dkv::decodePng(d.png.data(), d.png.size(), p);
-        });
-        const long theirs = peakKiB([&] { auto px = dkv::bench::libpngDecode(d.png.data(), d.png.size()); });
+        auto ratio = [&](Decoder ours, Decoder ref, Memory m) {
+            return reporter.ratio(runName(ours, m, i), runName(ref, m, i));
+        };
+        const int64_t pixelBytes = int64_t{4} * d.width * d.height;
+        const int64_t ours = dkv::bench::heapPeakOf([&] { decodeOnce(Decoder::PngDkv, d); });
+        const int64_t theirs = dkv::bench::heapPeakOf([&] { decodeOnce(Decoder::PngLibpng, d); });
         const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
-        std::printf("%-30s %11s %6.2f %8.2f %8.2f %8.2f %8.2f %9.1f %9.0f %9.1f\n", d.name.c_str(), size.c_str(),
-                    d.width * double(d.height) / 1e6, reporter.best(runName("inflate/zlib", i)),
-                    reporter.ratio(runName("inflate/dkv", i), runName("inflate/zlib", i)),
-                    reporter.best(runName("png/libpng", i)),
-                    reporter.ratio(runName("png/dkv", i), runName("png/libpng", i)), ours / 1024.0,
-                    ours - pixelsKiB, theirs / 1024.0);
+        std::printf("%-28s %10s %6.2f | %9.2f %7.2f %7.2f | %9.2f %7.2f %7.2f | %8.2f %8.1f %8.2f\n", d.name.c_str(),
+                    size.c_str(), d.width * double(d.height) / 1e6,
+                    reporter.best(runName(Decoder::InflateZlib, Memory::Fresh, i)),
+                    ratio(Decoder::InflateDkv, Decoder::InflateZlib, Memory::Fresh),
+                    ratio(Decoder::InflateDkv, Decoder::InflateZlib, Memory::Recycled),
+                    reporter.best(runName(Decoder::PngLibpng, Memory::Fresh, i)),
+                    ratio(Decoder::PngDkv, Decoder::PngLibpng, Memory::Fresh),
+                    ratio(Decoder::PngDkv, Decoder::PngLibpng, Memory::Recycled), ours / 1048576.0,
+                    (ours - pixelBytes) / 1024.0, theirs / 1048576.0);
     }
     return 0;
 }

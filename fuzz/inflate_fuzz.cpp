@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<dkv::InflatePiece> pieces;
         for (size_t at = 0; at < len; at += step) pieces.push_back({in + at, len - at < step ? len - at : step});
         RecordSink sink(1 + (mode >> 2) % 8);
-        dkv::inflateStream(pieces.data(), pieces.size(), (mode & 0x40) != 0, sink, 64);
+        dkv::InflatePieceList source(pieces.data(), pieces.size());
+        dkv::inflateStream(source, (mode & 0x40) != 0, sink, 64);
         std::vector<uint8_t> into(cap);
         size_t produced = 0;
         dkv::inflateInto(in, len, (mode & 0x40) != 0, into.data(), cap, produced);

@@ -19,24 +19,25 @@ namespace dkv {
 namespace {
 
 // Table entry layout (uint32):
-//   bits 0..3   number of bits the entry consumes
-//   bits 4..6   kind
-//   bits 8..15  extra bits (length/distance) or subtable index bits (link)
+//   bits 0..5   number of bits the entry consumes (at most 15); alone in the
+//               low six bits, so that a 64-bit shift by the entry needs no mask
+//   bits 6..8   kind
+//   bits 9..15  extra bits (length/distance) or subtable index bits (link)
 //   bits 16..31 value: literal byte, length/distance base, subtable offset
 enum Kind : uint32_t { kLiteral = 0, kLength = 1, kEnd = 2, kLink = 3, kInvalid = 4 };
 
 constexpr uint32_t makeEntry(uint32_t kind, uint32_t nbits, uint32_t extra, uint32_t value) {
-    return nbits | (kind << 4) | (extra << 8) | (value << 16);
+    return nbits | (kind << 6) | (extra << 9) | (value << 16);
 }
-constexpr uint32_t kindOf(uint32_t e) { return (e >> 4) & 7; }
-constexpr uint32_t bitsOf(uint32_t e) { return e & 15; }
-constexpr uint32_t extraOf(uint32_t e) { return (e >> 8) & 0xFF; }
+constexpr uint32_t kindOf(uint32_t e) { return (e >> 6) & 7; }
+constexpr uint32_t bitsOf(uint32_t e) { return e & 63; }
+constexpr uint32_t extraOf(uint32_t e) { return (e >> 9) & 0x7F; }
 constexpr uint32_t valueOf(uint32_t e) { return e >> 16; }
 
 constexpr uint32_t kInvalidEntry = makeEntry(kInvalid, 0, 0, 0);
 
 constexpr unsigned kMaxCodeBits = 15;
-constexpr unsigned kLitBits = 10;   // primary table index bits, literal/length
+constexpr unsigned kLitBits = 11;   // primary table index bits, literal/length
 constexpr unsigned kDistBits = 8;   // primary table index bits, distance
 constexpr unsigned kClenBits = 7;   // code-length code: at most 7 bits, no subtables
 
@@ -178,7 +179,8 @@ enum class Output {
 
 class Inflater {
 public:
-    Inflater(const InflatePiece* pieces, size_t count) : next_(pieces), last_(pieces + count) {}
+    // `whole`: the source is one piece (the input's end is known up front).
+    Inflater(InflateSource& source, bool whole) : source_(source), whole_(whole) {}
 
     // Skips the two bytes of a zlib header; false when the input has fewer.
     bool skipHeader() {
@@ -189,7 +191,8 @@ public:
         return true;
     }
 
-    void toVector(std::vector<uint8_t>& out, size_t limit) {
+    // `len`: the input's size, for the first allocation.
+    void toVector(std::vector<uint8_t>& out, size_t limit, size_t len) {
         mode_ = Output::Vector;
         vec_ = &out;
         pos_ = out.size();
@@ -201,7 +204,6 @@ public:
         // bound (a declared entry size) is allocated whole; otherwise start
         // from a typical ratio and double.
         if (hard_ > pos_) {
-            const size_t len = inputSize();
             const size_t maxOut = len > (SIZE_MAX - 1024) / 1032 ? SIZE_MAX : len * 1032 + 1024;
             size_t initial = hard_ - pos_ <= maxOut ? hard_ - pos_ : std::max(len * 4, size_t{65536});
             initial = std::min(initial, hard_ - pos_);
@@ -248,16 +250,10 @@ private:
     static size_t satAdd(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
 
     // ---- input bits ----
-    size_t inputSize() const {
-        size_t n = static_cast<size_t>(end_ - p_);
-        for (const InflatePiece* q = next_; q != last_; ++q) n = satAdd(n, q->size);
-        return n;
-    }
-
     // Moves to the next piece that holds data; false when none is left.
     bool nextPiece() {
-        while (next_ != last_) {
-            const InflatePiece& piece = *next_++;
+        InflatePiece piece{nullptr, 0};
+        while (source_.next(piece)) {
             if (piece.size != 0 && piece.data != nullptr) {
                 p_ = piece.data;
                 end_ = piece.data + piece.size;
@@ -299,13 +295,9 @@ private:
         v = static_cast<uint32_t>(bb_ & ((uint64_t{1} << n) - 1));
         return consume(n);
     }
-    // Whether n more whole input bytes remain (at a byte boundary).
-    bool holds(size_t n) const {
-        size_t have = (bc_ - pad_) / 8 + static_cast<size_t>(end_ - p_);
-        for (const InflatePiece* q = next_; q != last_ && have < n; ++q)
-            if (q->data != nullptr) have = satAdd(have, q->size);
-        return have >= n;
-    }
+    // Whether n more whole input bytes remain (at a byte boundary); for a
+    // source of several pieces, which are not known ahead, always true.
+    bool holds(size_t n) const { return !whole_ || (bc_ - pad_) / 8 + static_cast<size_t>(end_ - p_) >= n; }
     // One whole byte at a byte boundary: from the bit buffer while it holds
     // one, then straight from the input.
     bool takeByte(uint8_t& b) {
@@ -400,7 +392,7 @@ private:
         for (uint8_t& b : header)
             if (!takeByte(b)) return false;
         size_t len = header[0] | (size_t{header[1]} << 8);
-        if (!holds(len)) return false;  // nothing of a short block is appended
+        if (!holds(len)) return false;  // nothing of a short block in one piece is appended
         while (len > 0 && bc_ >= 8) {  // bytes still in the bit buffer
             uint8_t b;
             if (!takeByte(b) || !room(1)) return false;
@@ -678,8 +670,8 @@ private:
     static constexpr uint8_t kNoInput = 0;
     const uint8_t* p_ = &kNoInput;  // current piece: p_ up to end_
     const uint8_t* end_ = &kNoInput;
-    const InflatePiece* next_;       // pieces not started yet
-    const InflatePiece* last_;
+    InflateSource& source_;          // the pieces not started yet
+    const bool whole_;
     uint64_t bb_ = 0;
     unsigned bc_ = 0;
     unsigned pad_ = 0;
@@ -701,9 +693,25 @@ private:
     std::array<uint32_t, kDistTableSize> distTable_;
 };
 
-// The decoder state holds its tables (about 57 KiB): on the heap.
-std::unique_ptr<Inflater> makeInflater(const InflatePiece* pieces, size_t count, bool skipHeader) {
-    auto state = std::make_unique<Inflater>(pieces, count);
+// The input of the single-buffer forms.
+class OnePiece final : public InflateSource {
+public:
+    OnePiece(const uint8_t* data, size_t size) : piece_{data, size} {}
+    bool next(InflatePiece& piece) override {
+        if (done_) return false;
+        done_ = true;
+        piece = piece_;
+        return true;
+    }
+
+private:
+    InflatePiece piece_;
+    bool done_ = false;
+};
+
+// The decoder state holds its tables (about 45 KiB): on the heap.
+std::unique_ptr<Inflater> makeInflater(InflateSource& source, bool whole, bool skipHeader) {
+    auto state = std::make_unique<Inflater>(source, whole);
     if (skipHeader && !state->skipHeader()) return nullptr;
     return state;
 }
@@ -711,10 +719,10 @@ std::unique_ptr<Inflater> makeInflater(const InflatePiece* pieces, size_t count,
 }  // namespace
 
 bool inflateData(const uint8_t* in, size_t len, std::vector<uint8_t>& out, bool skipZlibHeader, size_t outLimit) {
-    const InflatePiece piece{in, len};
-    auto state = makeInflater(&piece, 1, skipZlibHeader);
+    OnePiece source(in, len);
+    auto state = makeInflater(source, true, skipZlibHeader);
     if (!state) return false;
-    state->toVector(out, outLimit);
+    state->toVector(out, outLimit, in != nullptr ? len : 0);
     return state->run();
 }
 
@@ -729,8 +737,8 @@ bool inflateZlib(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_
 bool inflateInto(const uint8_t* in, size_t len, bool skipZlibHeader, uint8_t* out, size_t capacity,
                  size_t& produced) {
     produced = 0;
-    const InflatePiece piece{in, len};
-    auto state = makeInflater(&piece, 1, skipZlibHeader);
+    OnePiece source(in, len);
+    auto state = makeInflater(source, true, skipZlibHeader);
     if (!state) return false;
     state->toFixed(out, capacity);
     const bool ok = state->run();
@@ -738,9 +746,8 @@ bool inflateInto(const uint8_t* in, size_t len, bool skipZlibHeader, uint8_t* ou
     return ok;
 }
 
-bool inflateStream(const InflatePiece* pieces, size_t count, bool skipZlibHeader, InflateSink& sink,
-                   size_t batch) {
-    auto state = makeInflater(pieces, count, skipZlibHeader);
+bool inflateStream(InflateSource& source, bool skipZlibHeader, InflateSink& sink, size_t batch) {
+    auto state = makeInflater(source, false, skipZlibHeader);
     if (!state) return false;
     state->toWindow(sink, batch);
     return state->run();

@@ -39,6 +39,32 @@ struct InflatePiece {
     size_t size;
 };
 
+// Hands out the pieces of a stream in order.
+class InflateSource {
+public:
+    // Sets `piece` to the next piece; false when there is none. Empty pieces
+    // are allowed.
+    virtual bool next(InflatePiece& piece) = 0;
+
+protected:
+    ~InflateSource() = default;
+};
+
+// The pieces of an array.
+class InflatePieceList final : public InflateSource {
+public:
+    InflatePieceList(const InflatePiece* pieces, size_t count) : next_(pieces), end_(pieces + count) {}
+    bool next(InflatePiece& piece) override {
+        if (next_ == end_) return false;
+        piece = *next_++;
+        return true;
+    }
+
+private:
+    const InflatePiece* next_;
+    const InflatePiece* end_;
+};
+
 // Takes the bytes of a stream as inflateStream decodes them.
 class InflateSink {
 public:
@@ -51,14 +77,15 @@ protected:
     ~InflateSink() = default;
 };
 
-// Decodes the stream made of `pieces` in order (the zlib header may straddle
-// two pieces) and hands its bytes to `sink` through a window that keeps the
-// last 32 KiB of output for the stream's back references plus about `batch`
-// bytes of new output: the sink is called each time the window is full and
-// once more after the final block. Bytes the sink leaves are kept (the window
-// grows when the sink leaves more than `batch`). The whole stream is decoded
-// whatever the sink takes: the result is that of inflateData.
-bool inflateStream(const InflatePiece* pieces, size_t count, bool skipZlibHeader, InflateSink& sink,
-                   size_t batch);
+// Decodes the stream made of the source's pieces (the zlib header may
+// straddle two pieces) and hands its bytes to `sink` through a window that
+// keeps the last 32 KiB of output for the stream's back references plus about
+// `batch` bytes of new output: the sink is called each time the window is
+// full and once more after the final block. Bytes the sink leaves are kept
+// (the window grows when the sink leaves more than `batch`). The whole stream
+// is decoded whatever the sink takes; the result is that of inflateData,
+// except that a stored block cut short by the input's end is handed over as
+// far as it goes before the decode fails.
+bool inflateStream(InflateSource& source, bool skipZlibHeader, InflateSink& sink, size_t batch);
 
 }  // namespace dkv

@@ -6,12 +6,12 @@
 #include "runtime/midp/png_decoder.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <bit>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "runtime/inflate.h"
+#include "runtime/midp/png_row_filters.h"
 
 namespace dkv {
 namespace {
@@ -22,73 +22,61 @@ inline uint32_t be32(const uint8_t* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 
-inline bool isType(const uint8_t* p, const char* t) { return std::memcmp(p, t, 4) == 0; }
+// One chunk: its type and its data, held in the file.
+struct Chunk {
+    const uint8_t* type = nullptr;
+    const uint8_t* body = nullptr;
+    size_t size = 0;
+    bool is(const char* t) const { return std::memcmp(type, t, 4) == 0; }
+};
 
-// Paeth predictor without branches: the distances are |b - c|, |a - c| and
-// |a + b - 2c|; ties favour a, then b.
-inline uint32_t paeth(int a, int b, int c) {
-    const int pa = std::abs(b - c);
-    const int pb = std::abs(a - c);
-    const int pc = std::abs(a + b - 2 * c);
-    const int bc = pb <= pc ? b : c;
-    return static_cast<uint32_t>(pa <= pb && pa <= pc ? a : bc);
-}
+// The chunks of a file from offset 8, up to an IEND chunk, a chunk whose
+// data would run past the end, or less than 8 bytes left.
+class ChunkWalk {
+public:
+    ChunkWalk(const uint8_t* data, size_t length) : data_(data), length_(length), off_(length >= 16 ? 8 : length) {}
 
-// The filters with the bytes per pixel fixed at compile time (1..8), so the
-// per-channel work unrolls; the first pixel of a row (no left neighbour) is
-// done on its own. `src` is the filtered row, `dst` receives the unfiltered
-// one, `up` is the previous unfiltered row or null.
-template <size_t Bpp>
-void unfilterFixed(uint8_t filter, const uint8_t* src, uint8_t* dst, const uint8_t* up, size_t r) {
-    const size_t first = Bpp < r ? Bpp : r;
-    switch (filter) {
-        case 1:
-            std::memcpy(dst, src, first);
-            for (size_t i = Bpp; i < r; ++i) dst[i] = static_cast<uint8_t>(src[i] + dst[i - Bpp]);
-            break;
-        case 2:
-            if (up) {
-                for (size_t i = 0; i < r; ++i) dst[i] = static_cast<uint8_t>(src[i] + up[i]);
-            } else {
-                std::memcpy(dst, src, r);
-            }
-            break;
-        case 3:
-            if (up) {
-                for (size_t i = 0; i < first; ++i) dst[i] = static_cast<uint8_t>(src[i] + (up[i] >> 1));
-                for (size_t i = Bpp; i < r; ++i)
-                    dst[i] = static_cast<uint8_t>(src[i] + ((dst[i - Bpp] + up[i]) >> 1));
-            } else {
-                std::memcpy(dst, src, first);
-                for (size_t i = Bpp; i < r; ++i) dst[i] = static_cast<uint8_t>(src[i] + (dst[i - Bpp] >> 1));
-            }
-            break;
-        case 4:
-            if (up) {
-                for (size_t i = 0; i < first; ++i) dst[i] = static_cast<uint8_t>(src[i] + up[i]);
-                for (size_t i = Bpp; i < r; ++i)
-                    dst[i] = static_cast<uint8_t>(src[i] + paeth(dst[i - Bpp], up[i], up[i - Bpp]));
-            } else {  // no row above: the predictor is the left byte
-                std::memcpy(dst, src, first);
-                for (size_t i = Bpp; i < r; ++i) dst[i] = static_cast<uint8_t>(src[i] + dst[i - Bpp]);
-            }
-            break;
-        default:  // 0 and unknown types: no filter
-            std::memcpy(dst, src, r);
-            break;
+    bool next(Chunk& c) {
+        if (off_ + 8 > length_) return false;
+        const uint8_t* p = data_ + off_;
+        const uint64_t n = be32(p);
+        if (off_ + n + 12 > length_) {
+            off_ = length_;
+            return false;
+        }
+        c = {p + 4, p + 8, static_cast<size_t>(n)};
+        if (c.is("IEND")) {
+            off_ = length_;
+            return false;
+        }
+        off_ += n + 12;
+        return true;
     }
-}
 
-void unfilter(uint8_t filter, const uint8_t* src, uint8_t* dst, const uint8_t* up, size_t r, size_t bpp) {
-    switch (bpp) {
-        case 1: unfilterFixed<1>(filter, src, dst, up, r); break;
-        case 2: unfilterFixed<2>(filter, src, dst, up, r); break;
-        case 3: unfilterFixed<3>(filter, src, dst, up, r); break;
-        case 4: unfilterFixed<4>(filter, src, dst, up, r); break;
-        case 6: unfilterFixed<6>(filter, src, dst, up, r); break;
-        default: unfilterFixed<8>(filter, src, dst, up, r); break;
+private:
+    const uint8_t* data_;
+    uint64_t length_;
+    uint64_t off_;
+};
+
+// The image data: the bodies of the IDAT chunks, in file order, read in place.
+class ImageData final : public InflateSource {
+public:
+    ImageData(const uint8_t* data, size_t length) : walk_(data, length) {}
+
+    bool next(InflatePiece& piece) override {
+        Chunk c;
+        while (walk_.next(c))
+            if (c.is("IDAT")) {
+                piece = {c.body, c.size};
+                return true;
+            }
+        return false;
     }
-}
+
+private:
+    ChunkWalk walk_;
+};
 
 // Bytes of a chunk's data held in the file.
 struct ChunkData {
@@ -101,6 +89,17 @@ struct Header {
     int32_t width = 0, height = 0;
     int depth = 0, colourType = 0, interlace = 0;
 };
+
+// Bytes p[0..3] as the value p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24.
+inline uint32_t loadRgba(const uint8_t* p) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    } else {
+        return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    }
+}
 
 // Bit field of `depth` bits (1, 2, 4) for pixel j, most significant first.
 inline uint32_t field(const uint8_t* row, int32_t j, int depth) {
@@ -134,11 +133,14 @@ void convertRow(const Header& h, const uint8_t* row, uint32_t* dst, const ChunkD
         }
         case 2:
             if (d == 8) {
-                const bool keyed = trns.size >= 6;
                 for (int32_t j = 0; j < w; ++j) {
                     const uint8_t* p = row + 3 * j;
-                    uint32_t a = (keyed && p[0] == trns[1] && p[1] == trns[3] && p[2] == trns[5]) ? 0u : 0xFFu;
-                    dst[j] = a << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+                    dst[j] = 0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+                }
+                if (trns.size >= 6) {  // the colour key becomes transparent
+                    const uint32_t key = uint32_t{trns[1]} << 16 | uint32_t{trns[3]} << 8 | trns[5];
+                    for (int32_t j = 0; j < w; ++j)
+                        if (dst[j] == (0xFF000000u | key)) dst[j] = key;
                 }
             } else if (d == 16) {
                 for (int32_t j = 0; j < w; ++j) {
@@ -179,8 +181,9 @@ void convertRow(const Header& h, const uint8_t* row, uint32_t* dst, const ChunkD
         case 6:
             if (d == 8) {
                 for (int32_t j = 0; j < w; ++j) {
-                    const uint8_t* p = row + 4 * j;
-                    dst[j] = uint32_t{p[3]} << 24 | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+                    // R, G, B, A in memory: one load, red and blue swapped.
+                    const uint32_t v = loadRgba(row + 4 * j);
+                    dst[j] = (v & 0xFF00FF00u) | (v & 0xFFu) << 16 | (v >> 16 & 0xFFu);
                 }
             } else if (d == 16) {
                 for (int32_t j = 0; j < w; ++j) {
@@ -223,7 +226,7 @@ private:
     void row(const uint8_t* line) {
         uint8_t* cur = rows_.get() + (y_ & 1) * r_;
         const uint8_t* up = y_ > 0 ? rows_.get() + ((y_ - 1) & 1) * r_ : nullptr;
-        unfilter(line[0], line + 1, cur, up, r_, bpp_);
+        unfilterRow(line[0], line + 1, cur, up, r_, bpp_);
         convertRow(h_, cur, pixels_ + static_cast<size_t>(y_) * static_cast<size_t>(h_.width), plte_, trns_);
         ++y_;
     }
@@ -240,7 +243,7 @@ private:
 
 // New output of the inflater between two calls of the row sink: a few rows
 // of a wide picture, small enough to stay in the cache with the history.
-constexpr size_t kInflateBatch = 64 * 1024;
+constexpr size_t kInflateBatch = 16 * 1024;
 
 }  // namespace
 
@@ -251,34 +254,22 @@ bool decodePng(const uint8_t* data, size_t length, PngPixels& out) {
     Header h;
     bool haveHeader = false;
     ChunkData plte, trns;
-    std::vector<InflatePiece> idat;  // the image data chunks, read in place
-    if (length >= 16) {
-        uint64_t off = 8;
-        for (;;) {
-            const uint8_t* c = data + off;
-            uint64_t n = be32(c);
-            if (off + n + 12 > length) break;
-            const uint8_t* body = c + 8;
-            if (isType(c + 4, "IHDR")) {
-                if (n >= 13) {
-                    h.width = static_cast<int32_t>(be32(body));
-                    h.height = static_cast<int32_t>(be32(body + 4));
-                    h.depth = body[8];
-                    h.colourType = body[9];
-                    h.interlace = body[12];
-                    haveHeader = true;
-                }
-            } else if (isType(c + 4, "PLTE")) {
-                plte = {body, static_cast<size_t>(n)};
-            } else if (isType(c + 4, "tRNS")) {
-                trns = {body, static_cast<size_t>(n)};
-            } else if (isType(c + 4, "IDAT")) {
-                if (n > 0) idat.push_back({body, static_cast<size_t>(n)});
-            } else if (isType(c + 4, "IEND")) {
-                break;
+    ChunkWalk walk(data, length);
+    Chunk c;
+    while (walk.next(c)) {
+        if (c.is("IHDR")) {
+            if (c.size >= 13) {
+                h.width = static_cast<int32_t>(be32(c.body));
+                h.height = static_cast<int32_t>(be32(c.body + 4));
+                h.depth = c.body[8];
+                h.colourType = c.body[9];
+                h.interlace = c.body[12];
+                haveHeader = true;
             }
-            off += n + 12;
-            if (off + 8 > length) break;
+        } else if (c.is("PLTE")) {
+            plte = {c.body, c.size};
+        } else if (c.is("tRNS")) {
+            trns = {c.body, c.size};
         }
     }
 
@@ -306,9 +297,10 @@ bool decodePng(const uint8_t* data, size_t length, PngPixels& out) {
     out.pixels.resize(static_cast<size_t>(h.width) * static_cast<size_t>(h.height));
 
     RowSink rows(h, r, bpp, plte, trns, out.pixels.data());
+    ImageData idat(data, length);
     const size_t batch = std::max(kInflateBatch, 2 * (r + 1));
     // The whole stream must be valid, and hold every row; data beyond the last row is ignored.
-    if (!inflateStream(idat.data(), idat.size(), true, rows, batch) || !rows.complete()) {
+    if (!inflateStream(idat, true, rows, batch) || !rows.complete()) {
         out.pixels = PixelArray();
         return false;
     }

@@ -336,21 +336,21 @@ TEST(Inflate, StreamInPiecesGivesTheWholeOutput) {
         SCOPED_TRACE(step);
         const auto pieces = dkv::test::piecesOf(z, dkv::test::everyNth(z.size(), step));
         dkv::test::RecordSink sink(7);
-        EXPECT_TRUE(dkv::inflateStream(pieces.data(), pieces.size(), true, sink, 100));
+        EXPECT_TRUE(dkv::test::inflatePieces(pieces, sink, 100));
         EXPECT_EQ(sink.total, text.size() - text.size() % 7);
         EXPECT_EQ(str(sink.out), text.substr(0, sink.total));
     }
     // Empty pieces are passed over; a stream that ends early fails.
     const auto spaced = dkv::test::piecesOf(z, {0, 1, 1, 2, 2, 50, 50});
     dkv::test::RecordSink all(1);
-    EXPECT_TRUE(dkv::inflateStream(spaced.data(), spaced.size(), true, all, 100));
+    EXPECT_TRUE(dkv::test::inflatePieces(spaced, all, 100));
     EXPECT_EQ(str(all.out), text);
     Bytes cut(z.begin(), z.end() - 3);
     const auto cutPieces = dkv::test::piecesOf(cut, {5});
     dkv::test::RecordSink none(1, 10);
-    EXPECT_FALSE(dkv::inflateStream(cutPieces.data(), cutPieces.size(), true, none, 100));
+    EXPECT_FALSE(dkv::test::inflatePieces(cutPieces, none, 100));
     const dkv::InflatePiece oneByte{z.data(), 1};
-    EXPECT_FALSE(dkv::inflateStream(&oneByte, 1, true, none, 100));
+    EXPECT_FALSE(dkv::test::inflatePieces({oneByte}, none, 100));
 }
 
 // Long output through the bounded window: a stored block of pseudo-random
@@ -383,7 +383,7 @@ TEST(Inflate, StreamLongOutputStaysBounded) {
     // the window holds.
     const auto pieces = dkv::test::piecesOf(in, dkv::test::everyNth(in.size(), 8192));
     dkv::test::RecordSink sink(1, 40000);
-    EXPECT_TRUE(dkv::inflateStream(pieces.data(), pieces.size(), true, sink, 16384));
+    EXPECT_TRUE(dkv::test::inflatePieces(pieces, sink, 16384));
     EXPECT_EQ(sink.out, Bytes(full.begin(), full.begin() + 40000));
     EXPECT_EQ(sink.total, full.size());
     EXPECT_LT(sink.largestOffer, 32768u + 16384u + 8192u);
@@ -418,7 +418,7 @@ TEST(Inflate, RandomMutationsTerminate) {
         const bool wholeOk = dkv::inflateZlib(z.data(), z.size(), whole);
         const auto pieces = dkv::test::piecesOf(z, {z.size() / 3, z.size() / 2});
         dkv::test::RecordSink sink(1);
-        ASSERT_EQ(dkv::inflateStream(pieces.data(), pieces.size(), true, sink, 64), wholeOk);
+        ASSERT_EQ(dkv::test::inflatePieces(pieces, sink, 64), wholeOk);
         if (wholeOk) {
             ASSERT_EQ(sink.out, whole);
         }

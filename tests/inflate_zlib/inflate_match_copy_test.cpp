@@ -226,7 +226,7 @@ TEST_F(InflateMatchCopy, StreamAndIntoMemoryThroughLongRuns) {
         for (size_t record : {size_t{1}, size_t{5000}}) {
             const dkv::InflatePiece piece{stream.data(), stream.size()};
             dkv::test::RecordSink sink(record);
-            ASSERT_TRUE(dkv::inflateStream(&piece, 1, true, sink, 4096)) << record;
+            ASSERT_TRUE(dkv::test::inflatePieces({piece}, sink, 4096)) << record;
             EXPECT_TRUE(sink.out == Bytes(expected.begin(), expected.begin() + sink.total)) << record;
             EXPECT_EQ(sink.total, expected.size() - expected.size() % record);
         }
@@ -237,7 +237,7 @@ TEST_F(InflateMatchCopy, StreamAndIntoMemoryThroughLongRuns) {
         const Bytes cut(stream.begin(), stream.begin() + stream.size() / 2);
         const dkv::InflatePiece half{cut.data(), cut.size()};
         dkv::test::RecordSink sink(1, 5000);
-        EXPECT_FALSE(dkv::inflateStream(&half, 1, true, sink, 4096));
+        EXPECT_FALSE(dkv::test::inflatePieces({half}, sink, 4096));
     }
 }
 

@@ -124,7 +124,7 @@ TEST(InflateZlib, IntoMemoryAndStreamMatchZlib) {
         for (size_t step : {size_t{8192}, size_t{5}}) {
             const auto pieces = dkv::test::piecesOf(c, dkv::test::everyNth(c.size(), step));
             dkv::test::RecordSink rows(777);
-            ASSERT_TRUE(dkv::inflateStream(pieces.data(), pieces.size(), true, rows, 4 * 777));
+            ASSERT_TRUE(dkv::test::inflatePieces(pieces, rows, 4 * 777));
             EXPECT_EQ(rows.total, d.bytes.size() - d.bytes.size() % 777);
             EXPECT_TRUE(rows.out == Bytes(d.bytes.begin(), d.bytes.begin() + rows.total));
         }
@@ -132,7 +132,7 @@ TEST(InflateZlib, IntoMemoryAndStreamMatchZlib) {
         EXPECT_FALSE(dkv::inflateInto(cut.data(), cut.size(), true, into.data(), into.size(), produced));
         const auto cutPieces = dkv::test::piecesOf(cut, dkv::test::everyNth(cut.size(), 8192));
         dkv::test::RecordSink none(1, 777);
-        EXPECT_FALSE(dkv::inflateStream(cutPieces.data(), cutPieces.size(), true, none, 4096));
+        EXPECT_FALSE(dkv::test::inflatePieces(cutPieces, none, 4096));
     }
 }
 

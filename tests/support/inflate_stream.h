@@ -60,4 +60,10 @@ inline std::vector<size_t> everyNth(size_t size, size_t step) {
     return cuts;
 }
 
+// inflateStream over `pieces` (zlib form).
+inline bool inflatePieces(const std::vector<InflatePiece>& pieces, InflateSink& sink, size_t batch) {
+    InflatePieceList source(pieces.data(), pieces.size());
+    return inflateStream(source, true, sink, batch);
+}
+
 }  // namespace dkv::test
