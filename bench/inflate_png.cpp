@@ -1,9 +1,11 @@
-// Inflate vs zlib on a few MB of game-like data; PNG decode vs libpng.
-// Compare the paired lines (Dkv / Reference) of each data set.
+// Inflate vs zlib on a few MB of game-like data; PNG decode vs libpng. Each
+// decoder writes into memory it allocates and does not zero. After the runs
+// the program prints the best CPU time ratio ours / reference of each pair.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -155,4 +157,24 @@ BENCHMARK(BM_Png_Libpng)->Arg(0)->Arg(1)->ArgName("palette")->Unit(benchmark::kM
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<std::string> defaults = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true"};
+    std::vector<char*> args = dkv::bench::withDefaultFlags(argc, argv, defaults);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    dkv::bench::CpuTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const struct {
+        const char* what;
+        const char* ours;
+        const char* ref;
+    } pairs[] = {{"inflate game-like", "BM_Inflate_Dkv", "BM_Inflate_Zlib"},
+                 {"png game-like RGBA", "BM_Png_Dkv/palette:0", "BM_Png_Libpng/palette:0"},
+                 {"png game-like palette", "BM_Png_Dkv/palette:1", "BM_Png_Libpng/palette:1"}};
+    for (const auto& p : pairs) {
+        const double r = reporter.ratio(p.ours, p.ref);
+        if (r > 0) std::printf("%-24s ours / reference CPU time: %.2f\n", p.what, r);
+    }
+    return 0;
+}
