@@ -20,6 +20,7 @@
 // holds beyond the pixel array).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -308,8 +309,9 @@ bool decodeOnce(Decoder which, const Picture& d) {
 }
 
 // Where the large blocks of a run come from. Fresh: straight from the system
-// for every block of 128 KiB or more, so each run pays the page faults of
-// memory never touched before (the kernel's zeroing of every page included).
+// for every block of 128 KiB or more, and the heap's free pages handed back
+// before each run, so each run pays the page faults of memory never touched
+// before (the kernel's zeroing of every page included).
 // Recycled: from the heap, kept when freed, so a run reuses the pages of the
 // one before, as a program that decodes picture after picture mostly does.
 enum class Memory { Fresh, Recycled };
@@ -330,7 +332,24 @@ void run(benchmark::State& st, Decoder which, Memory memory, const Picture* d) {
         st.SkipWithError("decode failed");
         return;
     }
-    for (auto _ : st) decodeOnce(which, *d);
+    for (auto _ : st) {
+        if (memory == Memory::Fresh) {
+            st.PauseTiming();
+            malloc_trim(0);  // free heap pages go back too: none is reused
+            st.ResumeTiming();
+        }
+        decodeOnce(which, *d);
+    }
+}
+
+// Page faults of one decode with fresh memory.
+long faultsOf(Decoder which, const Picture& d) {
+    malloc_trim(0);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    decodeOnce(which, d);
+    getrusage(RUSAGE_SELF, &after);
+    return after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
 }
 
 std::string runName(Decoder which, Memory memory, size_t i) {
@@ -359,12 +378,13 @@ int main(int argc, char** argv) {
 
     useMemory(Memory::Fresh);
     std::printf("\nBest CPU time ours / reference; fresh: every large block new from the system (page faults\n"
-                "included), recycled: reused heap. Peak heap of one decode: ours, what ours holds beyond the\n"
-                "pixel array, libpng's.\n");
-    std::printf("%-28s %10s %6s | %9s %7s %7s | %9s %7s %7s | %8s %8s %8s\n", "picture", "size", "Mpx", "zlib ms",
-                "inflate", "inflate", "libpng ms", "png", "png", "peak", "beyond", "libpng");
-    std::printf("%-28s %10s %6s | %9s %7s %7s | %9s %7s %7s | %8s %8s %8s\n", "", "", "", "fresh", "fresh",
-                "recycl.", "fresh", "fresh", "recycl.", "MiB", "KiB", "MiB");
+                "included), recycled: reused heap. Page faults of one PNG decode with fresh memory, ours and\n"
+                "libpng's. Peak heap of one decode: ours, what ours holds beyond the pixel array, libpng's.\n");
+    std::printf("%-28s %10s %6s | %9s %7s %7s | %9s %7s %7s | %7s %7s | %8s %8s %8s\n", "picture", "size", "Mpx",
+                "zlib ms", "inflate", "inflate", "libpng ms", "png", "png", "faults", "faults", "peak", "beyond",
+                "libpng");
+    std::printf("%-28s %10s %6s | %9s %7s %7s | %9s %7s %7s | %7s %7s | %8s %8s %8s\n", "", "", "", "fresh", "fresh",
+                "recycl.", "fresh", "fresh", "recycl.", "ours", "libpng", "MiB", "KiB", "MiB");
     for (size_t i = 0; i < list.size(); ++i) {
         const Picture& d = list[i];
         if (d.plainSize == 0) {
@@ -377,15 +397,19 @@ int main(int argc, char** argv) {
         const int64_t pixelBytes = int64_t{4} * d.width * d.height;
         const int64_t ours = dkv::bench::heapPeakOf([&] { decodeOnce(Decoder::PngDkv, d); });
         const int64_t theirs = dkv::bench::heapPeakOf([&] { decodeOnce(Decoder::PngLibpng, d); });
+        const long oursFaults = faultsOf(Decoder::PngDkv, d);
+        const long theirFaults = faultsOf(Decoder::PngLibpng, d);
         const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
-        std::printf("%-28s %10s %6.2f | %9.2f %7.2f %7.2f | %9.2f %7.2f %7.2f | %8.2f %8.1f %8.2f\n", d.name.c_str(),
+        std::printf("%-28s %10s %6.2f | %9.2f %7.2f %7.2f | %9.2f %7.2f %7.2f | %7ld %7ld | %8.2f %8.1f %8.2f\n",
+                    d.name.c_str(),
                     size.c_str(), d.width * double(d.height) / 1e6,
                     reporter.best(runName(Decoder::InflateZlib, Memory::Fresh, i)),
                     ratio(Decoder::InflateDkv, Decoder::InflateZlib, Memory::Fresh),
                     ratio(Decoder::InflateDkv, Decoder::InflateZlib, Memory::Recycled),
                     reporter.best(runName(Decoder::PngLibpng, Memory::Fresh, i)),
                     ratio(Decoder::PngDkv, Decoder::PngLibpng, Memory::Fresh),
-                    ratio(Decoder::PngDkv, Decoder::PngLibpng, Memory::Recycled), ours / 1048576.0,
+                    ratio(Decoder::PngDkv, Decoder::PngLibpng, Memory::Recycled), oursFaults, theirFaults,
+                    ours / 1048576.0,
                     (ours - pixelBytes) / 1024.0, theirs / 1048576.0);
     }
     return 0;
