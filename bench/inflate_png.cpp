@@ -1,9 +1,11 @@
-// Inflate vs zlib on a few MB of game-like data; PNG decode vs libpng.
-// Compare the paired lines (Dkv / Reference) of each data set.
+// Inflate vs zlib on a few MB of game-like data; PNG decode vs libpng. Each
+// decoder writes into memory it allocates and does not zero. After the runs
+// the program prints the best CPU time ratio ours / reference of each pair.
 #include <benchmark/benchmark.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -67,10 +69,12 @@ const InflateData& inflateData() {
 void BM_Inflate_Dkv(benchmark::State& st) {
     const auto& d = inflateData();
     for (auto _ : st) {
-        Bytes out;
-        if (!dkv::inflateRaw(d.raw.data(), d.raw.size(), out, d.plain.size()) || out.size() != d.plain.size())
+        auto out = dkv::bench::freshBuffer<uint8_t>(d.plain.size());
+        size_t produced = 0;
+        if (!dkv::inflateInto(d.raw.data(), d.raw.size(), false, out.get(), d.plain.size(), produced) ||
+            produced != d.plain.size())
             st.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.data());
+        benchmark::DoNotOptimize(out.get());
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plain.size()));
 }
@@ -79,9 +83,10 @@ BENCHMARK(BM_Inflate_Dkv)->Unit(benchmark::kMillisecond);
 void BM_Inflate_Zlib(benchmark::State& st) {
     const auto& d = inflateData();
     for (auto _ : st) {
-        Bytes out(d.plain.size());
-        if (!dkv::bench::zlibInflate(d.raw, out, -15)) st.SkipWithError("zlib failed");
-        benchmark::DoNotOptimize(out.data());
+        auto out = dkv::bench::freshBuffer<uint8_t>(d.plain.size());
+        if (!dkv::bench::zlibInflate(d.raw.data(), d.raw.size(), out.get(), d.plain.size(), -15))
+            st.SkipWithError("zlib failed");
+        benchmark::DoNotOptimize(out.get());
     }
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plain.size()));
 }
@@ -143,18 +148,33 @@ BENCHMARK(BM_Png_Dkv)->Arg(0)->Arg(1)->ArgName("palette")->Unit(benchmark::kMicr
 void BM_Png_Libpng(benchmark::State& st) {
     const Bytes& f = pngFile(st.range(0) != 0);
     for (auto _ : st) {
-        png_image img;
-        std::memset(&img, 0, sizeof img);
-        img.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&img, f.data(), f.size())) st.SkipWithError("libpng failed");
-        img.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on little-endian
-        std::vector<uint32_t> px(static_cast<size_t>(img.width) * img.height);
-        if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) st.SkipWithError("libpng failed");
-        benchmark::DoNotOptimize(px.data());
+        auto px = dkv::bench::libpngDecode(f.data(), f.size());
+        if (!px) st.SkipWithError("libpng failed");
+        benchmark::DoNotOptimize(px.get());
     }
 }
 BENCHMARK(BM_Png_Libpng)->Arg(0)->Arg(1)->ArgName("palette")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    std::vector<std::string> defaults = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true"};
+    std::vector<char*> args = dkv::bench::withDefaultFlags(argc, argv, defaults);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    dkv::bench::CpuTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const struct {
+        const char* what;
+        const char* ours;
+        const char* ref;
+    } pairs[] = {{"inflate game-like", "BM_Inflate_Dkv", "BM_Inflate_Zlib"},
+                 {"png game-like RGBA", "BM_Png_Dkv/palette:0", "BM_Png_Libpng/palette:0"},
+                 {"png game-like palette", "BM_Png_Dkv/palette:1", "BM_Png_Libpng/palette:1"}};
+    for (const auto& p : pairs) {
+        const double r = reporter.ratio(p.ours, p.ref);
+        if (r > 0) std::printf("%-24s ours / reference CPU time: %.2f\n", p.what, r);
+    }
+    return 0;
+}

@@ -1,11 +1,26 @@
-// Inflate vs zlib and PNG decoding vs libpng on large real-world style
-// images: a desktop screenshot (flat panels, antialiased text) and a line
-// plot (white page, grid, curves), a few million RGBA pixels each, drawn by
-// ImageMagick's convert when the benchmark starts. The inflate pair decodes
-// the image data stream of each PNG. After the runs the program prints the
-// CPU time ratio ours / reference per data set.
+// Inflate vs zlib and PNG decoding vs libpng on real pictures:
+// - two pictures ImageMagick's convert draws when the benchmark starts (a
+//   2560 x 1440 editor-like screenshot and a 2400 x 1600 plot, each with
+//   adaptive row filters and without), and
+// - pictures no one here made, shipped as PNG by two Debian packages:
+//   photographs from python3-skimage's sample data (0.1 to 0.4 Mpx) and the
+//   wallpapers of plasma-workspace-wallpapers (0.1 to 14.7 Mpx). The packages
+//   are fetched with `apt-get download` into a cache folder of the build tree
+//   (DKV_BENCH_PICTURES overrides it) and the pictures unpacked from them into
+//   a temporary folder that is removed once they are read.
+// Every decoder writes into memory it allocates in the timed run and does not
+// zero: zlib inflates the image data of each PNG into a new buffer of the
+// whole size, ours into the same; libpng decodes through its simplified API
+// into a new 32-bit buffer, ours into a new pixel array. Every run is done
+// twice: with each large block fresh from the system and with the heap
+// recycling its blocks (see Memory).
+// Each benchmark runs 5 times in random interleaved order; after the runs the
+// program prints per picture the best CPU time ratios ours / reference and
+// the peak heap use of one decode by each PNG decoder (ours also as what it
+// holds beyond the pixel array).
 #include <benchmark/benchmark.h>
-#include <png.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,13 +33,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/heap_peak.h"
 #include "bench/reference_runs.h"
 #include "runtime/inflate.h"
 #include "runtime/midp/png_decoder.h"
 
+#ifndef DKV_BENCH_PICTURE_DIR
+#define DKV_BENCH_PICTURE_DIR "bench-pictures"
+#endif
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+namespace fs = std::filesystem;
 
 std::string quoted(const std::string& s) {
     std::string q = "'";
@@ -32,22 +53,23 @@ std::string quoted(const std::string& s) {
     return q + "'";
 }
 
+Bytes readFile(const fs::path& file) {
+    std::ifstream f(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
 // Runs convert with `args` writing a 32-bit RGBA PNG; empty on failure.
 Bytes drawWithConvert(std::vector<std::string> args, const std::string& name, const char* quality) {
     // quality: tens digit the zlib level, ones digit the row filter (0 none, 5 adaptive).
     args.insert(args.end(), {"-quality", quality});
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("dkv_bench_" + std::to_string(getpid()) + "_" + name + ".png");
+    const fs::path file = fs::temp_directory_path() / ("dkv_bench_" + std::to_string(getpid()) + "_" + name + ".png");
     std::string cmd = "convert";
     for (const std::string& a : args) cmd += " " + quoted(a);
     cmd += " " + quoted("PNG32:" + file.string()) + " 2>/dev/null";
     Bytes png;
-    if (std::system(cmd.c_str()) == 0) {
-        std::ifstream f(file, std::ios::binary);
-        png.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    }
+    if (std::system(cmd.c_str()) == 0) png = readFile(file);
     std::error_code ignored;
-    std::filesystem::remove(file, ignored);
+    fs::remove(file, ignored);
     return png;
 }
 
@@ -97,6 +119,88 @@ Bytes plotPng(const char* quality) {
     return drawWithConvert(a, std::string("plot") + quality, quality);
 }
 
+// A picture shipped by a Debian package: the package, the file's path in it
+// and the name the tables show.
+struct Packaged {
+    const char* package;
+    const char* path;
+    const char* name;
+};
+
+constexpr const char* kSkimage = "./usr/lib/python3/dist-packages/skimage/data/";
+constexpr const char* kPlasma = "./usr/share/wallpapers/";
+
+const std::vector<Packaged>& packagedPictures() {
+    static const std::vector<Packaged> list = {
+        {"python3-skimage", "chelsea.png", "photo cat"},
+        {"python3-skimage", "coffee.png", "photo coffee"},
+        {"python3-skimage", "astronaut.png", "photo astronaut"},
+        {"python3-skimage", "camera.png", "photo camera grey"},
+        {"python3-skimage", "motorcycle_left.png", "photo motorcycle"},
+        {"plasma-workspace-wallpapers", "Altai/contents/screenshot.png", "Altai preview"},
+        {"plasma-workspace-wallpapers", "Patak/contents/images/1080x1920.png", "Patak 1080x1920"},
+        {"plasma-workspace-wallpapers", "Elarun/contents/images/2560x1600.png", "Elarun 2560x1600"},
+        {"plasma-workspace-wallpapers", "Canopee/contents/images/3840x2160.png", "Canopee 3840x2160"},
+        {"plasma-workspace-wallpapers", "Patak/contents/images_dark/3840x2160.png", "Patak dark 3840x2160"},
+        {"plasma-workspace-wallpapers", "Altai/contents/images/5120x2880.png", "Altai 5120x2880"},
+        {"plasma-workspace-wallpapers", "Kay/contents/images/5120x2880.png", "Kay 5120x2880"},
+        {"plasma-workspace-wallpapers", "Patak/contents/images/5120x2880.png", "Patak 5120x2880"},
+    };
+    return list;
+}
+
+std::string pathInPackage(const Packaged& p) {
+    return std::string(std::strcmp(p.package, "python3-skimage") == 0 ? kSkimage : kPlasma) + p.path;
+}
+
+// The .deb of `package` in `cache`, fetched when it is not there yet; empty
+// when apt-get cannot fetch it.
+fs::path packageFile(const fs::path& cache, const std::string& package) {
+    auto find = [&]() -> fs::path {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(cache, ec))
+            if (e.path().filename().string().rfind(package + "_", 0) == 0 && e.path().extension() == ".deb")
+                return e.path();
+        return {};
+    };
+    fs::path deb = find();
+    if (deb.empty()) {
+        std::fprintf(stderr, "fetching %s into %s\n", package.c_str(), cache.c_str());
+        const std::string cmd = "cd " + quoted(cache.string()) + " && apt-get download " + quoted(package) + " >&2";
+        if (std::system(cmd.c_str()) == 0) deb = find();
+    }
+    return deb;
+}
+
+// Unpacks the listed pictures of every package and reads them; a picture
+// whose package cannot be fetched is left empty.
+std::vector<Bytes> readPackagedPictures() {
+    const char* env = std::getenv("DKV_BENCH_PICTURES");
+    const fs::path cache = env != nullptr && *env != 0 ? fs::path(env) : fs::path(DKV_BENCH_PICTURE_DIR);
+    std::error_code ec;
+    fs::create_directories(cache, ec);
+    const fs::path unpacked = fs::temp_directory_path() / ("dkv_bench_pictures_" + std::to_string(getpid()));
+    fs::create_directories(unpacked, ec);
+    const auto& list = packagedPictures();
+    std::vector<Bytes> out(list.size());
+    std::vector<std::string> done;
+    for (const Packaged& p : list) {
+        if (std::find(done.begin(), done.end(), p.package) != done.end()) continue;
+        done.push_back(p.package);
+        const fs::path deb = packageFile(cache, p.package);
+        if (deb.empty()) continue;
+        std::string files;
+        for (const Packaged& q : list)
+            if (std::strcmp(q.package, p.package) == 0) files += " " + quoted(pathInPackage(q));
+        const std::string cmd =
+            "dpkg-deb --fsys-tarfile " + quoted(deb.string()) + " | tar -x -C " + quoted(unpacked.string()) + files;
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "cannot unpack %s\n", deb.c_str());
+    }
+    for (size_t i = 0; i < list.size(); ++i) out[i] = readFile(unpacked / pathInPackage(list[i]));
+    fs::remove_all(unpacked, ec);
+    return out;
+}
+
 // The zlib stream of a PNG: its IDAT chunk bodies in order.
 Bytes imageData(const Bytes& png) {
     Bytes idat;
@@ -111,110 +215,202 @@ Bytes imageData(const Bytes& png) {
     return idat;
 }
 
-struct DataSet {
-    const char* name;
+struct Picture {
+    std::string name;
     Bytes png;
     Bytes zlibStream;
     size_t plainSize = 0;
+    uint32_t width = 0, height = 0;
 };
 
-DataSet makeSet(const char* name, Bytes png) {
-    DataSet d{name, std::move(png), {}, 0};
+// Our inflate of a whole zlib stream into fresh, unzeroed memory of its size.
+bool oursInflate(const Bytes& stream, uint8_t* out, size_t size) {
+    size_t produced = 0;
+    return dkv::inflateInto(stream.data(), stream.size(), true, out, size, produced) && produced == size;
+}
+
+Picture makePicture(std::string name, Bytes png) {
+    Picture d{std::move(name), std::move(png), {}, 0};
+    if (d.png.size() < 24) return d;
     d.zlibStream = imageData(d.png);
-    Bytes plain;
-    if (!d.zlibStream.empty() && dkv::inflateZlib(d.zlibStream.data(), d.zlibStream.size(), plain))
-        d.plainSize = plain.size();
+    d.width = uint32_t{d.png[16]} << 24 | uint32_t{d.png[17]} << 16 | uint32_t{d.png[18]} << 8 | d.png[19];
+    d.height = uint32_t{d.png[20]} << 24 | uint32_t{d.png[21]} << 16 | uint32_t{d.png[22]} << 8 | d.png[23];
+    // The plain size as zlib finds it, by growing a buffer until the stream fits.
+    for (size_t guess = d.zlibStream.size() * 4 + 4096; guess < (size_t{1} << 31); guess *= 2) {
+        auto out = dkv::bench::freshBuffer<uint8_t>(guess);
+        z_stream s{};
+        if (inflateInit(&s) != Z_OK) break;
+        s.next_in = d.zlibStream.data();
+        s.avail_in = static_cast<uInt>(d.zlibStream.size());
+        s.next_out = out.get();
+        s.avail_out = static_cast<uInt>(guess);
+        const int rc = inflate(&s, Z_FINISH);
+        const size_t n = s.total_out;
+        inflateEnd(&s);
+        if (rc == Z_STREAM_END) {
+            d.plainSize = n;
+            break;
+        }
+        if (rc != Z_BUF_ERROR) break;
+    }
     return d;
 }
 
-constexpr int kSets = 4;
+std::vector<Picture>& pictures() {
+    static std::vector<Picture> list;
+    return list;
+}
 
-const DataSet& dataSet(int64_t i) {
+void loadPictures() {
+    auto& list = pictures();
     // Adaptive row filters (most runs become zero bytes, distance 1) and no
     // filter (runs of whole pixels: distance 4 matches), as encoders write them.
-    static const DataSet sets[] = {makeSet("screenshot", screenshotPng("75")), makeSet("plot", plotPng("75")),
-                                   makeSet("screenshot-unfiltered", screenshotPng("90")),
-                                   makeSet("plot-unfiltered", plotPng("60"))};
-    return sets[i];
+    list.push_back(makePicture("drawn screenshot", screenshotPng("75")));
+    list.push_back(makePicture("drawn plot", plotPng("75")));
+    list.push_back(makePicture("drawn screenshot unfiltered", screenshotPng("90")));
+    list.push_back(makePicture("drawn plot unfiltered", plotPng("60")));
+    std::vector<Bytes> packaged = readPackagedPictures();
+    for (size_t i = 0; i < packaged.size(); ++i)
+        list.push_back(makePicture(packagedPictures()[i].name, std::move(packaged[i])));
 }
 
-void nameRun(benchmark::State& st, const DataSet& d) {
-    st.SetLabel(d.name);
-    if (d.png.empty() || d.plainSize == 0) st.SkipWithError("no image: ImageMagick convert failed or is missing");
-}
+// The four decoders, each once over a picture into memory it allocates;
+// false when it fails.
+enum class Decoder { InflateDkv, InflateZlib, PngDkv, PngLibpng };
+constexpr const char* kDecoderNames[] = {"inflate/dkv", "inflate/zlib", "png/dkv", "png/libpng"};
 
-void BM_RealInflate_Dkv(benchmark::State& st) {
-    const DataSet& d = dataSet(st.range(0));
-    nameRun(st, d);
-    for (auto _ : st) {
-        Bytes out;
-        if (!dkv::inflateZlib(d.zlibStream.data(), d.zlibStream.size(), out, d.plainSize) ||
-            out.size() != d.plainSize)
-            st.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out.data());
+bool decodeOnce(Decoder which, const Picture& d) {
+    switch (which) {
+        case Decoder::InflateDkv: {
+            auto out = dkv::bench::freshBuffer<uint8_t>(d.plainSize);
+            const bool ok = oursInflate(d.zlibStream, out.get(), d.plainSize);
+            benchmark::DoNotOptimize(out.get());
+            return ok;
+        }
+        case Decoder::InflateZlib: {
+            auto out = dkv::bench::freshBuffer<uint8_t>(d.plainSize);
+            const bool ok = dkv::bench::zlibInflate(d.zlibStream.data(), d.zlibStream.size(), out.get(), d.plainSize, 15);
+            benchmark::DoNotOptimize(out.get());
+            return ok;
+        }
+        case Decoder::PngDkv: {
+            dkv::PngPixels p;
+            const bool ok = dkv::decodePng(d.png.data(), d.png.size(), p);
+            benchmark::DoNotOptimize(p.pixels.data());
+            return ok;
+        }
+        case Decoder::PngLibpng: {
+            auto px = dkv::bench::libpngDecode(d.png.data(), d.png.size());
+            benchmark::DoNotOptimize(px.get());
+            return px != nullptr;
+        }
     }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plainSize));
+    return false;
 }
 
-void BM_RealInflate_Zlib(benchmark::State& st) {
-    const DataSet& d = dataSet(st.range(0));
-    nameRun(st, d);
-    for (auto _ : st) {
-        Bytes out(d.plainSize);
-        if (!dkv::bench::zlibInflate(d.zlibStream, out, 15)) st.SkipWithError("zlib failed");
-        benchmark::DoNotOptimize(out.data());
+// Where the large blocks of a run come from. Fresh: straight from the system
+// for every block of 128 KiB or more, and the heap's free pages handed back
+// before each run, so each run pays the page faults of memory never touched
+// before (the kernel's zeroing of every page included).
+// Recycled: from the heap, kept when freed, so a run reuses the pages of the
+// one before, as a program that decodes picture after picture mostly does.
+enum class Memory { Fresh, Recycled };
+
+void useMemory(Memory m) {
+    const int bound = m == Memory::Fresh ? 128 * 1024 : 1 << 30;
+    mallopt(M_MMAP_THRESHOLD, bound);
+    mallopt(M_TRIM_THRESHOLD, bound);
+}
+
+void run(benchmark::State& st, Decoder which, Memory memory, const Picture* d) {
+    if (d->png.empty() || d->plainSize == 0) {
+        st.SkipWithError("no picture: convert failed, or the package could not be fetched");
+        return;
     }
-    st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.plainSize));
-}
-
-void BM_RealPng_Dkv(benchmark::State& st) {
-    const DataSet& d = dataSet(st.range(0));
-    nameRun(st, d);
-    for (auto _ : st) {
-        dkv::PngPixels p;
-        if (!dkv::decodePng(d.png.data(), d.png.size(), p)) st.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(p.pixels.data());
+    useMemory(memory);
+    if (!decodeOnce(which, *d)) {  // also leaves the recycled heap its pages
+        st.SkipWithError("decode failed");
+        return;
     }
-}
-
-void BM_RealPng_Libpng(benchmark::State& st) {
-    const DataSet& d = dataSet(st.range(0));
-    nameRun(st, d);
     for (auto _ : st) {
-        png_image img;
-        std::memset(&img, 0, sizeof img);
-        img.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&img, d.png.data(), d.png.size())) st.SkipWithError("libpng failed");
-        img.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on little-endian, like ours
-        std::vector<uint32_t> px(static_cast<size_t>(img.width) * img.height);
-        if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) st.SkipWithError("libpng failed");
-        benchmark::DoNotOptimize(px.data());
+        if (memory == Memory::Fresh) {
+            st.PauseTiming();
+            malloc_trim(0);  // free heap pages go back too: none is reused
+            st.ResumeTiming();
+        }
+        decodeOnce(which, *d);
     }
 }
 
-BENCHMARK(BM_RealInflate_Dkv)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealInflate_Zlib)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealPng_Dkv)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RealPng_Libpng)->DenseRange(0, kSets - 1)->ArgName("image")->Unit(benchmark::kMillisecond);
+// Page faults of one decode with fresh memory.
+long faultsOf(Decoder which, const Picture& d) {
+    malloc_trim(0);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    decodeOnce(which, d);
+    getrusage(RUSAGE_SELF, &after);
+    return after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt;
+}
 
-void printRatio(const dkv::bench::CpuTimeReporter& rep, const std::string& ours, const std::string& ref,
-                const char* what) {
-    const double r = rep.ratio(ours, ref);
-    if (r > 0) std::printf("%-28s ours / reference CPU time: %.2f\n", what, r);
+std::string runName(Decoder which, Memory memory, size_t i) {
+    return std::string(kDecoderNames[static_cast<int>(which)]) + (memory == Memory::Fresh ? "/fresh/" : "/recycled/") +
+           std::to_string(i);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> defaults = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                                         "--benchmark_min_time=0.1"};
+    std::vector<char*> args = dkv::bench::withDefaultFlags(argc, argv, defaults);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+    loadPictures();
+    const auto& list = pictures();
+    for (size_t i = 0; i < list.size(); ++i)
+        for (Memory memory : {Memory::Fresh, Memory::Recycled})
+            for (Decoder which : {Decoder::InflateDkv, Decoder::InflateZlib, Decoder::PngDkv, Decoder::PngLibpng})
+                benchmark::RegisterBenchmark(runName(which, memory, i).c_str(), run, which, memory, &list[i])
+                    ->Unit(benchmark::kMillisecond);
     dkv::bench::CpuTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (int i = 0; i < kSets; ++i) {
-        const std::string arg = "/image:" + std::to_string(i);
-        const std::string name = dataSet(i).name;
-        printRatio(reporter, "BM_RealInflate_Dkv" + arg, "BM_RealInflate_Zlib" + arg, ("inflate " + name).c_str());
-        printRatio(reporter, "BM_RealPng_Dkv" + arg, "BM_RealPng_Libpng" + arg, ("png " + name).c_str());
+
+    useMemory(Memory::Fresh);
+    std::printf("\nBest CPU time ours / reference; fresh: every large block new from the system (page faults\n"
+                "included), recycled: reused heap. Page faults of one PNG decode with fresh memory, ours and\n"
+                "libpng's. Peak heap of one decode: ours, what ours holds beyond the pixel array, libpng's.\n");
+    std::printf("%-28s %10s %6s | %9s %7s %7s | %9s %7s %7s | %7s %7s | %8s %8s %8s\n", "picture", "size", "Mpx",
+                "zlib ms", "inflate", "inflate", "libpng ms", "png", "png", "faults", "faults", "peak", "beyond",
+                "libpng");
+    std::printf("%-28s %10s %6s | %9s %7s %7s | %9s %7s %7s | %7s %7s | %8s %8s %8s\n", "", "", "", "fresh", "fresh",
+                "recycl.", "fresh", "fresh", "recycl.", "ours", "libpng", "MiB", "KiB", "MiB");
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Picture& d = list[i];
+        if (d.plainSize == 0) {
+            std::printf("%-28s (missing)\n", d.name.c_str());
+            continue;
+        }
+        auto ratio = [&](Decoder ours, Decoder ref, Memory m) {
+            return reporter.ratio(runName(ours, m, i), runName(ref, m, i));
+        };
+        const int64_t pixelBytes = int64_t{4} * d.width * d.height;
+        const int64_t ours = dkv::bench::heapPeakOf([&] { decodeOnce(Decoder::PngDkv, d); });
+        const int64_t theirs = dkv::bench::heapPeakOf([&] { decodeOnce(Decoder::PngLibpng, d); });
+        const long oursFaults = faultsOf(Decoder::PngDkv, d);
+        const long theirFaults = faultsOf(Decoder::PngLibpng, d);
+        const std::string size = std::to_string(d.width) + "x" + std::to_string(d.height);
+        std::printf("%-28s %10s %6.2f | %9.2f %7.2f %7.2f | %9.2f %7.2f %7.2f | %7ld %7ld | %8.2f %8.1f %8.2f\n",
+                    d.name.c_str(),
+                    size.c_str(), d.width * double(d.height) / 1e6,
+                    reporter.best(runName(Decoder::InflateZlib, Memory::Fresh, i)),
+                    ratio(Decoder::InflateDkv, Decoder::InflateZlib, Memory::Fresh),
+                    ratio(Decoder::InflateDkv, Decoder::InflateZlib, Memory::Recycled),
+                    reporter.best(runName(Decoder::PngLibpng, Memory::Fresh, i)),
+                    ratio(Decoder::PngDkv, Decoder::PngLibpng, Memory::Fresh),
+                    ratio(Decoder::PngDkv, Decoder::PngLibpng, Memory::Recycled), oursFaults, theirFaults,
+                    ours / 1048576.0,
+                    (ours - pixelBytes) / 1024.0, theirs / 1048576.0);
     }
     return 0;
 }

@@ -19,24 +19,25 @@ namespace dkv {
 namespace {
 
 // Table entry layout (uint32):
-//   bits 0..3   number of bits the entry consumes
-//   bits 4..6   kind
-//   bits 8..15  extra bits (length/distance) or subtable index bits (link)
+//   bits 0..5   number of bits the entry consumes (at most 15); alone in the
+//               low six bits, so that a 64-bit shift by the entry needs no mask
+//   bits 6..8   kind
+//   bits 9..15  extra bits (length/distance) or subtable index bits (link)
 //   bits 16..31 value: literal byte, length/distance base, subtable offset
 enum Kind : uint32_t { kLiteral = 0, kLength = 1, kEnd = 2, kLink = 3, kInvalid = 4 };
 
 constexpr uint32_t makeEntry(uint32_t kind, uint32_t nbits, uint32_t extra, uint32_t value) {
-    return nbits | (kind << 4) | (extra << 8) | (value << 16);
+    return nbits | (kind << 6) | (extra << 9) | (value << 16);
 }
-constexpr uint32_t kindOf(uint32_t e) { return (e >> 4) & 7; }
-constexpr uint32_t bitsOf(uint32_t e) { return e & 15; }
-constexpr uint32_t extraOf(uint32_t e) { return (e >> 8) & 0xFF; }
+constexpr uint32_t kindOf(uint32_t e) { return (e >> 6) & 7; }
+constexpr uint32_t bitsOf(uint32_t e) { return e & 63; }
+constexpr uint32_t extraOf(uint32_t e) { return (e >> 9) & 0x7F; }
 constexpr uint32_t valueOf(uint32_t e) { return e >> 16; }
 
 constexpr uint32_t kInvalidEntry = makeEntry(kInvalid, 0, 0, 0);
 
 constexpr unsigned kMaxCodeBits = 15;
-constexpr unsigned kLitBits = 10;   // primary table index bits, literal/length
+constexpr unsigned kLitBits = 11;   // primary table index bits, literal/length
 constexpr unsigned kDistBits = 8;   // primary table index bits, distance
 constexpr unsigned kClenBits = 7;   // code-length code: at most 7 bits, no subtables
 
@@ -164,44 +165,107 @@ inline uint64_t loadLE64(const uint8_t* p) {
     return w;
 }
 
-constexpr size_t kSlack = 16;            // writable bytes kept past the output end
-constexpr size_t kDiscardSpan = 1u << 17; // window area past the kept prefix (discard mode)
-constexpr size_t kWindow = 32768;
+constexpr size_t kSlack = 16;           // writable bytes kept past the output end
+constexpr size_t kWindow = 32768;        // longest match distance
+constexpr size_t kMaxMatch = 258;
+constexpr size_t kStoredPiece = 4096;    // stored data is copied at most this much at a time
+
+// Where the decoded bytes go.
+enum class Output {
+    Vector,  // appended to a std::vector, which grows up to a limit
+    Fixed,   // into caller memory of a fixed capacity
+    Window,  // through a sliding window to a sink
+};
 
 class Inflater {
 public:
-    Inflater(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t limit, bool discard)
-        : p_(in), end_(in + len), out_(out), discard_(discard) {
+    // `whole`: the source is one piece (the input's end is known up front).
+    Inflater(InflateSource& source, bool whole) : source_(source), whole_(whole) {}
+
+    // Skips the two bytes of a zlib header; false when the input has fewer.
+    bool skipHeader() {
+        for (int i = 0; i < 2; ++i) {
+            if (p_ == end_ && !nextPiece()) return false;
+            ++p_;
+        }
+        return true;
+    }
+
+    // `len`: the input's size, for the first allocation.
+    void toVector(std::vector<uint8_t>& out, size_t limit, size_t len) {
+        mode_ = Output::Vector;
+        vec_ = &out;
         pos_ = out.size();
         start_ = pos_;
-        limit_ = discard ? std::max(limit, pos_) : limit;
-        hard_ = discard ? satAdd(limit_, kDiscardSpan) : limit_;
+        hard_ = limit;
         cap_ = pos_;
         // One allocation up front where possible: DEFLATE expands at most
         // 1032-fold (a 258-byte match in two bits), so a limit below that
-        // bound (a declared entry size, a PNG's image size) is allocated
-        // whole; otherwise start from a typical ratio and double.
-        const size_t bound = discard ? limit_ : hard_;
-        if (bound > pos_) {
+        // bound (a declared entry size) is allocated whole; otherwise start
+        // from a typical ratio and double.
+        if (hard_ > pos_) {
             const size_t maxOut = len > (SIZE_MAX - 1024) / 1032 ? SIZE_MAX : len * 1032 + 1024;
-            size_t initial = bound - pos_ <= maxOut ? bound - pos_ : std::max(len * 4, size_t{65536});
-            initial = std::min(initial, bound - pos_);
+            size_t initial = hard_ - pos_ <= maxOut ? hard_ - pos_ : std::max(len * 4, size_t{65536});
+            initial = std::min(initial, hard_ - pos_);
             cap_ = pos_ + initial + kSlack;
-            out_.resize(cap_);
+            out.resize(cap_);
         }
+        base_ = out.data();
+        updateFastEnd();
+    }
+
+    void toFixed(uint8_t* out, size_t capacity) {
+        mode_ = Output::Fixed;
+        base_ = out;
+        hard_ = capacity;
+        cap_ = capacity;
+        updateFastEnd();
+    }
+
+    void toWindow(InflateSink& sink, size_t batch) {
+        mode_ = Output::Window;
+        sink_ = &sink;
+        hard_ = SIZE_MAX;
+        cap_ = satAdd(kWindow + std::max(kMaxMatch, kStoredPiece) + kSlack, batch);
+        window_.reset(new uint8_t[cap_]);  // written before it is read: not zeroed
+        base_ = window_.get();
         updateFastEnd();
     }
 
     bool run() {
-        bool ok = decode();
-        out_.resize(std::min(pos_, discard_ ? limit_ : pos_));
+        const bool ok = decode();
+        switch (mode_) {
+            case Output::Vector: vec_->resize(pos_); break;
+            case Output::Fixed: break;
+            case Output::Window:
+                if (ok && pos_ > taken_) taken_ += sink_->take(base_ + taken_, pos_ - taken_);
+                break;
+        }
         return ok;
     }
+
+    size_t produced() const { return pos_; }
 
 private:
     static size_t satAdd(size_t a, size_t b) { return a > SIZE_MAX - b ? SIZE_MAX : a + b; }
 
     // ---- input bits ----
+    // Moves to the next piece that holds data; false when none is left.
+    bool nextPiece() {
+        InflatePiece piece{nullptr, 0};
+        while (source_.next(piece)) {
+            if (piece.size != 0 && piece.data != nullptr) {
+                p_ = piece.data;
+                end_ = piece.data + piece.size;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Fills the bit buffer to at least 57 bits. Bits above bc_ may hold the
+    // bytes that follow (an 8-byte load reads past what it counts); they are
+    // the same bytes the next refill puts there, so or-ing them is harmless.
     void refill() {
         if (end_ - p_ >= 8) {
             bb_ |= loadLE64(p_) << bc_;
@@ -210,7 +274,7 @@ private:
         } else {
             while (bc_ <= 56) {
                 uint64_t b = 0;
-                if (p_ < end_) {
+                if (p_ != end_ || nextPiece()) {
                     b = *p_++;
                 } else {
                     pad_ += 8;
@@ -231,31 +295,72 @@ private:
         v = static_cast<uint32_t>(bb_ & ((uint64_t{1} << n) - 1));
         return consume(n);
     }
+    // Whether n more whole input bytes remain (at a byte boundary); for a
+    // source of several pieces, which are not known ahead, always true.
+    bool holds(size_t n) const { return !whole_ || (bc_ - pad_) / 8 + static_cast<size_t>(end_ - p_) >= n; }
+    // One whole byte at a byte boundary: from the bit buffer while it holds
+    // one, then straight from the input.
+    bool takeByte(uint8_t& b) {
+        if (bc_ >= 8) {
+            b = static_cast<uint8_t>(bb_);
+            return consume(8);
+        }
+        bb_ = 0;  // bc_ == 0: drop the bytes a wide load left above it, they are read here
+        if (p_ == end_ && !nextPiece()) return false;
+        b = *p_++;
+        return true;
+    }
 
     // ---- output ----
     void updateFastEnd() { fastEnd_ = std::min(cap_ >= kSlack ? cap_ - kSlack : 0, hard_); }
 
-    // Makes room for n more bytes at pos_ (plus slack); false when the limit forbids it.
+    // Makes room for n more bytes at pos_ (n <= max(kMaxMatch, kStoredPiece)
+    // in window mode); false when the limit forbids it.
     bool makeRoom(size_t n) {
-        if (pos_ + n > hard_) {
-            if (!discard_) return false;
-            // Keep the last window right after the kept prefix, drop the rest.
-            size_t keepFrom = pos_ - kWindow;
-            std::memmove(out_.data() + limit_, out_.data() + keepFrom, kWindow);
-            dropped_ += keepFrom - limit_;
-            pos_ = limit_ + kWindow;
-        }
-        if (pos_ + n + kSlack > cap_) {
-            // Roughly double the appended part; never shrink below the request.
-            size_t want = std::max(pos_ + n + kSlack, satAdd(cap_, std::max(cap_ - start_, size_t{4096})));
-            size_t maxCap = satAdd(hard_, kSlack);
-            cap_ = std::min(want, maxCap);
-            out_.resize(cap_);
+        switch (mode_) {
+            case Output::Vector:
+                if (pos_ + n > hard_) return false;
+                if (pos_ + n + kSlack > cap_) {
+                    // Roughly double the appended part; never shrink below the request.
+                    size_t want = std::max(pos_ + n + kSlack, satAdd(cap_, std::max(cap_ - start_, size_t{4096})));
+                    cap_ = std::min(want, satAdd(hard_, kSlack));
+                    vec_->resize(cap_);
+                    base_ = vec_->data();
+                }
+                break;
+            case Output::Fixed:
+                if (pos_ + n > hard_) return false;
+                break;
+            case Output::Window:
+                if (pos_ + n + kSlack > cap_) slideWindow(n);
+                break;
         }
         updateFastEnd();
         return true;
     }
     bool room(size_t n) { return pos_ + n <= fastEnd_ || makeRoom(n); }
+
+    // Offers the new bytes to the sink, then keeps what it left and the last
+    // 32 KiB at the window's start; grows the window when that leaves no room
+    // for n more bytes.
+    void slideWindow(size_t n) {
+        if (pos_ > taken_) taken_ += sink_->take(base_ + taken_, pos_ - taken_);
+        const size_t keepFrom = std::min(taken_, pos_ > kWindow ? pos_ - kWindow : 0);
+        if (keepFrom > 0) {
+            std::memmove(base_, base_ + keepFrom, pos_ - keepFrom);
+            pos_ -= keepFrom;
+            taken_ -= keepFrom;
+            dropped_ += keepFrom;
+        }
+        if (pos_ + n + kSlack > cap_) {
+            const size_t grown = std::max(satAdd(cap_, cap_), pos_ + n + kSlack);
+            std::unique_ptr<uint8_t[]> bigger(new uint8_t[grown]);
+            std::memcpy(bigger.get(), base_, pos_);
+            window_ = std::move(bigger);
+            base_ = window_.get();
+            cap_ = grown;
+        }
+    }
 
     // ---- blocks ----
     bool decode() {
@@ -281,22 +386,28 @@ private:
     }
 
     bool stored() {
-        // Drop the rest of the current byte and return the whole buffered bytes.
+        // Drop the rest of the current byte; LEN and NLEN follow (NLEN is not compared).
         if (!consume(bc_ & 7)) return false;
-        size_t buffered = (bc_ - pad_) / 8;
-        p_ -= buffered;
-        bb_ = 0;
-        bc_ = 0;
-        pad_ = 0;
-        if (end_ - p_ < 4) return false;
-        size_t len = p_[0] | (size_t{p_[1]} << 8);  // NLEN (p_[2..3]) is not compared
-        p_ += 4;
-        if (static_cast<size_t>(end_ - p_) < len) return false;
-        if (len > 0) {
-            if (!room(len)) return false;
-            std::memcpy(out_.data() + pos_, p_, len);
-            pos_ += len;
-            p_ += len;
+        uint8_t header[4];
+        for (uint8_t& b : header)
+            if (!takeByte(b)) return false;
+        size_t len = header[0] | (size_t{header[1]} << 8);
+        if (!holds(len)) return false;  // nothing of a short block in one piece is appended
+        while (len > 0 && bc_ >= 8) {  // bytes still in the bit buffer
+            uint8_t b;
+            if (!takeByte(b) || !room(1)) return false;
+            base_[pos_++] = b;
+            --len;
+        }
+        if (len > 0) bb_ = 0;  // bc_ == 0: the rest comes straight from the input
+        while (len > 0) {
+            if (p_ == end_ && !nextPiece()) return false;
+            const size_t n = std::min({len, static_cast<size_t>(end_ - p_), kStoredPiece});
+            if (!room(n)) return false;
+            std::memcpy(base_ + pos_, p_, n);
+            pos_ += n;
+            p_ += n;
+            len -= n;
         }
         return true;
     }
@@ -376,7 +487,6 @@ private:
 
     static constexpr uint64_t kLitMask = (1u << kLitBits) - 1;
     static constexpr uint64_t kDistMask = (1u << kDistBits) - 1;
-    static constexpr size_t kMaxMatch = 258;
     // Input a fast iteration may read: one 8-byte load per refill.
     static constexpr ptrdiff_t kFastInput = 8;
 
@@ -387,7 +497,7 @@ private:
         const uint8_t* const end = end_;
         uint64_t bb = bb_;
         unsigned bc = bc_;
-        uint8_t* const base = out_.data();
+        uint8_t* const base = base_;
         size_t pos = pos_;
         // Room for a match of the longest length, three literals, and the
         // copy's overshoot of up to 15 bytes: fastEnd_ keeps kSlack back.
@@ -487,7 +597,7 @@ private:
         if (kind == kLiteral) {
             if (!consume(bitsOf(e))) return FastExit::Error;
             if (!room(1)) return FastExit::Error;
-            out_[pos_++] = static_cast<uint8_t>(valueOf(e));
+            base_[pos_++] = static_cast<uint8_t>(valueOf(e));
             return FastExit::NearEnd;
         }
         if (kind == kEnd) return consume(bitsOf(e)) ? FastExit::End : FastExit::Error;
@@ -513,7 +623,12 @@ private:
         if (!consume(extra)) return FastExit::Error;  // also checks every bit consumed above
         if (distance > pos_ + dropped_) return FastExit::Error;
         if (!room(length)) return FastExit::Error;
-        copyMatch(out_.data() + pos_, distance, length);
+        if (pos_ + length + kSlack <= cap_) {
+            copyMatch(base_ + pos_, distance, length);
+        } else {  // at the very end of caller memory: no room for the copy's overshoot
+            uint8_t* dst = base_ + pos_;
+            for (size_t i = 0; i < length; ++i) dst[i] = dst[i - distance];
+        }
         pos_ += length;
         return FastExit::NearEnd;
     }
@@ -552,55 +667,90 @@ private:
         }
     }
 
-    const uint8_t* p_;
-    const uint8_t* end_;
+    static constexpr uint8_t kNoInput = 0;
+    const uint8_t* p_ = &kNoInput;  // current piece: p_ up to end_
+    const uint8_t* end_ = &kNoInput;
+    InflateSource& source_;          // the pieces not started yet
+    const bool whole_;
     uint64_t bb_ = 0;
     unsigned bc_ = 0;
     unsigned pad_ = 0;
 
-    std::vector<uint8_t>& out_;
-    bool discard_;
+    Output mode_ = Output::Fixed;
+    uint8_t* base_ = nullptr;        // output memory; pos_ the next byte to write
     size_t pos_ = 0;
-    size_t start_ = 0;
-    size_t limit_ = 0;
-    size_t hard_ = 0;
-    size_t cap_ = 0;
+    size_t hard_ = 0;                // pos_ never passes it
+    size_t cap_ = 0;                 // end of the writable memory
     size_t fastEnd_ = 0;
-    uint64_t dropped_ = 0;
+    uint64_t dropped_ = 0;           // bytes slid out of the window (count for distances)
+    std::vector<uint8_t>* vec_ = nullptr;
+    size_t start_ = 0;               // size of the vector before this stream
+    InflateSink* sink_ = nullptr;
+    size_t taken_ = 0;               // window bytes before it were taken by the sink
+    std::unique_ptr<uint8_t[]> window_;
 
     std::array<uint32_t, kLitTableSize> litTable_;
     std::array<uint32_t, kDistTableSize> distTable_;
 };
 
-bool runInflate(const uint8_t* in, size_t len, std::vector<uint8_t>& out, bool skipHeader, size_t limit,
-                bool discard) {
-    if (skipHeader) {
-        if (in == nullptr || len < 2) return false;
-        in += 2;
-        len -= 2;
+// The input of the single-buffer forms.
+class OnePiece final : public InflateSource {
+public:
+    OnePiece(const uint8_t* data, size_t size) : piece_{data, size} {}
+    bool next(InflatePiece& piece) override {
+        if (done_) return false;
+        done_ = true;
+        piece = piece_;
+        return true;
     }
-    if (in == nullptr) len = 0;
-    static const uint8_t kNoInput = 0;
-    auto state = std::make_unique<Inflater>(len ? in : &kNoInput, len, out, limit, discard);
-    return state->run();
+
+private:
+    InflatePiece piece_;
+    bool done_ = false;
+};
+
+// The decoder state holds its tables (about 45 KiB): on the heap.
+std::unique_ptr<Inflater> makeInflater(InflateSource& source, bool whole, bool skipHeader) {
+    auto state = std::make_unique<Inflater>(source, whole);
+    if (skipHeader && !state->skipHeader()) return nullptr;
+    return state;
 }
 
 }  // namespace
 
 bool inflateData(const uint8_t* in, size_t len, std::vector<uint8_t>& out, bool skipZlibHeader, size_t outLimit) {
-    return runInflate(in, len, out, skipZlibHeader, outLimit, false);
+    OnePiece source(in, len);
+    auto state = makeInflater(source, true, skipZlibHeader);
+    if (!state) return false;
+    state->toVector(out, outLimit, in != nullptr ? len : 0);
+    return state->run();
 }
 
 bool inflateRaw(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t outLimit) {
-    return runInflate(in, len, out, false, outLimit, false);
+    return inflateData(in, len, out, false, outLimit);
 }
 
 bool inflateZlib(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t outLimit) {
-    return runInflate(in, len, out, true, outLimit, false);
+    return inflateData(in, len, out, true, outLimit);
 }
 
-bool inflateZlibKeepPrefix(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t keepLimit) {
-    return runInflate(in, len, out, true, keepLimit, true);
+bool inflateInto(const uint8_t* in, size_t len, bool skipZlibHeader, uint8_t* out, size_t capacity,
+                 size_t& produced) {
+    produced = 0;
+    OnePiece source(in, len);
+    auto state = makeInflater(source, true, skipZlibHeader);
+    if (!state) return false;
+    state->toFixed(out, capacity);
+    const bool ok = state->run();
+    produced = state->produced();
+    return ok;
+}
+
+bool inflateStream(InflateSource& source, bool skipZlibHeader, InflateSink& sink, size_t batch) {
+    auto state = makeInflater(source, false, skipZlibHeader);
+    if (!state) return false;
+    state->toWindow(sink, batch);
+    return state->run();
 }
 
 }  // namespace dkv

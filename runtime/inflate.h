@@ -1,5 +1,7 @@
-// DEFLATE (RFC 1951) decoder for whole in-memory streams: PNG image data
+// DEFLATE (RFC 1951) decoder for streams held in memory: PNG image data
 // (zlib form, RFC 1950) and deflated JAR / archive entries (raw form).
+// The output goes to a growable vector, to memory the caller provides, or,
+// for a stream decoded as it is used, to a sink through a small window.
 #pragma once
 
 #include <cstddef>
@@ -22,14 +24,68 @@ bool inflateData(const uint8_t* in, size_t len, std::vector<uint8_t>& out, bool 
 // Raw DEFLATE (JAR and release archive entries).
 bool inflateRaw(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t outLimit = SIZE_MAX);
 
-// zlib form: 2-byte header skipped, trailer ignored (PNG image data).
+// zlib form: 2-byte header skipped, trailer ignored.
 bool inflateZlib(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t outLimit = SIZE_MAX);
 
-// zlib form that decodes and checks the whole stream but keeps only the bytes
-// up to `keepLimit` total in `out`; the rest is decoded through a bounded
-// window and dropped. Memory stays bounded by keepLimit plus a small window,
-// while a stream that holds more data than the caller needs is still accepted.
-// Used by the PNG decoder, which ignores image data beyond the last row.
-bool inflateZlibKeepPrefix(const uint8_t* in, size_t len, std::vector<uint8_t>& out, size_t keepLimit);
+// Decodes one stream into out[0..capacity), memory the decoder writes without
+// zeroing it first; `produced` is set to the number of bytes written. False
+// as inflateData, and when the stream holds more than `capacity` bytes.
+bool inflateInto(const uint8_t* in, size_t len, bool skipZlibHeader, uint8_t* out, size_t capacity,
+                 size_t& produced);
+
+// One part of a stream that is stored in several (a PNG's image data chunks).
+struct InflatePiece {
+    const uint8_t* data;
+    size_t size;
+};
+
+// Hands out the pieces of a stream in order.
+class InflateSource {
+public:
+    // Sets `piece` to the next piece; false when there is none. Empty pieces
+    // are allowed.
+    virtual bool next(InflatePiece& piece) = 0;
+
+protected:
+    ~InflateSource() = default;
+};
+
+// The pieces of an array.
+class InflatePieceList final : public InflateSource {
+public:
+    InflatePieceList(const InflatePiece* pieces, size_t count) : next_(pieces), end_(pieces + count) {}
+    bool next(InflatePiece& piece) override {
+        if (next_ == end_) return false;
+        piece = *next_++;
+        return true;
+    }
+
+private:
+    const InflatePiece* next_;
+    const InflatePiece* end_;
+};
+
+// Takes the bytes of a stream as inflateStream decodes them.
+class InflateSink {
+public:
+    // bytes[0..count) are the decoded bytes not taken yet, in stream order.
+    // Returns how many of them (a prefix) it takes; the rest are offered again,
+    // followed by the bytes decoded next, at the following call.
+    virtual size_t take(const uint8_t* bytes, size_t count) = 0;
+
+protected:
+    ~InflateSink() = default;
+};
+
+// Decodes the stream made of the source's pieces (the zlib header may
+// straddle two pieces) and hands its bytes to `sink` through a window that
+// keeps the last 32 KiB of output for the stream's back references plus about
+// `batch` bytes of new output: the sink is called each time the window is
+// full and once more after the final block. Bytes the sink leaves are kept
+// (the window grows when the sink leaves more than `batch`). The whole stream
+// is decoded whatever the sink takes; the result is that of inflateData,
+// except that a stored block cut short by the input's end is handed over as
+// far as it goes before the decode fails.
+bool inflateStream(InflateSource& source, bool skipZlibHeader, InflateSink& sink, size_t batch);
 
 }  // namespace dkv

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "runtime/array.h"
+#include "runtime/midp/pixel_array.h"
 #include "runtime/object.h"
 #include "runtime/string.h"
 
@@ -49,7 +49,7 @@ public:
     int32_t height;
     bool isMutable;  // Java field `mutable`
     bool hasAlpha;   // false: drawn as opaque; true: blended by alpha
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB, width * height, rows top to bottom
+    PixelArray pixels;  // 0xAARRGGBB, width * height, rows top to bottom; every maker writes each one
 };
 
 // Decodes PNG bytes into a new immutable image; any failure raises

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "runtime/midp/pixel_array.h"
 
 namespace dkv {
 
@@ -12,7 +13,7 @@ struct PngPixels {
     int32_t width = 0;
     int32_t height = 0;
     bool hasAlpha = false;
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB, rows top to bottom
+    PixelArray pixels;  // 0xAARRGGBB, rows top to bottom
 };
 
 // Largest side and largest pixel count the decoder accepts.
@@ -20,7 +21,7 @@ constexpr int32_t kPngMaxSide = 8192;
 constexpr int64_t kPngMaxPixels = int64_t{1} << 24;
 
 // Decodes a whole PNG file. False on any failure (nothing says which); `out`
-// is then unspecified. Chunk CRCs and the zlib check value are not read.
+// then holds no pixels. Chunk CRCs and the zlib check value are not read.
 bool decodePng(const uint8_t* data, size_t length, PngPixels& out);
 
 }  // namespace dkv

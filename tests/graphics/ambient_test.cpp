@@ -126,7 +126,7 @@ TEST(AmbientBars, EdgesAreClampedToTheImage) {
 TEST(AmbientBars, FullWidthOrEmptyPlayfieldPaintsNothing) {
     for (auto lr : {std::pair{0, 300}, std::pair{-5, 400}, std::pair{200, 100}, std::pair{150, 150}}) {
         Ref<Image> img = canvas(300, 330, grey(200));
-        const std::vector<uint32_t> before = img->pixels;
+        const auto before = img->pixels;
         paintAmbientSideBars(*img, lr.first, lr.second, 256);
         EXPECT_EQ(img->pixels, before) << lr.first << ".." << lr.second;
     }

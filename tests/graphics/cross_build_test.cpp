@@ -14,7 +14,7 @@
 namespace dkv {
 namespace {
 
-uint64_t fnv1a(const std::vector<uint32_t>& pixels) {
+uint64_t fnv1a(const PixelArray& pixels) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (uint32_t p : pixels)
         for (int i = 0; i < 4; ++i) {

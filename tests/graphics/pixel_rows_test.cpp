@@ -106,7 +106,7 @@ TEST(PixelRows, DrawRegionBothDirections) {
     for (int32_t transform : {Graphics::TRANS_NONE, Graphics::TRANS_MIRROR}) {
         Ref<Image> dst = Image::createImage(20, 3);
         for (uint32_t& p : dst->pixels) p = 0xFF000000u | (rng() & 0xFFFFFF);
-        const std::vector<uint32_t> before = dst->pixels;
+        const std::vector<uint32_t> before(dst->pixels.begin(), dst->pixels.end());
         Ref<Graphics> g = dst->getGraphics();
         g->setClip(4, 0, 16, 3);
         g->drawRegion(src, 0, 0, 13, 3, transform, 2, 0, Graphics::TOP | Graphics::LEFT);

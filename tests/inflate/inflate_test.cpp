@@ -1,6 +1,7 @@
 // DEFLATE decoder: hand-made streams for each block type and failure path,
 // a dynamic-block stream made by zlib, truncation and mutation robustness.
 #include "runtime/inflate.h"
+#include "tests/support/inflate_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -326,22 +327,35 @@ Bytes zlibWrapped(const uint8_t* raw, size_t n) {
     return z;
 }
 
-TEST(Inflate, KeepPrefixDecodesWholeStreamKeepsPrefix) {
+// The stream in pieces of every size from one byte (the zlib header split
+// too), taken by a sink in records of 7 bytes: the same bytes as in one piece.
+TEST(Inflate, StreamInPiecesGivesTheWholeOutput) {
     const std::string text = dynamicText();
     Bytes z = zlibWrapped(kDynamicStream, sizeof kDynamicStream);
-    for (size_t keep : {size_t{0}, size_t{1}, size_t{100}, text.size() - 1, text.size(), text.size() + 50}) {
-        Bytes out;
-        EXPECT_TRUE(dkv::inflateZlibKeepPrefix(z.data(), z.size(), out, keep)) << keep;
-        EXPECT_EQ(str(out), text.substr(0, keep));
+    for (size_t step : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, z.size()}) {
+        SCOPED_TRACE(step);
+        const auto pieces = dkv::test::piecesOf(z, dkv::test::everyNth(z.size(), step));
+        dkv::test::RecordSink sink(7);
+        EXPECT_TRUE(dkv::test::inflatePieces(pieces, sink, 100));
+        EXPECT_EQ(sink.total, text.size() - text.size() % 7);
+        EXPECT_EQ(str(sink.out), text.substr(0, sink.total));
     }
-    // The stream is still checked to its end: a truncated one fails.
-    Bytes cut(z.begin(), z.end() - 3), out;
-    EXPECT_FALSE(dkv::inflateZlibKeepPrefix(cut.data(), cut.size(), out, 10));
+    // Empty pieces are passed over; a stream that ends early fails.
+    const auto spaced = dkv::test::piecesOf(z, {0, 1, 1, 2, 2, 50, 50});
+    dkv::test::RecordSink all(1);
+    EXPECT_TRUE(dkv::test::inflatePieces(spaced, all, 100));
+    EXPECT_EQ(str(all.out), text);
+    Bytes cut(z.begin(), z.end() - 3);
+    const auto cutPieces = dkv::test::piecesOf(cut, {5});
+    dkv::test::RecordSink none(1, 10);
+    EXPECT_FALSE(dkv::test::inflatePieces(cutPieces, none, 100));
+    const dkv::InflatePiece oneByte{z.data(), 1};
+    EXPECT_FALSE(dkv::test::inflatePieces({oneByte}, none, 100));
 }
 
 // Long output through the bounded window: a stored block of pseudo-random
 // bytes followed by many copies at distance 32768.
-TEST(Inflate, KeepPrefixLongOutputStaysBounded) {
+TEST(Inflate, StreamLongOutputStaysBounded) {
     std::mt19937 rng(7);
     Bytes block(32768);
     for (auto& b : block) b = static_cast<uint8_t>(rng());
@@ -365,10 +379,14 @@ TEST(Inflate, KeepPrefixLongOutputStaysBounded) {
     ASSERT_EQ(full.size(), 32768u + 258u * copies);
     for (size_t i = 0; i < full.size(); i += 4099) ASSERT_EQ(full[i], block[i % 32768]) << i;
 
-    Bytes kept;
-    EXPECT_TRUE(dkv::inflateZlibKeepPrefix(in.data(), in.size(), kept, 40000));
-    EXPECT_EQ(kept, Bytes(full.begin(), full.begin() + 40000));
-    EXPECT_LT(kept.capacity(), 40000u + 300000u);
+    // Through the window: the sink sees every byte, never more at once than
+    // the window holds.
+    const auto pieces = dkv::test::piecesOf(in, dkv::test::everyNth(in.size(), 8192));
+    dkv::test::RecordSink sink(1, 40000);
+    EXPECT_TRUE(dkv::test::inflatePieces(pieces, sink, 16384));
+    EXPECT_EQ(sink.out, Bytes(full.begin(), full.begin() + 40000));
+    EXPECT_EQ(sink.total, full.size());
+    EXPECT_LT(sink.largestOffer, 32768u + 16384u + 8192u);
     Bytes limited;
     EXPECT_FALSE(dkv::inflateZlib(in.data(), in.size(), limited, 40000));
 }
@@ -393,10 +411,17 @@ TEST(Inflate, RandomMutationsTerminate) {
         Bytes out;
         if (dkv::inflateRaw(m.data(), m.size(), out, limit)) ++accepted;
         ASSERT_LE(out.size(), limit);
+        // The same stream in three pieces through the window: the same answer
+        // and the same bytes.
         Bytes z = zlibWrapped(m.data(), m.size());
-        Bytes kept;
-        dkv::inflateZlibKeepPrefix(z.data(), z.size(), kept, 64);
-        ASSERT_LE(kept.size(), 64u);
+        Bytes whole;
+        const bool wholeOk = dkv::inflateZlib(z.data(), z.size(), whole);
+        const auto pieces = dkv::test::piecesOf(z, {z.size() / 3, z.size() / 2});
+        dkv::test::RecordSink sink(1);
+        ASSERT_EQ(dkv::test::inflatePieces(pieces, sink, 64), wholeOk);
+        if (wholeOk) {
+            ASSERT_EQ(sink.out, whole);
+        }
     }
     // Some mutations leave a valid stream (e.g. in literal bits); most do not.
     EXPECT_LT(accepted, 4000);

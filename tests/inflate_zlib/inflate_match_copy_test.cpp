@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/inflate.h"
+#include "tests/support/inflate_stream.h"
 #include "tests/inflate_zlib/zlib_oracle.h"
 
 namespace {
@@ -209,9 +210,10 @@ TEST_F(InflateMatchCopy, CutInsideLongMatches) {
     }
 }
 
-// The bounded-window mode drops output beyond the kept prefix while runs of
-// long matches keep copying from the window.
-TEST_F(InflateMatchCopy, KeepPrefixThroughLongRuns) {
+// Through the window (a 4 KiB batch) runs of long matches keep copying from
+// the history kept at each slide; into caller memory of exactly the output's
+// size the last matches are copied without overshoot.
+TEST_F(InflateMatchCopy, StreamAndIntoMemoryThroughLongRuns) {
     for (unsigned d : {1u, 4u, 13u, 32768u}) {
         SCOPED_TRACE("distance " + std::to_string(d));
         FixedBlockWriter w(true);
@@ -221,14 +223,21 @@ TEST_F(InflateMatchCopy, KeepPrefixThroughLongRuns) {
         Bytes expected;
         ASSERT_TRUE(zlib.decompress(Bytes(stream.begin() + 2, stream.end()), -15, expected));
         ASSERT_GT(expected.size(), 400000u);
-        for (size_t keep : {size_t{1}, size_t{5000}, expected.size() - 3}) {
-            Bytes out;
-            ASSERT_TRUE(dkv::inflateZlibKeepPrefix(stream.data(), stream.size(), out, keep)) << keep;
-            EXPECT_TRUE(out == Bytes(expected.begin(), expected.begin() + keep)) << keep;
+        for (size_t record : {size_t{1}, size_t{5000}}) {
+            const dkv::InflatePiece piece{stream.data(), stream.size()};
+            dkv::test::RecordSink sink(record);
+            ASSERT_TRUE(dkv::test::inflatePieces({piece}, sink, 4096)) << record;
+            EXPECT_TRUE(sink.out == Bytes(expected.begin(), expected.begin() + sink.total)) << record;
+            EXPECT_EQ(sink.total, expected.size() - expected.size() % record);
         }
+        Bytes into(expected.size());
+        size_t produced = 0;
+        ASSERT_TRUE(dkv::inflateInto(stream.data(), stream.size(), true, into.data(), into.size(), produced));
+        EXPECT_TRUE(into == expected);
         const Bytes cut(stream.begin(), stream.begin() + stream.size() / 2);
-        Bytes out;
-        EXPECT_FALSE(dkv::inflateZlibKeepPrefix(cut.data(), cut.size(), out, 5000));
+        const dkv::InflatePiece half{cut.data(), cut.size()};
+        dkv::test::RecordSink sink(1, 5000);
+        EXPECT_FALSE(dkv::test::inflatePieces({half}, sink, 4096));
     }
 }
 

@@ -2,9 +2,11 @@
 // on data shaped like the game's (text, sprites, long-distance repeats).
 #include "runtime/inflate.h"
 #include "tests/inflate_zlib/zlib_oracle.h"
+#include "tests/support/inflate_stream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -100,19 +102,37 @@ TEST(InflateZlib, MatchesZlibEveryLevelStrategyAndForm) {
     }
 }
 
-TEST(InflateZlib, KeepPrefixMatchesZlibPrefix) {
+// Into caller memory: the whole stream in exactly its size, one byte less
+// fails; through the window in PNG-sized pieces (and pieces of a few bytes),
+// taken in rows of 777 bytes: zlib's bytes; a stream cut short fails both ways.
+TEST(InflateZlib, IntoMemoryAndStreamMatchZlib) {
     dkv::test::ZlibOracle z;
     if (!z.available()) GTEST_SKIP() << "libz.so.1 not loadable: no zlib oracle";
     for (const Data& d : dataTable()) {
-        if (d.bytes.size() < 1000) continue;
         SCOPED_TRACE(d.name);
-        Bytes c = z.compress(d.bytes, 6, 15, Z_DEFAULT_STRATEGY);
-        Bytes out;
-        ASSERT_TRUE(dkv::inflateZlibKeepPrefix(c.data(), c.size(), out, 777));
-        EXPECT_TRUE(out == Bytes(d.bytes.begin(), d.bytes.begin() + 777));
-        Bytes cut(c.begin(), c.end() - 5);  // final block incomplete (trailer is 4 bytes)
-        out.clear();
-        EXPECT_FALSE(dkv::inflateZlibKeepPrefix(cut.data(), cut.size(), out, 777));
+        const Bytes c = z.compress(d.bytes, 6, 15, Z_DEFAULT_STRATEGY);
+        Bytes into(d.bytes.size() + 1, 0xA5);
+        size_t produced = 0;
+        ASSERT_TRUE(dkv::inflateInto(c.data(), c.size(), true, into.data(), d.bytes.size(), produced));
+        EXPECT_EQ(produced, d.bytes.size());
+        EXPECT_TRUE(std::equal(d.bytes.begin(), d.bytes.end(), into.begin()));
+        EXPECT_EQ(into.back(), 0xA5);  // nothing written past the capacity
+        if (!d.bytes.empty()) {
+            EXPECT_FALSE(dkv::inflateInto(c.data(), c.size(), true, into.data(), d.bytes.size() - 1, produced));
+        }
+
+        for (size_t step : {size_t{8192}, size_t{5}}) {
+            const auto pieces = dkv::test::piecesOf(c, dkv::test::everyNth(c.size(), step));
+            dkv::test::RecordSink rows(777);
+            ASSERT_TRUE(dkv::test::inflatePieces(pieces, rows, 4 * 777));
+            EXPECT_EQ(rows.total, d.bytes.size() - d.bytes.size() % 777);
+            EXPECT_TRUE(rows.out == Bytes(d.bytes.begin(), d.bytes.begin() + rows.total));
+        }
+        const Bytes cut(c.begin(), c.end() - 5);  // final block incomplete (trailer is 4 bytes)
+        EXPECT_FALSE(dkv::inflateInto(cut.data(), cut.size(), true, into.data(), into.size(), produced));
+        const auto cutPieces = dkv::test::piecesOf(cut, dkv::test::everyNth(cut.size(), 8192));
+        dkv::test::RecordSink none(1, 777);
+        EXPECT_FALSE(dkv::test::inflatePieces(cutPieces, none, 4096));
     }
 }
 

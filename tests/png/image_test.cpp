@@ -72,7 +72,7 @@ TEST_F(ImageTest, ResourceByName) {
     EXPECT_TRUE(img->hasAlpha);
     EXPECT_EQ(img->width, 2);
     EXPECT_EQ(img->height, 1);
-    EXPECT_EQ(img->pixels, (std::vector<uint32_t>{0x04010203u, 0x08050607u}));
+    EXPECT_EQ(img->pixels, (dkv::PixelArray{0x04010203u, 0x08050607u}));
 }
 
 TEST_F(ImageTest, FromByteArrayRange) {
@@ -99,10 +99,10 @@ TEST_F(ImageTest, RgbImage) {
     Ref<Image> kept = Image::createRGBImage(rgb, 2, 2, true);
     EXPECT_TRUE(kept->hasAlpha);
     EXPECT_FALSE(kept->isMutable);
-    EXPECT_EQ(kept->pixels, (std::vector<uint32_t>{0x12345678u, 0x80FF0000u, 0u, 5u}));
+    EXPECT_EQ(kept->pixels, (dkv::PixelArray{0x12345678u, 0x80FF0000u, 0u, 5u}));
     Ref<Image> opaque = Image::createRGBImage(rgb, 3, 1, false);
     EXPECT_FALSE(opaque->hasAlpha);
-    EXPECT_EQ(opaque->pixels, (std::vector<uint32_t>{0xFF345678u, 0xFFFF0000u, 0xFF000000u}));
+    EXPECT_EQ(opaque->pixels, (dkv::PixelArray{0xFF345678u, 0xFFFF0000u, 0xFF000000u}));
     EXPECT_EQ(thrown([&] { Image::createRGBImage(rgb, 5, 1, true); }),
               "java.lang.ArrayIndexOutOfBoundsException: 5 (length 4)");
     EXPECT_EQ(thrown([&] { Image::createRGBImage(rgb, 0, 1, true); }), "java.lang.IllegalArgumentException: image size");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -191,7 +192,7 @@ TEST_F(PngRules, PaletteIndexPastPaletteIsBlackWithTrnsAlpha) {
     s.trns = {0x11, 0x22, 0x33};  // indices 0..2
     dkv::PngPixels p;
     ASSERT_TRUE(decode(make(s, {{0x1B}}), p));  // indices 0, 1, 2, 3
-    EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0x11102030u, 0x22405060u, 0x33000000u, 0xFF000000u}));
+    EXPECT_EQ(p.pixels, (dkv::PixelArray{0x11102030u, 0x22405060u, 0x33000000u, 0xFF000000u}));
     EXPECT_TRUE(p.hasAlpha);
 }
 
@@ -202,7 +203,7 @@ TEST_F(PngRules, GreyKeyZeroMakesBlackTransparent) {
     s.trns = {0x00, 0x00};
     dkv::PngPixels p;
     ASSERT_TRUE(decode(make(s, {{0x00, 0x80, 0x00}}), p));
-    EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0x00000000u, 0xFF808080u, 0x00000000u}));
+    EXPECT_EQ(p.pixels, (dkv::PixelArray{0x00000000u, 0xFF808080u, 0x00000000u}));
     EXPECT_TRUE(p.hasAlpha);
 }
 
@@ -213,7 +214,7 @@ TEST_F(PngRules, OutOfStandardDepthsFollowTheDecoderRules) {
     rgba2.colourType = 6;
     rgba2.depth = 2;
     ASSERT_TRUE(decode(make(rgba2, {{0x1B, 0, 0, 0}}), p));
-    EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0x00000000u, 0x01010101u, 0x02020202u, 0x03030303u}));
+    EXPECT_EQ(p.pixels, (dkv::PixelArray{0x00000000u, 0x01010101u, 0x02020202u, 0x03030303u}));
     PngParams pal16;  // palette at depth 16: the high byte is the index
     pal16.width = 2;
     pal16.colourType = 3;
@@ -221,7 +222,7 @@ TEST_F(PngRules, OutOfStandardDepthsFollowTheDecoderRules) {
     pal16.withPlte = true;
     pal16.plte = {1, 2, 3, 4, 5, 6};
     ASSERT_TRUE(decode(make(pal16, {{0x01, 0x00, 0x00, 0xFF}}), p));
-    EXPECT_EQ(p.pixels, (std::vector<uint32_t>{0xFF040506u, 0xFF010203u}));
+    EXPECT_EQ(p.pixels, (dkv::PixelArray{0xFF040506u, 0xFF010203u}));
     EXPECT_FALSE(p.hasAlpha);
 }
 
@@ -259,7 +260,7 @@ TEST_F(PngRules, FailuresAndToleratedFaults) {
         dkv::PngPixels p;
         EXPECT_EQ(decode(make(c.params, rows), p), c.ok);
         if (c.ok) {
-            EXPECT_EQ(p.pixels, std::vector<uint32_t>(15, 0xFF404040u));
+            EXPECT_EQ(p.pixels, dkv::PixelArray(15, 0xFF404040u));
         }
     }
 }
@@ -309,6 +310,123 @@ TEST_F(PngRules, DamagedFiles) {
         Bytes m = good;
         for (int k = 0; k < 3; ++k) m[rng() % m.size()] = static_cast<uint8_t>(rng());
         decode(m, p);
+    }
+}
+
+// Rows of varied samples: row y, byte i.
+std::vector<Bytes> variedRows(const PngParams& s, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<Bytes> rows(s.height, Bytes(dkv::test::rowBytes(s)));
+    for (Bytes& row : rows)
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<uint8_t>(rng() % 4 == 0 ? rng() : (i * 7 + row.size()) & 0xFF);
+    return rows;
+}
+
+// The pixels those rows make (8-bit RGB, 16-bit RGBA or 8-bit grey).
+dkv::PixelArray expectedPixels(const PngParams& s, const std::vector<Bytes>& rows) {
+    dkv::PixelArray want;
+    for (const Bytes& row : rows)
+        for (size_t j = 0; j < s.width; ++j) {
+            if (s.colourType == 2) {
+                want.push_back(0xFF000000u | uint32_t{row[3 * j]} << 16 | uint32_t{row[3 * j + 1]} << 8 | row[3 * j + 2]);
+            } else if (s.colourType == 6) {
+                const uint8_t* q = row.data() + 8 * j;
+                want.push_back(uint32_t{q[6]} << 24 | uint32_t{q[0]} << 16 | uint32_t{q[2]} << 8 | q[4]);
+            } else {
+                want.push_back(0xFF000000u | row[j] * 0x010101u);
+            }
+        }
+    return want;
+}
+
+// The image data split into IDAT chunks of any size (one byte each, empty
+// ones, the zlib header split) decodes as in one chunk; rows wider than the
+// inflater's batch of new output and pictures of thousands of short rows too.
+TEST_F(PngRules, ImageDataInChunksOfAnySize) {
+    struct Shape {
+        const char* name;
+        uint32_t width, height;
+        uint8_t colourType, depth;
+    };
+    const Shape shapes[] = {
+        {"RGB 37 x 11", 37, 11, 2, 8},
+        {"RGBA 16-bit rows of 24000 bytes", 3000, 9, 6, 16},
+        {"grey 3 x 3000", 3, 3000, 0, 8},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        PngParams s;
+        s.width = shape.width;
+        s.height = shape.height;
+        s.colourType = shape.colourType;
+        s.depth = shape.depth;
+        const auto rows = variedRows(s, shape.width);
+        const dkv::PixelArray want = expectedPixels(s, rows);
+        const dkv::test::PngWriter writer(z_);
+        const Bytes z = z_.compress(writer.imageData(s, rows), 6, 15, Z_DEFAULT_STRATEGY);
+        std::vector<std::vector<size_t>> splits = {{}, {1}, {0, 1, 1, 2, 2, 9}, {z.size() / 3, z.size() / 3}};
+        std::vector<size_t> everyByte;
+        for (size_t at = 1; at < z.size() && z.size() < 20000; ++at) everyByte.push_back(at);
+        splits.push_back(everyByte);
+        for (const auto& cuts : splits) {
+            SCOPED_TRACE(cuts.size());
+            dkv::PngPixels p;
+            ASSERT_TRUE(decode(writer.assemble(s, z, cuts), p));
+            EXPECT_TRUE(p.pixels == want);
+        }
+    }
+}
+
+// Every row is decoded before the stream ends, but the whole stream must still
+// be valid: data after the last row that is cut short, damaged or never closed
+// by a final block fails the decode; intact, it is ignored.
+TEST_F(PngRules, StreamDamagedAfterTheLastRowFails) {
+    PngParams s;
+    s.width = 40;
+    s.height = 30;
+    s.colourType = 2;
+    const auto rows = variedRows(s, 5);
+    // The rows and enough data after them that the decoder has every row in
+    // hand before it reaches what follows.
+    Bytes image = dkv::test::PngWriter::imageData(s, rows);
+    image.insert(image.end(), 300000, 0x11);
+    // zlib header, all that in non-final stored blocks, then what follows.
+    Bytes head = {0x78, 0x01};
+    for (size_t at = 0; at < image.size(); at += 1000) {
+        const size_t n = std::min<size_t>(1000, image.size() - at);
+        head.insert(head.end(), {0x00, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8),
+                                 static_cast<uint8_t>(~n), static_cast<uint8_t>(~n >> 8)});
+        head.insert(head.end(), image.begin() + static_cast<long>(at), image.begin() + static_cast<long>(at + n));
+    }
+    const Bytes tail = z_.compress(Bytes(5000, 0x33), 9, -15, Z_DEFAULT_STRATEGY);  // a final block
+    auto stream = [&](const Bytes& after) {
+        Bytes z = head;
+        z.insert(z.end(), after.begin(), after.end());
+        return z;
+    };
+    const dkv::test::PngWriter writer(z_);
+    struct C {
+        const char* name;
+        Bytes after;
+        bool ok;
+    };
+    const std::vector<C> cases = {
+        {"intact", tail, true},
+        {"final block cut short", Bytes(tail.begin(), tail.end() - 3), false},
+        {"final block of type 3", {0x07, 0x00}, false},
+        {"no final block", {}, false},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes z = stream(c.after);
+        dkv::PngPixels p;
+        EXPECT_EQ(decode(writer.assemble(s, z, {z.size() / 2}), p), c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(p.pixels == expectedPixels(s, rows));
+        } else {
+            EXPECT_TRUE(p.pixels.empty());
+        }
     }
 }
 

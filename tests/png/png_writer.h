@@ -1,5 +1,6 @@
 // Test helper: writes PNG files from raw (unfiltered) scanlines, applying a
-// chosen filter per row, compressing with zlib (loaded at run time).
+// chosen filter per row, compressing with zlib (loaded at run time); or
+// around a zlib stream made by the test, in IDAT chunks of chosen sizes.
 #pragma once
 
 #include <algorithm>
@@ -43,8 +44,15 @@ public:
     explicit PngWriter(const ZlibOracle& z) : z_(z) {}
 
     // rows: height rows of rowBytes(params) bytes each. Row y uses filter
-    // (firstFilter + y) % 5.
+    // (firstFilter + y) % 5. The image data goes into two IDAT chunks.
     Bytes write(const PngParams& s, const std::vector<Bytes>& rows) const {
+        const Bytes z = z_.compress(imageData(s, rows), 9, 15, Z_DEFAULT_STRATEGY);
+        return assemble(s, z, {z.size() / 2});
+    }
+
+    // The image data before compression: each row's filter type byte and its
+    // filtered bytes, then s.extraRawBytes bytes 0x5A, less s.dropRawBytes.
+    static Bytes imageData(const PngParams& s, const std::vector<Bytes>& rows) {
         const size_t r = rowBytes(s);
         const size_t bpp = std::max<size_t>(1, channelsOf(s.colourType) * s.depth / 8);
         Bytes raw;
@@ -70,8 +78,12 @@ public:
         }
         raw.insert(raw.end(), s.extraRawBytes, 0x5A);
         raw.resize(raw.size() - std::min(raw.size(), s.dropRawBytes));
-        Bytes z = z_.compress(raw, 9, 15, Z_DEFAULT_STRATEGY);
+        return raw;
+    }
 
+    // A PNG file around the zlib stream `z`, cut into IDAT chunks before each
+    // offset of `cuts` (ascending; equal offsets give empty chunks).
+    Bytes assemble(const PngParams& s, const Bytes& z, const std::vector<size_t>& cuts) const {
         Bytes png = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
         Bytes ihdr;
         be32(ihdr, s.width);
@@ -84,10 +96,13 @@ public:
         chunk(png, "IHDR", ihdr, s.badCrc);
         if (s.withPlte) chunk(png, "PLTE", s.plte, s.badCrc);
         if (s.withTrns) chunk(png, "tRNS", s.trns, s.badCrc);
-        // Two IDAT chunks: the decoder must join them.
-        size_t half = z.size() / 2;
-        chunk(png, "IDAT", Bytes(z.begin(), z.begin() + static_cast<long>(half)), s.badCrc);
-        chunk(png, "IDAT", Bytes(z.begin() + static_cast<long>(half), z.end()), s.badCrc);
+        size_t from = 0;
+        for (size_t cut : cuts) {
+            chunk(png, "IDAT", Bytes(z.begin() + static_cast<long>(from), z.begin() + static_cast<long>(cut)),
+                  s.badCrc);
+            from = cut;
+        }
+        chunk(png, "IDAT", Bytes(z.begin() + static_cast<long>(from), z.end()), s.badCrc);
         chunk(png, "IEND", {}, s.badCrc);
         return png;
     }

@@ -164,7 +164,7 @@ TEST_P(SheetPaint, AnimationOffsetsFollowMirroring) {
         const int x = (flags & 1) ? 30 - 3 : 30 + 3;
         const int y = (flags & 2) ? 20 + 2 : 20 - 2;
         sheet->PaintFrame(b.g, 0, x, y, flags ^ 1, 0, 0);
-        b.expected = b.image->pixels;
+        b.expected.assign(b.image->pixels.begin(), b.image->pixels.end());
         a.expected = b.expected;
         EXPECT_EQ(a.diff(), "") << "flags " << flags;
     }
@@ -172,7 +172,7 @@ TEST_P(SheetPaint, AnimationOffsetsFollowMirroring) {
     Canvas a, b;
     sheet->PaintAnimFrame(a.g, 0, 1, 30, 20, 0, 5, -4);
     sheet->PaintFrame(b.g, 2, 25, 24, 0, 0, 0);
-    a.expected = b.image->pixels;
+    a.expected.assign(b.image->pixels.begin(), b.image->pixels.end());
     EXPECT_EQ(a.diff(), "");
 }
 
