@@ -22,9 +22,9 @@ void markType83Decorations(const Actor& head, int32_t newState) {
         const Ref<Actor>& p = parts[i];
         if (!p) continue;
         if (hittable) {
-            p->flags &= ~0x80;
+            p->flags &= ~Actor::kFlagHidden;
         } else {
-            p->flags |= 0x80;
+            p->flags |= Actor::kFlagHidden;
         }
     }
 }

@@ -73,7 +73,7 @@ void openPortal(Actor& a) {
     if (!a.attachedActor) {
         a.attachedActor = a.createActor(-50, 17, 72, 0, 0, iadd(a.layer, 1), a.facingLeft);
         const Ref<Actor>& portal = a.attachedActor;
-        if (portal) portal->flags |= 0x20;
+        if (portal) portal->flags |= Actor::kFlagDisabled;
     } else {
         const Ref<Actor> portal = a.attachedActor;
         portal->setAnim(72);

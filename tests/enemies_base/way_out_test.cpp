@@ -67,7 +67,7 @@ struct WayOutStage : EnemyStage {
 struct Subject {
     std::string name;
     std::function<Ref<Actor>(WayOutStage&)> make;  // the subject, started into its pattern
-    bool boss = false;  // the current boss (the finisher never takes it)
+    bool boss = false;  // the current boss, or the part of it that takes its blows (no finisher)
 };
 
 bool dying(const Actor& a) { return a.state >= 5 && a.state <= 7; }
@@ -165,6 +165,15 @@ std::vector<Subject> subjects() {
     Subject floating = record("floating boss", 100, 200, 0);
     floating.boss = true;
     v.push_back(floating);
+    // The chain boss (variant 0): only its tail (type 85) is hurt, on the
+    // head's hit points.
+    Subject chain = record("chain boss", 83, 200, 0, -1, -1, 0);
+    chain.make = [inner = chain.make](WayOutStage& s) {
+        inner(s);
+        return Ref<Actor>(Actor::s_bossParts[10]);
+    };
+    chain.boss = true;
+    v.push_back(chain);
     return v;
 }
 
@@ -220,6 +229,17 @@ int32_t applyHit(WayOutStage& s, const Ref<Actor>& a, Hit hit, std::string& note
             return a->state;
         case Hit::kZeroHealth:
             Actor::s_shownText56 = false;  // no finisher
+            if (a->type == 85) {
+                // The blow on the tail spends the hit points it shares with
+                // the head, which enters its defeat.
+                const Ref<Actor> head = Actor::s_bossParts[0];
+                head->hitPoints = 1;
+                s.player->attackBounds = copyOfBox(a->updateCollisionBounds());
+                Actor::s_currentWeapon = 1;  // the weapon the first arena does not resist
+                a->updateBossPart();
+                moveAttackBoxAway(s.player);
+                return head->state;
+            }
             a->hitPoints = 1;
             a->hurtTimer = 0;
             a->takeDamage(5, true);
@@ -236,9 +256,10 @@ int32_t applyHit(WayOutStage& s, const Ref<Actor>& a, Hit hit, std::string& note
     seedFinisherRoll(hit == Hit::kSlowFinisher);
     const bool taken = a->tryFinisher(a->type);
     moveAttackBoxAway(s.player);
-    // Every type but the current boss takes it; the second weapon's
-    // finisher never takes the caster (type 14).
-    const bool expected = !(hit == Hit::kWeapon1Finisher && a->type == 14);
+    // Every type but the current boss and the chain's tail takes it; the
+    // second weapon's finisher never takes the caster (type 14).
+    const bool boss = Actor::s_boss == a || a->type == 85;
+    const bool expected = !boss && !(hit == Hit::kWeapon1Finisher && a->type == 14);
     EXPECT_EQ(taken, expected) << "the finisher offered to type " << a->type;
     if (!taken) return -1;
     endModal();  // the player's finisher animation ends the event
@@ -277,7 +298,6 @@ void runCase(const Subject& subject, Hit hit) {
         ADD_FAILURE() << subject.name << ": gone before the hit";
         return;
     }
-    if (subject.boss && hit != Hit::kStagger && hit != Hit::kZeroHealth) return;
     if (a->type == 11 && subject.boss) {
         Actor::s_type11Phase = 3;
         Actor::s_type11PhaseStart = 3;
@@ -286,14 +306,16 @@ void runCase(const Subject& subject, Hit hit) {
     std::string note;
     const int32_t hitState = applyHit(s, a, hit, note);
     if (hitState < 0) return;
-    // The way out: a stagger ends, a finisher ends (the brute's grab may
-    // fail and leave it standing), a defeated enemy is removed or returns
-    // to its spawn (state 0, or the dying sequence that brings it back).
+    // The way out: a stagger ends (a boss that takes it in its pattern
+    // moves on from that state), a finisher ends (the brute's grab may fail
+    // and leave it standing), a defeated enemy is removed or returns to its
+    // spawn (state 0, or the dying sequence that brings it back), a defeated
+    // chain boss is removed with its tail.
     const auto out = [&]() {
         if (gone(a)) return true;
         switch (hit) {
-            case Hit::kStagger: return a->state != 2;
-            case Hit::kZeroHealth: return a->state == 0 || dying(*a);
+            case Hit::kStagger: return a->state != hitState;
+            case Hit::kZeroHealth: return a->type != 85 && (a->state == 0 || dying(*a));
             default: return a->state != 4 && a->state != 8 && a->state != 9;
         }
     };
@@ -303,9 +325,10 @@ void runCase(const Subject& subject, Hit hit) {
     while (!out() && ticks < kWayOutTicks) {
         // The boss-defeat event and a closing cinematic run to their ends
         // (as the painter and the cinematic player do).
-        if (Game::modalActive && Game::s_modalType == 13 && Actor::s_boss == a) {
+        if (Game::modalActive && Game::s_modalType == 13 && Actor::s_boss) {
+            const Ref<Actor> boss = Actor::s_boss;
             Game::s_beamFrame = -2;
-            a->updateBossDefeat();
+            boss->updateBossDefeat();
         }
         if (isCinematicPlaying()) {
             Game::s_cinematicFrames[0] = -1;
