@@ -122,7 +122,7 @@ bool Actor::showsAnimationOutsideSheet() {
     Ref<FrameSheet> s = spriteSheetOf(*this);
     if (!s || frameTime < 0) return false;
     const int32_t shown = pendingAnimationId != -1 ? pendingAnimationId : animationId;
-    return shown < 0 || shown >= animationCount(s);
+    return shown < 0 || shown >= sheetAnimationCount(s);
 }
 
 void Actor::updateAnimation(int32_t steps) {
