@@ -7,6 +7,7 @@
 #include "actors/types/boss_chain.h"
 
 #include "actors/core/actor.h"
+#include "actors/core/actor_sprite_access.h"
 #include "actors/types/level_object_targets.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
@@ -19,13 +20,6 @@
 
 namespace dkv {
 namespace {
-
-// Frames of animation `anim` in the actor's own sheet (0 when missing).
-int32_t framesOf(const Actor& a, int32_t anim) {
-    const Ref<FrameSheet>& s = a.sprite;
-    if (!s || !s->animFrameCounts || anim < 0 || anim >= s->animFrameCounts->length) return 0;
-    return s->animFrameCounts[anim] & 0xFF;
-}
 
 void takeOutOfGame(const Ref<Actor>& a) {
     if (!a) return;
@@ -113,7 +107,7 @@ void Actor::registerBossPart() {
         if (variantCode != 0) {
             o->flags |= kFlagHidden;
         } else {
-            o->frameTime = randomRange(0, framesOf(*o, 12));
+            o->frameTime = randomRange(0, sheetFrameCount(o->sprite, 12));
         }
     }
 }
@@ -182,7 +176,7 @@ void Actor::updateBossPart() {
         }
         if (anim >= 0 && o->animationId != anim) {
             o->setAnimNow(anim);
-            o->frameTime = randomRange(0, framesOf(*o, anim));
+            o->frameTime = randomRange(0, sheetFrameCount(o->sprite, anim));
         }
     } else if (s_bossResistWeapon == 1) {
         if (direction == 1 || direction == 2) {
@@ -443,7 +437,7 @@ void Actor::placeBossParts(int32_t arena) {
         Ref<Actor> o;
         if (arena == 0) {
             o = createActor(-103, 21, 12, 0, 0, iadd(isub(layer, i), 11), false);
-            if (o) o->frameTime = randomRange(0, framesOf(*o, 12));
+            if (o) o->frameTime = randomRange(0, sheetFrameCount(o->sprite, 12));
         } else if (arena == 1 && (i & 1) != 0) {
             o = createActor(-103, 17, 68, 0, 0, iadd(isub(layer, i), 11), false);
         }

@@ -11,6 +11,7 @@
 // Type 3 carries a bomb (or a chest) and, by variant, charges the player,
 // lobs the bomb on a computed arc, or patrols between walls.
 #include "actors/core/actor.h"
+#include "actors/core/actor_sprite_access.h"
 #include "actors/core/state_entry_patterns.h"
 #include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
@@ -32,9 +33,7 @@ bool isRealBox(const Arr<int32_t>& b) { return b && b[0] != b[2] && b[1] != b[3]
 int32_t frameCountOf(int32_t sheet, int32_t anim) {
     const Arr<Ref<FrameSheet>>& sheets = Game::s_frameSheets;
     if (!sheets || sheet < 0 || sheet >= sheets->length) return 0;
-    const Ref<FrameSheet>& s = sheets[sheet];
-    if (!s || !s->animFrameCounts || anim < 0 || anim >= s->animFrameCounts->length) return 0;
-    return s->animFrameCounts[anim] & 0xFF;
+    return sheetFrameCount(sheets[sheet], anim);
 }
 
 // The held bomb of a thrower: attached, of type 16, in its held state.
