@@ -29,8 +29,6 @@ struct Record {
     int32_t unsignedAt(int32_t k) const { return values[k] & 0xFFFF; }
 };
 
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 Arr<int32_t> newRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     Arr<int32_t> r = newIntArray(4);
     r[0] = x1;

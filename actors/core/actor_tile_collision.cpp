@@ -22,8 +22,6 @@ constexpr int32_t kCell = 20;
 
 int32_t cell(int32_t col, int32_t row) { return getCollisionCell(col, row); }
 
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 // Depth of the slope surface below the top of its cell at offset o, or -1
 // for a code that is not a slope.
 int32_t slopeSurface(int32_t code, int32_t o) {

@@ -16,8 +16,6 @@ namespace dkv {
 
 namespace {
 
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 // (v * s + 128) >> 8 in 64 bits: a value times an 8.8 fraction, rounded.
 int32_t scale8(int32_t v, int32_t s) { return static_cast<int32_t>((int64_t(v) * s + 128) >> 8); }
 

@@ -14,9 +14,6 @@
 
 namespace dkv {
 
-// The kind of the current level.
-inline int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 // Whether the player's body box overlaps `box` (false with no player or no
 // box).
 inline bool playerTouches(const Arr<int32_t>& box) {

@@ -76,4 +76,7 @@ void initGameStatics();
 // Calls the visitor once per Game static, in declaration order.
 void visitGameStatics(StaticVisitor& v);
 
+// The kind of the current level (its row of the level-kind table).
+inline int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
+
 }  // namespace dkv

@@ -21,8 +21,6 @@ namespace dkv {
 
 namespace {
 
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 bool isOneOf(int32_t t, std::initializer_list<int32_t> types) {
     for (int32_t x : types) {
         if (x == t) return true;

@@ -12,8 +12,6 @@ namespace dkv {
 
 namespace {
 
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 bool hasCameraZone() { return Game::s_cameraZoneId != -1; }
 
 // Where the camera wants to be horizontally: the player 80 px from the

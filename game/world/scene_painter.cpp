@@ -107,7 +107,7 @@ void paintBackground() {
         return;
     }
     const int32_t focus = Game::s_focusParam;
-    if (Game::s_levelKinds[Game::levelIndex] == 3) {
+    if (levelKind() == 3) {
         if (focus != -2) paintBackLayer(parallaxX(camX, 6), 20);
         if (focus != -1) paintFarLayerPass(parallaxX(camX, 3));
         if (Game::levelIndex == 9) {

@@ -40,8 +40,6 @@ bool sheetHasTileImage(const Ref<FrameSheet>& sheet, int32_t tile) {
     return !images.isNull() && tile < images->length;
 }
 
-int32_t levelKind() { return Game::s_levelKinds[Game::levelIndex]; }
-
 }  // namespace
 
 int32_t tileTransform(const Arr<int8_t>& flips, int32_t index) {

@@ -91,8 +91,8 @@ struct FinisherStage {
         Actor::s_shownText56 = true;
         Actor::s_finisherChanceByLevel = newIntArray(4);
         Actor::s_finisherChanceByLevel[0] = 40;
-        Actor::s_upgradeTrack3[0] = 0;
-        Actor::s_upgradeTrack3[1] = 0;
+        Actor::s_freeMode = false;  // free mode makes every finisher certain
+        Actor::s_upgradeTrack3 = newIntArray(3);
         Actor::s_currentWeapon = 0;
     }
 };
@@ -121,16 +121,13 @@ TEST(EnemyFinisher, RefusalsDrawNoRandomNumber) {
         {"player in the air", 1, [](FinisherStage& s) { s.player->onGround = false; }},
     };
     for (const Case& c : cases) {
-        const int32_t savedKind = Game::s_levelKinds[0];
-        {
-            FinisherStage s(c.type);
-            c.setUp(s);
-            const int64_t seed = Game::random->seed;
-            EXPECT_FALSE(s.enemy->tryFinisher(c.type)) << c.name;
-            EXPECT_EQ(Game::random->seed, seed) << c.name;
-            EXPECT_EQ(s.enemy->state, 0) << c.name;
-        }
-        Game::s_levelKinds[0] = savedKind;
+        // Each stage starts from fresh statics (the level kinds included).
+        FinisherStage s(c.type);
+        c.setUp(s);
+        const int64_t seed = Game::random->seed;
+        EXPECT_FALSE(s.enemy->tryFinisher(c.type)) << c.name;
+        EXPECT_EQ(Game::random->seed, seed) << c.name;
+        EXPECT_EQ(s.enemy->state, 0) << c.name;
     }
 }
 
@@ -300,19 +297,16 @@ TEST(EnemyContact, LevelKind3ContactDefeats) {
         {0, true, true, 1, false, 0},
     };
     for (const Case& c : cases) {
-        const int32_t savedKind = Game::s_levelKinds[0];
-        {
-            StagingLevel level(20, 16);
-            Game::s_levelKinds[0] = c.kind;
-            Ref<Actor> player = level.placePlayer(100, 200);
-            player->updateCollisionBounds();
-            Ref<Actor> e = level.create(c.type, 1, 0, c.touching ? 105 : 300, 200);
-            e->updateCollisionBounds();
-            Actor::s_contactFlag = c.contactFlag;
-            EXPECT_EQ(e->reactToContactLevelKind3(), c.expected) << c.type << " kind " << c.kind;
-            EXPECT_EQ(e->state, c.expectedState) << c.type << " kind " << c.kind;
-        }
-        Game::s_levelKinds[0] = savedKind;
+        // Each stage starts from fresh statics (the level kinds included).
+        StagingLevel level(20, 16);
+        Game::s_levelKinds[0] = c.kind;
+        Ref<Actor> player = level.placePlayer(100, 200);
+        player->updateCollisionBounds();
+        Ref<Actor> e = level.create(c.type, 1, 0, c.touching ? 105 : 300, 200);
+        e->updateCollisionBounds();
+        Actor::s_contactFlag = c.contactFlag;
+        EXPECT_EQ(e->reactToContactLevelKind3(), c.expected) << c.type << " kind " << c.kind;
+        EXPECT_EQ(e->state, c.expectedState) << c.type << " kind " << c.kind;
         Actor::s_contactFlag = false;
     }
 }

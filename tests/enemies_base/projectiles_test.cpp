@@ -266,6 +266,7 @@ TEST(HomingShot, ReaimsOnlyWhileTheTargetMoves) {
     Ref<Actor> caster = s.level.create(14, 1, 0, 40, 200);
     Ref<Actor> target = s.level.create(2, 2, 0, 200, 150);
     Ref<Actor> shot = s.homingShot(100, 100, 150, 100, caster, target);
+    Game::s_frameMs = 50;  // a tick far shorter than the shot's life
     shot->updateType18();
     EXPECT_EQ(shot->targetX, 150);  // target at rest: the old aim stays
     target->velocityX = 256;

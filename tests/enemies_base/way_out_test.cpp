@@ -48,6 +48,7 @@ struct WayOutStage : EnemyStage {
         Game::s_cinematicFrames = frames;
     }
     ~WayOutStage() {
+        Actor::s_freeMode = false;
         Game::s_cinematicIds = nullptr;
         Game::s_cinematicFrames = nullptr;
     }
