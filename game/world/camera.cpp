@@ -14,6 +14,16 @@ namespace {
 
 bool hasCameraZone() { return Game::s_cameraZoneId != -1; }
 
+// One axis of the camera kept inside the level: a negative value becomes 0,
+// one past `limit` (the level's length less the screen's) becomes `limit`.
+// A level no longer than the screen (a damaged map of a few columns or rows)
+// leaves no room: the camera stays at 0 rather than alternating frame by
+// frame between 0 and a negative limit.
+int32_t keepInsideLevel(int32_t camera, int32_t limit) {
+    if (camera < 0 || limit <= 0) return 0;
+    return camera > limit ? limit : camera;
+}
+
 // Where the camera wants to be horizontally: the player 80 px from the
 // screen edge behind it.
 int32_t lookAheadX(const Actor& player) {
@@ -353,18 +363,8 @@ void updateScreenShake() {
         Game::cameraY = (amplitude & 1) != 0 ? isub(Game::cameraY, d) : iadd(Game::cameraY, d);
         Game::s_shakeY = amplitude - 1;
     }
-    const int32_t maxX = isub(Game::levelPixelWidth, 240);
-    const int32_t maxY = isub(Game::s_levelPixelHeight, 320);
-    if (Game::cameraX < 0) {
-        Game::cameraX = 0;
-    } else if (Game::cameraX > maxX) {
-        Game::cameraX = maxX;
-    }
-    if (Game::cameraY < 0) {
-        Game::cameraY = 0;
-    } else if (Game::cameraY > maxY) {
-        Game::cameraY = maxY;
-    }
+    Game::cameraX = keepInsideLevel(Game::cameraX, isub(Game::levelPixelWidth, 240));
+    Game::cameraY = keepInsideLevel(Game::cameraY, isub(Game::s_levelPixelHeight, 320));
 }
 
 void setFocusActor(const Ref<Actor>& actor) {

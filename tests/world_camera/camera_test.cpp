@@ -236,6 +236,36 @@ TEST_F(CameraTest, ShakeNearTheLevelEdgesStaysInsideTheLevel) {
     EXPECT_EQ(Game::cameraX, 1760);
 }
 
+// A level narrower or lower than the screen (damaged level data: a map of
+// one column or one row) has no room for the camera to move: it stays at 0
+// frame after frame instead of jumping between 0 and the negative upper
+// limit, which drew the scene, the player included, 220 px aside every
+// other frame.
+TEST_F(CameraTest, ALevelSmallerThanTheScreenKeepsTheCameraAtZero) {
+    Game::levelPixelWidth = 20;        // one column
+    Game::s_levelPixelHeight = 20;     // one row
+    Game::cameraX = 0;
+    Game::cameraY = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        updateScreenShake();
+        EXPECT_EQ(Game::cameraX, 0) << "frame " << frame;
+        EXPECT_EQ(Game::cameraY, 0) << "frame " << frame;
+    }
+    // A shake there ends at 0 as well.
+    startScreenShake(7, 3);
+    for (int frame = 0; frame < 8; ++frame) updateScreenShake();
+    EXPECT_EQ(Game::cameraX, 0);
+    EXPECT_EQ(Game::cameraY, 0);
+    // A level exactly as large as the screen holds the camera at 0 too.
+    Game::levelPixelWidth = 240;
+    Game::s_levelPixelHeight = 320;
+    Game::cameraX = 15;
+    Game::cameraY = 15;
+    updateScreenShake();
+    EXPECT_EQ(Game::cameraX, 0);
+    EXPECT_EQ(Game::cameraY, 0);
+}
+
 TEST_F(CameraTest, SingleAxisShakes) {
     startVerticalShake(-5);
     EXPECT_EQ(Game::s_shakeY, 5);
