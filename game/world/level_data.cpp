@@ -106,6 +106,21 @@ Ref<Actor> actorFromRecord(const Arr<int16_t>& record, int32_t position, int32_t
     return Actor::fromRecord(record, valuesAt, n);
 }
 
+// A level whose object list spawned no player cannot be played: its load
+// ends by arming the player's weapon and every frame needs the player. The
+// game stops at once with the damaged-data message instead of failing on
+// every frame. `playerKilled`: its player record was skipped as killed by
+// the progress record (UID `killedPlayerUid`).
+void refuseLevelWithoutPlayer(bool playerKilled, int32_t killedPlayerUid) {
+    const int32_t level = Game::levelIndex;
+    noteResourceFault("object list of level " + std::to_string(level) + " in " +
+                          dataFileLabel(toUtf8(Game::s_levelPackNames[level])),
+                      !playerKilled ? std::string("has no player record")
+                                            : "has its player record (UID " + std::to_string(killedPlayerUid) +
+                                                  ") among the progress record's killed UIDs");
+    stopOnDamagedData();
+}
+
 }  // namespace
 
 ObjectRecordStep readObjectRecord(const Arr<int8_t>& list, int32_t position, const Arr<int16_t>& record) {
@@ -191,6 +206,8 @@ void spawnLevelObjects(bool restoring) {
     const Arr<int16_t>& record = Game::s_objectRecord;
     int32_t index = 0;
     int32_t p = 0;
+    bool playerKilled = false;
+    int32_t killedPlayerUid = 0;
     while (list && p < list->length) {
         const ObjectRecordStep step = readObjectRecord(list, p, record);
         if (!step.ok) break;
@@ -200,6 +217,10 @@ void spawnLevelObjects(bool restoring) {
         p = step.nextPosition;
 
         if (Game::levelIndex != 16 && isKilled(record[1])) {
+            if (record[0] == 0) {
+                playerKilled = true;
+                killedPlayerUid = record[1];
+            }
             index += 1;
             continue;
         }
@@ -238,6 +259,7 @@ void spawnLevelObjects(bool restoring) {
         Game::s_levelParticles[4 * k + 2] = -1;
         respawnLevelParticles(true);
     }
+    if (!Game::player) refuseLevelWithoutPlayer(playerKilled, killedPlayerUid);
 }
 
 void loadActorSnapshot(const Ref<Actor>& actor, int32_t n) {

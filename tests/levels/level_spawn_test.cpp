@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "runtime/resource_faults.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
 
@@ -151,6 +153,49 @@ TEST(LevelSpawn, ADamagedPlayerRecordStartsWithAnimationZero) {
         EXPECT_NE(fakeHost().logLines[0].find("the player starts with animation 0"), std::string::npos)
             << fakeHost().logLines[0];
     }
+}
+
+// A level whose object list spawns no player cannot be played (its load
+// ends by arming the player's weapon, and every frame after it needs the
+// player): it stops the game at once with the damaged-data message naming
+// the object list, instead of an exception on every frame. A player record
+// whose UID the progress record lists as killed is named as such.
+TEST(LevelSpawn, AnObjectListWithoutAPlayerStopsTheGameNamingIt) {
+    const struct {
+        bool playerRecord;
+        bool killed;
+        const char* problem;
+    } cases[] = {
+        {false, false, "has no player record"},
+        {true, true, "has its player record (UID 5) among the progress record's killed UIDs"},
+        {true, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem ? c.problem : "a player");
+        StagingLevel level(20, 16, 1);
+        resetDamagedDataWatch();
+        if (c.playerRecord) level.addRecord({0, 5, 40, 279, 0, 0});
+        level.addRecord({48, 7, 60, 279, 0, 0});
+        if (c.killed) {
+            Game::s_levelKilledIds[0] = 5;
+            Game::s_killedCount = 1;
+        }
+        ASSERT_NO_THROW(level.spawnAll());
+        EXPECT_EQ(Game::actorCount, 1);
+        if (!c.problem) {
+            EXPECT_TRUE(Game::player);
+            EXPECT_EQ(firstResourceFault(), nullptr);
+            EXPECT_FALSE(isStalledOnDamagedData());
+            continue;
+        }
+        EXPECT_FALSE(Game::player);
+        const ResourceFault* fault = firstResourceFault();
+        ASSERT_NE(fault, nullptr);
+        EXPECT_EQ(fault->resource, "object list of level 1 in file \"4\"");
+        EXPECT_EQ(fault->problem, c.problem);
+        EXPECT_TRUE(isStalledOnDamagedData());
+    }
+    resetDamagedDataWatch();
 }
 
 TEST(LevelSpawn, Kind3UpdatesAndPaintsTheSpecialActors) {
