@@ -131,13 +131,6 @@ bool isTracked(const Ref<Actor>& a) {
 uint64_t s_paintListBuilds = 0;
 bool s_loggedListStepFailure = false;
 
-void logActorStepFailure(bool& logged, const char* step, const Ref<Actor>& a) {
-    if (logged) return;
-    logged = true;
-    hostLog(std::string("actor ") + step + " failed (type " + std::to_string(a->type) + ", UID " +
-            std::to_string(a->uid) + ", animation " + std::to_string(a->animationId) + "); the frame goes on");
-}
-
 bool isShown(const Ref<Actor>& a) { return a && (a->flags & Actor::kFlagHidden) == 0; }
 
 // The places the paint list keeps for the actors added after the level's
@@ -291,7 +284,9 @@ void buildPaintList() {
         try {
             listLevelActor(a, room);
         } catch (const JavaThrow&) {
-            logActorStepFailure(s_loggedListStepFailure, "listing", a);
+            hostLogOnce(s_loggedListStepFailure, "actor listing failed (type " + std::to_string(a->type) + ", UID " +
+                                                     std::to_string(a->uid) + ", animation " +
+                                                     std::to_string(a->animationId) + "); the frame goes on");
         }
     }
     if (!Game::s_drawListHasFront && !Game::s_frontLayerActive) {

@@ -34,12 +34,6 @@ bool s_killedListFullLogged = false;
 // of records too many would otherwise print the table thousands of times.
 bool s_actorTableFullLogged = false;
 
-void logOnce(bool& logged, const std::string& line) {
-    if (logged) return;
-    logged = true;
-    hostLog(line);
-}
-
 // Nulls the first element of `list` that is `a` (whole array; null list:
 // nothing).
 void nullFirstIn(const Arr<Ref<Actor>>& list, const Ref<Actor>& a) {
@@ -59,7 +53,7 @@ void printLine(const Ref<String>& s) { System::out->println(s); }
 void recordKill(const Ref<Actor>& a) {
     const Arr<int16_t>& ids = Game::s_levelKilledIds;
     if (!ids || Game::s_killedCount < 0 || Game::s_killedCount >= ids->length) {
-        logOnce(s_killedListFullLogged, "level killed list full: uid " + std::to_string(a->uid) + " not recorded");
+        hostLogOnce(s_killedListFullLogged, "level killed list full: uid " + std::to_string(a->uid) + " not recorded");
         return;
     }
     ids[Game::s_killedCount] = static_cast<int16_t>(a->uid);
@@ -149,7 +143,7 @@ void addCineActor(const Ref<Actor>& a) {
 void addToPaintList(const Ref<Actor>& a, int32_t room) {
     const int32_t count = Game::s_paintListCount;
     if (count >= room || count >= Game::s_paintListCapacity || count >= Game::s_paintList->length) {
-        logOnce(s_paintListFullLogged, "paint list full (" + std::to_string(count) + "): type " +
+        hostLogOnce(s_paintListFullLogged, "paint list full (" + std::to_string(count) + "): type " +
                                            std::to_string(a->type) + " and later actors are not painted");
         return;
     }
@@ -168,7 +162,7 @@ void addToPaintList(const Ref<Actor>& a, int32_t room) {
 void addToUpdateList(const Ref<Actor>& a) {
     const int32_t count = Game::s_updateListCount;
     if (count >= Game::s_updateListCapacity || count >= Game::s_updateList->length) {
-        logOnce(s_updateListFullLogged, "update list full (" + std::to_string(count) + "): type " +
+        hostLogOnce(s_updateListFullLogged, "update list full (" + std::to_string(count) + "): type " +
                                             std::to_string(a->type) + " and later actors are not updated");
         return;
     }
@@ -180,7 +174,7 @@ void addToDrawList(const Ref<Actor>& a) {
     a->flags |= Actor::kFlagInDrawList;
     const int32_t count = Game::s_drawListCount;
     if (count >= Game::s_drawList->length) {
-        logOnce(s_drawListFullLogged, "draw list full: type " + std::to_string(a->type) + " not added");
+        hostLogOnce(s_drawListFullLogged, "draw list full: type " + std::to_string(a->type) + " not added");
         return;
     }
     int32_t at = count;

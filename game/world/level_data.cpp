@@ -41,6 +41,13 @@ bool isKilled(int32_t uid) {
     return false;
 }
 
+// "<what> of level N in file "<pack>"", naming a part of a level's data in
+// the damaged-data message.
+std::string levelPackLabel(const char* what, int32_t level) {
+    return std::string(what) + " of level " + std::to_string(level) + " in " +
+           dataFileLabel(toUtf8(Game::s_levelPackNames[level]));
+}
+
 std::string recordLabel(const Arr<int16_t>& record, int32_t position) {
     return "object list: the record at byte " + std::to_string(position) + " (type " + std::to_string(record[0]) +
            ", UID " + std::to_string(record[1]) + ")";
@@ -112,9 +119,7 @@ Ref<Actor> actorFromRecord(const Arr<int16_t>& record, int32_t position, int32_t
 // every frame. `playerKilled`: its player record was skipped as killed by
 // the progress record (UID `killedPlayerUid`).
 void refuseLevelWithoutPlayer(bool playerKilled, int32_t killedPlayerUid) {
-    const int32_t level = Game::levelIndex;
-    noteResourceFault("object list of level " + std::to_string(level) + " in " +
-                          dataFileLabel(toUtf8(Game::s_levelPackNames[level])),
+    noteResourceFault(levelPackLabel("object list", Game::levelIndex),
                       !playerKilled ? std::string("has no player record")
                                             : "has its player record (UID " + std::to_string(killedPlayerUid) +
                                                   ") among the progress record's killed UIDs");
@@ -183,8 +188,7 @@ void loadLevelMaps(int32_t level, bool full) {
     closePack();
     if (full && (Game::s_mapWidth == 0 || Game::s_mapHeight == 0)) {
         // Nothing to stand on or to draw: the level cannot be played.
-        noteResourceFault("map of level " + std::to_string(level) + " in " +
-                              dataFileLabel(toUtf8(Game::s_levelPackNames[level])),
+        noteResourceFault(levelPackLabel("map", level),
                           "is " + std::to_string(Game::s_mapWidth) + " x " + std::to_string(Game::s_mapHeight) +
                               " tiles");
         stopOnDamagedData();
