@@ -35,12 +35,6 @@ bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept;
 bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) noexcept;
 // One log line (UTF-8, no line end).
 void hostLog(const std::string& line) noexcept;
-// `line` through hostLog the first time only: `logged` records that it was.
-inline void hostLogOnce(bool& logged, const std::string& line) noexcept {
-    if (logged) return;
-    logged = true;
-    hostLog(line);
-}
 // Starts playing the bytes at once (stopping any earlier sound). `isMidi` is
 // the player's guess from its content type; `loopCount` as the player holds it.
 void hostPlaySound(const std::vector<uint8_t>& bytes, bool isMidi, int32_t loopCount) noexcept;

@@ -14,7 +14,7 @@
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
 #include "runtime/midp/frame_recorder.h"
-#include "runtime/host_services.h"
+#include "runtime/log_once.h"
 #include "runtime/midp/graphics.h"
 
 namespace dkv {
@@ -284,7 +284,7 @@ void buildPaintList() {
         try {
             listLevelActor(a, room);
         } catch (const JavaThrow&) {
-            hostLogOnce(s_loggedListStepFailure, "actor listing failed (type " + std::to_string(a->type) + ", UID " +
+            logLineOnce(s_loggedListStepFailure, "actor listing failed (type " + std::to_string(a->type) + ", UID " +
                                                      std::to_string(a->uid) + ", animation " +
                                                      std::to_string(a->animationId) + "); the frame goes on");
         }

@@ -10,7 +10,7 @@
 #include "game/world/game_math.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
-#include "runtime/host_services.h"
+#include "runtime/log_once.h"
 #include "runtime/java_math.h"
 #include "runtime/print_stream.h"
 #include "runtime/string.h"
@@ -53,7 +53,7 @@ void printLine(const Ref<String>& s) { System::out->println(s); }
 void recordKill(const Ref<Actor>& a) {
     const Arr<int16_t>& ids = Game::s_levelKilledIds;
     if (!ids || Game::s_killedCount < 0 || Game::s_killedCount >= ids->length) {
-        hostLogOnce(s_killedListFullLogged, "level killed list full: uid " + std::to_string(a->uid) + " not recorded");
+        logLineOnce(s_killedListFullLogged, "level killed list full: uid " + std::to_string(a->uid) + " not recorded");
         return;
     }
     ids[Game::s_killedCount] = static_cast<int16_t>(a->uid);
@@ -143,7 +143,7 @@ void addCineActor(const Ref<Actor>& a) {
 void addToPaintList(const Ref<Actor>& a, int32_t room) {
     const int32_t count = Game::s_paintListCount;
     if (count >= room || count >= Game::s_paintListCapacity || count >= Game::s_paintList->length) {
-        hostLogOnce(s_paintListFullLogged, "paint list full (" + std::to_string(count) + "): type " +
+        logLineOnce(s_paintListFullLogged, "paint list full (" + std::to_string(count) + "): type " +
                                            std::to_string(a->type) + " and later actors are not painted");
         return;
     }
@@ -162,7 +162,7 @@ void addToPaintList(const Ref<Actor>& a, int32_t room) {
 void addToUpdateList(const Ref<Actor>& a) {
     const int32_t count = Game::s_updateListCount;
     if (count >= Game::s_updateListCapacity || count >= Game::s_updateList->length) {
-        hostLogOnce(s_updateListFullLogged, "update list full (" + std::to_string(count) + "): type " +
+        logLineOnce(s_updateListFullLogged, "update list full (" + std::to_string(count) + "): type " +
                                             std::to_string(a->type) + " and later actors are not updated");
         return;
     }
@@ -174,7 +174,7 @@ void addToDrawList(const Ref<Actor>& a) {
     a->flags |= Actor::kFlagInDrawList;
     const int32_t count = Game::s_drawListCount;
     if (count >= Game::s_drawList->length) {
-        hostLogOnce(s_drawListFullLogged, "draw list full: type " + std::to_string(a->type) + " not added");
+        logLineOnce(s_drawListFullLogged, "draw list full: type " + std::to_string(a->type) + " not added");
         return;
     }
     int32_t at = count;
