@@ -22,6 +22,11 @@ Ref<Object> Hashtable::get(const Ref<Object>& key) {
     return entries_[static_cast<size_t>(i)].value;
 }
 
+void Hashtable::clear() noexcept {
+    std::vector<Entry> gone;
+    gone.swap(entries_);
+}
+
 Ref<Object> Hashtable::put(const Ref<Object>& key, const Ref<Object>& value) {
     if (key.isNull() || value.isNull()) throwNullPointer();
     const int32_t i = find(key);

@@ -24,6 +24,10 @@ public:
     // null. A null key or value raises NullPointerException.
     Ref<Object> put(const Ref<Object>& key, const Ref<Object>& value);
 
+    // Removes every pair. The pairs are released after the table is empty,
+    // so a key or value whose release reaches this table sees it empty.
+    void clear() noexcept;
+
     int32_t size() const noexcept { return static_cast<int32_t>(entries_.size()); }
 
 private:

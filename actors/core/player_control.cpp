@@ -12,6 +12,7 @@
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/world/camera.h"
+#include "runtime/hashtable.h"
 #include "runtime/java_math.h"
 #include "runtime/string.h"
 #include "sprites/frame_sheet.h"
@@ -654,6 +655,9 @@ void resetLevelState() {
     Actor::s_animChainIndex = 0;
     Actor::s_farLayerOn = false;
     Actor::s_spawnRecordCount = 0;
+    // The UID-to-record entries point at rows of the pool that the next
+    // level fills again: a UID of this level must not find them there.
+    if (Actor::s_spawnRecordByUid) Actor::s_spawnRecordByUid->clear();
     Game::s_shadeRectCount = 0;
     Game::s_bgCinematicCount = 0;
     Game::s_frontLayerActive = false;

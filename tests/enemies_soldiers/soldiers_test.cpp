@@ -80,6 +80,8 @@ TEST(GroundSoldier, StrikesInItsBoxAndRestsByVariant) {
 
 TEST(GroundSoldier, TiedSoldierIsHarmlessUntil300MsAfterItsObjectWasSetOff) {
     Stage s(150);
+    // Frames that strike the player where it stands, as an untied soldier's do.
+    Game::s_frameSheets[1] = sheetWithAttackBox(128, -10, -30, 40, 20);
     Ref<Actor> object = s.level.addObject({51, 60, 400, 279, 0, 0});
     Ref<Actor> a = s.soldier(150, 0, 60);
     s.level.tick();  // zone entered: the object is set off, timerB 300 (250 after this tick)
@@ -105,6 +107,9 @@ TEST(GroundSoldier, TiedSoldierIsHarmlessUntil300MsAfterItsObjectWasSetOff) {
     EXPECT_EQ(ticks, 6);  // timerB falls below 0 on the 7th tick of 50 ms after the set-off
     EXPECT_EQ(a->subMode, 0);
     EXPECT_TRUE(a->isVulnerable());
+    // Released: its strikes land.
+    s.level.tick(2);
+    EXPECT_LT(Game::health, 60);
 }
 
 TEST(GroundSoldier, UntiedSoldierHurtsOnContact) {

@@ -45,7 +45,7 @@ TEST(FallingCrusher, Variant0SlidesAtItsSpeedAndIsRemovedAfterStat1) {
     }
 }
 
-TEST(FallingCrusher, CrushesVulnerableActorsBy3PerTickAndThrowsThePlayerUp) {
+TEST(FallingCrusher, CrushesVulnerableActorsBy3PerTickAndKnocksThePlayerAside) {
     TrapStage s(500);
     Ref<Actor> a = addCrusher(s, 200, 279, 0, 0, {kCrusherDamage, 5000, 0});
     // A flyer inside the crusher, its own zone far away so that it stays put.

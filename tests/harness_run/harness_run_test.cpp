@@ -48,31 +48,58 @@ TEST_F(HarnessRun, CommandLineErrorsExitWith2BeforeAnythingStarts) {
     }
 }
 
+// The actors of a state dump (their "actor[" lines), where the play shows.
+std::vector<std::string> actorLines(const std::string& dump) {
+    std::vector<std::string> lines;
+    for (const std::string& l : splitLines(dump)) {
+        if (l.rfind("actor[", 0) == 0) lines.push_back(l);
+    }
+    return lines;
+}
+
 TEST_F(HarnessRun, SameSeedAndScriptGiveIdenticalOutputs) {
-    std::ofstream(dir_ / "script.txt") << "0 + -5\n2 - -5\n# comment\n5 ! 3\n6 + 53\n7 - 53\n";
-    for (const char* tag : {"a", "b"}) {
-        std::string t = tag;
-        HarnessResult r = run(withData({"--seed", "777", "--ticks", "60", "--script", "script.txt", "--trace",
-                                    "trace-" + t + ".txt", "--dump", "40", "dump-" + t + ".txt", "--shot", "59",
-                                    "shot-" + t + ".ppm", "--quiet"}));
+    // Into level 1 by the hidden level select, then 80 ticks of play: walking
+    // right and striking, while the level's enemies draw their moves.
+    int playAt = 0;
+    std::string script = dkv::test::levelSelectScript(1, &playAt);
+    script += std::to_string(playAt) + " + " + std::to_string(dkv::test::phone::Right) + "\n";
+    for (int t = playAt + 2; t < playAt + 80; t += 6) script += dkv::test::tapAt(t, dkv::test::phone::Fire);
+    std::ofstream(dir_ / "script.txt") << script;
+    const int ticks = playAt + 80;
+    const int last = ticks - 1;
+    for (const char* seed : {"777", "777", "778"}) {
+        const std::string t = std::string(seed) + (fs::exists(dir_ / ("trace-" + std::string(seed) + ".txt")) ? "b" : "");
+        HarnessResult r = run(withData({"--seed", seed, "--ticks", std::to_string(ticks), "--script", "script.txt",
+                                        "--trace", "trace-" + t + ".txt", "--dump", std::to_string(last),
+                                        "dump-" + t + ".txt", "--shot", std::to_string(last), "shot-" + t + ".ppm",
+                                        "--quiet"}));
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
-    std::string trace = readTextFile(dir_ / "trace-a.txt");
-    EXPECT_EQ(trace, readTextFile(dir_ / "trace-b.txt"));
-    EXPECT_EQ(readTextFile(dir_ / "dump-a.txt"), readTextFile(dir_ / "dump-b.txt"));
-    EXPECT_EQ(readTextFile(dir_ / "shot-a.ppm"), readTextFile(dir_ / "shot-b.ppm"));
+    const std::string trace = readTextFile(dir_ / "trace-777.txt");
+    EXPECT_EQ(trace, readTextFile(dir_ / "trace-777b.txt"));
+    EXPECT_EQ(readTextFile(dir_ / "dump-777.txt"), readTextFile(dir_ / "dump-777b.txt"));
+    EXPECT_EQ(readTextFile(dir_ / "shot-777.ppm"), readTextFile(dir_ / "shot-777b.ppm"));
 
     std::vector<std::string> lines = splitLines(trace);
-    ASSERT_EQ(lines.size(), 60u);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(ticks));
     EXPECT_EQ(lines[0].rfind("0 ", 0), 0u);
-    EXPECT_EQ(lines[59].rfind("59 ", 0), 0u);
-    std::vector<std::string> dump = splitLines(readTextFile(dir_ / "dump-a.txt"));
+    EXPECT_EQ(lines.back().rfind(std::to_string(last) + " ", 0), 0u);
+    EXPECT_EQ(lines.back().substr(lines.back().rfind(' ') + 1), "8") << "in play at the end";
+    std::vector<std::string> dump = splitLines(readTextFile(dir_ / "dump-777.txt"));
     ASSERT_GE(dump.size(), 609u);
-    EXPECT_EQ((dump.size() - 609) % 98, 0u);
     EXPECT_EQ(dump[0].rfind("e.a=", 0), 0u);
-    std::string shot = readTextFile(dir_ / "shot-a.ppm");
+    const std::string shot = readTextFile(dir_ / "shot-777.ppm");
     EXPECT_EQ(shot.substr(0, 15), "P6\n240 320\n255\n");
     EXPECT_EQ(shot.size(), 15u + 240u * 320u * 3u);
+
+    // Another seed plays otherwise: the hash of the last tick and the actors
+    // themselves differ.
+    const std::vector<std::string> other = splitLines(readTextFile(dir_ / "trace-778.txt"));
+    ASSERT_EQ(other.size(), lines.size());
+    EXPECT_NE(other.back().substr(0, other.back().rfind(' ')), lines.back().substr(0, lines.back().rfind(' ')));
+    const std::vector<std::string> actors = actorLines(readTextFile(dir_ / "dump-777.txt"));
+    ASSERT_FALSE(actors.empty());
+    EXPECT_NE(actorLines(readTextFile(dir_ / "dump-778.txt")), actors) << "the seed changed nothing in play";
 }
 
 TEST_F(HarnessRun, TwoShotsOfOneTickAndADumpAtEachTickAsked) {

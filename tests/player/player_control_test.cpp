@@ -8,6 +8,8 @@
 #include "actors/core/player_control.h"
 #include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
+#include "runtime/hashtable.h"
+#include "runtime/string.h"
 #include "tests/support/actor_probes.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/staging_level.h"
@@ -310,6 +312,8 @@ TEST(PlayerControl, LevelResetClearsThePlayerStatics) {
     Actor::s_chosenFormType = 14;
     Actor::s_badgePending = true;
     Game::s_bgCinematics[1] = 4;
+    // A respawn entry of this level: its row of the pool is the next level's.
+    Actor::s_spawnRecordByUid->put(make<Integer>(10), Actor::s_spawnRecords[0]);
     resetLevelState();
     EXPECT_FALSE(Game::player);
     EXPECT_FALSE(Actor::s_slowMotion);
@@ -322,6 +326,8 @@ TEST(PlayerControl, LevelResetClearsThePlayerStatics) {
     EXPECT_EQ(Actor::s_badgeText->length(), 0);
     EXPECT_EQ(Game::s_bgCinematics[1], -1);
     EXPECT_EQ(Actor::s_weaponKeySwitch, 0);
+    EXPECT_EQ(Actor::s_spawnRecordByUid->size(), 0);
+    EXPECT_FALSE(Actor::s_spawnRecordByUid->get(make<Integer>(10)));
 }
 
 }  // namespace
