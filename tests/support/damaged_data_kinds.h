@@ -79,6 +79,7 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"pack-offsets-0x80", "upper layer of level 1 in file \"4\" has no cells (entry 8 is absent)", Stalls},
         {"back-layer-short", "back layer of level 1 in file \"3\" has 170 cells in entry 14, fewer than 20 x 17", Stalls},
         {"far-layer-0-wide", "", PlaysLevel, "far layer is 0 tiles wide: not drawn", false, 4},
+        {"cinematic-bad-arguments", "", PlaysLevel, "cinematic command 22 gives animation 200 to an actor of type 0"},
         {"back-layer-tall", "", PlaysLevel, "back layer 2 x 3849 tiles: scaled to the screen it would be ", true},
         {"back-layer-wide-short", "", PlaysLevel, "back layer 100 x 2 tiles: scaled to the screen it would be ", true},
         {"map-17-rows", "", PlaysLevel, "map 13 columns wide or 17 rows high: the back layer holds still along it"},

@@ -354,6 +354,30 @@ def _back_layer_cut(keep):
     return apply
 
 
+# A cinematic whose commands name what does not exist: animation 200 for the
+# player (command 22 of a track on UID 0) and an actor on sheet 60 (a kind-3
+# track); a trigger (type 20, animation 8) over the player's start plays it
+# as play begins.
+BAD_CINEMATIC_ID = 77
+
+
+def _bad_cinematic():
+    player = level.track(2, [level.keyframe(1, [level.command(22, bytes([200]))]), level.keyframe(4, [])], ref=0)
+    ghost = level.track(3, [level.keyframe(0, [level.command(31, struct.pack('<hh', 60, 300))]),
+                            level.keyframe(4, [])], ref=60)
+    return level.cinematic(BAD_CINEMATIC_ID, [player, ghost])
+
+
+def _with_bad_cinematic():
+    trigger = [20, 950, 40, 319, 8, 0x8, -20, -80, 40, 80, BAD_CINEMATIC_ID, 0]
+
+    def change(entries):
+        table = entries[1] or level.cinematic_table([])
+        entries[1] = bytes([table[0] + 1]) + table[1:] + _bad_cinematic()
+        entries[0] = level.object_list(_records(entries[0] or b'') + [trigger])
+    return _level1_entries(change)
+
+
 # Level 4 (a level of kind 3, which draws its far layer as a band) takes its
 # far layer from entries 11..13 of its tileset pack "/5".
 LEVEL4_TILESET_PACK = '5'
@@ -440,6 +464,8 @@ KINDS = {
                          _back_layer_cut(170), None),
     'far-layer-0-wide': ('the far layer of levels 2, 3 and 4 (entries 11-13 of "/5") 0 tiles wide and 5 high; '
                          'level 4 draws it as a band', _level4_far_layer(0, 5), None),
+    'cinematic-bad-arguments': ('level 1 playing, as play begins, a cinematic that gives the player animation 200 '
+                                '(command 22) and has a track on sheet 60', _with_bad_cinematic(), None),
     'record-anim-minus-1': ('level 1\'s object list with a platform whose animation is -1, 300 px right of '
                             'the player\'s start', _with_records(last=[OUT_OF_VIEW_RECORD]), None),
     'record-anim-past-count': ('level 1\'s object list starting with an object whose animation is its '
