@@ -3,6 +3,7 @@
 // points of the boss parts, and the reactions of level objects.
 #include "actors/core/actor.h"
 #include "actors/core/player_forms.h"
+#include "actors/types/lamps.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_passes.h"
 #include "game/world/camera.h"
@@ -178,7 +179,7 @@ void objectReaction(Actor& e, const Ref<Actor>& rr, int32_t mode) {
                     r.timerA = 3500;
                     r.setAnim(2);
                     if (r.linkUid != -1) {
-                        if (r.attachedActor) setShadeRectKind(r.attachedActor->timerB, 1);
+                        if (r.attachedActor) setShadeRectKindChecked(r.attachedActor->timerB, 1);
                         r.rememberActor();
                     }
                 }

@@ -132,6 +132,8 @@ void Actor::updateType13() {
                 animEndToState(104);
             } else if (v == 3) {
                 animEndToState(106);
+            } else if (isAnimEnded()) {
+                endStaggerOfUnknownVariant(*this, v);
             }
             break;
         case 3:

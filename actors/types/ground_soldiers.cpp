@@ -366,7 +366,11 @@ void Actor::updateType3() {
             tickTimerA();
             if (isAnimEnded()) {
                 const int32_t next = type3Resume(*this, v);
-                if (next >= 0) setStateNow(next);
+                if (next >= 0) {
+                    setStateNow(next);
+                } else {
+                    endStaggerOfUnknownVariant(*this, v);
+                }
             }
             break;
         case 3:

@@ -10,6 +10,7 @@
 // dazed. A beast with flagFx is never wounded: dazed, it flashes three
 // times and bursts into a blast (type -40, beast_attacks.cpp).
 #include "actors/core/actor.h"
+#include "actors/types/shared_steps.h"
 #include "actors/types/type_entry_rows.h"
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"
@@ -423,6 +424,11 @@ void Actor::updateType70() {
                 if (onGround) {
                     stopMotion();
                     if (work3 == 1) setStateNow(102);
+                }
+            } else if (variantCode < 0 || variantCode > 3) {
+                if (onGround) {
+                    stopMotion();
+                    endStaggerOfUnknownVariant(*this, variantCode);
                 }
             }
             break;

@@ -6,13 +6,25 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/game_math.h"
+#include "runtime/host_services.h"
 #include "runtime/java_math.h"
 
 namespace dkv {
+
+// The end of a stagger for a variant that has no pattern to go back to (a
+// level record the game's own levels do not hold): the actor returns to
+// state 0 and its start pattern instead of staying staggered, with one log
+// line.
+inline void endStaggerOfUnknownVariant(Actor& a, int32_t variant) {
+    hostLog("type " + std::to_string(a.type) + " (UID " + std::to_string(a.uid) + ") variant " +
+            std::to_string(variant) + " has no pattern after a stagger: back to state 0");
+    a.setStateNow(0);
+}
 
 // Whether the player's body box overlaps `box` (false with no player or no
 // box).

@@ -1,7 +1,10 @@
 #include "game/world/cinematic_runner.h"
 
+#include <string>
+
 #include "actors/core/actor.h"
 #include "actors/core/actor_combat.h"
+#include "actors/core/actor_sprite_access.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/sound_control.h"
@@ -11,6 +14,7 @@
 #include "game/world/game_math.h"
 #include "game/world/modal_events.h"
 #include "game/world/resource_pack.h"
+#include "runtime/host_services.h"
 #include "runtime/java_math.h"
 #include "sprites/frame_sheet.h"
 
@@ -131,6 +135,32 @@ bool slowMotionFrameRuns() {
     return irem(iadd(Actor::s_slowMotionPhase, 1), divisor) == 1;
 }
 
+// A command that names an animation the target's sheet does not hold would
+// fail the target's animation step on every frame: it is refused, with one
+// log line (the command runs once).
+bool refusesAnimation(int32_t op, const Actor& target, int32_t anim) {
+    const Ref<FrameSheet> sheet = spriteSheetOf(target);
+    if (!sheet || anim < sheetAnimationCount(sheet)) return false;
+    hostLog("cinematic command " + std::to_string(op) + " gives animation " + std::to_string(anim) +
+            " to an actor of type " + std::to_string(target.type) + " whose sheet holds " +
+            std::to_string(sheetAnimationCount(sheet)) + " animations: not applied");
+    return true;
+}
+
+// The sheet of a kind-3 track names one of the sprite table's sheets; an
+// actor on any other would fail on every frame. A track on a sheet that
+// does not exist runs without an actor, logged on the cinematic's first
+// frame.
+bool trackSheetExists(int32_t sheet, int32_t index, int32_t t, int32_t F) {
+    if (sheet >= 0 && sheet < arrayLength(Game::s_frameSheets)) return true;
+    if (F == 0) {
+        hostLog("cinematic " + std::to_string(index) + ", track " + std::to_string(t) + ": its actor's sheet " +
+                std::to_string(sheet) + " is not one of the " + std::to_string(arrayLength(Game::s_frameSheets)) +
+                " sprite sheets: the track runs without it");
+    }
+    return false;
+}
+
 struct Move {
     int32_t x = 0;
     int32_t y = 0;
@@ -163,7 +193,11 @@ void runTrackCommand(int32_t op, const Arr<int8_t>& track, int32_t p, int32_t ki
     }
     switch (op) {
         case 22: case 32: case 42:
-            if (K <= F && target) target->setAnimNow(u8(track, p + 1));
+            if (K <= F && target) {
+                const int32_t anim = u8(track, p + 1);
+                if (refusesAnimation(op, *target, anim)) return;
+                target->setAnimNow(anim);
+            }
             return;
         case 23: case 43:
             if (K <= F && target) {
@@ -335,7 +369,8 @@ void updateCinematic(int32_t index, bool endAtEnd) {
             target = findActorById(s16(track, 2));
         } else if (kind == 3) {
             const int32_t sheet = s16(track, 2);
-            target = cinematicActor(sheet, iadd(iadd(shl(sheet, 16), shl(index, 8)), t));
+            if (trackSheetExists(sheet, index, t, F))
+                target = cinematicActor(sheet, iadd(iadd(shl(sheet, 16), shl(index, 8)), t));
         }
 
         int32_t p = cursors[t];

@@ -42,10 +42,80 @@ bool isKilled(int32_t uid) {
 }
 
 // "<what> of level N in file "<pack>"", naming a part of a level's data in
-// the damaged-data message.
-std::string levelPackLabel(const char* what, int32_t level) {
-    return std::string(what) + " of level " + std::to_string(level) + " in " +
-           dataFileLabel(toUtf8(Game::s_levelPackNames[level]));
+// the damaged-data message; the level pack unless another is given.
+std::string levelPackLabel(const char* what, int32_t level, const Arr<Ref<String>>& packs = Game::s_levelPackNames) {
+    return std::string(what) + " of level " + std::to_string(level) + " in " + dataFileLabel(toUtf8(packs[level]));
+}
+
+// One map layer of a played level as the loader checks it: its cells (one
+// byte each) and transforms (four cells a byte), the pack entries they came
+// from, and the size they must cover.
+struct LayerEntries {
+    const char* name;
+    bool inTilesetPack;  // else in the level pack
+    const Arr<int8_t>& cells;
+    int32_t cellsEntry;
+    const Arr<int8_t>* transforms;  // null: the layer has none (the collision map)
+    int32_t transformsEntry;
+    int32_t width;
+    int32_t height;
+};
+
+// "1 cell", "2 cells"
+std::string countOf(int64_t n, const char* unit) {
+    return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+}
+
+// What is wrong with a layer's entries, or empty: an entry absent or
+// shorter than width x height cells need. Longer entries are accepted.
+std::string layerShortfall(const LayerEntries& e) {
+    const int64_t cells = int64_t(e.width) * int64_t(e.height);
+    const std::string size = std::to_string(e.width) + " x " + std::to_string(e.height);
+    if (cells > 0 && !e.cells) return "has no cells (entry " + std::to_string(e.cellsEntry) + " is absent)";
+    if (arrayLength(e.cells) < cells) {
+        return "has " + countOf(arrayLength(e.cells), "cell") + " in entry " + std::to_string(e.cellsEntry) +
+               ", fewer than " + size;
+    }
+    if (e.transforms == nullptr) return std::string();
+    const int64_t bytes = (cells + 3) / 4;
+    if (bytes > 0 && !*e.transforms) {
+        return "has no transforms (entry " + std::to_string(e.transformsEntry) + " is absent)";
+    }
+    if (arrayLength(*e.transforms) < bytes) {
+        return "has " + countOf(arrayLength(*e.transforms), "byte") + " of transforms in entry " +
+               std::to_string(e.transformsEntry) + ", fewer than the " + std::to_string(bytes) + " that " + size +
+               " cells need";
+    }
+    return std::string();
+}
+
+// A played level's layers must cover their sizes: the upper layer, the
+// collision map and the bottom layer the map's (the upper layer's) size,
+// the far and back layers their own. Every frame reads them by cell; a
+// shortfall stops the game at once with the damaged-data message naming
+// the file and the entry.
+void refuseShortLayers(int32_t level) {
+    const int32_t w = Game::s_mapWidth;
+    const int32_t h = Game::s_mapHeight;
+    const LayerEntries layers[] = {
+        {"upper layer", false, Game::s_upperLayerTiles, 8, &Game::s_upperLayerFlips, 10, w, h},
+        {"collision map", false, Game::s_collisionMap, 2, nullptr, 0, w, h},
+        {"bottom layer", false, Game::s_bottomLayerTiles, 5, &Game::s_bottomLayerFlips, 7, w, h},
+        {"far layer", true, Game::s_farLayerTiles, 11, &Game::s_farLayerFlips, 13, Game::s_farLayerWidth,
+         Game::s_farLayerHeight},
+        {"back layer", true, Game::s_backLayerTiles, 14, &Game::s_backLayerFlips, 16, Game::s_backLayerWidth,
+         Game::s_backLayerHeight},
+    };
+    bool refused = false;
+    for (const LayerEntries& e : layers) {
+        if (hasNoTileset(level) && e.inTilesetPack) continue;
+        const std::string problem = layerShortfall(e);
+        if (problem.empty()) continue;
+        const Arr<Ref<String>>& packs = e.inTilesetPack ? Game::s_tilesetPackNames : Game::s_levelPackNames;
+        noteResourceFault(levelPackLabel(e.name, level, packs), problem);
+        refused = true;
+    }
+    if (refused) stopOnDamagedData();
 }
 
 std::string recordLabel(const Arr<int16_t>& record, int32_t position) {
@@ -193,6 +263,7 @@ void loadLevelMaps(int32_t level, bool full) {
                               " tiles");
         stopOnDamagedData();
     }
+    if (full) refuseShortLayers(level);
     if (full && Game::s_collisionMap) {
         const Arr<int8_t>& cells = Game::s_collisionMap;
         for (int32_t i = 0; i < cells->length; ++i) {

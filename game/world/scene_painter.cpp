@@ -82,8 +82,10 @@ void paintMapPass(int32_t x0, int32_t y0) {
 
 const LayerRef farLayer() { return {Game::s_farLayerSheet, Game::s_farLayerFlips, Game::s_farLayerTiles}; }
 
-// The far layer as a band at layer y 20 whose x follows `f`.
+// The far layer as a band at layer y 20 whose x follows `f`; a layer 0
+// tiles wide has nothing to repeat and is skipped.
 void paintFarLayerPass(int32_t f) {
+    if (!farLayerHasColumns()) return;
     const int32_t x0 = irem(f, imul(Game::s_farLayerWidth, 20));
     paintLayerPass(farLayer(), nullptr, Game::s_farLayerWidth, x0, 20, 2);
 }

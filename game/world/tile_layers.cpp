@@ -19,6 +19,7 @@ namespace {
 bool s_loggedNoBackColumns = false;
 bool s_loggedEmptyTileset = false;
 bool s_loggedFixedFarLayer = false;
+bool s_loggedNoFarColumns = false;
 bool s_loggedFixedBackLayer = false;
 
 void logOnce(bool& once, const char* text) {
@@ -131,6 +132,12 @@ bool backLayerHasColumns() {
     return false;
 }
 
+bool farLayerHasColumns() {
+    if (Game::s_farLayerWidth != 0) return true;
+    logOnce(s_loggedNoFarColumns, "far layer is 0 tiles wide: not drawn");
+    return false;
+}
+
 bool farLayerCanScroll() {
     if (Game::s_farLayerWidth != 0 && Game::s_mapHeight != 16) return true;
     logOnce(s_loggedFixedFarLayer, "far layer is 0 tiles wide or the map 16 rows high: not drawn");
@@ -151,6 +158,7 @@ void resetLayerProblemLog() {
     s_loggedNoBackColumns = false;
     s_loggedEmptyTileset = false;
     s_loggedFixedFarLayer = false;
+    s_loggedNoFarColumns = false;
 }
 
 }  // namespace dkv

@@ -62,6 +62,9 @@ void restoreCollisionCells();
 // (a broken level) has nothing to repeat: the painters skip it, logging that
 // once per level instead of failing every frame.
 bool backLayerHasColumns();
+// True when the far layer is at least one tile wide; a layer 0 tiles wide
+// is skipped by the far-layer band, logging that once per level.
+bool farLayerHasColumns();
 // True when the far layer can be placed as the parallax band: at least one
 // tile wide on a map that is not exactly 16 rows high (its placement divides
 // by both). A level without a far layer (or that map height) skips the band,

@@ -1,5 +1,8 @@
 // Cinematic tables, control and the runner on a staged level.
 #include <gtest/gtest.h>
+
+#include <string>
+
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "tests/support/empty_scene.h"
@@ -12,6 +15,8 @@
 #include "game/world/cinematics.h"
 #include "runtime/object.h"
 #include "tests/cinematics/cinematic_table.h"
+#include "tests/support/body_sheet.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -353,6 +358,65 @@ TEST(CinematicRunner, Kind3TracksSpawnTheirActorsUntilTheirEnd) {
     updateCinematic(0, true);
     EXPECT_EQ(frameOf(0), -2);
     EXPECT_EQ(Game::s_cine_actors_num, 0);
+}
+
+int32_t logLinesWith(const std::string& text) {
+    int32_t n = 0;
+    for (const std::string& line : fakeHost().logLines) n += line.find(text) != std::string::npos;
+    return n;
+}
+
+// Commands 22, 32 and 42 give the target an animation its sheet holds; one
+// its sheet lacks (the player's sheet of 52 animations given 60 or 200) is
+// refused with one log line, and the actor keeps showing what it showed.
+TEST(CinematicRunner, AnimationCommandsNamingAnAnimationTheSheetLacksAreRefused) {
+    const struct {
+        int32_t op, kind, anim;
+        bool applied;
+    } rows[] = {{22, 2, 51, true}, {22, 2, 60, false}, {32, 2, 200, false}, {42, 2, 52, false}, {42, 2, 0, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.op) + " animation " + std::to_string(row.anim));
+        CineLevel level;
+        resetFakeHost();
+        Ref<Actor> player = level.placePlayer(100, 279);
+        player->uid = 7;
+        player->sprite = uniformBodySheet(52, 20, 40);
+        player->setAnimNow(3);
+        CineTable t;
+        t.cinematic(1, 1).track(row.kind, 2, 7).keyframe(1, 1).op(row.op, {row.anim}).keyframe(4, 0);
+        loadCinematics(t.build());
+        startCinematic(0);
+        for (int32_t f = 0; f < 5; ++f) {
+            ASSERT_NO_THROW(updateCinematic(0, true)) << "frame " << f;
+            ASSERT_NO_THROW(player->updateAnimation(1)) << "frame " << f;
+        }
+        EXPECT_EQ(player->animationId, row.applied ? row.anim : 3);
+        EXPECT_EQ(logLinesWith("cinematic command " + std::to_string(row.op) + " gives animation"),
+                  row.applied ? 0 : 1);
+        EXPECT_EQ(frameOf(0), -2);  // ran to its end
+    }
+}
+
+// A kind-3 track whose actor's sheet is not one of the 52 sprite sheets runs
+// without an actor (one log line); the cinematic plays to its end.
+TEST(CinematicRunner, Kind3TrackOnASheetThatDoesNotExistRunsWithoutItsActor) {
+    for (const int32_t sheet : {52, 60, -1, 1000}) {
+        SCOPED_TRACE(sheet);
+        CineLevel level;
+        resetFakeHost();
+        level.placePlayer(100, 279);
+        CineTable t;
+        t.cinematic(1, 2).track(3, 2, sheet).keyframe(0, 2).move(31, 50, 60).op(22, {1});
+        t.keyframe(4, 1).move(31, 90, 60);
+        t.track(1, 1).keyframe(8, 0);
+        loadCinematics(t.build());
+        startCinematic(0);
+        for (int32_t f = 0; f <= 8; ++f) ASSERT_NO_THROW(updateCinematic(0, true)) << "frame " << f;
+        EXPECT_EQ(Game::s_cine_actors_num, 0);
+        EXPECT_EQ(frameOf(0), -2);
+        EXPECT_EQ(logLinesWith("its actor's sheet " + std::to_string(sheet) + " is not one of the 52 sprite sheets"),
+                  1);
+    }
 }
 
 }  // namespace

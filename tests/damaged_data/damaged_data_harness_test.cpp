@@ -74,15 +74,18 @@ int playerPixels(const LevelRun& r, int width, const std::vector<uint32_t>& colo
 
 class DamagedDataHarness : public HarnessProcessTest {
 protected:
-    // Boot, the level select and level 1 at `width`, 40 ticks into play; the
+    // Boot, the level select and `level` at `width`, 40 ticks into play; the
     // shot and the summary line of the last tick.
-    LevelRun playLevel1(const fs::path& data, const fs::path& folder, int width) {
+    LevelRun playLevel(const fs::path& data, const fs::path& folder, int width, int level = 1) {
         fs::create_directories(folder);
-        const int last = playAt_ + 39;
+        int playAt = 0;
+        const fs::path script = folder / "script.txt";
+        std::ofstream(script) << levelSelectScript(level, &playAt);
+        const int last = playAt + 39;
         std::string cmd = "cd " + shellQuote(folder.string()) + " && " + shellQuote(program_.string());
         for (const std::string& a :
              {std::string("--data"), data.string(), std::string("--width"), std::to_string(width), std::string("--ticks"),
-              std::to_string(last + 1), std::string("--script"), (dir_ / "script.txt").string(), std::string("--trace"),
+              std::to_string(last + 1), std::string("--script"), script.string(), std::string("--trace"),
               std::string("trace.txt"), std::string("--shot"), std::to_string(last), std::string("shot.ppm"),
               std::string("--describe")})
             cmd += " " + shellQuote(a);
@@ -97,17 +100,13 @@ protected:
         r.shot = readPpm(folder / "shot.ppm");
         return r;
     }
-
-    void writeScript() { std::ofstream(dir_ / "script.txt") << levelSelectScript(1, &playAt_); }
-
-    int playAt_ = 0;
 };
 
 // What a run of a kind that reaches play must show.
 void expectPlayWithThePlayerDrawn(const DamagedDataKind& k, const LevelRun& r, int width,
                                   const std::vector<uint32_t>& playerColours) {
     EXPECT_EQ(countOf(r.log, kStallReport), 0) << r.log.substr(0, 2000);
-    EXPECT_EQ(r.lastState, 8);  // playing level 1
+    EXPECT_EQ(r.lastState, 8);  // playing the level
     EXPECT_LE(countOf(r.log, "[game] exception: "), 3) << r.log.substr(0, 2000);
     ASSERT_EQ(r.shot.width, width);
     // Standing at its start, the player's 16 x 16 box shows 74 pixels of its
@@ -138,7 +137,6 @@ TEST_F(DamagedDataHarness, EachBreakKindAtEveryWidthNamesItsResourceOrPlaysWithT
     for (size_t i = 0; i < kinds.size(); ++i) ASSERT_TRUE(made[i].empty()) << kinds[i].kind << ": " << made[i];
     const std::vector<uint32_t> playerColours = playerSpriteColours();
     ASSERT_FALSE(playerColours.empty());
-    writeScript();
 
     // Every kind at every width, a few harness programs at once.
     struct Job {
@@ -155,9 +153,9 @@ TEST_F(DamagedDataHarness, EachBreakKindAtEveryWidthNamesItsResourceOrPlaysWithT
         workers.emplace_back([&] {
             for (size_t j = next++; j < jobs.size(); j = next++) {
                 Job& job = jobs[j];
-                job.run = playLevel1(dir_ / "data" / job.kind->kind,
-                                     dir_ / "run" / (std::string(job.kind->kind) + "-" + std::to_string(job.width)),
-                                     job.width);
+                job.run = playLevel(dir_ / "data" / job.kind->kind,
+                                    dir_ / "run" / (std::string(job.kind->kind) + "-" + std::to_string(job.width)),
+                                    job.width, job.kind->level);
             }
         });
     }
@@ -199,11 +197,10 @@ TEST(DamagedDataKinds, ListEveryKindOfTheKit) {
 }
 
 TEST_F(DamagedDataHarness, IntactDataNotesNoFaultAndDrawsThePlayer) {
-    writeScript();
     const std::vector<uint32_t> playerColours = playerSpriteColours();
     for (int width : {240, 747}) {
         SCOPED_TRACE(width);
-        const LevelRun r = playLevel1(DKV_SAMPLE_DATA_DIR, dir_ / ("intact-" + std::to_string(width)), width);
+        const LevelRun r = playLevel(DKV_SAMPLE_DATA_DIR, dir_ / ("intact-" + std::to_string(width)), width);
         ASSERT_EQ(r.result.exitCode, 0) << r.result.err;
         EXPECT_EQ(r.lastState, 8);
         EXPECT_EQ(r.log.find("damaged"), std::string::npos) << r.log;

@@ -4,6 +4,8 @@
 
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
+#include "tests/support/actor_probes.h"
+#include "tests/support/java_test_helpers.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -97,6 +99,35 @@ TEST(Strikes, ShotPiercesEnemiesAndStopsOnObjects) {
         EXPECT_EQ(s.effect->velocityX, 0);
         EXPECT_EQ(s.effect->animationId, 13);
         EXPECT_EQ(t->state, 104);
+    }
+}
+
+// Weapon-0 magic lights a dark lamp and its shade rectangle; a rectangle
+// number the level's table does not hold (damaged level data) changes
+// nothing, and the lamp still lights.
+TEST(Strikes, MagicLightsALampAndItsShadeRectangleWhenTheTableHoldsIt) {
+    struct Row {
+        int32_t shadeNumber;
+        int32_t expectedKind;  // of rectangle 3
+    } rows[] = {{3, 1}, {5000, 0}, {-1, 0}};
+    for (const Row& row : rows) {
+        Stage s(35);
+        Ref<Actor> shade = s.level.addObject({45, 80, 600, 200, 0, 0});
+        Ref<Actor> lamp = s.level.addObject({38, 70, 310, 279, 1, 0, 0, 80});
+        Game::s_shadeRects[5 * 3 + 4] = 0;
+        lamp->updateType38();  // finds its shade
+        ASSERT_EQ(lamp->attachedActor, shade);
+        shade->timerB = row.shadeNumber;  // the shade's rectangle
+        // The lamp alone in the update list, under the effect's attack box.
+        lamp->updateCollisionBounds();
+        s.effect->updateCollisionBounds();
+        s.effect->attackBounds = box(280, 200, 330, 279);
+        Game::s_updateList[0] = lamp;
+        Game::s_updateListCount = 1;
+        EXPECT_EQ(thrownClass([&] { s.effect->strikeActors(0); }), "none") << row.shadeNumber;
+        EXPECT_EQ(lamp->state, 100) << row.shadeNumber;
+        EXPECT_EQ(lamp->timerA, 3500) << row.shadeNumber;
+        EXPECT_EQ(Game::s_shadeRects[5 * 3 + 4], row.expectedKind) << row.shadeNumber;
     }
 }
 

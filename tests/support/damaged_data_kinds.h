@@ -23,7 +23,7 @@ enum class DamageEffect {
                     // names the missing file; the harness, which has no data search, goes on
     JarRefused,     // the damage is in the JAR: the game program's data search refuses it in
                     // a dialog before the game starts; the harness reads data folders only
-    PlaysLevel,     // damaged (or crowded) level data the game plays on: level 1 plays at every
+    PlaysLevel,     // damaged (or crowded) level data the game plays on: the level plays at every
                     // width with the player drawn, and the log names the damaged record or
                     // layer (the game program runs these at width 747)
 };
@@ -37,6 +37,7 @@ struct DamagedDataKind {
     const char* note = "";               // PlaysLevel: what the log says of the damage
     bool noteOnWideScreensOnly = false;  // the note is written only where the screen is wider
                                          // than 240 px (the back layer's scaled backdrop)
+    int level = 1;                       // the level played
 };
 
 // Every kind of the kit.
@@ -69,6 +70,16 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"zip-entry-size", "truncated entry logo.png", JarRefused},
         {"zip-bad-deflate", "cannot decompress 24", JarRefused},
         {"map-empty", "map of level 1 in file \"4\" is 0 x 0 tiles", Stalls},
+        {"collision-map-half", "collision map of level 1 in file \"4\" has 360 cells in entry 2, fewer than 40 x 18", Stalls},
+        {"collision-map-empty", "collision map of level 1 in file \"4\" has 0 cells in entry 2, fewer than 40 x 18", Stalls},
+        {"flips-one-byte", "bottom layer of level 1 in file \"4\" has 1 byte of transforms in entry 7, fewer than the 180 that 40 x 18 cells need", Stalls},
+        {"bottom-layer-short", "bottom layer of level 1 in file \"4\" has 680 cells in entry 5, fewer than 40 x 18", Stalls},
+        {"upper-layer-absent", "upper layer of level 1 in file \"4\" has no cells (entry 8 is absent)", Stalls},
+        {"upper-layer-65535-wide", "upper layer of level 1 in file \"4\" has 720 cells in entry 8, fewer than 65535 x 18", Stalls},
+        {"pack-offsets-0x80", "upper layer of level 1 in file \"4\" has no cells (entry 8 is absent)", Stalls},
+        {"back-layer-short", "back layer of level 1 in file \"3\" has 170 cells in entry 14, fewer than 20 x 17", Stalls},
+        {"far-layer-0-wide", "", PlaysLevel, "far layer is 0 tiles wide: not drawn", false, 4},
+        {"cinematic-bad-arguments", "", PlaysLevel, "cinematic command 22 gives animation 200 to an actor of type 0"},
         {"back-layer-tall", "", PlaysLevel, "back layer 2 x 3849 tiles: scaled to the screen it would be ", true},
         {"back-layer-wide-short", "", PlaysLevel, "back layer 100 x 2 tiles: scaled to the screen it would be ", true},
         {"map-17-rows", "", PlaysLevel, "map 13 columns wide or 17 rows high: the back layer holds still along it"},

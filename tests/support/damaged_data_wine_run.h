@@ -126,10 +126,6 @@ protected:
         // The broken data sets, made side by side.
         const std::vector<std::string> made = makeAllDamagedData(dir_ / "data", kinds);
         for (size_t i = 0; i < kinds.size(); ++i) ASSERT_TRUE(made[i].empty()) << kinds[i].kind << ": " << made[i];
-        const std::string script = levelSelectScript(1, &playAt_);
-        std::ofstream(dir_ / "autoplay.txt") << script;
-        scriptEvents_ = static_cast<int>(splitLines(script).size());
-
         // One Wine server for all the runs (each run starts faster); ended
         // at the end of the test.
         runShell(env_ + "wineserver -k");  // a server left by a run cut short
@@ -151,6 +147,9 @@ protected:
         const fs::path run = dir_ / k.kind;
         const fs::path data = dir_ / "data" / k.kind;
         fs::create_directories(run);
+        const std::string script = levelSelectScript(k.level, &playAt_);
+        std::ofstream(run / "autoplay.txt") << script;
+        scriptEvents_ = static_cast<int>(splitLines(script).size());
         // A settings file of its own: no first-start controls help.
         std::ofstream(run / "settings.ini") << "[display]\nfps=native\n";
         const fs::path log = run / "game.log";
@@ -164,7 +163,7 @@ protected:
         const std::string game = "echo $$ >" + shellQuote(pidFile.string()) + "; exec wine " +
                                  shellQuote(exe_.string()) + " --config " + shellQuote(winPath(run / "settings.ini")) +
                                  " --log " + shellQuote(winPath(log)) + source + " --autoplay " +
-                                 shellQuote(winPath(dir_ / "autoplay.txt")) +
+                                 shellQuote(winPath(run / "autoplay.txt")) +
                                  " --no-focus-pause --windowed --scale 1";  // a small window, small screenshots
         // Wine's message box trace records the dialog's text.
         const std::string debug = dialog ? "WINEDEBUG=-all,+msgbox " : "";

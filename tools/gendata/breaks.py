@@ -309,6 +309,88 @@ OUT_OF_VIEW_RECORD = [33, 901, 340, 250, -1, 0, 0, 0, 0, 0, 0, 2, 400]
 CROWD = [[STILL_TYPE, 1000 + i, 20 + (i * 7) % 200, 319 - (i % 4) * 10, 0, 0] for i in range(160)]
 
 
+def _level1_entries(change_entries):
+    """Level 1's pack "/4" with its entry list changed in place by `change_entries`."""
+    def apply(files):
+        def change(entries):
+            change_entries(_level_entries(entries))
+        _rebuild(files, LEVEL1_PACK, change)
+    return apply
+
+
+def _set_level1_entries(values):
+    """Entries of "/4" replaced: {index: bytes or None (absent)}."""
+    def change(entries):
+        for index, value in values.items():
+            entries[index] = value(entries[index] or b'') if callable(value) else value
+    return _level1_entries(change)
+
+
+def _map_width(width):
+    """The upper layer's size entry (9) of level 1 declaring `width` columns, its rows kept."""
+    return _set_level1_entries({9: lambda size: struct.pack('<HH', width, struct.unpack('<HH', size or bytes(4))[1])})
+
+
+def _offset_table(value):
+    """Every offset of the offset table of level 1's pack "/4" (one sub-file) set to `value`: every
+    entry absent, and the size that follows an entry read at `value`."""
+    def apply(files):
+        sub0 = bytearray(pack.build_unpacked(pack.read_pack(files, LEVEL1_PACK))[0])
+        e, s = struct.unpack_from('<HH', sub0, 0)
+        assert s == 1
+        start = 4 + 2 * s
+        sub0[start:start + 4 * (e + 1)] = struct.pack('<I', value) * (e + 1)
+        files[LEVEL1_PACK] = pack.pack_file(bytes(sub0), dataset.PACK_PROPS.get(LEVEL1_PACK, pack.DEFAULT_PROPS))
+    return apply
+
+
+def _back_layer_cut(keep):
+    """The back layer's tiles (entry 14 of "/3", the tileset pack of level 1) cut to `keep` bytes."""
+    def apply(files):
+        def change(entries):
+            _level_entries(entries)
+            entries[14] = (entries[14] or b'')[:keep]
+        _rebuild(files, BACK_LAYER_PACK, change)
+    return apply
+
+
+# A cinematic whose commands name what does not exist: animation 200 for the
+# player (command 22 of a track on UID 0) and an actor on sheet 60 (a kind-3
+# track); a trigger (type 20, animation 8) over the player's start plays it
+# as play begins.
+BAD_CINEMATIC_ID = 77
+
+
+def _bad_cinematic():
+    player = level.track(2, [level.keyframe(1, [level.command(22, bytes([200]))]), level.keyframe(4, [])], ref=0)
+    ghost = level.track(3, [level.keyframe(0, [level.command(31, struct.pack('<hh', 60, 300))]),
+                            level.keyframe(4, [])], ref=60)
+    return level.cinematic(BAD_CINEMATIC_ID, [player, ghost])
+
+
+def _with_bad_cinematic():
+    trigger = [20, 950, 40, 319, 8, 0x8, -20, -80, 40, 80, BAD_CINEMATIC_ID, 0]
+
+    def change(entries):
+        table = entries[1] or level.cinematic_table([])
+        entries[1] = bytes([table[0] + 1]) + table[1:] + _bad_cinematic()
+        entries[0] = level.object_list(_records(entries[0] or b'') + [trigger])
+    return _level1_entries(change)
+
+
+# Level 4 (a level of kind 3, which draws its far layer as a band) takes its
+# far layer from entries 11..13 of its tileset pack "/5".
+LEVEL4_TILESET_PACK = '5'
+
+
+def _level4_far_layer(columns, rows):
+    def apply(files):
+        def change(entries):
+            _level_entries(entries)[11:14] = list(level.map_layer(columns, rows, []))
+        _rebuild(files, LEVEL4_TILESET_PACK, change)
+    return apply
+
+
 # kind -> (description, data change or None, archive change or None)
 KINDS = {
     'truncated-pack': ('pack "/1" cut to half its length (shorter than its stored length)',
@@ -364,6 +446,26 @@ KINDS = {
     'map-17-rows': ('the map of level 1 ("/4" entries 2-10) 17 rows high (the back layer\'s vertical scroll '
                     'divides by the rows less 17)', _map_size(40, 17), None),
     'map-empty': ('the map of level 1 ("/4" entries 2-10) 0 x 0 tiles', _map_size(0, 0), None),
+    'collision-map-half': ('level 1\'s collision map ("/4" entry 2) cut to half its cells',
+                           _set_level1_entries({2: lambda cells: cells[:len(cells) // 2]}), None),
+    'collision-map-empty': ('level 1\'s collision map ("/4" entry 2) present but empty',
+                            _set_level1_entries({2: b''}), None),
+    'flips-one-byte': ('level 1\'s bottom-layer transforms ("/4" entry 7) one byte long',
+                       _set_level1_entries({7: lambda flips: flips[:1]}), None),
+    'bottom-layer-short': ('level 1\'s bottom-layer tiles ("/4" entry 5) one row short of the map',
+                           _set_level1_entries({5: lambda tiles: tiles[:-40]}), None),
+    'upper-layer-absent': ('level 1\'s upper layer ("/4" entries 8-10) absent',
+                           _set_level1_entries({8: None, 9: None, 10: None}), None),
+    'upper-layer-65535-wide': ('level 1\'s upper layer ("/4" entry 9) declared 65535 columns wide',
+                               _map_width(65535), None),
+    'pack-offsets-0x80': ('every offset of level 1\'s pack "/4" 0x80, inside its object list: every entry '
+                          'absent', _offset_table(0x80), None),
+    'back-layer-short': ('the back layer of levels 0, 1, 5 and 6 (entry 14 of "/3") cut to half its tiles',
+                         _back_layer_cut(170), None),
+    'far-layer-0-wide': ('the far layer of levels 2, 3 and 4 (entries 11-13 of "/5") 0 tiles wide and 5 high; '
+                         'level 4 draws it as a band', _level4_far_layer(0, 5), None),
+    'cinematic-bad-arguments': ('level 1 playing, as play begins, a cinematic that gives the player animation 200 '
+                                '(command 22) and has a track on sheet 60', _with_bad_cinematic(), None),
     'record-anim-minus-1': ('level 1\'s object list with a platform whose animation is -1, 300 px right of '
                             'the player\'s start', _with_records(last=[OUT_OF_VIEW_RECORD]), None),
     'record-anim-past-count': ('level 1\'s object list starting with an object whose animation is its '
