@@ -136,6 +136,31 @@ void FrameSheet::DrawString(const Ref<Graphics>& g, const Ref<String>& text, int
     }
 }
 
+namespace {
+
+// A break on a space or a "^" uses that character up (it is not drawn); a
+// break inside a word uses none, and the next line starts at the break.
+bool breakUsesUpItsCharacter(String* text, int32_t at) {
+    if (at >= text->length()) return false;  // the end of the text
+    const char16_t c = text->charAt(at);
+    return c == u' ' || c == u'^';
+}
+
+// The first character of line k of the last wrapped text.
+int32_t lineStart(String* text, int32_t k) {
+    if (k == 0) return 0;
+    const int32_t at = FrameSheet::s_lineBreaks[k - 1];
+    return breakUsesUpItsCharacter(text, at) ? iadd(at, 1) : at;
+}
+
+}  // namespace
+
+// Breaks the text into lines of at most `width` px, measured from each
+// line's start: a line ends at its last space before the character that
+// would overflow it, or, when it has no space, just before that character
+// (the word goes on in the next line). A "^" always ends its line. Every
+// line keeps at least one character, however narrow the width. A width of 0
+// or less wraps only at a "^" that starts its line.
 void FrameSheet::WrapText(const Ref<String>& text, int32_t width) {
     if (!s_wrappedText.isNull() && s_wrappedText->equals(text)) return;
     String* t = text.checked();
@@ -144,41 +169,45 @@ void FrameSheet::WrapText(const Ref<String>& text, int32_t width) {
     const int32_t n = t->length();
     const int32_t space = moduleWidth[0] & 0xFF;
     int32_t i = 0;
+    int32_t start = 0;
     int32_t sum = 0;
-    int32_t count = 0;
-    for (int32_t p = 0; p <= n; ++p) {
-        const char16_t c = p < n ? t->charAt(p) : u' ';
-        if (p < n && c == u'^' && sum <= width) {
-            s_lineBreaks[i] = p;
-            ++i;
-            sum = 0;
-            count = 0;
-            continue;
-        }
-        if (width > 0 && (c == u'^' || c == u' ' || p == n - 1) && sum > width) {
-            // Break back at the last space of the line, or after the
-            // characters counted when the line has none.
-            const int32_t previous = i == 0 ? 0 : s_lineBreaks[i - 1];
-            do {
-                --p;
-            } while (p > previous && t->charAt(p) != u' ');
-            if (p <= previous) p = iadd(previous, count);
+    int32_t p = 0;
+    while (p < n) {
+        const char16_t c = t->charAt(p);
+        if (c == u'^' && (width > 0 || sum <= width)) {
             s_lineBreaks[i] = p;
             ++i;
             s_lineCount = i;
+            start = iadd(p, 1);
             sum = 0;
-            count = 0;
+            p = start;
             continue;
         }
-        ++count;
-        if (c == u'{' || c == u'}') continue;
-        if (c == u'~') {
-            sum = iadd(sum, 2 * space);
-            ++p;
+        int32_t w;
+        int32_t next = iadd(p, 1);
+        if (c == u'{' || c == u'}') {
+            w = 0;
+        } else if (c == u'~') {
+            w = 2 * space;
+            next = iadd(p, 2);  // the icon's digit goes with it
+        } else {
+            const int32_t glyph = FontGlyphIndex(c);
+            w = glyph == -1 ? space : glyphAdvance(glyph);
+        }
+        if (width > 0 && c != u' ' && p > start && iadd(sum, w) > width) {
+            int32_t q = isub(p, 1);
+            while (q > start && t->charAt(q) != u' ') --q;
+            const bool atSpace = q > start;
+            s_lineBreaks[i] = atSpace ? q : p;
+            ++i;
+            s_lineCount = i;
+            start = atSpace ? iadd(q, 1) : p;
+            sum = 0;
+            p = start;
             continue;
         }
-        const int32_t glyph = FontGlyphIndex(c);
-        sum = iadd(sum, glyph == -1 ? space : glyphAdvance(glyph));
+        sum = iadd(sum, w);
+        p = next;
     }
     s_lineBreaks[i] = n;
     s_lineCount = i + 1;
@@ -198,7 +227,7 @@ int32_t FrameSheet::DrawPage(const Ref<Graphics>& g, const Ref<String>& text, in
     }
     s_savedPalette = currentPalette;
     if (startLine > 0) {
-        const int32_t upTo = s_lineBreaks[startLine - 1];
+        const int32_t upTo = lineStart(page.get(), startLine);
         for (int32_t i = 0; i < upTo; ++i) {
             const char16_t c = page->charAt(i);
             if (c == u'{') currentPalette = 2;
@@ -210,7 +239,7 @@ int32_t FrameSheet::DrawPage(const Ref<Graphics>& g, const Ref<String>& text, in
         result = iadd(y, imul(lineHeight, s_lineCount));
     } else {
         for (int32_t k = startLine;; ++k) {
-            s_substringStart = k == 0 ? 0 : s_lineBreaks[k - 1] + 1;
+            s_substringStart = lineStart(page.get(), k);
             s_substringEnd = s_lineBreaks[k];
             const int32_t lineY = iadd(y, imul(k - startLine, lineHeight));
             Ref<FrameSheet> font;

@@ -6,6 +6,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
+#include "game/world/cinematics.h"
 #include "runtime/java_math.h"
 #include "runtime/string.h"
 #include "runtime/vector.h"
@@ -128,9 +129,24 @@ void Actor::syncWithGroup(int32_t newState) {
 }
 
 // Undoes the registration made when the background cinematic started
-// (which set work2 to 1).
+// (which set work2 to 1): this controller's own entry leaves the list and
+// the entries after it move up, whichever order the cinematics end in.
 void Actor::dropBackgroundCinematic(bool remove) {
-    Game::s_bgCinematicCount = isub(Game::s_bgCinematicCount, 1);
+    const int32_t index = findCinematicIndex(childUid3);
+    const Arr<int32_t>& list = Game::s_bgCinematics;
+    const Arr<int8_t>& modes = Game::s_bgCinematicModes;
+    const int32_t count = Game::s_bgCinematicCount < list->length ? Game::s_bgCinematicCount : list->length;
+    for (int32_t i = 0; index >= 0 && i < count; ++i) {
+        if (list[i] != index) continue;
+        for (int32_t j = i + 1; j < count; ++j) {
+            list[j - 1] = list[j];
+            modes[j - 1] = modes[j];
+        }
+        list[count - 1] = -1;
+        modes[count - 1] = 0;
+        Game::s_bgCinematicCount = count - 1;
+        break;
+    }
     work2 = -1;
     if (remove) {
         const Ref<Actor> self = refTo(this);

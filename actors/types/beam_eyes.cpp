@@ -301,7 +301,7 @@ void Actor::updateType8() {
                 work5 = 1;
             }
             if (onGround) {
-                startHorizontalShake(6);
+                startVerticalShake(6);
                 setStateNow(work5 == 1 ? 110 : 109);
                 const Arr<int32_t> b = collisionBounds;
                 const int32_t w = b ? isub(b[2], b[0]) : 0;
@@ -394,7 +394,7 @@ void updateType8Spiral(Actor& a) {
     } else if (angle >= 220) {
         setScale(a, 4);
     } else if (angle >= 170) {
-        startHorizontalShake(10);
+        startVerticalShake(10);
         setScale(a, 5);
     } else if (angle >= 140) {
         setScale(a, 4);

@@ -381,11 +381,11 @@ void Actor::spawnDebrisTimed(int32_t xMin, int32_t xMax, bool shake) {
         dropDebris(*this, source, xMin, xMax);
         s_debrisTimer = randomRange(80, 600);
     }
-    if (shake && Game::s_shakeX < 1) {
+    if (shake && Game::s_shakeY < 1) {
         s_debrisShakeTimer = isub(s_debrisShakeTimer, Game::s_frameMs);
         if (s_debrisShakeTimer <= 0) {
             const int32_t amplitude = randomRange(2, 5);
-            startHorizontalShake(amplitude);
+            startVerticalShake(amplitude);
             s_debrisShakeTimer = randomRange(80, 600);
         }
     }

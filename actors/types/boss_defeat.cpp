@@ -122,7 +122,7 @@ void Actor::updateBossDefeat() {
         g->setColor(kBlack);
         g->fillArc(isub(cx, 320), isub(cy, 320), 640, 640, 0, 360);
     } else if (f < phase3End) {
-        if (Game::s_shakeX < 1) startHorizontalShake(8);
+        if (Game::s_shakeY < 1) startVerticalShake(8);
         Ref<Graphics> g = screens::screen();
         const int32_t w = imul(isub(f, phase1), 30);
         const Arr<int32_t> a = s_eventTableA;

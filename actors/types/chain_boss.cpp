@@ -85,11 +85,11 @@ Ref<Actor> crusherOf(const Actor& a) {
 }
 
 void smallShakes() {
-    if (Game::s_shakeX >= 1) return;
+    if (Game::s_shakeY >= 1) return;
     Actor::s_debrisShakeTimer = isub(Actor::s_debrisShakeTimer, Game::s_frameMs);
     if (Actor::s_debrisShakeTimer >= 1) return;
     const int32_t amplitude = randomRange(2, 5);
-    startHorizontalShake(amplitude);
+    startVerticalShake(amplitude);
     Actor::s_debrisShakeTimer = randomRange(80, 600);
 }
 

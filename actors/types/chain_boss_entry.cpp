@@ -258,7 +258,7 @@ bool enterStateType83(Actor& a, int32_t newState) {
             stop(a);
             a.timerA = 0;
             a.positionY = iadd(a.positionY, 10);
-            startHorizontalShake(6);
+            startVerticalShake(6);
             a.spawnType75State106();
             break;
         case 136: a.timerA = 3000; break;

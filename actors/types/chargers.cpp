@@ -633,7 +633,7 @@ void Actor::updateType11() {
             animEndToState(s_type11PhaseChange ? 122 : 101);
             break;
         case 122:
-            if (Game::s_shakeX <= 0) startHorizontalShake(3);
+            if (Game::s_shakeY <= 0) startVerticalShake(3);
             if (player && player->onGround) {
                 setStateNow(123);
                 s_playerFrozen = true;
@@ -643,7 +643,7 @@ void Actor::updateType11() {
             }
             break;
         case 123:
-            if (Game::s_shakeX <= 0) startHorizontalShake(3);
+            if (Game::s_shakeY <= 0) startVerticalShake(3);
             tickTimerA();
             if (timerA <= 0 && player) {
                 if (!child0) {

@@ -13,7 +13,7 @@
 namespace dkv {
 
 bool enterStateType56(Actor& /*a*/, int32_t newState) {
-    if (newState == 100) startHorizontalShake(2);
+    if (newState == 100) startVerticalShake(2);
     return true;
 }
 
@@ -51,7 +51,7 @@ void Actor::updateType95() {
             work2 = iadd(work2, 2048);
             if (work2 >= imul(work4, 256)) {
                 if (work1 == 0 || work1 == 2) {
-                    startHorizontalShake(12);
+                    startVerticalShake(12);
                 } else {
                     startScreenShake(12, 0);
                 }
@@ -202,7 +202,7 @@ void Actor::updateType56() {
             if (timerA <= 0) {
                 state = 102;
                 setAnim(second ? 5 : 2);
-                startHorizontalShake(6);
+                startVerticalShake(6);
             }
             break;
         case 102:

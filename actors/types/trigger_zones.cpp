@@ -137,8 +137,10 @@ void runCameraHandOver(Actor& a, const Ref<Actor>& self) {
         if (Game::cameraX < next->positionX) return;
     } else {
         if (next->positionY < Game::cameraY) return;
+        // With no zone there is nothing to unlink (a null would match every
+        // crusher that has not found its zone yet).
         const Ref<Actor> zone = a.child0;
-        for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
+        for (int32_t i = 0; zone && i < Game::s_paintListCount; ++i) {
             const Ref<Actor> p = Game::s_paintList[i];
             if (!p || p->type != 78 || (p->flags & Actor::kFlagDormant) != 0) continue;
             if (p->child0 == zone) {

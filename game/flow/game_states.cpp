@@ -179,6 +179,13 @@ void setGameState(int32_t newState) {
     Game::previousState = Game::state;
     Game::state = newState;
     clearKeys();
+    // No softkey press outlives the screen it was made on, and one cut off
+    // mid-way does not hold the next screen's presses back.
+    Game::s_leftSoftkeyAnim = false;
+    Game::s_rightSoftkeyAnim = false;
+    Game::s_leftSoftkeyDone = false;
+    Game::s_rightSoftkeyDone = false;
+    Game::s_uiAnimIdle = true;
 }
 
 void dispatchGameState(int32_t state) {

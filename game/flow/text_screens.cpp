@@ -96,7 +96,9 @@ void paintScrollingText() {
         paintMenuSoftkeys();
     }
 
-    if (isKeyPressed(GameKey::kLeftSoftkey)) startPress(Game::s_leftSoftkeyAnim);
+    // The left softkey leads on from the story only; About has no left label,
+    // and a press started there would be taken as the answer of a later box.
+    if (!about && isKeyPressed(GameKey::kLeftSoftkey)) startPress(Game::s_leftSoftkeyAnim);
     if (!about && Game::s_leftSoftkeyDone) {
         Game::s_leftSoftkeyDone = false;
         setGameState(GS_WORLD_MAP);

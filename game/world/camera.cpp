@@ -348,7 +348,6 @@ void startVerticalShake(int32_t amplitude) {
     if (Game::s_shakeY <= 0) Game::s_shakeY = javaAbs(amplitude);
 }
 
-void startHorizontalShake(int32_t amplitude) { startVerticalShake(amplitude); }
 
 void updateScreenShake() {
     if (Game::s_shakeX > 0) {

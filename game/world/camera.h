@@ -35,11 +35,10 @@ int32_t cameraEaseStep(int32_t step, int32_t distance, int32_t accel, int32_t li
 // Starts a shake unless one runs on that axis: the horizontal amplitude made
 // even (|2 * (horizontal >> 1)|), the vertical one |vertical|.
 void startScreenShake(int32_t horizontal, int32_t vertical);
-// Starts a vertical shake of |amplitude| unless one runs.
+// Starts a vertical shake of |amplitude| unless one runs: the shake of
+// Game::s_shakeY (dump key aN), which moves cameraY. The actors' guards
+// ("no shake running yet") read that same static.
 void startVerticalShake(int32_t amplitude);
-// The name the actor code uses for startVerticalShake: the shake of
-// Game::s_shakeY (dump key aN), which moves cameraY.
-void startHorizontalShake(int32_t amplitude);
 // One step of each running shake (amplitudes fall by 1 per call), then the
 // camera kept inside the level.
 void updateScreenShake();

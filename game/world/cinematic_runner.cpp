@@ -118,7 +118,10 @@ void settleQuickTimeEvent() {
 }
 
 // Step 2 of a frame in slow motion: the quick-time key check; false when
-// this frame does not run.
+// this frame does not run. One frame in `divisor` runs (every frame for a
+// divisor of 1, none for -1); while a skip is under way and no quick-time
+// event waits for its key, every frame runs, so that a skipped cinematic
+// reaches its end whatever the divisor.
 bool slowMotionFrameRuns() {
     Actor::s_slowMotionPhase = iadd(Actor::s_slowMotionPhase, 1);
     if (Game::s_qteArmed && Game::s_keysPressed != 0) {
@@ -130,8 +133,10 @@ bool slowMotionFrameRuns() {
         }
         stopSlowMotion();
     }
+    if (Game::s_cinematicSkipRequested && !Game::s_qteArmed) return true;
     const int32_t divisor = Actor::s_slowMotionDivisor;
     if (divisor == -1) return false;
+    if (divisor == 1) return true;
     return irem(iadd(Actor::s_slowMotionPhase, 1), divisor) == 1;
 }
 

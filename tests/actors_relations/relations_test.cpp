@@ -5,6 +5,8 @@
 #include <string>
 
 #include "actors/core/actor.h"
+#include "game/flow/game_statics.h"
+#include "game/world/cinematics.h"
 #include "runtime/string.h"
 #include "runtime/vector.h"
 #include "tests/actors_collision/motion_stage.h"
@@ -243,13 +245,26 @@ TEST_F(RelationsTest, TypeClasses) {
 }
 
 TEST_F(RelationsTest, DropBackgroundCinematic) {
+    // Two empty cinematics, ids 5 and 6 (indices 0 and 1), both running in
+    // the background; the controller's is the second.
+    Arr<int8_t> table = newByteArray(11);
+    table[0] = 2;
+    table[1] = 5;
+    table[6] = 6;
+    loadCinematics(table);
     Ref<Actor> controller = stage.addActor(40, 0, 0, 10, 10);
+    controller->childUid3 = 6;
     controller->work2 = 1;
+    Game::s_bgCinematics[0] = 0;
+    Game::s_bgCinematics[1] = 1;
     Game::s_bgCinematicCount = 2;
     controller->dropBackgroundCinematic(false);
     EXPECT_EQ(Game::s_bgCinematicCount, 1);
+    EXPECT_EQ(Game::s_bgCinematics[0], 0);
     EXPECT_EQ(controller->work2, -1);
     EXPECT_FALSE(Game::s_updateList[0].isNull());
+    controller->work2 = 1;
+    controller->childUid3 = 5;
     controller->dropBackgroundCinematic(true);
     EXPECT_EQ(Game::s_bgCinematicCount, 0);
     EXPECT_TRUE(Game::s_updateList[0].isNull());

@@ -42,6 +42,20 @@ TEST_F(BridgeTest, SetGameStateCommonTail) {
     EXPECT_EQ(Game::stateFrame, 1);
 }
 
+TEST_F(BridgeTest, SetGameStateEndsSoftkeyPressesOfTheScreenLeft) {
+    enterDirectly(GS_STORY);
+    // A left press cut off mid-way, a right one finished but not taken.
+    Game::s_leftSoftkeyAnim = true;
+    Game::s_uiAnimIdle = false;
+    Game::s_rightSoftkeyDone = true;
+    setGameState(GS_MAIN_MENU);
+    EXPECT_FALSE(Game::s_leftSoftkeyAnim);
+    EXPECT_FALSE(Game::s_rightSoftkeyAnim);
+    EXPECT_FALSE(Game::s_leftSoftkeyDone);
+    EXPECT_FALSE(Game::s_rightSoftkeyDone);
+    EXPECT_TRUE(Game::s_uiAnimIdle);  // the next screen's presses start
+}
+
 TEST_F(BridgeTest, MainMenuCursorDependsOnTheCheckpoint) {
     for (int8_t checkpoint : {0, 1}) {
         enterDirectly(GS_STORY);

@@ -8,6 +8,7 @@
 #include "tests/support/empty_scene.h"
 
 #include "actors/core/actor.h"
+#include "actors/core/actor_combat.h"
 #include "game/flow/game_input.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
@@ -214,23 +215,59 @@ TEST(CinematicRunner, KeyframeCommandActsOnceOnItsFrame) {
 }
 
 TEST(CinematicRunner, SlowMotionRunsOneFrameInDivisor) {
-    CineLevel level;
-    CineTable t;
-    t.cinematic(1, 1).track(1, 1).keyframe(0, 1).op(105, {3});
-    t.cinematic(2, 1).track(1, 1).keyframe(50, 0);
-    loadCinematics(t.build());
-    startCinematic(0);
-    updateCinematic(0, true);  // arms slow motion, then ends
-    ASSERT_TRUE(Actor::s_slowMotion);
-    EXPECT_EQ(Actor::s_slowMotionDivisor, 3);
-    startCinematic(1);
-    std::vector<int32_t> ran;
-    for (int32_t call = 0; call < 9; ++call) {
-        const int32_t before = frameOf(1);
-        updateCinematic(1, true);
-        if (frameOf(1) != before) ran.push_back(Actor::s_slowMotionPhase);
+    struct Case {
+        int32_t divisor;
+        std::vector<int32_t> phasesRun;  // over 9 calls
+    };
+    const Case cases[] = {
+        {3, {0, 3, 6}},
+        {2, {0, 2, 4, 6, 8}},
+        {1, {0, 1, 2, 3, 4, 5, 6, 7, 8}},  // every frame
+    };
+    for (const Case& c : cases) {
+        CineLevel level;
+        CineTable t;
+        t.cinematic(1, 1).track(1, 1).keyframe(0, 1).op(105, {c.divisor});
+        t.cinematic(2, 1).track(1, 1).keyframe(50, 0);
+        loadCinematics(t.build());
+        startCinematic(0);
+        updateCinematic(0, true);  // arms slow motion, then ends
+        ASSERT_TRUE(Actor::s_slowMotion);
+        EXPECT_EQ(Actor::s_slowMotionDivisor, c.divisor);
+        startCinematic(1);
+        std::vector<int32_t> ran;
+        for (int32_t call = 0; call < 9; ++call) {
+            const int32_t before = frameOf(1);
+            updateCinematic(1, true);
+            if (frameOf(1) != before) ran.push_back(Actor::s_slowMotionPhase);
+        }
+        EXPECT_EQ(ran, c.phasesRun) << "divisor " << c.divisor;
+        stopSlowMotion();
     }
-    EXPECT_EQ(ran, (std::vector<int32_t>{0, 3, 6}));
+}
+
+// In slow motion of any divisor, even one that runs no frame, a cinematic
+// with no quick-time event armed ends through the skip, within the tick.
+TEST(CinematicRunner, SkipEndsACinematicInSlowMotion) {
+    for (int32_t divisor : {-1, 1, 7}) {
+        CineLevel level;
+        level.placePlayer(100, 279);
+        CineTable t;
+        t.cinematic(1, 1).track(1, 2).keyframe(0, 0).keyframe(299, 0);
+        loadCinematics(t.build());
+        Game::state = GS_PLAYING;
+        Game::s_qteArmed = false;
+        Game::s_cinematicSkipAllowed = true;
+        startCinematic(0);
+        setSlowMotion(divisor, 0);
+        stageEmptyScene();
+        Game::graphics = Image::createImage(240, 320)->getGraphics();
+        Game::s_keysPressed = GameKey::kRightSoftkey;
+        updateInGame();
+        EXPECT_FALSE(isCinematicPlaying()) << "divisor " << divisor;
+        EXPECT_EQ(frameOf(0), -2) << "divisor " << divisor;
+        stopSlowMotion();
+    }
 }
 
 TEST(CinematicRunner, SkipRunsEveryRemainingFrameInOneTick) {

@@ -138,6 +138,51 @@ TEST(ChainBoss, TrapsHangAcrossArenaBAndAreReleasedFromTheLast) {
     EXPECT_EQ(s.head->state, 131);
 }
 
+// The debris shakes of the traps' release (state 130) and of the timed
+// debris wait while a vertical shake runs (the one they start), and go on
+// under a horizontal one.
+TEST(ChainBoss, DebrisShakesWaitOnlyForARunningVerticalShake) {
+    struct Case {
+        const char* name;
+        void (*run)(BossStage&);
+        int32_t shakeX, shakeY;
+        bool started;
+    };
+    auto release = [](BossStage& s) {
+        s.head->setStateNow(130);
+        s.head->updateType83();
+    };
+    auto debris = [](BossStage& s) {
+        Actor::s_debrisTimer = 10000;  // no debris on this tick
+        s.head->spawnDebrisTimed(290, 310, true);
+    };
+    const Case cases[] = {
+        {"release, vertical shake running", release, 0, 4, false},
+        {"release, horizontal shake running", release, 6, 0, true},
+        {"timed debris, vertical shake running", debris, 0, 4, false},
+        {"timed debris, horizontal shake running", debris, 6, 0, true},
+    };
+    for (const Case& c : cases) {
+        BossStage s;
+        Game::s_shakeX = c.shakeX;
+        Game::s_shakeY = c.shakeY;
+        Actor::s_debrisShakeTimer = 30;
+        c.run(s);
+        if (c.started) {
+            EXPECT_GE(Game::s_shakeY, 2) << c.name;
+            EXPECT_LT(Game::s_shakeY, 5) << c.name;
+            EXPECT_GE(Actor::s_debrisShakeTimer, 80) << c.name;
+            EXPECT_LT(Actor::s_debrisShakeTimer, 600) << c.name;
+        } else {
+            EXPECT_EQ(Game::s_shakeY, c.shakeY) << c.name;
+            EXPECT_EQ(Actor::s_debrisShakeTimer, 30) << c.name;  // nothing counted, nothing drawn
+        }
+        EXPECT_EQ(Game::s_shakeX, c.shakeX) << c.name;
+        Game::s_shakeX = 0;
+        Game::s_shakeY = 0;
+    }
+}
+
 TEST(ChainBoss, SpinSpeedsUpAndEndsAfterThreeTurns) {
     BossStage s;
     s.head->work4 = 200;

@@ -80,6 +80,22 @@ TEST(BossDefeat, DiscsOfTheThreePhases) {
     }
 }
 
+// The rays shake the screen vertically unless that shake already runs; a
+// horizontal shake does not hold it back.
+TEST(BossDefeat, RaysShakeUnlessAVerticalShakeRuns) {
+    const int32_t cases[][3] = {{0, 0, 8}, {6, 0, 8}, {0, 3, 3}};  // x, y before; y after
+    for (const auto& c : cases) {
+        Defeat d(120, 50, false);
+        Game::s_shakeX = c[0];
+        Game::s_shakeY = c[1];
+        d.frame(37);
+        EXPECT_EQ(Game::s_shakeY, c[2]) << c[0] << " " << c[1];
+        EXPECT_EQ(Game::s_shakeX, c[0]);
+        Game::s_shakeX = 0;
+        Game::s_shakeY = 0;
+    }
+}
+
 TEST(BossDefeat, LastFrameJumpsToTheEndStep) {
     Defeat d(120, 279, true);
     d.frame(68);

@@ -247,6 +247,28 @@ TEST(ChargerBoss, HeldPlayerIsSqueezedEvery1500MsAndHitAtTheEnd) {
     EXPECT_FALSE(st.charger->attachedActor);
 }
 
+// The landing shakes of states 122 and 123 start unless a vertical shake
+// (the one they start) runs; a horizontal one does not hold them back.
+TEST(ChargerBoss, LandingShakesWaitOnlyForARunningVerticalShake) {
+    struct Case {
+        int32_t state, shakeX, shakeY, shakeYAfter;
+    };
+    const Case cases[] = {{122, 0, 0, 3}, {122, 6, 0, 3}, {122, 0, 5, 5}, {123, 6, 0, 3}, {123, 0, 5, 5}};
+    for (const Case& c : cases) {
+        Stage st(kBoss, 300, 60);
+        st.player->onGround = false;  // state 122 waits for the landing
+        st.charger->state = c.state;
+        st.charger->timerA = 10000;
+        Game::s_shakeX = c.shakeX;
+        Game::s_shakeY = c.shakeY;
+        st.step();
+        EXPECT_EQ(Game::s_shakeY, c.shakeYAfter) << c.state << " " << c.shakeX << " " << c.shakeY;
+        EXPECT_EQ(Game::s_shakeX, c.shakeX) << c.state;
+        Game::s_shakeX = 0;
+        Game::s_shakeY = 0;
+    }
+}
+
 TEST(ChargerBoss, ChargeIntoTheWallDropsRocksDuringTheStun) {
     Stage st(kBoss);
     st.charger->setStateNow(110);

@@ -142,6 +142,45 @@ TEST_F(MenuActions, NewGameOverASaveAsksThenWritesTheNewGameRecord) {
     EXPECT_EQ(Actor::s_upgradeTrack1[0], 1);
 }
 
+// A left-softkey press on About (which has no left label) is not kept as
+// the answer of the next yes/no box.
+struct AfterAboutCase {
+    const char* name;
+    int item;
+    int32_t kind;
+};
+
+class LeftSoftkeyOnAbout : public MenuActions, public ::testing::WithParamInterface<AfterAboutCase> {};
+
+TEST_P(LeftSoftkeyOnAbout, IsNotTakenAsYesByTheNextBox) {
+    const std::vector<uint8_t> saved = recordAt(4, 6, false);
+    fakeHost().saves[kSaveName] = saved;
+    bootToMenu(false);
+    goTo(8);
+    select();
+    ASSERT_EQ(Game::state, GS_ABOUT);
+    tap(kKeyLeftSoftkey);
+    EXPECT_FALSE(Game::s_leftSoftkeyAnim);
+    ticks(6);
+    tapUntilLeaves(kKeyRightSoftkey, GS_ABOUT);
+    ASSERT_EQ(Game::state, GS_MAIN_MENU);
+    ticks(6);
+    goTo(GetParam().item);
+    select();
+    ticks(10);
+    EXPECT_TRUE(Game::s_confirmOpen);
+    EXPECT_EQ(Game::s_confirmKind, GetParam().kind);
+    EXPECT_EQ(Game::state, GS_MAIN_MENU);
+    EXPECT_FALSE(isGameFinished());
+    EXPECT_EQ(savedRecord(), saved);
+    answer(false);  // the box is answered: nothing left open for the next test
+    EXPECT_FALSE(Game::s_confirmOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, LeftSoftkeyOnAbout,
+                         ::testing::Values(AfterAboutCase{"NewGameOverASave", 1, 7}, AfterAboutCase{"Exit", 9, 6}),
+                         [](const ::testing::TestParamInfo<AfterAboutCase>& i) { return std::string(i.param.name); });
+
 struct ContinueCase {
     const char* name;
     int level;

@@ -259,6 +259,30 @@ TEST(GroupController, ActionZeroPlaysItsCinematicOnceAndLeavesWhenItHasEnded) {
     EXPECT_EQ(s.controller->work2, -1);
 }
 
+TEST(GroupController, TwoBackgroundCinematicsEndInEitherOrder) {
+    // Two play-once controllers: the first (cinematic 5, index 0) ends first.
+    ControllerStage s(4, 0, {-1, -1, -1}, 1, 5);
+    Ref<Actor> second =
+        s.level.addObject({40, kControllerUid + 1, 100, 100, 0, kZoneFlag, -10, -20, 20, 20, 4, 1, 0, -1, -1, -1, 6, 22, 23});
+    loadTwoCinematics();
+    s.controller->updateType40();
+    second->updateType40();
+    ASSERT_EQ(Game::s_bgCinematicCount, 2);
+    Game::s_cinematicFrames[0] = -2;
+    Game::s_cinematicFrames[1] = 3;  // the second is still running
+    s.controller->updateType40();
+    second->updateType40();
+    EXPECT_FALSE(inTable(s.controller));
+    EXPECT_TRUE(inTable(second));
+    ASSERT_EQ(Game::s_bgCinematicCount, 1);
+    EXPECT_EQ(Game::s_bgCinematics[0], 1);  // the running one is still played
+    EXPECT_EQ(Game::s_bgCinematicModes[0], 1);
+    Game::s_cinematicFrames[1] = -2;
+    second->updateType40();
+    EXPECT_FALSE(inTable(second));
+    EXPECT_EQ(Game::s_bgCinematicCount, 0);
+}
+
 TEST(GroupController, BackgroundCinematicTheLevelDoesNotHoldRegistersNothing) {
     ControllerStage s(4, 1, {-1, -1, -1}, 1, 77);
     loadTwoCinematics();

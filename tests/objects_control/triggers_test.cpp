@@ -236,6 +236,25 @@ TEST(HandOverTrigger, VerticalHandOverUnlinksTheZonesCrushers) {
     Game::s_paintListCount = 0;
 }
 
+// With no zone found there is nothing to unlink: a crusher that has not
+// found its own zone yet keeps its link.
+TEST(HandOverTrigger, VerticalHandOverWithoutAZoneUnlinksNothing) {
+    TriggerStage s(14, 999, 61);
+    Ref<Actor> next = s.level.addObject({45, 61, 300, 150, 0, 0x20});
+    Ref<Actor> crusher = s.level.addObject({78, 62, 100, 200, 0, kZone, 0, 0, 40, 20, 0, 0, 60});
+    crusher->child0 = nullptr;
+    crusher->linkUid = 60;
+    Game::s_paintList[0] = crusher;
+    Game::s_paintListCount = 1;
+    s.level.setCamera(0, 150);
+    s.trigger->updateType20();
+    EXPECT_FALSE(isInActorTable(s.trigger));
+    EXPECT_EQ(Game::cameraY, 150);
+    EXPECT_EQ(crusher->linkUid, 60);
+    Game::s_paintList[0] = nullptr;
+    Game::s_paintListCount = 0;
+}
+
 // The targets are looked up on the first update only: an actor that takes
 // the named UID later is not the hand-over's target.
 TEST(HandOverTrigger, TargetsAreLookedUpOnce) {

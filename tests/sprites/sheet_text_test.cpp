@@ -254,7 +254,11 @@ TEST_F(SheetText, WrapText) {
         {u"AB^DE", 1000, {2, 5}},
         {u"AAA BBB CCC", 35, {7, 11}},      // breaks back at the last space
         {u"AAA BBB CCC", 1000, {11}},
-        {u"AAAAAAAAAA", 20, {9, 10}},       // no space: after the counted characters
+        {u"AAAAAAAAAA", 20, {4, 8, 10}},    // no space: inside the word, nothing lost
+        {u"WORLDWIDEWEB", 30, {6, 12}},     // WORLDW / IDEWEB
+        {u"AA BBBBBBBB", 20, {2, 7, 11}},   // AA / BBBB / BBBB
+        {u"AAA", 3, {1, 2, 3}},             // at least one character a line
+        {u"AAAA^B", 20, {4, 6}},            // a full line still ends at its caret
         {u"AA{A}A AA", 25, {6, 9}},         // codes have no width
         {u"~1A AAAA", 20, {3, 8}},          // the icon is 8 wide, its digit not counted
         {u"", 10, {0}},
@@ -311,6 +315,20 @@ TEST_F(SheetText, DrawPageLinesAndResult) {
                 EXPECT_EQ(at(20, ly), kWhite);  // the caret ends the line and is not drawn
             }
         }
+    }
+}
+
+// A word longer than the line is cut into lines of the width asked, and
+// every character is drawn: lines "AAAA", "AAAA", "AA" at width 20.
+TEST_F(SheetText, DrawPageBreaksALongWordWithoutLosingACharacter) {
+    const int L = 7 + 4;
+    EXPECT_EQ(font->DrawPage(g, u"AAAAAAAAAA"_js, 0, 100, 0, 20, 0, -1), 100 + 3 * L);
+    const int lastDrawnX[3] = {19, 19, 9};
+    for (int line = 0; line < 3; ++line) {
+        const int y = 100 + line * L;
+        EXPECT_EQ(at(0, y), glyph(0)) << "line " << line;
+        EXPECT_EQ(at(lastDrawnX[line], y), glyph(0)) << "line " << line;
+        EXPECT_EQ(at(lastDrawnX[line] + 1, y), kWhite) << "line " << line;
     }
 }
 

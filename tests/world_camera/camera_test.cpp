@@ -273,10 +273,6 @@ TEST_F(CameraTest, SingleAxisShakes) {
     startVerticalShake(9);
     EXPECT_EQ(Game::s_shakeY, 5);
     Game::s_shakeY = 0;
-    startHorizontalShake(4);  // the actors' name for the same shake
-    EXPECT_EQ(Game::s_shakeY, 4);
-    EXPECT_EQ(Game::s_shakeX, 0);
-    Game::s_shakeY = 0;
     startScreenShake(-7, -2);
     EXPECT_EQ(Game::s_shakeX, 8);  // |2 * (-7 >> 1)| = |2 * -4|
     EXPECT_EQ(Game::s_shakeY, 2);

@@ -1,6 +1,9 @@
 """Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2);
 the auto-scroll starter (level 4) and a scroll zone that limits the view (level 9), each in
-the section beyond a wall right of the level's boss arena.
+the section beyond a wall right of the level's boss arena; the end of the game: a trigger
+at the right edge of level 10 (reached once the chain fight has moved to arena B) starts
+the white flash (cinematic command 119) that leads to level 16, whose trigger at the
+player's start shows the closing card (command 121).
 
 Level 2 also serves as the level of bad configurations of these types: links of -1 and
 to UIDs the level does not hold, a controller that names itself, a cinematic the level
@@ -146,7 +149,41 @@ def _level9(width, height):
     return {'records': records, 'cells': cells, 'tiles': tiles}
 
 
-LEVELS = {2: _level2, 4: _level4, 9: _level9}
+ENDING_UID_OFFSET = 70       # the ending's triggers follow level 9's objects
+LEVEL_END_CINEMATIC = 10     # level 10: the white flash that ends the last level
+CLOSING_CINEMATIC = 16       # level 16: the closing card, then About
+
+
+def _ending_cinematic(cid, opcode):
+    """A still camera for two seconds whose first frame starts a modal event: 119 the
+    white flash (after 20 frames the level ends and level 16 loads), 121 the closing
+    card (after 100 frames the About screen)."""
+    import level  # loaded by the time levels are built (it imports this package)
+    still = level.track(1, [level.keyframe(0, [level.command(opcode)]), level.keyframe(40, [])])
+    return level.cinematic(cid, [still])
+
+
+def _level10(width, height):
+    """The way out of the last level, open once the chain fight has moved on to arena B
+    (the right half, closed to the left by a wall): a trigger zone against the wall at
+    the right edge of the map (x 756..760) starts the cinematic of the white flash."""
+    from . import uid_base
+    u = uid_base(sys.modules[__name__]) + ENDING_UID_OFFSET
+    x = (width - 2) * 20 - 2
+    trigger = [20, u, x, FLOOR, 8, ZONE] + _zone(-2, -80, 4, 80) + [LEVEL_END_CINEMATIC, 0]
+    return {'records': [trigger], 'cinematics': [_ending_cinematic(LEVEL_END_CINEMATIC, 119)]}
+
+
+def _level16(width, height):
+    """The closing level: a trigger zone over the player's start starts the cinematic of
+    the closing card on the first tick of play."""
+    from . import uid_base
+    u = uid_base(sys.modules[__name__]) + ENDING_UID_OFFSET + 1
+    trigger = [20, u, 40, FLOOR, 8, ZONE] + _zone(-30, -80, 60, 80) + [CLOSING_CINEMATIC, 0]
+    return {'records': [trigger], 'cinematics': [_ending_cinematic(CLOSING_CINEMATIC, 121)]}
+
+
+LEVELS = {2: _level2, 4: _level4, 9: _level9, 10: _level10, 16: _level16}
 # Sheet 24 (switches, lamps, doors, weights) uses animations up to 30, sheet 46
 # (seals) up to 47, sheet 17 holds the wind zone's animations 59..62.
 # The sheets of the forms' types (43, 12, 40) hold animation 34: the player still shows
