@@ -198,6 +198,8 @@ void onKeyMessage(KeyMessage kind, WPARAM wp, LPARAM lp) {
 
 void shutDown();
 
+static_assert(kSysCommandKeyMenu == SC_KEYMENU);
+
 LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     GameProgramState& g = gameProgram();
     switch (msg) {
@@ -266,7 +268,7 @@ LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_SYSKEYDOWN: {
             const KeyRoute route = routeKeyMessage(KeyMessage::SysKeyDown, static_cast<int>(wp), static_cast<uint32_t>(lp));
-            if (route.kind == KeyRoute::Default) break;  // Alt+F4 and the like keep their meaning
+            if (route.kind == KeyRoute::Default) break;  // Alt+F4 keeps its meaning
             onKeyMessage(KeyMessage::SysKeyDown, wp, lp);
             return 0;
         }
@@ -274,9 +276,7 @@ LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
             onKeyMessage(KeyMessage::SysKeyUp, wp, lp);
             break;  // and DefWindowProc
         case WM_SYSCOMMAND:
-            // A tap of Alt or F10 would enter menu mode (the window has no
-            // menu) and swallow the next key; Alt+Space keeps the window menu.
-            if ((wp & 0xFFF0) == SC_KEYMENU && lp != ' ') return 0;
+            if (dropSystemCommand(static_cast<uint32_t>(wp))) return 0;
             break;
         default:
             break;
