@@ -63,7 +63,7 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     // One release of the star key per tick for 200 ticks (harmless to the game).
     std::string script;
     for (int t = 0; t < 200; ++t) script += std::to_string(t) + " - 42\n";
-    ASSERT_TRUE(dkv::host::writeFileReplacing(joinPath(dir, u"script.txt"), script));
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(joinPath(dir, u"script.txt")), script));
     const std::u16string saves = dir + u"\\saves\\deep\\er";
 
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--autoplay",
@@ -128,7 +128,7 @@ TEST(GameProgram, PerEventHostLinesStayOutOfTheLogFile) {
     for (int t = 0; t < kScriptTicks; ++t) {
         for (int k = 0; k < kEventsPerTick; ++k) script += std::to_string(t) + " - 42\n";
     }
-    ASSERT_TRUE(dkv::host::writeFileReplacing(joinPath(dir, u"script.txt"), script));
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(joinPath(dir, u"script.txt")), script));
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--autoplay",
                                               joinPath(dir, u"script.txt")}));
     ASSERT_TRUE(game.started());
@@ -261,7 +261,7 @@ TEST(GameProgram, UnwritableSaveFolderIsReported) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_bad_saves");
     const std::u16string blocker = joinPath(dir, u"blocker");
-    ASSERT_TRUE(dkv::host::writeFileReplacing(blocker, std::string_view("a file, not a folder")));
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(blocker), std::string_view("a file, not a folder")));
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--save-dir", blocker + u"\\saves"}));
     ASSERT_TRUE(game.started());
     HWND window = game.waitForWindow(30000);
