@@ -257,6 +257,30 @@ TEST(GameProgram, RefusedJarEndsWithExitCodeOne) {
     EXPECT_FALSE(pathExists(joinPath(dir, u"settings.ini")));
 }
 
+// Keys pressed with Alt go to the game; the keyboard opens no menu that
+// would take the following keys (here F3, the frame-rate counter, kept in
+// the settings file at exit).
+TEST(GameProgram, KeysWithAltOpenNoMenu) {
+    if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
+    const std::u16string dir = scratchFolder("program_alt_keys");
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData()}));
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+    const LPARAM alt = 1 << 29;
+    const LPARAM up = (1u << 30) | (1u << 31);
+    PostMessageW(window, WM_SYSKEYDOWN, VK_MENU, alt | (0x38 << 16) | 1);
+    PostMessageW(window, WM_SYSKEYDOWN, VK_SPACE, alt | (0x39 << 16) | 1);
+    PostMessageW(window, WM_SYSKEYUP, VK_SPACE, alt | up | (0x39 << 16) | 1);
+    PostMessageW(window, WM_SYSKEYUP, VK_MENU, up | (0x38 << 16) | 1);
+    PostMessageW(window, WM_KEYDOWN, VK_F3, (0x3D << 16) | 1);
+    PostMessageW(window, WM_KEYUP, VK_F3, up | (0x3D << 16) | 1);
+    Sleep(500);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+    EXPECT_NE(readText(joinPath(dir, u"settings.ini")).find("show_fps=1"), std::string::npos);
+}
+
 TEST(GameProgram, UnwritableSaveFolderIsReported) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_bad_saves");
