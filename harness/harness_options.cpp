@@ -1,6 +1,9 @@
 #include "harness/harness_options.h"
 
 #include <cstring>
+#include <string>
+
+#include "game/flow/bridge.h"
 
 namespace dkv::harness {
 
@@ -27,6 +30,21 @@ uint64_t parseWrapped(std::string_view text) noexcept {
     return negative ? (~value + 1u) : value;
 }
 
+// A whole number written with decimal digits only, from kMinLogicalWidth to
+// kMaxLogicalWidth.
+bool parseLogicalWidth(std::string_view text, int32_t& width) noexcept {
+    if (text.empty()) return false;
+    int32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+        if (value > kMaxLogicalWidth) return false;
+    }
+    if (value < kMinLogicalWidth) return false;
+    width = value;
+    return true;
+}
+
 }  // namespace
 
 int32_t parseInt32(std::string_view text) noexcept {
@@ -50,7 +68,7 @@ const char* usageText() noexcept {
            "  --seed N              seed of the game's random generator (default 12345)\n"
            "  --script FILE         input script: lines \"tick op value\" (op + press, ! unlock, else release)\n"
            "  --trace FILE          one line per tick: tick, state hash, game state\n"
-           "  --width N             logical screen width (default 240)\n"
+           "  --width N             logical screen width, 240 to 960 (default 240)\n"
            "  --dump TICK FILE      write the state dump after that tick (repeatable)\n"
            "  --shot TICK FILE      PPM of the frame after that tick (repeatable)\n"
            "  --mid-shot TICK FILE  PPM of the in-between frame at alpha 0.5 (repeatable)\n"
@@ -103,7 +121,10 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
             if (!missing) o.tracePath = v;
         } else if (is("--width")) {
             std::string v = value();
-            if (!missing) o.logicalWidth = parseInt32(v);
+            if (!missing && !parseLogicalWidth(v, o.logicalWidth)) {
+                return {2, "bad value for --width: " + v + " (a whole number from " + std::to_string(kMinLogicalWidth) +
+                               " to " + std::to_string(kMaxLogicalWidth) + ")\n"};
+            }
         } else if (is("--dump") || is("--shot") || is("--mid-shot")) {
             std::string tickText = value();
             std::string path = value();

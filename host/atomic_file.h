@@ -1,6 +1,8 @@
-// Whole-file reads and crash-safe writes for the host's own files (settings,
-// save records, the log), portable over std::filesystem. Windows paths in
-// UTF-16 convert with std::filesystem::path(std::u16string).
+// Whole-file reads, crash-safe writes and folder trees for the host's own
+// files (settings, save records, the log, resources of a data folder),
+// portable over std::filesystem: the game program and the tests use these
+// same functions. The program's UTF-16 paths reach them through toFilePath
+// (host/win32/file_system_win32.h).
 #pragma once
 
 #include <cstddef>
@@ -20,8 +22,8 @@ inline constexpr uint64_t kMaxWholeFileBytes = 0x7FFFFFFF;
 bool readWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
                    uint64_t maxBytes = kMaxWholeFileBytes);
 
-// Writes path + ".tmp" (created or truncated), flushes it, then moves it over
-// `path` (replacing an existing file). On a failed write the temporary file
+// Writes path + ".tmp" (created or truncated), flushes it to the disk, then
+// moves it over `path` (replacing an existing file). On a failed write the temporary file
 // is removed and `path` is untouched; a failed move leaves the temporary
 // file behind and `path` untouched. True only when the move succeeded.
 bool writeFileAtomic(const std::filesystem::path& path, const void* bytes, size_t length);

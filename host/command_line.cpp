@@ -1,5 +1,6 @@
 #include "host/command_line.h"
 
+#include "game/flow/bridge.h"
 #include "host/text_fields.h"
 #include "host/utf8.h"
 
@@ -37,7 +38,7 @@ CommandLine parseCommandLine(const std::vector<std::u16string>& args) {
             cl.saveDirs.push_back(value());
         } else if (arg == u"--width") {
             const std::string v = narrow(value());
-            cl.width = v == "auto" ? 0 : leadingIntegerClamped(v, 240, 960);
+            cl.width = v == "auto" ? 0 : leadingIntegerClamped(v, kMinLogicalWidth, kMaxLogicalWidth);
         } else if (arg == u"--fps") {
             const std::string v = narrow(value());
             if (v == "display") cl.fps = -1;

@@ -22,9 +22,6 @@ constexpr uint64_t kLocalHeaderSize = 30;
 // The end record sits at most one maximal comment (65,535 bytes) before the
 // end; the search looks a little further.
 constexpr uint64_t kEndSearchSpan = 66000;
-// DEFLATE cannot expand better than about 1032:1; used only to size the
-// output buffer up front without trusting a declared size.
-constexpr uint64_t kMaxInflateRatio = 1032;
 
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 uint32_t le32(const uint8_t* p) {
@@ -141,8 +138,8 @@ bool extractJarEntries(const uint8_t* archive, size_t len, std::vector<JarFile>&
             const uint64_t cap = entry.size < remaining ? entry.size : remaining;
             bool decoded = false;
             if (entry.compressedSize != 0) {
-                const uint64_t plausible = uint64_t(entry.compressedSize) * kMaxInflateRatio;
-                bytes.reserve(size_t(cap < plausible ? cap : plausible));
+                // The output grows as the stream decodes: a damaged entry
+                // that declares a huge size costs only what it produces.
                 decoded = inflateRaw(data, entry.compressedSize, bytes, size_t(cap));
             }
             if (!decoded && entry.compressedSize != 0 && entry.size > remaining) {

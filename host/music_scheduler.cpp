@@ -146,14 +146,25 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
     if (elapsedMs < song.lengthMs) {
         return {Wait::Until, startTimeNs_ + msToNs(song.lengthMs)};
     }
-    // The pass is over.
+    // The pass is over. Passes that began and ended while the thread was held
+    // up (a stalled machine, a debugger) are skipped, none of their events
+    // sent: they count against the loops left, so a song ends when it would
+    // have; an endless song starts its next pass now.
+    const double periodMs = std::max(song.lengthMs, 1.0);
+    const double periodsGone = std::floor(elapsedMs / periodMs);
+    const int64_t missed = periodsGone >= 2.0 ? int64_t(std::min(periodsGone - 1.0, 1e18)) : 0;
     bool again = loopsLeft_ < 0;
     if (!again) {
-        --loopsLeft_;
-        again = loopsLeft_ > 0;
+        const int64_t left = int64_t(loopsLeft_) - 1 - missed;
+        loopsLeft_ = int32_t(std::max<int64_t>(left, 0));
+        again = left > 0;
     }
     if (again) {
-        startTimeNs_ += msToNs(std::max(song.lengthMs, 1.0));
+        if (missed > 0 && loopsLeft_ < 0) {
+            startTimeNs_ = nowNs;
+        } else {
+            startTimeNs_ += msToNs(double(missed + 1) * periodMs);
+        }
         nextEvent_ = 0;
         return {Wait::Again, 0};
     }

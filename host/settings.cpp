@@ -1,5 +1,6 @@
 #include "host/settings.h"
 
+#include "game/flow/bridge.h"
 #include "host/atomic_file.h"
 #include "host/text_fields.h"
 #include "host/utf8.h"
@@ -17,7 +18,7 @@ void applyGeneralKey(const std::string& key, const std::string& value,
                      const std::string& upper, HostSettings& s) {
     auto on = [&]() { return leadingInteger(value) != 0; };
     if (key == "width") {
-        s.width = upper == "AUTO" ? 0 : leadingIntegerClamped(value, 240, 960);
+        s.width = upper == "AUTO" ? 0 : leadingIntegerClamped(value, kMinLogicalWidth, kMaxLogicalWidth);
     } else if (key == "fps") {
         if (upper == "DISPLAY") s.fps = -1;
         else if (upper == "UNLIMITED") s.fps = 0;

@@ -68,11 +68,11 @@ void SoundOutput::play(const uint8_t* data, size_t size, bool /*isMidi*/, int32_
         song = cached->second;
     } else {
         // A file that failed once is not parsed (or reported) again.
-        if (failedSongs_.count(hash) != 0) return;
+        if (failedSounds_.count(hash) != 0) return;
         auto parsed = std::make_shared<MidiSong>();
         std::string error;
         if (!parseMidiFile(data, size, *parsed, error)) {
-            failedSongs_.insert(hash);
+            failedSounds_.insert(hash);
             log("music: " + error);
             return;
         }
@@ -90,11 +90,14 @@ void SoundOutput::play(const uint8_t* data, size_t size, bool /*isMidi*/, int32_
 void SoundOutput::playWav(const uint8_t* data, size_t size) {
     WavLayout layout;
     if (!findWavLayout(data, size, layout)) {
-        log("music: unreadable WAV");
+        // Reported once per file, as a damaged MIDI file is.
+        if (failedSounds_.insert(fnv1a64(data, size)).second) log("music: unreadable WAV");
         return;
     }
     // play() has stopped any earlier WAV, so the old buffer is free to go.
     wavBuffer_.assign(data, data + size);
+    // The device reads as far as the headers say: they must not reach past the copy.
+    fitWavLengths(wavBuffer_, layout);
     const SoundLevel level = hooks_.level ? hooks_.level() : SoundLevel{};
     const double factor = level.mute ? 0.0 : std::clamp(level.volume, 0, 100) / 100.0;
     scaleWavSamples(wavBuffer_, layout, factor);

@@ -94,7 +94,7 @@ private:
     SoundOutputHooks hooks_;
     std::unique_ptr<MusicPlayer> player_;
     std::unordered_map<uint64_t, std::shared_ptr<const MidiSong>> songCache_;
-    std::unordered_set<uint64_t> failedSongs_;
+    std::unordered_set<uint64_t> failedSounds_;  // hashes of damaged files already reported
     std::vector<uint8_t> wavBuffer_;
     bool wavStarted_ = false;  // the WAV device may still read wavBuffer_
     double wavEndTime_ = 0.0;

@@ -12,6 +12,13 @@ uint32_t le32(const uint8_t* p) {
 }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
+void putLe32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+
 bool hasTag(const uint8_t* p, const char* tag) {
     return p[0] == uint8_t(tag[0]) && p[1] == uint8_t(tag[1]) && p[2] == uint8_t(tag[2]) && p[3] == uint8_t(tag[3]);
 }
@@ -49,6 +56,18 @@ bool findWavLayout(const uint8_t* data, size_t size, WavLayout& layout) {
         pos = body + n + (n & 1);  // chunks are padded to even length; cannot overflow 64 bits
     }
     return false;
+}
+
+void fitWavLengths(std::vector<uint8_t>& bytes, const WavLayout& layout) {
+    if (bytes.size() < 8) return;
+    const uint64_t afterRiffSize = bytes.size() - 8;
+    const uint32_t riffSize = le32(bytes.data() + 4);
+    if (riffSize > afterRiffSize) putLe32(bytes.data() + 4, uint32_t(afterRiffSize));
+    // The data chunk's length field sits just before its data.
+    if (layout.dataOffset < 8 || layout.dataOffset > bytes.size()) return;
+    uint8_t* dataSize = bytes.data() + layout.dataOffset - 4;
+    const uint64_t present = std::min<uint64_t>(layout.dataLength, bytes.size() - layout.dataOffset);
+    if (le32(dataSize) > present) putLe32(dataSize, uint32_t(present));
 }
 
 void scaleWavSamples(std::vector<uint8_t>& bytes, const WavLayout& layout, double factor) {

@@ -26,6 +26,12 @@ bool isRiffWave(const uint8_t* data, size_t size);
 // "data" chunk. Every length is bounded against the file with 64-bit sums.
 bool findWavLayout(const uint8_t* data, size_t size, WavLayout& layout);
 
+// Lowers the RIFF size to the bytes after its field and the data chunk's
+// length to the sample bytes present (layout.dataLength), so that a reader
+// that trusts the headers stays inside `bytes`. Lengths that already fit are
+// left as they are: a sound file keeps every byte.
+void fitWavLengths(std::vector<uint8_t>& bytes, const WavLayout& layout);
+
 // Scales PCM samples of 8 or 16 bits in place by factor (0 to 1); other
 // formats are left as they are.
 void scaleWavSamples(std::vector<uint8_t>& bytes, const WavLayout& layout, double factor);

@@ -13,19 +13,27 @@ KeyRoute routeKeyMessage(KeyMessage message, int virtualKey, uint32_t lParam) {
             return {KeyRoute::GameKeyDown, false};
         case KeyMessage::KeyUp:
             return {KeyRoute::GameKeyUp, false};
-        case KeyMessage::SysKeyDown:
-            if ((virtualKey == vk::Return && (lParam & kKeyFlagAltDown) != 0) ||
-                virtualKey == vk::F10) {
+        case KeyMessage::SysKeyDown: {
+            // Alt itself and every key pressed while it is held arrive here.
+            const bool alt = (lParam & kKeyFlagAltDown) != 0;
+            if ((virtualKey == vk::Return && alt) || virtualKey == vk::F10) {
                 if (repeat) return {KeyRoute::Swallow, false};
                 return {virtualKey == vk::F10 ? KeyRoute::FunctionKey : KeyRoute::ToggleFullscreen,
                         false};
             }
-            return {KeyRoute::Default, false};
+            // Alt+F4 closes the window; the other function keys with Alt do
+            // nothing here.
+            if (virtualKey >= vk::F1 && virtualKey <= vk::F12) return {KeyRoute::Default, false};
+            if (repeat) return {KeyRoute::Swallow, false};
+            return {KeyRoute::GameKeyDown, false};
+        }
         case KeyMessage::SysKeyUp:
             return {KeyRoute::GameKeyUp, true};
     }
     return {KeyRoute::Default, false};
 }
+
+bool dropSystemCommand(uint32_t command) { return (command & 0xFFF0u) == kSysCommandKeyMenu; }
 
 ActivationOutcome decideActivation(int state, int minimised, bool pauseOnFocusLoss,
                                    bool windowActive) {

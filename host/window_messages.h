@@ -29,8 +29,21 @@ struct KeyRoute {
 };
 
 // Function keys and Alt+Enter act once per press: their auto-repeats are
-// swallowed. A key released while Alt is held reaches the game.
+// swallowed. Alt and the keys pressed or released while it is held (system
+// keys) reach the game like any other key, except Alt+Enter (fullscreen),
+// F10 (a function key) and the function keys with Alt (Alt+F4 closes the
+// window).
 KeyRoute routeKeyMessage(KeyMessage message, int virtualKey, uint32_t lParam);
+
+// WM_SYSCOMMAND's keyboard-menu command (SC_KEYMENU).
+inline constexpr uint32_t kSysCommandKeyMenu = 0xF100;
+
+// Whether a WM_SYSCOMMAND (wParam) is dropped instead of going to the default
+// handler. The keyboard never enters menu mode: releasing Alt or F10 would
+// otherwise take the next key away from the game, and Alt+Space reaches the
+// game like any key pressed with Alt (the window menu stays on the title
+// bar's icon).
+bool dropSystemCommand(uint32_t command);
 
 // The key stroke's scan code and extended flag from lParam.
 inline int keyScanCode(uint32_t lParam) { return static_cast<int>((lParam >> 16) & 0xFF); }

@@ -157,8 +157,9 @@ bool inflateEntry(const std::vector<uint8_t>& bytes, uint64_t offset, const ZipE
     if (entry.size == 0) return true;
     bool ok = false;
     if (entry.compressedSize != 0 && entry.size <= kMaxEntryBytes && offset + entry.compressedSize <= bytes.size()) {
-        out.reserve(entry.size);
-        // Never more than the declared size: a stream that would grow past it fails.
+        // Never more than the declared size: a stream that would grow past it
+        // fails. The output grows as the stream decodes, so a damaged entry
+        // that declares a large size costs only what it produces.
         ok = inflateRaw(bytes.data() + offset, entry.compressedSize, out, entry.size) && out.size() == entry.size;
     }
     if (!ok) {

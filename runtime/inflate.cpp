@@ -169,6 +169,7 @@ constexpr size_t kSlack = 16;           // writable bytes kept past the output e
 constexpr size_t kWindow = 32768;        // longest match distance
 constexpr size_t kMaxMatch = 258;
 constexpr size_t kStoredPiece = 4096;    // stored data is copied at most this much at a time
+constexpr size_t kFirstVectorOutput = 65536;  // smallest first allocation of a vector output
 
 // Where the decoded bytes go.
 enum class Output {
@@ -199,16 +200,15 @@ public:
         start_ = pos_;
         hard_ = limit;
         cap_ = pos_;
-        // One allocation up front where possible: DEFLATE expands at most
-        // 1032-fold (a 258-byte match in two bits), so a limit below that
-        // bound (a declared entry size) is allocated whole; otherwise start
-        // from a typical ratio and double.
+        // The limit (a declared entry size) is not believed up front: a
+        // damaged stream that fails at its first block must not cost the
+        // memory it claims. Start from a typical ratio and double as output
+        // appears (makeRoom), so no more than about twice what was produced
+        // is ever allocated and zeroed.
         if (hard_ > pos_) {
-            const size_t maxOut = len > (SIZE_MAX - 1024) / 1032 ? SIZE_MAX : len * 1032 + 1024;
-            size_t initial = hard_ - pos_ <= maxOut ? hard_ - pos_ : std::max(len * 4, size_t{65536});
-            initial = std::min(initial, hard_ - pos_);
-            cap_ = pos_ + initial + kSlack;
-            out.resize(cap_);
+            const size_t initial = std::min(std::max(len > SIZE_MAX / 4 ? SIZE_MAX : len * 4, kFirstVectorOutput),
+                                            hard_ - pos_);
+            growVector(satAdd(pos_ + initial, kSlack));
         }
         base_ = out.data();
         updateFastEnd();
@@ -323,8 +323,7 @@ private:
                 if (pos_ + n + kSlack > cap_) {
                     // Roughly double the appended part; never shrink below the request.
                     size_t want = std::max(pos_ + n + kSlack, satAdd(cap_, std::max(cap_ - start_, size_t{4096})));
-                    cap_ = std::min(want, satAdd(hard_, kSlack));
-                    vec_->resize(cap_);
+                    growVector(std::min(want, satAdd(hard_, kSlack)));
                     base_ = vec_->data();
                 }
                 break;
@@ -339,6 +338,14 @@ private:
         return true;
     }
     bool room(size_t n) { return pos_ + n <= fastEnd_ || makeRoom(n); }
+
+    // Resizes the output vector to `size` bytes with exactly that capacity
+    // (the vector's own growth could take up to twice as much).
+    void growVector(size_t size) {
+        if (size > vec_->capacity()) vec_->reserve(size);
+        vec_->resize(size);
+        cap_ = size;
+    }
 
     // Offers the new bytes to the sink, then keeps what it left and the last
     // 32 KiB at the window's start; grows the window when that leaves no room

@@ -14,7 +14,9 @@ namespace dkv {
 // skipZlibHeader: the input must hold at least 2 bytes; the first two (the
 // zlib header) are skipped unexamined. The Adler-32 trailer is never read.
 // outLimit: the total size `out` may reach (bytes already in `out` count);
-// a stream that would grow it further fails.
+// a stream that would grow it further fails. The limit is never allocated up
+// front: `out` starts at about four times the input and doubles as output
+// appears, so it never holds much more than twice what was decoded.
 // Returns true once a block marked final has been decoded completely; false on
 // any error (including input that ends early), with whatever was appended so
 // far left in `out`. Bytes after the final block are ignored.

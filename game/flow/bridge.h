@@ -22,6 +22,11 @@ class Game;
 class Graphics;
 class Image;
 
+// The logical screen widths the programs accept (from the original 240 to
+// a wide 960).
+inline constexpr int32_t kMinLogicalWidth = 240;
+inline constexpr int32_t kMaxLogicalWidth = 960;
+
 struct DisplayConfig {
     int32_t width = 0;           // logical screen width (the screen image is width x 320)
     bool interpolation = false;  // in-between frames are recorded and replayed

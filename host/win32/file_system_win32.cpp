@@ -1,7 +1,6 @@
 #include "host/win32/file_system_win32.h"
 
 #include <windows.h>
-#include <algorithm>
 #include <shlobj.h>
 #include <knownfolders.h>
 
@@ -30,60 +29,6 @@ private:
 
 }  // namespace
 
-bool readFileWhole(const std::u16string& path, std::vector<uint8_t>& out) {
-    FileHandle f(CreateFileW(winText(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!f.valid()) return false;
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(f.get(), &size) || size.QuadPart < 0) return false;
-    // A file too large to read whole fails instead of being read in part.
-    if (static_cast<uint64_t>(size.QuadPart) > kMaxFileBytes) return false;
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<size_t>(size.QuadPart));
-    } catch (...) {
-        return false;
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
-        DWORD got = 0;
-        if (!ReadFile(f.get(), bytes.data() + done, chunk, &got, nullptr)) return false;
-        if (got == 0) return false;  // the file shrank while being read
-        done += got;
-    }
-    out = std::move(bytes);
-    return true;
-}
-
-bool writeFileReplacing(const std::u16string& path, const void* bytes, size_t length) {
-    const std::u16string tmp = path + u".tmp";
-    {
-        FileHandle f(CreateFileW(winText(tmp), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!f.valid()) return false;
-        bool ok = true;
-        size_t done = 0;
-        const auto* p = static_cast<const uint8_t*>(bytes);
-        while (ok && done < length) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - done, 1u << 24));
-            DWORD wrote = 0;
-            if (!WriteFile(f.get(), p + done, chunk, &wrote, nullptr) || wrote == 0) {
-                ok = false;
-            } else {
-                done += wrote;
-            }
-        }
-        if (ok && !FlushFileBuffers(f.get())) ok = false;
-        if (!f.close()) ok = false;
-        if (!ok) {
-            DeleteFileW(winText(tmp));
-            return false;
-        }
-    }
-    return MoveFileExW(winText(tmp), winText(path), MOVEFILE_REPLACE_EXISTING) != FALSE;
-}
-
 bool pathExists(const std::u16string& path) {
     return GetFileAttributesW(winText(path)) != INVALID_FILE_ATTRIBUTES;
 }
@@ -91,22 +36,6 @@ bool pathExists(const std::u16string& path) {
 bool isFolderPath(const std::u16string& path) {
     const DWORD a = GetFileAttributesW(winText(path));
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool createFolderTree(const std::u16string& folder) {
-    if (folder.empty()) return false;
-    if (isFolderPath(folder)) return true;
-    // Create the parent first (cut at the last separator), then this level.
-    std::u16string trimmed = folder;
-    while (trimmed.size() > 1 && (trimmed.back() == u'\\' || trimmed.back() == u'/')) trimmed.pop_back();
-    const size_t cut = trimmed.find_last_of(u"\\/");
-    if (cut != std::u16string::npos && cut > 0) {
-        std::u16string parent = trimmed.substr(0, cut);
-        // "C:" names the drive's current folder; the drive root always exists.
-        if (!(parent.size() == 2 && parent[1] == u':')) createFolderTree(parent);
-    }
-    CreateDirectoryW(winText(trimmed), nullptr);
-    return isFolderPath(trimmed);
 }
 
 bool folderIsWritable(const std::u16string& folder) {

@@ -1,14 +1,17 @@
-// Files and folders of the game program over the Win32 file API: whole-file
-// reads, crash-safe writes (path.tmp moved over the file), the program's own
-// folder and the per-user save folder. Paths are UTF-16.
+// Files and folders of the game program over the Win32 file API: existence
+// checks, the program's own folder and the per-user save folder. Whole-file
+// reads, crash-safe writes and folder trees are the portable ones of
+// host/atomic_file.h, reached with toFilePath. Paths are UTF-16.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "host/atomic_file.h"
 #include "host/game_data_locator.h"
 
 namespace dkv::host {
@@ -22,28 +25,14 @@ inline std::u16string fromWinText(const wchar_t* text) {
     return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
 }
 
-// Largest file read whole: the size must fit a signed 32-bit number.
-inline constexpr uint64_t kMaxFileBytes = 0x7FFFFFFF;
-
-// Reads the whole file. False, with `out` untouched, when it cannot be opened,
-// is larger than kMaxFileBytes, or cannot be read to its end. An empty file
-// gives true and no bytes.
-bool readFileWhole(const std::u16string& path, std::vector<uint8_t>& out);
-
-// Writes path + ".tmp", flushes it and moves it over `path`
-// (MOVEFILE_REPLACE_EXISTING). On a failed write the temporary file is
-// removed; `path` keeps its old content whenever the result is false.
-bool writeFileReplacing(const std::u16string& path, const void* bytes, size_t length);
-inline bool writeFileReplacing(const std::u16string& path, std::string_view text) {
-    return writeFileReplacing(path, text.data(), text.size());
+// A UTF-16 path as the file library takes it, unit for unit (also a name
+// that is not well-formed UTF-16, which a conversion would refuse).
+inline std::filesystem::path toFilePath(const std::u16string& path) {
+    return std::filesystem::path(std::wstring(reinterpret_cast<const wchar_t*>(path.data()), path.size()));
 }
 
 bool pathExists(const std::u16string& path);
 bool isFolderPath(const std::u16string& path);
-
-// Creates the folder and every missing level above it. True when the folder
-// exists afterwards.
-bool createFolderTree(const std::u16string& folder);
 
 // True when a file can be created (and removed again) inside the folder.
 bool folderIsWritable(const std::u16string& folder);
@@ -69,7 +58,7 @@ public:
     bool exists(const std::u16string& path) override { return pathExists(path); }
     bool isFolder(const std::u16string& path) override { return isFolderPath(path); }
     bool readWholeFile(const std::u16string& path, std::vector<uint8_t>& out) override {
-        return readFileWhole(path, out);
+        return dkv::host::readWholeFile(toFilePath(path), out);
     }
     std::vector<std::u16string> jarFilesIn(const std::u16string& folder) override;
 };

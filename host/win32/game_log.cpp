@@ -39,7 +39,7 @@ std::string GameLog::text() const {
     return text;
 }
 
-bool GameLog::writeTo(const std::u16string& path) const { return writeFileReplacing(path, text()); }
+bool GameLog::writeTo(const std::u16string& path) const { return writeFileAtomic(toFilePath(path), text()); }
 
 GameLog& gameLog() {
     static GameLog log;

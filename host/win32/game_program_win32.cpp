@@ -198,6 +198,8 @@ void onKeyMessage(KeyMessage kind, WPARAM wp, LPARAM lp) {
 
 void shutDown();
 
+static_assert(kSysCommandKeyMenu == SC_KEYMENU);
+
 LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     GameProgramState& g = gameProgram();
     switch (msg) {
@@ -266,7 +268,7 @@ LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_SYSKEYDOWN: {
             const KeyRoute route = routeKeyMessage(KeyMessage::SysKeyDown, static_cast<int>(wp), static_cast<uint32_t>(lp));
-            if (route.kind == KeyRoute::Default) break;  // Alt+F4 and the like keep their meaning
+            if (route.kind == KeyRoute::Default) break;  // Alt+F4 keeps its meaning
             onKeyMessage(KeyMessage::SysKeyDown, wp, lp);
             return 0;
         }
@@ -274,9 +276,7 @@ LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
             onKeyMessage(KeyMessage::SysKeyUp, wp, lp);
             break;  // and DefWindowProc
         case WM_SYSCOMMAND:
-            // A tap of Alt or F10 would enter menu mode (the window has no
-            // menu) and swallow the next key; Alt+Space keeps the window menu.
-            if ((wp & 0xFFF0) == SC_KEYMENU && lp != ' ') return 0;
+            if (dropSystemCommand(static_cast<uint32_t>(wp))) return 0;
             break;
         default:
             break;
@@ -409,7 +409,7 @@ std::vector<std::u16string> processArguments() {
 
 // Creates the save folder (every missing level) and checks that it takes files.
 void prepareSaveFolder(const std::u16string& folder) {
-    if (!createFolderTree(folder)) {
+    if (!createFolderTree(toFilePath(folder))) {
         reportSaveFolderProblem("cannot create " + utf8(folder));
     } else if (!folderIsWritable(folder)) {
         reportSaveFolderProblem("cannot write to " + utf8(folder));
@@ -456,7 +456,7 @@ void reportSaveFolderProblem(const std::string& reason) {
 bool writeSettingsFile() {
     GameProgramState& g = gameProgram();
     if (g.settingsPath.empty()) return false;
-    return writeFileReplacing(g.settingsPath, settingsText(g.settings));
+    return saveSettings(toFilePath(g.settingsPath), g.settings);
 }
 
 int runGameProgram(HINSTANCE instance, int showCommand) {
@@ -468,19 +468,19 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     const std::vector<std::u16string> args = processArguments();
     resetDefaultBindings(g.settings);
     const std::u16string defaultFolder = defaultSaveFolder();
-    createFolderTree(defaultFolder);
+    createFolderTree(toFilePath(defaultFolder));
     const CommandLine cl = parseCommandLine(args);
     if (cl.help) {
         MessageBoxW(nullptr, winText(usageText()), reinterpret_cast<const wchar_t*>(kUsageTitle), MB_OK);
         return 0;
     }
     for (const std::u16string& dir : cl.saveDirs) {
-        if (!dir.empty()) createFolderTree(dir);
+        if (!dir.empty()) createFolderTree(toFilePath(dir));
     }
     g.saveFolderPath = effectiveSaveFolder(cl, defaultFolder);
     for (const std::u16string& script : cl.autoplayScripts) {
         std::vector<uint8_t> bytes;
-        if (readFileWhole(script, bytes)) {
+        if (readWholeFile(toFilePath(script), bytes)) {
             p.autoplay.addScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         }
     }
@@ -491,14 +491,7 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     const std::u16string programDir = programFolder();
     g.settingsPath =
         chooseSettingsPath(cl, programDir, pathExists(joinPath(programDir, u"settings.ini")), g.saveFolderPath);
-    bool loaded = false;
-    {
-        std::vector<uint8_t> bytes;
-        if (readFileWhole(g.settingsPath, bytes)) {
-            applySettingsText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), g.settings);
-            loaded = true;
-        }
-    }
+    const bool loaded = loadSettings(toFilePath(g.settingsPath), g.settings);
     applyCommandLine(cl, g.settings);
 
     // The game data (a JAR or a data folder); none: exit code 1.

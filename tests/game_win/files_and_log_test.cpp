@@ -14,44 +14,44 @@ namespace {
 TEST(GameFiles, WriteReplacesFileAndLeavesNoTemporary) {
     const std::u16string dir = gamewin::scratchFolder("files_replace");
     const std::u16string path = joinPath(dir, u"kestrel.sav");
-    ASSERT_TRUE(writeFileReplacing(path, std::string_view("old record")));
-    ASSERT_TRUE(writeFileReplacing(path, std::string_view("new")));
+    ASSERT_TRUE(writeFileAtomic(toFilePath(path), std::string_view("old record")));
+    ASSERT_TRUE(writeFileAtomic(toFilePath(path), std::string_view("new")));
     EXPECT_EQ(gamewin::readText(path), "new");
     EXPECT_FALSE(pathExists(path + u".tmp"));
     // An empty record still makes an (empty) file.
-    ASSERT_TRUE(writeFileReplacing(path, std::string_view()));
+    ASSERT_TRUE(writeFileAtomic(toFilePath(path), std::string_view()));
     std::vector<uint8_t> bytes{1, 2, 3};
-    EXPECT_TRUE(readFileWhole(path, bytes));
+    EXPECT_TRUE(readWholeFile(toFilePath(path), bytes));
     EXPECT_TRUE(bytes.empty());
 }
 
 TEST(GameFiles, FailedWriteLeavesTheOldFile) {
     const std::u16string dir = gamewin::scratchFolder("files_fail");
     const std::u16string path = joinPath(dir, u"settings.ini");
-    ASSERT_TRUE(writeFileReplacing(path, std::string_view("width=auto\n")));
+    ASSERT_TRUE(writeFileAtomic(toFilePath(path), std::string_view("width=auto\n")));
     // A folder where the temporary file would go makes the write fail.
     ASSERT_TRUE(CreateDirectoryW(winText(path + u".tmp"), nullptr));
-    EXPECT_FALSE(writeFileReplacing(path, std::string_view("width=240\n")));
+    EXPECT_FALSE(writeFileAtomic(toFilePath(path), std::string_view("width=240\n")));
     EXPECT_EQ(gamewin::readText(path), "width=auto\n");
 }
 
 TEST(GameFiles, MissingFileLeavesTheBufferAsItWas) {
     const std::u16string dir = gamewin::scratchFolder("files_missing");
     std::vector<uint8_t> bytes{7, 8};
-    EXPECT_FALSE(readFileWhole(joinPath(dir, u"nothing.bin"), bytes));
+    EXPECT_FALSE(readWholeFile(toFilePath(joinPath(dir, u"nothing.bin")), bytes));
     EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 8}));
 }
 
 TEST(GameFiles, FolderTreeCreatesEveryLevel) {
     const std::u16string dir = gamewin::scratchFolder("files_tree");
     const std::u16string deep = dir + u"\\a\\b\\c";
-    EXPECT_TRUE(createFolderTree(deep));
+    EXPECT_TRUE(createFolderTree(toFilePath(deep)));
     EXPECT_TRUE(isFolderPath(deep));
     EXPECT_TRUE(folderIsWritable(deep));
     // Under a file no folder can be made.
     const std::u16string blocker = joinPath(dir, u"blocker");
-    ASSERT_TRUE(writeFileReplacing(blocker, std::string_view("x")));
-    EXPECT_FALSE(createFolderTree(blocker + u"\\sub"));
+    ASSERT_TRUE(writeFileAtomic(toFilePath(blocker), std::string_view("x")));
+    EXPECT_FALSE(createFolderTree(toFilePath(blocker + u"\\sub")));
 }
 
 TEST(GameFiles, ProgramAndSaveFolders) {

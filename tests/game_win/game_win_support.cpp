@@ -44,13 +44,13 @@ void removeTree(const std::u16string& folder) {
 std::u16string scratchFolder(const std::string& name) {
     const std::u16string folder = winPath(std::string(DKV_BINARY_DIR) + "/tests/game_win_scratch/" + name);
     removeTree(folder);
-    dkv::host::createFolderTree(folder);
+    dkv::host::createFolderTree(dkv::host::toFilePath(folder));
     return folder;
 }
 
 std::string readText(const std::u16string& path) {
     std::vector<uint8_t> bytes;
-    if (!dkv::host::readFileWhole(path, bytes)) return {};
+    if (!dkv::host::readWholeFile(dkv::host::toFilePath(path), bytes)) return {};
     return std::string(bytes.begin(), bytes.end());
 }
 

@@ -63,7 +63,7 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     // One release of the star key per tick for 200 ticks (harmless to the game).
     std::string script;
     for (int t = 0; t < 200; ++t) script += std::to_string(t) + " - 42\n";
-    ASSERT_TRUE(dkv::host::writeFileReplacing(joinPath(dir, u"script.txt"), script));
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(joinPath(dir, u"script.txt")), script));
     const std::u16string saves = dir + u"\\saves\\deep\\er";
 
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--autoplay",
@@ -128,7 +128,7 @@ TEST(GameProgram, PerEventHostLinesStayOutOfTheLogFile) {
     for (int t = 0; t < kScriptTicks; ++t) {
         for (int k = 0; k < kEventsPerTick; ++k) script += std::to_string(t) + " - 42\n";
     }
-    ASSERT_TRUE(dkv::host::writeFileReplacing(joinPath(dir, u"script.txt"), script));
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(joinPath(dir, u"script.txt")), script));
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--autoplay",
                                               joinPath(dir, u"script.txt")}));
     ASSERT_TRUE(game.started());
@@ -257,11 +257,35 @@ TEST(GameProgram, RefusedJarEndsWithExitCodeOne) {
     EXPECT_FALSE(pathExists(joinPath(dir, u"settings.ini")));
 }
 
+// Keys pressed with Alt go to the game; the keyboard opens no menu that
+// would take the following keys (here F3, the frame-rate counter, kept in
+// the settings file at exit).
+TEST(GameProgram, KeysWithAltOpenNoMenu) {
+    if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
+    const std::u16string dir = scratchFolder("program_alt_keys");
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData()}));
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+    const LPARAM alt = 1 << 29;
+    const LPARAM up = (1u << 30) | (1u << 31);
+    PostMessageW(window, WM_SYSKEYDOWN, VK_MENU, alt | (0x38 << 16) | 1);
+    PostMessageW(window, WM_SYSKEYDOWN, VK_SPACE, alt | (0x39 << 16) | 1);
+    PostMessageW(window, WM_SYSKEYUP, VK_SPACE, alt | up | (0x39 << 16) | 1);
+    PostMessageW(window, WM_SYSKEYUP, VK_MENU, up | (0x38 << 16) | 1);
+    PostMessageW(window, WM_KEYDOWN, VK_F3, (0x3D << 16) | 1);
+    PostMessageW(window, WM_KEYUP, VK_F3, up | (0x3D << 16) | 1);
+    Sleep(500);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+    EXPECT_NE(readText(joinPath(dir, u"settings.ini")).find("show_fps=1"), std::string::npos);
+}
+
 TEST(GameProgram, UnwritableSaveFolderIsReported) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_bad_saves");
     const std::u16string blocker = joinPath(dir, u"blocker");
-    ASSERT_TRUE(dkv::host::writeFileReplacing(blocker, std::string_view("a file, not a folder")));
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(blocker), std::string_view("a file, not a folder")));
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--save-dir", blocker + u"\\saves"}));
     ASSERT_TRUE(game.started());
     HWND window = game.waitForWindow(30000);

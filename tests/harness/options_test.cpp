@@ -71,6 +71,21 @@ TEST(HarnessOptions, InterpolationSwitches) {
     ASSERT_EQ(o.midShots.count(3), 1u);
 }
 
+TEST(HarnessOptions, WidthIsAWholeNumberFrom240To960) {
+    for (const char* good : {"240", "427", "960", "0569"}) {
+        HarnessOptions o;
+        ASSERT_EQ(Args({"--width", good}).parse(o).exitCode, 0) << good;
+        EXPECT_EQ(o.logicalWidth, std::stoi(good)) << good;
+    }
+    for (const char* bad : {"0", "-1", "abc", "100000", "239", "961", "", "480px", " 480", "+480", "4294967536"}) {
+        HarnessOptions o;
+        const ParseOutcome r = Args({"--width", bad, "--describe"}).parse(o);
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_EQ(r.message, std::string("bad value for --width: ") + bad + " (a whole number from 240 to 960)\n");
+        EXPECT_EQ(o.logicalWidth, 240) << bad;
+    }
+}
+
 TEST(HarnessOptions, UnknownArgumentsStopWithExitCode2) {
     for (const char* bad : {"--tick", "-ticks", "ticks", "--ticks=5", "--TICKS", "--"}) {
         HarnessOptions o;

@@ -63,12 +63,24 @@ TEST(WindowMessages, KeyRouting) {
         {KeyMessage::KeyUp, 'J', 0, KeyRoute::GameKeyUp, false},
         {KeyMessage::SysKeyDown, vk::Return, alt, KeyRoute::ToggleFullscreen, false},
         {KeyMessage::SysKeyDown, vk::Return, alt | repeat, KeyRoute::Swallow, false},
-        {KeyMessage::SysKeyDown, vk::Return, 0, KeyRoute::Default, false},
         {KeyMessage::SysKeyDown, vk::F10, 0, KeyRoute::FunctionKey, false},
         {KeyMessage::SysKeyDown, vk::F10, repeat, KeyRoute::Swallow, false},
-        {KeyMessage::SysKeyDown, 'J', alt, KeyRoute::Default, false},
-        // A key released while Alt is held still reaches the game.
+        {KeyMessage::SysKeyDown, vk::F10, alt, KeyRoute::FunctionKey, false},
+        // Alt itself (a bound key) and the keys pressed while it is held reach the game.
+        {KeyMessage::SysKeyDown, vk::Menu, alt, KeyRoute::GameKeyDown, false},
+        {KeyMessage::SysKeyDown, vk::Menu, alt | repeat, KeyRoute::Swallow, false},
+        {KeyMessage::SysKeyDown, 'J', alt, KeyRoute::GameKeyDown, false},
+        {KeyMessage::SysKeyDown, 'J', alt | repeat, KeyRoute::Swallow, false},
+        {KeyMessage::SysKeyDown, vk::Space, alt, KeyRoute::GameKeyDown, false},
+        {KeyMessage::SysKeyDown, vk::Right, alt, KeyRoute::GameKeyDown, false},
+        {KeyMessage::SysKeyDown, vk::Return, 0, KeyRoute::GameKeyDown, false},
+        // Alt+F4 (and the other function keys with Alt) go to the default handler.
+        {KeyMessage::SysKeyDown, vk::F4, alt, KeyRoute::Default, false},
+        {KeyMessage::SysKeyDown, vk::F4, alt | repeat, KeyRoute::Default, false},
+        {KeyMessage::SysKeyDown, vk::F8, alt, KeyRoute::Default, false},
+        // Releases while Alt is held, and of Alt itself, reach the game and the default handler.
         {KeyMessage::SysKeyUp, vk::Right, alt, KeyRoute::GameKeyUp, true},
+        {KeyMessage::SysKeyUp, vk::Menu, 0, KeyRoute::GameKeyUp, true},
     };
     for (const Case& c : cases) {
         KeyRoute r = routeKeyMessage(c.msg, c.vk, c.lParam);
@@ -78,6 +90,19 @@ TEST(WindowMessages, KeyRouting) {
     const uint32_t lp = (0x36u << 16) | kKeyFlagExtended;
     EXPECT_EQ(keyScanCode(lp), 0x36);
     EXPECT_TRUE(keyExtended(lp));
+}
+
+TEST(WindowMessages, TheKeyboardNeverOpensAMenu) {
+    // SC_KEYMENU from releasing Alt or F10, from Alt+letter and from
+    // Alt+Space (low four bits are the system's own); other commands pass.
+    const std::pair<uint32_t, bool> rows[] = {
+        {0xF100, true}, {0xF101, true}, {0xF10F, true},
+        {0xF060, false},  // SC_CLOSE (Alt+F4)
+        {0xF090, false},  // SC_MOUSEMENU: the window menu by the mouse
+        {0xF020, false},  // SC_MINIMIZE
+        {0xF120, false},  // SC_RESTORE
+    };
+    for (auto [command, dropped] : rows) EXPECT_EQ(dropSystemCommand(command), dropped) << std::hex << command;
 }
 
 TEST(WindowMessages, Activation) {

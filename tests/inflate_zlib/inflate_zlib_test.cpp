@@ -91,6 +91,7 @@ TEST(InflateZlib, MatchesZlibEveryLevelStrategyAndForm) {
                     // Exact limit passes; one byte less fails.
                     Bytes exact;
                     EXPECT_TRUE(dkv::inflateData(c.data(), c.size(), exact, wbits > 0, d.bytes.size()));
+                    EXPECT_TRUE(exact == d.bytes);
                     if (!d.bytes.empty()) {
                         Bytes under;
                         EXPECT_FALSE(dkv::inflateData(c.data(), c.size(), under, wbits > 0, d.bytes.size() - 1));

@@ -7,6 +7,7 @@
 
 #include "host/jar_reader.h"
 #include "tests/jar/test_util.h"
+#include "tests/support/allocation_counter.h"
 
 using namespace jartest;
 namespace fs = std::filesystem;
@@ -331,11 +332,18 @@ TEST_F(ZipArchives, DamagedArchivesGiveTheirErrorText) {
 
 TEST_F(ZipArchives, TheDeclaredBombSizeStillDecodes) {
     REQUIRE_ARCHIVE("py_bomb.zip");
+    const std::vector<uint8_t> bomb = archive("py_bomb.zip");
     std::vector<dkv::JarFile> files;
     std::string error;
-    ASSERT_TRUE(dkv::extractJarEntries(archive("py_bomb.zip"), files, error)) << error;
+    {
+        // The output grows by doubling: never more than twice what it holds.
+        allocation_counter::Peak peak;
+        ASSERT_TRUE(dkv::extractJarEntries(bomb, files, error)) << error;
+        EXPECT_LT(peak.bytesAbove(), (128ll << 20) + (1 << 20));
+    }
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].second.size(), size_t(64) << 20);
+    EXPECT_EQ(std::count(files[0].second.begin(), files[0].second.end(), 0), 64 << 20);
     // With a total bound below its size, the same archive is refused.
     files.clear();
     EXPECT_FALSE(dkv::extractJarEntries(archive("py_bomb.zip"), files, error, 32u << 20));

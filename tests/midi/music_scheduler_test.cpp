@@ -260,3 +260,80 @@ TEST(MusicScheduler, HugeSongLengthDoesNotOverflowTheDeadline) {
     EXPECT_EQ(w.kind, MusicScheduler::Wait::Until);
     EXPECT_GT(w.deadlineNs, 5);
 }
+
+namespace {
+
+// Steps at nowMs until the scheduler waits; returns that wait.
+MusicScheduler::Wait stepAt(MusicScheduler& s, int64_t nowMs, RecordingSink& sink) {
+    MusicScheduler::Wait w;
+    do {
+        w = s.step(nowMs * MS, sink);
+    } while (w.kind == MusicScheduler::Wait::Again);
+    return w;
+}
+
+}  // namespace
+
+TEST(MusicScheduler, PassesMissedWhileHeldUpAreSkipped) {
+    // A 1000 ms song (A at 0 ms, B at 500 ms) starts at 0; the thread is next
+    // woken at wakeMs. `sent`: what that wake sends (S: the silence burst).
+    struct Row {
+        int32_t loops;
+        int64_t wakeMs;
+        std::vector<uint32_t> sent;
+        bool silenced;
+        int64_t nextMs;  // the next deadline (playing rows)
+        int64_t endMs;   // when the last pass ends (-1: endless)
+    };
+    const Row rows[] = {
+        {5, 1200, {NOTE_B, NOTE_A}, false, 1500, 5000},  // late, but no whole pass missed
+        {5, 3200, {NOTE_B, NOTE_A}, false, 3500, 5000},  // passes 2 and 3 skipped
+        {3, 3200, {NOTE_B}, true, 0, 3200},              // the skipped passes were the last
+        {2, 5000, {NOTE_B}, true, 0, 5000},
+        {-1, 1700, {NOTE_B, NOTE_A, NOTE_B}, false, 2000, -1},
+        {-1, 3200, {NOTE_B, NOTE_A}, false, 3700, -1},  // endless: the next pass starts now
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "loops " << row.loops << " woken at " << row.wakeMs);
+        MusicScheduler s;
+        RecordingSink sink;
+        s.play(makeSong({{0.0, NOTE_A}, {500.0, NOTE_B}}, 1000.0), row.loops);
+        s.step(0, sink);
+        sink.take();
+        auto w = stepAt(s, row.wakeMs, sink);
+        EXPECT_EQ(sink.take(), row.silenced ? join(row.sent, silenceBurst()) : row.sent);
+        EXPECT_EQ(s.isPlaying(), !row.silenced);
+        if (row.silenced) {
+            EXPECT_EQ(w.kind, MusicScheduler::Wait::Forever);
+            continue;
+        }
+        ASSERT_EQ(w.kind, MusicScheduler::Wait::Until);
+        EXPECT_EQ(w.deadlineNs, row.nextMs * MS);
+        if (row.endMs < 0) continue;
+        int64_t t = row.wakeMs;
+        for (int guard = 0; guard < 100 && w.kind == MusicScheduler::Wait::Until; ++guard) {
+            t = w.deadlineNs / MS;
+            w = stepAt(s, t, sink);
+        }
+        EXPECT_EQ(w.kind, MusicScheduler::Wait::Forever);
+        EXPECT_EQ(t, row.endMs);
+        EXPECT_FALSE(s.isPlaying());
+    }
+}
+
+TEST(MusicScheduler, LongStallSendsAtMostOnePassOfNotes) {
+    // A 30 s song of 400 notes looping endlessly, the thread held up for
+    // 600 s: the rest of the pass in progress and the first note of a new
+    // pass, not the 19 passes in between.
+    std::vector<dkv::host::MidiEvent> events;
+    for (int i = 0; i < 400; ++i) events.push_back({i * 75.0, NOTE_A});
+    MusicScheduler s;
+    RecordingSink sink;
+    s.play(makeSong(events, 30000.0), -1);
+    s.step(0, sink);
+    sink.take();
+    const auto w = stepAt(s, 600000, sink);
+    EXPECT_EQ(sink.take().size(), 400u);
+    EXPECT_EQ(w.deadlineNs, 600075 * MS);
+    EXPECT_TRUE(s.isPlaying());
+}

@@ -235,6 +235,14 @@ TEST(SoundOutput, WavPlaysForItsDurationOnce) {
     EXPECT_EQ(r.wavJournal, std::vector<std::string>{"play"});
 }
 
+uint32_t fieldAt(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+// Offsets in a file of a 16-byte "fmt " chunk followed by "data".
+constexpr size_t kRiffSizeAt = 4;
+constexpr size_t kDataSizeAt = 12 + 8 + 16 + 4;
+
 TEST(SoundOutput, DataChunkLongerThanTheFileUsesTheBytesThatExist) {
     Rig r;
     r.level = {false, 50};
@@ -242,11 +250,51 @@ TEST(SoundOutput, DataChunkLongerThanTheFileUsesTheBytesThatExist) {
     const Bytes wav = riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", samples, 16000)}));
     r.out->play(wav, false, 1);
     ASSERT_EQ(r.wavPlayed.size(), 1u);
-    EXPECT_EQ(r.wavPlayed[0].back(), 178);
+    const Bytes& played = r.wavPlayed[0];
+    ASSERT_EQ(played.size(), 4044u);
+    EXPECT_EQ(played.back(), 178);
+    // The device is told of the 4000 bytes there are, not of the 16000 claimed.
+    EXPECT_EQ(fieldAt(played, kDataSizeAt), 4000u);
+    EXPECT_EQ(fieldAt(played, kRiffSizeAt), 4036u);
     r.now += 0.49;
     EXPECT_TRUE(r.out->isPlaying());
     r.now += 0.01;
     EXPECT_FALSE(r.out->isPlaying());
+}
+
+TEST(SoundOutput, LengthFieldsHandedOverNeverReachPastTheFile) {
+    // A 4044-byte file (4000 sample bytes); claimed sizes -> sizes handed over.
+    struct Row {
+        uint32_t riffClaim, dataClaim, riffOut, dataOut;
+    };
+    const Row rows[] = {
+        {4036, 4000, 4036, 4000},                      // a sound file: as it was
+        {0xFFFFFFFF, 4000, 4036, 4000},                // RIFF size too large
+        {20, 4000, 20, 4000},                          // smaller than the file: kept
+        {4036, 4001, 4036, 4000},                      // one byte short
+        {0xFFFFFFF0, 0xFFFFFFF0, 4036, 4000},          // both
+        {4036, 3000, 4036, 3000},                      // data followed by other bytes
+    };
+    for (const Row& row : rows) {
+        Rig r;
+        Bytes wav = riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", Bytes(4000, 128), row.dataClaim)}));
+        wav[4] = uint8_t(row.riffClaim);
+        wav[5] = uint8_t(row.riffClaim >> 8);
+        wav[6] = uint8_t(row.riffClaim >> 16);
+        wav[7] = uint8_t(row.riffClaim >> 24);
+        r.out->play(wav, false, 1);
+        ASSERT_EQ(r.wavPlayed.size(), 1u);
+        const Bytes& played = r.wavPlayed[0];
+        EXPECT_EQ(fieldAt(played, kRiffSizeAt), row.riffOut) << row.riffClaim << " " << row.dataClaim;
+        EXPECT_EQ(fieldAt(played, kDataSizeAt), row.dataOut) << row.riffClaim << " " << row.dataClaim;
+        // Everything else is handed over as it was.
+        Bytes rest = played;
+        Bytes expected = wav;
+        for (size_t at : {kRiffSizeAt, kDataSizeAt}) {
+            for (size_t i = 0; i < 4; ++i) rest[at + i] = expected[at + i] = 0;
+        }
+        EXPECT_EQ(rest, expected);
+    }
 }
 
 TEST(SoundOutput, FailedPlaySoundCountsAsEnded) {
@@ -296,9 +344,10 @@ struct BadWavCase {
 
 class UnreadableWav : public ::testing::TestWithParam<BadWavCase> {};
 
-TEST_P(UnreadableWav, LogsAndPlaysNothing) {
+TEST_P(UnreadableWav, LogsOnceAndPlaysNothing) {
     Rig r;
     r.out->play(GetParam().file, false, 1);
+    r.out->play(GetParam().file, false, 1);  // played again: no second line
     EXPECT_EQ(r.log, std::vector<std::string>{"music: unreadable WAV"});
     EXPECT_TRUE(r.wavPlayed.empty());
     EXPECT_FALSE(r.out->isPlaying());

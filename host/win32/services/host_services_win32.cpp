@@ -31,7 +31,8 @@ bool hostReadResource(const std::string& name, std::vector<uint8_t>& out) noexce
                 found = true;
             }
         } else {
-            found = dkv::host::readFileWhole(dkv::host::joinPath(g.dataFolderPath, utf8ToWide(name)), out);
+            const std::u16string path = dkv::host::joinPath(g.dataFolderPath, utf8ToWide(name));
+            found = dkv::host::readWholeFile(dkv::host::toFilePath(path), out);
         }
         ++(found ? g.resourcesRead : g.resourcesMissing);
         return found;
@@ -42,7 +43,7 @@ bool hostReadResource(const std::string& name, std::vector<uint8_t>& out) noexce
 
 bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
     try {
-        return dkv::host::readFileWhole(savePath(name), out);
+        return dkv::host::readWholeFile(dkv::host::toFilePath(savePath(name)), out);
     } catch (...) {
         return false;
     }
@@ -50,7 +51,7 @@ bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
 
 bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) noexcept {
     try {
-        if (dkv::host::writeFileReplacing(savePath(name), bytes.data(), bytes.size())) return true;
+        if (dkv::host::writeFileAtomic(dkv::host::toFilePath(savePath(name)), bytes.data(), bytes.size())) return true;
         dkv::host::reportSaveFolderProblem("cannot write " + wideToUtf8(savePath(name)));
         return false;
     } catch (...) {
