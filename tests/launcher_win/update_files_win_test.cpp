@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "host/sha256.h"
+#include "host/utf8.h"
 #include "launcher/update_install.h"
 #include "launcher/win32/launcher_update_win.h"
 #include "launcher_win_support.h"
@@ -22,6 +23,25 @@ bool markReadOnly(const std::string& path) {
 bool readOnly(const std::string& path) {
     const DWORD a = GetFileAttributesW(launchertest::w(path).c_str());
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_READONLY);
+}
+
+// Wine makes no link of its own (CreateSymbolicLinkW does nothing), but
+// shows a link of the file system as one: made with ln, started as a Unix
+// program.
+bool unixFolderLink(const std::string& link, const std::string& target) {
+    std::u16string command = u"ln -s \"" + dkv::utf8ToWide(target) + u"\" \"" + dkv::utf8ToWide(link) + u"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\ln", reinterpret_cast<wchar_t*>(command.data()), nullptr, nullptr, FALSE, 0,
+                        nullptr, nullptr, &startup, &process)) {
+        return false;
+    }
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    Sleep(200);
+    return GetFileAttributesW(launchertest::w(launchertest::winPath(link)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string stampOf(const std::string& text) {
@@ -101,9 +121,9 @@ TEST(UpdateFilesOnDisk, AJournalPathThroughAFolderLinkIsNotFollowed) {
     const std::string elsewhere = launchertest::scratch("journal-link-target");
     launchertest::writeText(elsewhere + "\\x.txt", "behind the link");
     launchertest::writeText(F + "\\Duskveil.exe", "Duskveil 1.0.1");
-    if (!CreateSymbolicLinkW(launchertest::w(F + "\\lang").c_str(), launchertest::w(elsewhere).c_str(),
-                             SYMBOLIC_LINK_FLAG_DIRECTORY)) {
-        GTEST_SKIP() << "no folder links here (error " << GetLastError() << ")";
+    const std::string scratchRoot = std::string(DKV_BINARY_DIR) + "/launcher-win-scratch/";
+    if (!unixFolderLink(scratchRoot + "journal-link/lang", scratchRoot + "journal-link-target")) {
+        GTEST_SKIP() << "no folder link could be made here";
     }
     Win32UpdateFiles files;
     ASSERT_TRUE(files.isLink(F + "\\lang"));
@@ -117,4 +137,47 @@ TEST(UpdateFilesOnDisk, AJournalPathThroughAFolderLinkIsNotFollowed) {
     EXPECT_EQ(launchertest::readText(F + "\\update-journal.unchecked.txt"), journal);
     EXPECT_FALSE(launchertest::exists(F + "\\update-journal.txt"));
     RemoveDirectoryW(launchertest::w(F + "\\lang").c_str());
+}
+
+TEST(UpdateFilesOnDisk, AStartSettlesACraftedJournalWithoutHandingOverAndSaysWhy) {
+    const struct {
+        const char* what;
+        std::string journal;
+        std::string notice;
+        bool setAside;
+    } cases[] = {
+        // The staged launcher is not the one the journal recorded.
+        {"a foreign staged launcher",
+         "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\topen\r\nmove\tDuskveil.exe\t" + stampOf("Duskveil 1.0.2") +
+             "\tDuskveil.exe.old\t" + stampOf("Duskveil 1.0.1") + "\r\nend\r\n",
+         kUncheckedUpdateNotice, true},
+        // The first format records no digest: the install is undone instead.
+        {"a journal of the first format",
+         "duskveil-update-journal-1\r\ntag\tv1.0.2\r\nstate\topen\r\nmove\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n",
+         "The earlier update could not be finished: the new launcher could not be started; the previous version "
+         "was put back.",
+         false},
+    };
+    for (const auto& c : cases) {
+        const std::string F = launchertest::scratch("crafted-start");
+        Win32UpdateFiles files;
+        std::string ignored;
+        ASSERT_TRUE(files.createFolders(F + "\\update\\staged", ignored));
+        launchertest::writeText(F + "\\Duskveil.exe", "Duskveil 1.0.1");
+        launchertest::writeText(F + "\\launcher.cfg", "scale=2\r\n");
+        launchertest::writeText(F + "\\update\\staged\\Duskveil.exe", "another program");
+        launchertest::writeText(F + "\\update-journal.txt", c.journal);
+        std::u16string notice;
+        EXPECT_FALSE(settleEarlierUpdate(F, notice)) << c.what;
+        EXPECT_EQ(dkv::wideToUtf8(notice), c.notice) << c.what;
+        EXPECT_EQ(launchertest::readText(F + "\\Duskveil.exe"), "Duskveil 1.0.1") << c.what;
+        EXPECT_EQ(launchertest::readText(F + "\\launcher.cfg"), "scale=2\r\n") << c.what;
+        EXPECT_FALSE(launchertest::exists(F + "\\update-journal.txt")) << c.what;
+        EXPECT_EQ(launchertest::exists(F + "\\update-journal.unchecked.txt"), c.setAside) << c.what;
+        // Set aside, the work folder stays as it was; undone, it goes.
+        EXPECT_EQ(launchertest::exists(F + "\\update\\staged\\Duskveil.exe"), c.setAside) << c.what;
+        // The next start has nothing to say.
+        EXPECT_FALSE(settleEarlierUpdate(F, notice)) << c.what;
+        EXPECT_EQ(notice, u"") << c.what;
+    }
 }
