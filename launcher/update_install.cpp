@@ -245,6 +245,7 @@ UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder) {
         // Only what an install wrote there: a relative path to a ".old" file.
         if (!isSafeEntryPath(rel) || !endsWithOld(rel)) continue;
         const std::string path = joinPath(folder, entryRelativePath(rel));
+        if (crossesLink(files, folder, entryRelativePath(rel))) continue;  // not followed
         if (!files.exists(path)) continue;
         if (!files.isRegularFile(path)) continue;  // a folder or a link: not ours to delete
         const std::string original = path.substr(0, path.size() - 4);

@@ -429,9 +429,14 @@ TEST(UpdateCleanup, TheOlderLaunchersListDeletesOnlyListedOldFilesInsideTheFolde
     files.files[F + "\\launcher.cfg"] = bytesOf("cfg");
     files.files[F + "\\link.old"] = bytesOf("target");
     files.links.insert(F + "\\link.old");
+    // A folder link inside the installation is not followed.
+    files.createFolders(F + "\\linked", ignored);
+    files.folderLinks.insert(F + "\\linked");
+    files.files[F + "\\linked\\x"] = bytesOf("x");
+    files.files[F + "\\linked\\x.old"] = bytesOf("behind a link");
     files.files[F + "\\" + kLeftoverListName] = bytesOf(
         "a.old\r\n..\\outside.old\r\nlauncher.cfg\r\nlink.old\r\nC:\\outside.old\r\ngone.old\r\n"
-        "bin\\dusk_veil.exe.old\r\n");
+        "bin\\dusk_veil.exe.old\r\nlinked\\x.old\r\n");
     EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kNone);
     EXPECT_FALSE(files.exists(F + "\\a.old"));
     EXPECT_EQ(files.files[F + "\\a"], bytesOf("new a"));
@@ -441,6 +446,7 @@ TEST(UpdateCleanup, TheOlderLaunchersListDeletesOnlyListedOldFilesInsideTheFolde
     EXPECT_TRUE(files.exists("C:\\outside.old"));
     EXPECT_TRUE(files.exists(F + "\\launcher.cfg"));
     EXPECT_TRUE(files.exists(F + "\\link.old"));
+    EXPECT_EQ(files.files[F + "\\linked\\x.old"], bytesOf("behind a link"));
     EXPECT_FALSE(files.exists(F + "\\" + kLeftoverListName));
     EXPECT_FALSE(files.anythingUnder(F + "\\update"));
 
