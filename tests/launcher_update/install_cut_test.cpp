@@ -6,6 +6,8 @@
 // the previous one remains, a later check still offers the update.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "fuzz/install_tree.h"
 #include "host/sha256.h"
 #include "launcher/update_install.h"
@@ -341,6 +343,67 @@ TEST(CraftedJournal, AStartMovesOnlyTheFilesTheJournalNamesAndNeverOneOfThePlaye
         const UpdateRecovery next = cleanupLeftovers(tree, F);
         EXPECT_TRUE(next == UpdateRecovery::kNone || next == c.recovery) << int(next);
     }
+}
+
+TEST(CraftedJournal, WellFormedRandomJournalsNeverLoseAFileOfThePlayersNorTheLauncher) {
+    // Journals of either format over names of the installation, the
+    // player's among them, with staged copies and stamps drawn from a few
+    // contents (the real ones included); the start settles each, hands over
+    // when it may, and the handed-over launcher finishes.
+    const std::vector<std::string> names = {"Duskveil.exe", "launcher.cfg",     "game\\Duskveil.jar", "settings.ini",
+                                            "bin\\settings.ini", "slot1.sav", "bin\\dusk_veil.exe", "bin\\runtime.dll",
+                                            "bin\\missing.dll", "lang\\x.txt"};
+    const std::vector<std::string> texts = {"Duskveil 1.0.1", "game 1.0.1", "runtime 1.0.1", "scale=2\r\n",
+                                            "the player's game file", "new", "Duskveil 1.0.2"};
+    const std::map<std::string, std::string> mine = {{"launcher.cfg", "scale=2\r\n"},
+                                                     {"game\\Duskveil.jar", "the player's game file"},
+                                                     {"settings.ini", "[keys]"},
+                                                     {"bin\\settings.ini", "[bin keys]"},
+                                                     {"slot1.sav", "progress"}};
+    std::mt19937 random(56);
+    const auto pick = [&](size_t n) { return size_t(random() % n); };
+    int read = 0;
+    for (int round = 0; round < 3000; ++round) {
+        InstallTree tree;
+        plant(tree);
+        for (const auto& [name, text] : mine) tree.addFile(F + "\\" + name, text);
+        const bool stamped = pick(2) == 0;
+        std::string journal = stamped ? kOpen : kFirstOpen;
+        if (pick(4) == 0) journal.replace(journal.find("open"), 4, "installed");
+        const size_t lines = 1 + pick(3);
+        for (size_t i = 0; i < lines; ++i) {
+            const std::string rel = names[pick(names.size())];
+            const bool parks = pick(2) == 0;
+            if (pick(2) == 0) tree.addFile(kStaged + "\\" + rel, texts[pick(texts.size())]);
+            if (parks && pick(2) == 0) tree.addFile(F + "\\" + rel + ".old", texts[pick(texts.size())]);
+            if (!stamped) {
+                journal += "move\t" + rel + "\t" + (parks ? rel + ".old" : "") + "\r\n";
+            } else {
+                const std::string fresh = texts[pick(texts.size())], old = texts[pick(texts.size())];
+                journal += parks ? parkLine(rel, fresh, old) : newLine(rel, fresh);
+            }
+        }
+        journal += "end\r\n";
+        InstallJournal parsed;
+        read += parseJournal(journal, parsed) ? 1 : 0;
+        tree.addFile(journalPath(F), journal);
+        const bool launcherStarts = pick(2) == 0;
+        if (cleanupLeftovers(tree, F) == UpdateRecovery::kLauncherLeft) {
+            std::string error;
+            if (handOverInstall(tree, F, [&] { return launcherStarts; }, error)) recoverInstall(tree, F, true);
+        }
+        SCOPED_TRACE(journal);
+        ASSERT_TRUE(tree.isRegularFile(F + "\\Duskveil.exe"));
+        for (const auto& [name, text] : mine) {
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(tree.readFile(F + "\\" + name, bytes)) << name;
+            ASSERT_EQ(std::string(bytes.begin(), bytes.end()), text) << name;
+        }
+        for (const std::string& p : tree.touched) {
+            ASSERT_TRUE(InstallTree::under(InstallTree::fold(p), InstallTree::fold(F))) << p;
+        }
+    }
+    EXPECT_GT(read, 300);  // the table reaches the settling, not only the parser
 }
 
 TEST(InstallJournalText, ReadsWhatItWritesAndNothingElse) {
