@@ -60,6 +60,7 @@ public:
     bool isRegularFile(const std::string&) override { return false; }
     bool removeFile(const std::string&) override { return true; }
     bool removeTree(const std::string&) override { return true; }
+    bool isLink(const std::string&) override { return false; }
     bool move(const std::string&, const std::string&, bool) override { return true; }
     bool listFiles(const std::string&, std::vector<std::string>&) override { return true; }
 };

@@ -41,6 +41,7 @@ public:
 
     std::map<std::string, File> files;     // by folded path
     std::set<std::string> folders;         // folded paths
+    std::set<std::string> links;           // folded paths of folders that are links
     std::vector<std::string> touched;      // every path written, moved or removed
     uint64_t written = 0;                  // bytes written, all files
 
@@ -147,6 +148,7 @@ public:
         return files.count(key) || folders.count(key);
     }
     bool isRegularFile(const std::string& path) override { return files.count(fold(path)) > 0; }
+    bool isLink(const std::string& path) override { return links.count(fold(path)) > 0; }
     bool removeFile(const std::string& path) override {
         touched.push_back(path);
         if (!step("remove " + path)) return false;
@@ -193,7 +195,10 @@ public:
         const std::string parent = parentOf(dst);
         if (it == files.end() || folders.count(dst) || (!parent.empty() && !folders.count(parent))) return false;
         if (src == dst) return true;
-        if (auto there = files.find(dst); there != files.end() && there->second.running) return false;
+        if (auto there = files.find(dst); there != files.end() && there->second.running) {
+            fault = launcher::FileFault::kInUse;
+            return false;
+        }
         if (!it->second.flushed) unflushedMoves.push_back(from);
         File f = std::move(it->second);
         files.erase(it);
@@ -201,6 +206,8 @@ public:
         files[dst] = std::move(f);
         return true;
     }
+    launcher::FileFault lastMoveFault() override { return fault; }
+    launcher::FileFault fault = launcher::FileFault::kOther;
     bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) override {
         relativePaths.clear();
         const std::string key = fold(folder);

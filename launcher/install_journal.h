@@ -6,14 +6,19 @@
 // moved over it), so a cut leaves either the old journal or the new one.
 //
 // Format (UTF-8, CRLF line ends, fields separated by TAB):
-//   duskveil-update-journal-1
+//   duskveil-update-journal-2
 //   tag     <release tag>
 //   state   open | installed
 //   folder  <path relative to the folder>
 //   ...     (one line per folder the install creates, parents first)
-//   move    <path relative to the folder> <parked path, empty for a new file>
-//   ...     (one move line per file, in the order of the moves)
+//   move    <relative path> <size> <sha256> <parked path> <size> <sha256>
+//   ...     (one move line per file, in the order of the moves: the new
+//           file's size and digest, then where the installed file is parked
+//           and its size and digest, those three empty for a new file)
 //   end
+// Journals of the first format (header duskveil-update-journal-1, move
+// lines with the relative and the parked path only), which the launchers
+// before this one write, are still read.
 #pragma once
 
 #include <string>
@@ -25,6 +30,8 @@
 namespace dkv::launcher {
 
 inline constexpr char kJournalName[] = "update-journal.txt";
+// Where a journal that cannot be checked against the files is set aside.
+inline constexpr char kJournalSetAsideName[] = "update-journal.unchecked.txt";
 
 // A file is parked under its own name with ".old" added, once or (while
 // that name is taken) a few times more.
@@ -41,9 +48,14 @@ struct JournalMove {
     // Where the installed file is parked until the new set is whole
     // (relative to the folder); empty when nothing was installed there.
     std::string parked;
+    // The new file, and the installed one it parks (journals of the first
+    // format have neither).
+    FileStamp newFile, oldFile;
 };
 
 struct InstallJournal {
+    // The moves carry the files' stamps (false: a journal of the first format).
+    bool stamped = true;
     std::string tag;
     // Every file of the release is in place: the parked files may go.
     bool installed = false;
@@ -55,11 +67,14 @@ struct InstallJournal {
 
 // folder\update-journal.txt
 std::string journalPath(const std::string& folder);
+std::string journalSetAsidePath(const std::string& folder);
 
 std::string formatJournal(const InstallJournal& journal);
-// False for anything that formatJournal does not write: another header, a
-// missing end, a path that is not a plain relative path, a name listed
-// twice, a parking name that is not the file's own name with ".old" added.
+// False for anything that formatJournal (or the first format) does not
+// write: another header, a missing end, a path that is not a plain relative
+// path, a name of the user's (isUserFileName) or of the install's own, a
+// name listed twice, a parking name that is not the file's own name with
+// ".old" added, the launcher program without one, a malformed stamp.
 bool parseJournal(std::string_view text, InstallJournal& journal);
 
 // Writes the journal whole: folder\update\journal.tmp, closed (which

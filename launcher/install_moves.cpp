@@ -1,5 +1,6 @@
 #include "launcher/install_moves.h"
 
+#include <algorithm>
 #include <set>
 
 #include "launcher/update_install.h"
@@ -16,7 +17,7 @@ MovePaths pathsOf(const std::string& folder, const JournalMove& m) {
                      m.parked.empty() ? std::string() : joinPath(folder, m.parked)};
 }
 
-enum class FileState { kPending, kInstalled, kLost };
+enum class FileState { kPending, kInstalled, kLost, kForeign };
 
 bool sameBytes(UpdateFiles& files, const std::string& a, const std::string& b) {
     uint64_t sizeA = 0, sizeB = 0;
@@ -25,7 +26,16 @@ bool sameBytes(UpdateFiles& files, const std::string& a, const std::string& b) {
            files.readFile(b, bytesB) && bytesA == bytesB;
 }
 
-FileState stateOf(UpdateFiles& files, const JournalMove& m, const MovePaths& p) {
+// A path under the folder, under the staged folder, or a parking name,
+// reached through a folder link: not followed.
+bool throughLink(UpdateFiles& files, const std::string& folder, const JournalMove& m) {
+    const std::string work = updateFolder(folder), staged = stagedFolder(folder);
+    return files.isLink(work) || files.isLink(staged) || crossesLink(files, folder, m.relative) ||
+           crossesLink(files, staged, m.relative);
+}
+
+// A journal of the first format: its files are taken to be its own.
+FileState firstFormatStateOf(UpdateFiles& files, const JournalMove& m, const MovePaths& p) {
     if (files.isRegularFile(p.staged)) return FileState::kPending;
     if (!files.exists(p.target) || (!p.parked.empty() && !files.exists(p.parked))) return FileState::kLost;
     // The launcher program is parked as a copy: while the program is the
@@ -36,7 +46,27 @@ FileState stateOf(UpdateFiles& files, const JournalMove& m, const MovePaths& p) 
     return FileState::kInstalled;
 }
 
-enum class MoveResult { kDone, kBusy, kFailed };
+FileState stateOf(UpdateFiles& files, const std::string& folder, const JournalMove& m, const MovePaths& p,
+                  bool stamped) {
+    if (throughLink(files, folder, m)) return FileState::kForeign;
+    if (!stamped) return firstFormatStateOf(files, m, p);
+    const bool parks = !p.parked.empty();
+    const bool targetThere = files.exists(p.target), stagedThere = files.exists(p.staged);
+    const bool parkedThere = parks && files.exists(p.parked);
+    const bool targetNew = targetThere && fileMatches(files, p.target, m.newFile);
+    const bool targetOld = targetThere && parks && fileMatches(files, p.target, m.oldFile);
+    const bool stagedNew = stagedThere && fileMatches(files, p.staged, m.newFile);
+    const bool parkedOld = parkedThere && fileMatches(files, p.parked, m.oldFile);
+    // Each file there must be one the journal names at that place.
+    if ((targetThere && !targetNew && !targetOld) || (stagedThere && !stagedNew) || (parkedThere && !parkedOld)) {
+        return FileState::kForeign;
+    }
+    if (!targetNew && !stagedNew) return FileState::kLost;
+    if (parks && !targetOld && !parkedOld) return FileState::kLost;
+    return stagedNew ? FileState::kPending : FileState::kInstalled;
+}
+
+enum class MoveResult { kDone, kBusy, kDenied, kFailed };
 
 // Puts one pending file in place. The launcher program is parked as a copy
 // and replaced in one step; any other file is renamed to its parking name
@@ -67,20 +97,32 @@ MoveResult completeMove(UpdateFiles& files, const std::string& folder, const Jou
         }
     }
     if (files.move(p.staged, p.target, true)) return MoveResult::kDone;
-    if (isLauncherProgram(m.relative) && files.exists(p.target)) return MoveResult::kBusy;
-    error = "could not install " + p.target;
+    const FileFault fault = files.lastMoveFault();
+    if (isLauncherProgram(m.relative) && files.exists(p.target)) {
+        // A running program is waited for; a refusal stays a refusal.
+        if (fault == FileFault::kDenied) {
+            error = "could not replace " + p.target + " (access denied)";
+            return MoveResult::kDenied;
+        }
+        return MoveResult::kBusy;
+    }
+    error = "could not install " + p.target + (fault == FileFault::kDenied ? " (access denied)" : "");
     return MoveResult::kFailed;
 }
 
 // Undoes one file's move as far as it went. False when a file could not be
 // put back.
-bool undoMove(UpdateFiles& files, const std::string& folder, const JournalMove& m) {
+bool undoMove(UpdateFiles& files, const std::string& folder, const JournalMove& m, bool stamped) {
     const MovePaths p = pathsOf(folder, m);
-    switch (stateOf(files, m, p)) {
+    switch (stateOf(files, folder, m, p, stamped)) {
+    case FileState::kForeign:
+        return false;  // not ours to move
     case FileState::kInstalled:
         // The previous file replaces the new one in one step; a file that is
-        // new in the release goes back to the staged folder.
-        if (!p.parked.empty()) return files.move(p.parked, p.target, false);
+        // new in the release goes back to the staged folder (never the
+        // launcher program, which the parser only reads with a parked copy).
+        if (!p.parked.empty()) return !files.exists(p.parked) || files.move(p.parked, p.target, false);
+        if (isLauncherProgram(m.relative)) return true;
         {
             std::string ignored;
             files.createFolders(parentPath(p.staged), ignored);
@@ -111,7 +153,7 @@ void closeJournal(UpdateFiles& files, const std::string& folder) {
 bool rollBack(UpdateFiles& files, const std::string& folder, const InstallJournal& journal) {
     bool all = true;
     for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
-        all = undoMove(files, folder, *it) && all;
+        all = undoMove(files, folder, *it, journal.stamped) && all;
     }
     if (!all) return false;
     for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it) {
@@ -129,6 +171,7 @@ UpdateRecovery closeInstalled(UpdateFiles& files, const std::string& folder, con
     for (const JournalMove& m : journal.moves) {
         const MovePaths p = pathsOf(folder, m);
         if (p.parked.empty() || !files.isRegularFile(p.parked) || !files.exists(p.target)) continue;
+        if (journal.stamped && !fileMatches(files, p.parked, m.oldFile)) continue;
         if (!files.removeFile(p.parked)) left = true;
     }
     files.removeTree(updateFolder(folder));
@@ -144,7 +187,18 @@ bool isLauncherProgram(std::string_view relative) { return foldCase(relative) ==
 
 bool isInstallOwnName(std::string_view relative) {
     const std::string first = foldCase(relative.substr(0, relative.find_first_of("\\/")));
-    return first == "update" || first == foldCase(kJournalName) || first == foldCase(kLeftoverListName);
+    return first == "update" || first == foldCase(kJournalName) || first == foldCase(kJournalSetAsideName) ||
+           first == foldCase(kLeftoverListName);
+}
+
+bool isUserFileName(std::string_view relative) {
+    std::string path = foldCase(relative);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    const std::string first = path.substr(0, path.find('\\'));
+    const std::string last = path.substr(path.find_last_of('\\') + 1);
+    constexpr std::string_view kSave = ".sav";
+    return path == "launcher.cfg" || first == "game" || path == "settings.ini" || path == "bin\\settings.ini" ||
+           (last.size() >= kSave.size() && last.compare(last.size() - kSave.size(), kSave.size(), kSave) == 0);
 }
 
 bool planMoves(UpdateFiles& files, const std::string& folder, const std::vector<std::string>& relatives,
@@ -175,10 +229,22 @@ bool planMoves(UpdateFiles& files, const std::string& folder, const std::vector<
         for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
             if (made.insert(foldCase(*it)).second) journal.folders.push_back(*it);
         }
-        JournalMove m{rel, {}};
+        JournalMove m{rel, {}, {}, {}};
+        if (crossesLink(files, folder, rel)) {
+            error = "could not install " + target + ": a folder on its way is a link";
+            return false;
+        }
+        if (!stampFile(files, joinPath(stagedFolder(folder), rel), m.newFile)) {
+            error = "could not read the unpacked update";
+            return false;
+        }
         if (files.exists(target)) {
             if (!files.isRegularFile(target)) {
                 error = "could not install " + target + ": a folder or link is in the way";
+                return false;
+            }
+            if (!stampFile(files, target, m.oldFile)) {
+                error = "could not read " + target;
                 return false;
             }
             std::string candidate = rel + kParkingSuffix;
@@ -223,18 +289,28 @@ UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, boo
     case JournalRead::kUnreadable: return UpdateRecovery::kStuck;
     case JournalRead::kRead: break;
     }
+    std::vector<FileState> states;
+    for (const JournalMove& m : journal.moves) states.push_back(stateOf(files, folder, m, pathsOf(folder, m), journal.stamped));
+    if (std::find(states.begin(), states.end(), FileState::kForeign) != states.end()) {
+        // Not the files this journal wrote: nothing is touched, and the
+        // journal goes aside so that the next start does not stop on it.
+        files.move(journalPath(folder), journalSetAsidePath(folder), false);
+        return UpdateRecovery::kUnverified;
+    }
     if (journal.installed) return closeInstalled(files, folder, journal);
-    bool whole = true;
-    for (const JournalMove& m : journal.moves) whole = whole && stateOf(files, m, pathsOf(folder, m)) != FileState::kLost;
-    if (!whole) return rollBack(files, folder, journal) ? UpdateRecovery::kRolledBack : UpdateRecovery::kStuck;
+    if (std::find(states.begin(), states.end(), FileState::kLost) != states.end()) {
+        return rollBack(files, folder, journal) ? UpdateRecovery::kRolledBack : UpdateRecovery::kStuck;
+    }
     std::string error;
-    for (const JournalMove& m : journal.moves) {
-        if (stateOf(files, m, pathsOf(folder, m)) != FileState::kPending) continue;
+    for (size_t i = 0; i < journal.moves.size(); ++i) {
+        const JournalMove& m = journal.moves[i];
+        if (states[i] != FileState::kPending) continue;
         // The launcher program comes last: everything before it is in place.
         if (isLauncherProgram(m.relative) && !replaceLauncher) return UpdateRecovery::kLauncherLeft;
         switch (completeMove(files, folder, m, error)) {
         case MoveResult::kDone: break;
         case MoveResult::kBusy: return UpdateRecovery::kLauncherBusy;
+        case MoveResult::kDenied: return UpdateRecovery::kLauncherDenied;
         case MoveResult::kFailed: return UpdateRecovery::kStuck;
         }
     }
@@ -243,6 +319,18 @@ UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, boo
     journal.installed = true;
     if (!writeJournal(files, folder, journal)) return UpdateRecovery::kStuck;
     return closeInstalled(files, folder, journal);
+}
+
+bool stagedLauncherMatches(UpdateFiles& files, const std::string& folder) {
+    InstallJournal journal;
+    if (readJournal(files, folder, journal) != JournalRead::kRead || journal.installed || !journal.stamped) {
+        return false;
+    }
+    for (const JournalMove& m : journal.moves) {
+        if (!isLauncherProgram(m.relative)) continue;
+        return !throughLink(files, folder, m) && fileMatches(files, pathsOf(folder, m).staged, m.newFile);
+    }
+    return false;
 }
 
 }  // namespace dkv::launcher

@@ -1,5 +1,7 @@
 #include "launcher/update_files.h"
 
+#include "host/sha256.h"
+
 namespace dkv::launcher {
 
 std::string joinPath(const std::string& folder, const std::string& part) {
@@ -21,6 +23,32 @@ std::string foldCase(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     return out;
+}
+
+bool stampFile(UpdateFiles& files, const std::string& path, FileStamp& stamp) {
+    std::vector<uint8_t> bytes;
+    uint64_t size = 0;
+    if (!files.isRegularFile(path) || !files.fileSize(path, size) || !files.readFile(path, bytes) ||
+        bytes.size() != size) {
+        return false;
+    }
+    stamp = FileStamp{size, dkv::sha256Hex(bytes)};
+    return true;
+}
+
+bool fileMatches(UpdateFiles& files, const std::string& path, const FileStamp& stamp) {
+    uint64_t size = 0;
+    FileStamp found;
+    // The size first: a file of another size is not read.
+    return files.isRegularFile(path) && files.fileSize(path, size) && size == stamp.size &&
+           stampFile(files, path, found) && found == stamp;
+}
+
+bool crossesLink(UpdateFiles& files, const std::string& root, const std::string& relative) {
+    for (std::string p = parentPath(relative); !p.empty(); p = parentPath(p)) {
+        if (files.isLink(joinPath(root, p))) return true;
+    }
+    return false;
 }
 
 bool UpdateFiles::removeEmptyFolder(const std::string&) { return false; }

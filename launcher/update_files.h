@@ -13,6 +13,10 @@
 
 namespace dkv::launcher {
 
+// Why the last move failed: the file is open in another process (a running
+// program), the system refused access (permissions), or anything else.
+enum class FileFault { kOther, kInUse, kDenied };
+
 // An open file being written.
 class FileWriter {
 public:
@@ -46,9 +50,14 @@ public:
     // Deletes a folder that holds nothing (not a link); false otherwise.
     // By default nothing is deleted.
     virtual bool removeEmptyFolder(const std::string& path);
-    // Renames, replacing an existing target; allowCopy lets the move cross
-    // volumes (copy and delete). Returns once the move is on the disk.
+    // A symbolic link or junction (to a file or a folder).
+    virtual bool isLink(const std::string& path) = 0;
+    // Renames, replacing an existing target (whose read-only mark is cleared
+    // first); allowCopy lets the move cross volumes (copy and delete).
+    // Returns once the move is on the disk.
     virtual bool move(const std::string& from, const std::string& to, bool allowCopy) = 0;
+    // Why the last move that failed did (kOther when not known).
+    virtual FileFault lastMoveFault() { return FileFault::kOther; }
     // Copies a file, replacing an existing target, and flushes the copy.
     // By default: read whole, written and closed through createFile.
     virtual bool copyFile(const std::string& from, const std::string& to);
@@ -61,7 +70,23 @@ public:
 std::string joinPath(const std::string& folder, const std::string& part);
 // The folder part of a path (before its last '\'); empty when it has none.
 std::string parentPath(const std::string& path);
-// Paths compare without case on Windows: ASCII letters folded to lower case.
+// Paths compare without case on Windows: ASCII letters folded to lower case
+// (release and journal names are ASCII only, see isSafeEntryPath).
 std::string foldCase(std::string_view text);
+
+// A file's size and SHA-256 (lower-case hex), as the update journal keeps
+// them.
+struct FileStamp {
+    uint64_t size = 0;
+    std::string sha256;
+    bool operator==(const FileStamp&) const = default;
+};
+// False when the file cannot be read whole.
+bool stampFile(UpdateFiles& files, const std::string& path, FileStamp& stamp);
+// A regular file (not a link) whose size and digest are the stamp's.
+bool fileMatches(UpdateFiles& files, const std::string& path, const FileStamp& stamp);
+// True when a folder between root and root\relative (root itself excluded,
+// the last part excluded) is a link or junction: such a path is not followed.
+bool crossesLink(UpdateFiles& files, const std::string& root, const std::string& relative);
 
 }  // namespace dkv::launcher

@@ -167,6 +167,9 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
         if (isInstallOwnName(entryRelativePath(name))) {
             return fail("the archive contains a name the install keeps for itself: '" + name + "'");
         }
+        if (isUserFileName(entryRelativePath(name))) {
+            return fail("the archive contains a name of the player's own files: '" + name + "'");
+        }
     }
 
     // Unpacked from the bytes that were verified, not read again.
@@ -198,15 +201,41 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
 bool handOverInstall(UpdateFiles& files, const std::string& folder, const std::function<bool()>& startNewLauncher,
                      std::string& error) {
     error.clear();
-    if (startNewLauncher()) return true;
+    if (stagedLauncherMatches(files, folder) && startNewLauncher()) return true;
     error = rollBackInstall(files, folder)
                 ? "the new launcher could not be started; the previous version was put back"
                 : "the new launcher could not be started, and some previous files could not be put back yet";
     return false;
 }
 
+UpdateRecovery finishStagedInstall(UpdateFiles& files, const std::string& folder, int tries,
+                                   const std::function<void()>& pause, std::string& message) {
+    message.clear();
+    UpdateRecovery recovery = UpdateRecovery::kLauncherBusy;
+    for (int i = 0; i < tries && recovery == UpdateRecovery::kLauncherBusy; ++i) {
+        if (i > 0 && pause) pause();
+        recovery = recoverInstall(files, folder, true);
+    }
+    switch (recovery) {
+    case UpdateRecovery::kLauncherBusy:
+    case UpdateRecovery::kLauncherDenied:
+        message = std::string("The update could not be finished: Duskveil.exe ") +
+                  (recovery == UpdateRecovery::kLauncherBusy ? "is still in use."
+                                                             : "could not be replaced (access denied).") +
+                  (rollBackInstall(files, folder)
+                       ? "\n\nThe previous version was put back. Close every Duskveil window, then update again."
+                       : "\n\nSome previous files could not be put back yet: start Duskveil again.");
+        break;
+    case UpdateRecovery::kStuck: message = "The update could not be finished.\n\nStart Duskveil again to retry."; break;
+    case UpdateRecovery::kUnverified: message = kUncheckedUpdateNotice; break;
+    default: break;
+    }
+    return recovery;
+}
+
 UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder) {
     const UpdateRecovery recovery = recoverInstall(files, folder, false);
+    if (recovery == UpdateRecovery::kUnverified) return recovery;
     // An install still open needs its work folder, and the files it parked
     // are its own to settle.
     if (files.exists(journalPath(folder))) return recovery;
@@ -216,6 +245,7 @@ UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder) {
         // Only what an install wrote there: a relative path to a ".old" file.
         if (!isSafeEntryPath(rel) || !endsWithOld(rel)) continue;
         const std::string path = joinPath(folder, entryRelativePath(rel));
+        if (crossesLink(files, folder, entryRelativePath(rel))) continue;  // not followed
         if (!files.exists(path)) continue;
         if (!files.isRegularFile(path)) continue;  // a folder or a link: not ours to delete
         const std::string original = path.substr(0, path.size() - 4);

@@ -60,15 +60,33 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
 // journal. When it cannot be started, every moved file goes back, so that
 // the previous version stays whole and the update is offered again: false
 // with the error.
+// Only a staged launcher that the open journal names (stagedLauncherMatches)
+// is started.
 bool handOverInstall(UpdateFiles& files, const std::string& folder, const std::function<bool()>& startNewLauncher,
                      std::string& error);
+
+// The new launcher's finish, run from the staged folder: recoverInstall
+// with replaceLauncher, tried again after `pause` while the launcher
+// program is in use, at most `tries` times. When it gives up (still in use,
+// or access denied), every other file goes back. Returns the last recovery;
+// `message` is empty when the install was finished, else the text for the
+// player.
+UpdateRecovery finishStagedInstall(UpdateFiles& files, const std::string& folder, int tries,
+                                   const std::function<void()>& pause, std::string& message);
+
+// What the start tells the player after cleanupLeftovers set a journal
+// aside (kUnverified).
+inline constexpr char kUncheckedUpdateNotice[] =
+    "An earlier update could not be checked against its files, so none of them were changed. Its journal was set "
+    "aside as update-journal.unchecked.txt.";
 
 // At start-up: finishes or rolls back an install that was cut off
 // (recoverInstall, never replacing the launcher program), then deletes the
 // files that older launchers listed as moved aside (regular files only,
 // links are never followed; a file whose original is missing is its only
 // copy and goes back instead; one that cannot be deleted yet stays listed),
-// and the work folder unless an install still needs it.
+// and the work folder unless an install still needs it. After a journal
+// that could not be checked (kUnverified) nothing else is done.
 UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder);
 
 }  // namespace dkv::launcher

@@ -1,6 +1,7 @@
 #include "launcher/zip_extractor.h"
 
 #include <algorithm>
+#include <set>
 
 #include "runtime/inflate.h"
 
@@ -42,6 +43,25 @@ bool isDeviceName(std::string_view part) {
     const std::string number = base.substr(3);
     return (number.size() == 1 && number[0] >= '1' && number[0] <= '9') || number == "\xC2\xB9" ||
            number == "\xC2\xB2" || number == "\xC2\xB3";
+}
+
+// "PROGRA~1", "UPDATE~1.TXT": the form of Windows' short names, under which
+// a file could stand for another one; refused in any '.'-separated piece of
+// a part.
+bool looksLikeShortName(std::string_view part) {
+    size_t start = 0;
+    while (start <= part.size()) {
+        size_t stop = part.find('.', start);
+        if (stop == std::string_view::npos) stop = part.size();
+        const std::string_view piece = part.substr(start, stop - start);
+        const size_t tilde = piece.rfind('~');
+        if (tilde != std::string_view::npos && tilde + 1 < piece.size() &&
+            piece.find_first_not_of("0123456789", tilde + 1) == std::string_view::npos) {
+            return true;
+        }
+        start = stop + 1;
+    }
+    return false;
 }
 
 std::string entryError(const std::string& name, const std::string& what) { return "entry '" + name + "' " + what; }
@@ -174,7 +194,9 @@ bool isSafeEntryPath(std::string_view name) {
     if (s.empty() || s[0] == '/' || (s.size() >= 2 && s[1] == ':')) return false;
     for (char c : s) {
         const auto u = static_cast<unsigned char>(c);
-        if (c == ':' || u < 0x20 || u == 0x7F) return false;
+        // Names are ASCII only: the file system folds the case of other
+        // letters too, which foldCase does not.
+        if (c == ':' || u < 0x20 || u >= 0x7F) return false;
     }
     size_t start = 0;
     while (start <= s.size()) {
@@ -182,7 +204,10 @@ bool isSafeEntryPath(std::string_view name) {
         if (stop == std::string::npos) stop = s.size();
         const std::string_view part = std::string_view(s).substr(start, stop - start);
         if (!part.empty() && part != ".") {
-            if (part == ".." || part.back() == '.' || part.back() == ' ' || isDeviceName(part)) return false;
+            if (part == ".." || part.back() == '.' || part.back() == ' ' || isDeviceName(part) ||
+                looksLikeShortName(part)) {
+                return false;
+            }
         }
         start = stop + 1;
     }
@@ -209,10 +234,16 @@ namespace {
 // positions and methods.
 bool checkEntries(const std::vector<uint8_t>& bytes, const std::vector<ZipEntry>& entries, std::string& error) {
     uint64_t total = 0;
+    std::set<std::string> names;
     for (const ZipEntry& raw : entries) {
         const std::string name = slashed(raw.name);
         if (!isSafeEntryPath(name)) {
             error = "the archive contains an unsafe path: '" + name + "'";
+            return false;
+        }
+        // One entry a name (in any case): otherwise the last would win.
+        if (!names.insert(foldCase(entryRelativePath(name))).second) {
+            error = "the archive holds more than one entry named '" + name + "'";
             return false;
         }
         if (raw.flags & 1) {

@@ -38,7 +38,10 @@ bool inflateEntry(const std::vector<uint8_t>& bytes, uint64_t offset, const ZipE
 // anywhere (alternate data streams), a ".." part, a device name as a part
 // (CON, NUL, COM1, COM with a superscript 1, aux.txt, ...), a part ending in
 // '.' or ' ' (other than a part that is exactly "."), or a control
-// character. Backslashes count as '/'. Empty and "." parts are allowed.
+// character, a byte outside ASCII, or a part in the form of a Windows short
+// name ('~' and digits ending the part or a piece of it between dots:
+// "UPDATE~1.TXT"). Backslashes count as '/'. Empty and "." parts are
+// allowed.
 bool isSafeEntryPath(std::string_view name);
 
 // The entry name as a relative path with '\' separators, empty and "."
@@ -47,7 +50,7 @@ std::string entryRelativePath(std::string_view name);
 
 // Unpacks archive bytes already read (and checked) into a folder. Every
 // entry's name, flags, method, sizes and data position are checked before
-// anything is written.
+// anything is written; two entries of one name (in any case) are refused.
 bool extractZipBytes(UpdateFiles& files, const std::vector<uint8_t>& bytes, const std::string& folder,
                      std::string& error);
 bool extractZipTo(UpdateFiles& files, const std::string& archivePath, const std::string& folder, std::string& error);

@@ -146,17 +146,18 @@ void playGame(LauncherApp& app);
 // The start-up's settling of an earlier install (see update_install.h):
 // true when the new launcher waiting in the staged folder was started to
 // finish it, and this launcher should end without a window; when it cannot
-// be started, the install is undone.
-bool settleEarlierUpdate(const std::string& folder);
+// be started, the install is undone. `notice` is what the window tells the
+// player (empty when nothing needs saying).
+bool settleEarlierUpdate(const std::string& folder, std::u16string& notice);
 bool runUpdateCheck(HWND window);
 bool startInstallThread(HWND window, const std::string& folder, const ReleaseInfo& release,
                         const std::optional<std::array<uint8_t, 64>>& key);
 // After an install: handOverInstall with relaunchLauncher (false with the
 // error when the new launcher did not start and the install was undone).
 bool handOverToNewLauncher(const std::string& folder, std::string& error);
-// The new launcher in folder\update\staged with --finish-update when it is
-// there, else folder\Duskveil.exe; working folder `folder`. False when
-// nothing was started.
+// The new launcher in folder\update\staged with --finish-update, when the
+// open journal names it (stagedLauncherMatches); working folder `folder`.
+// False when nothing was started.
 bool relaunchLauncher(const std::string& folder);
 // The program run with --finish-update from folder\update\staged: replaces
 // the launcher program with itself once the old one has ended, then starts

@@ -74,10 +74,18 @@ bool handOverToNewLauncher(const std::string& folder, std::string& error) {
     return handOverInstall(files, folder, [&folder] { return relaunchLauncher(folder); }, error);
 }
 
-bool settleEarlierUpdate(const std::string& folder) {
+bool settleEarlierUpdate(const std::string& folder, std::u16string& notice) {
+    notice.clear();
     Win32UpdateFiles files;
-    std::string ignored;
-    return cleanupLeftovers(files, folder) == UpdateRecovery::kLauncherLeft && handOverToNewLauncher(folder, ignored);
+    std::string error;
+    switch (cleanupLeftovers(files, folder)) {
+    case UpdateRecovery::kLauncherLeft:
+        if (handOverToNewLauncher(folder, error)) return true;
+        notice = u"The earlier update could not be finished: " + utf8ToWide(error) + u".";
+        return false;
+    case UpdateRecovery::kUnverified: notice = utf8ToWide(kUncheckedUpdateNotice); return false;
+    default: return false;
+    }
 }
 
 bool runUpdateCheck(HWND window) {
@@ -121,10 +129,10 @@ bool startInstallThread(HWND window, const std::string& folder, const ReleaseInf
 }
 
 bool relaunchLauncher(const std::string& folder) {
-    const std::string staged = joinPath(stagedFolder(folder), "Duskveil.exe");
     Win32UpdateFiles files;
-    if (files.isRegularFile(staged)) return startProgram(staged, u" --finish-update", folder);
-    return startProgram(joinPath(folder, "Duskveil.exe"), u"", folder);
+    // Only the launcher that the open journal names finishes an install.
+    if (!stagedLauncherMatches(files, folder)) return false;
+    return startProgram(joinPath(stagedFolder(folder), "Duskveil.exe"), u" --finish-update", folder);
 }
 
 int finishUpdateMain() {
@@ -134,21 +142,13 @@ int finishUpdateMain() {
     if (staged.size() <= suffix.size() || foldCase(staged.substr(staged.size() - suffix.size())) != suffix) return 2;
     const std::string folder = staged.substr(0, staged.size() - suffix.size());
     Win32UpdateFiles files;
-    UpdateRecovery recovery = UpdateRecovery::kLauncherBusy;
-    for (int i = 0; i < kFinishTries && recovery == UpdateRecovery::kLauncherBusy; ++i) {
-        if (i > 0) Sleep(kFinishPauseMs);
-        recovery = recoverInstall(files, folder, true);
-    }
-    if (recovery != UpdateRecovery::kLauncherBusy && recovery != UpdateRecovery::kStuck &&
-        startProgram(joinPath(folder, "Duskveil.exe"), u"", folder)) {
-        return 0;
-    }
-    MessageBoxW(nullptr,
-                recovery == UpdateRecovery::kLauncherBusy
-                    ? L"The update could not be finished: Duskveil.exe is still in use.\n\nClose every Duskveil "
-                      L"window, then start Duskveil again."
-                    : L"The update could not be finished.\n\nStart Duskveil again to retry.",
-                kLauncherTitle, MB_OK | MB_ICONWARNING);
+    std::string message;
+    const UpdateRecovery recovery =
+        finishStagedInstall(files, folder, kFinishTries, [] { Sleep(kFinishPauseMs); }, message);
+    if (message.empty() && startProgram(joinPath(folder, "Duskveil.exe"), u"", folder)) return 0;
+    if (message.empty()) message = "The update was finished, but Duskveil could not be started again.";
+    MessageBoxW(nullptr, wide(utf8ToWide(message)), kLauncherTitle,
+                MB_OK | (recovery == UpdateRecovery::kFinished ? MB_ICONINFORMATION : MB_ICONWARNING));
     return 1;
 }
 

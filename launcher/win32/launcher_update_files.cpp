@@ -106,6 +106,23 @@ bool listFilesWide(const std::wstring& root, const std::string& prefix, std::vec
     return ok;
 }
 
+// A running program refuses to be replaced with "access denied" as a file
+// without the right to be written does; only the first can be opened for
+// reading while it is refused for writing by a share conflict.
+FileFault classifyMoveFailure(DWORD error, const std::wstring& target) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return FileFault::kInUse;
+    if (error != ERROR_ACCESS_DENIED) return FileFault::kOther;
+    HANDLE file = CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        return FileFault::kDenied;
+    }
+    const DWORD openError = GetLastError();
+    return openError == ERROR_SHARING_VIOLATION || openError == ERROR_LOCK_VIOLATION ? FileFault::kInUse
+                                                                                       : FileFault::kDenied;
+}
+
 }  // namespace
 
 bool Win32UpdateFiles::fileSize(const std::string& path, uint64_t& size) {
@@ -199,9 +216,25 @@ bool Win32UpdateFiles::removeEmptyFolder(const std::string& path) {
            !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && RemoveDirectoryW(wide.c_str()) != 0;
 }
 
+bool Win32UpdateFiles::isLink(const std::string& path) {
+    const DWORD attributes = attributesOf(toWide(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 bool Win32UpdateFiles::move(const std::string& from, const std::string& to, bool allowCopy) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | (allowCopy ? MOVEFILE_COPY_ALLOWED : 0);
-    return MoveFileExW(toWide(from).c_str(), toWide(to).c_str(), flags) != 0;
+    const std::wstring target = toWide(to);
+    // Replacing a read-only file is refused: its mark is cleared first (and
+    // set again when the move fails).
+    const DWORD targetAttributes = attributesOf(target);
+    const bool readOnly = targetAttributes != INVALID_FILE_ATTRIBUTES && !(targetAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                          (targetAttributes & FILE_ATTRIBUTE_READONLY);
+    if (readOnly) SetFileAttributesW(target.c_str(), targetAttributes & ~FILE_ATTRIBUTE_READONLY);
+    if (MoveFileExW(toWide(from).c_str(), target.c_str(), flags)) return true;
+    const DWORD error = GetLastError();
+    if (readOnly) SetFileAttributesW(target.c_str(), targetAttributes);
+    lastFault_ = classifyMoveFailure(error, target);
+    return false;
 }
 
 bool Win32UpdateFiles::listFiles(const std::string& folder, std::vector<std::string>& relativePaths) {

@@ -32,8 +32,13 @@ public:
     bool removeFile(const std::string& path) override;
     bool removeTree(const std::string& path) override;
     bool removeEmptyFolder(const std::string& path) override;
+    bool isLink(const std::string& path) override;
     bool move(const std::string& from, const std::string& to, bool allowCopy) override;
+    FileFault lastMoveFault() override { return lastFault_; }
     bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) override;
+
+private:
+    FileFault lastFault_ = FileFault::kOther;
 };
 
 // ECDSA P-256 with SHA-256 through CNG (BCryptImportKeyPair with an ECC

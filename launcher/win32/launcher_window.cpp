@@ -266,7 +266,8 @@ int launcherMain(HINSTANCE instance, int show) {
     const std::string folder = launcherFolder();
     // An install that was cut off is settled before anything else; when only
     // the launcher program is left, the new launcher finishes it and starts.
-    if (isReleaseBuild(kLauncherVersion) && settleEarlierUpdate(folder)) return 0;
+    std::u16string updateNotice;
+    if (isReleaseBuild(kLauncherVersion) && settleEarlierUpdate(folder, updateNotice)) return 0;
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
@@ -283,6 +284,7 @@ int launcherMain(HINSTANCE instance, int show) {
         if (com) CoUninitialize();
         return 1;
     }
+    if (!updateNotice.empty()) setStatus(app, updateNotice, kErrorColour);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (IsDialogMessageW(app.window, &msg)) continue;

@@ -6,6 +6,8 @@
 // the previous one remains, a later check still offers the update.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "fuzz/install_tree.h"
 #include "host/sha256.h"
 #include "launcher/update_install.h"
@@ -229,63 +231,220 @@ TEST_F(InstallCutOff, ASecondCutWhileTheNextStartRecoversStillEndsInOneWholeSet)
     EXPECT_GT(cases, steps);
 }
 
-TEST_F(InstallCutOff, ADamagedJournalNeverLeadsRecoveryOutsideTheFolderOrToAFileOfTheUser) {
-    // The journal of an install cut off before the new launcher's finish,
-    // each character replaced by a few that a damaged or crafted journal
-    // could hold.
-    int k = 1;
-    for (; k <= steps; ++k) {
-        Outcome o = cutAt(update, k);
-        if (o.cutBefore.find("Duskveil.exe -> ") != std::string::npos) break;
+namespace {
+
+// A journal line's stamp: the size and SHA-256 of a file holding `text`.
+std::string stampOf(const std::string& text) {
+    return std::to_string(text.size()) + "\t" + dkv::sha256Hex(std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string newLine(const std::string& relative, const std::string& text) {
+    return "move\t" + relative + "\t" + stampOf(text) + "\t\t\t\r\n";
+}
+
+std::string parkLine(const std::string& relative, const std::string& text, const std::string& old) {
+    return "move\t" + relative + "\t" + stampOf(text) + "\t" + relative + ".old\t" + stampOf(old) + "\r\n";
+}
+
+const std::string kOpen = "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\topen\r\n";
+const std::string kInstalled = "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\tinstalled\r\n";
+const std::string kFirstOpen = "duskveil-update-journal-1\r\ntag\tv1.0.2\r\nstate\topen\r\n";
+const std::string kStaged = F + "\\update\\staged";
+
+}  // namespace
+
+TEST(CraftedJournal, AStartMovesOnlyTheFilesTheJournalNamesAndNeverOneOfThePlayers) {
+    struct Case {
+        const char* what;
+        Contents extra;          // files besides the installation, path -> text
+        std::string journal;
+        UpdateRecovery recovery; // what the start settles
+        Contents changed;        // files that differ afterwards ("" = gone)
+        bool handedOver = false;
+        const char* link = nullptr;  // a folder that is a link
+    };
+    const std::string J = journalPath(F), aside = F + "\\update-journal.unchecked.txt";
+    const std::vector<Case> cases = {
+        {"first format: the player's settings listed as new beside a missing file", {},
+         kFirstOpen + "move\tlauncher.cfg\t\r\nmove\tbin\\missing.dll\t\r\nend\r\n", UpdateRecovery::kStuck, {}},
+        {"first format: the launcher listed as new beside a missing file", {},
+         kFirstOpen + "move\tDuskveil.exe\t\r\nmove\tbin\\missing.dll\t\r\nend\r\n", UpdateRecovery::kStuck, {}},
+        {"first format: the player's game file", {},
+         kFirstOpen + "move\tgame\\Duskveil.jar\tgame\\Duskveil.jar.old\r\nmove\tbin\\missing.dll\t\r\nend\r\n",
+         UpdateRecovery::kStuck, {}},
+        {"first format: a save", {}, kFirstOpen + "move\tslot1.sav\t\r\nmove\tbin\\missing.dll\t\r\nend\r\n",
+         UpdateRecovery::kStuck, {}},
+        {"first format: a staged launcher has no digest to match, so the install is undone",
+         {{kStaged + "\\Duskveil.exe", "Duskveil 1.0.2"}},
+         kFirstOpen + "move\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n", UpdateRecovery::kLauncherLeft,
+         {{J, ""}, {kStaged + "\\Duskveil.exe", ""}}},
+        {"the game program is neither the new one nor the old one", {{kStaged + "\\bin\\dusk_veil.exe", "game 1.0.2"}},
+         kOpen + parkLine("bin\\dusk_veil.exe", "game 1.0.2", "game 1.0.0") + newLine("bin\\gone.dll", "gone") +
+             "end\r\n",
+         UpdateRecovery::kUnverified, {{J, ""}, {aside, "<journal>"}}},
+        {"a new file's place holds another file", {},
+         kOpen + newLine("bin\\runtime.dll", "runtime 1.0.2") + newLine("bin\\gone.dll", "gone") + "end\r\n",
+         UpdateRecovery::kUnverified, {{J, ""}, {aside, "<journal>"}}},
+        {"a parking name holds the player's own copy", {{F + "\\bin\\dusk_veil.exe.old", "the player's backup"}},
+         kInstalled + parkLine("bin\\dusk_veil.exe", "game 1.0.1", "game 1.0.0") + "end\r\n",
+         UpdateRecovery::kUnverified, {{J, ""}, {aside, "<journal>"}}},
+        {"a staged launcher that is not the recorded one", {{kStaged + "\\Duskveil.exe", "another program"}},
+         kOpen + parkLine("Duskveil.exe", "Duskveil 1.0.2", "Duskveil 1.0.1") + "end\r\n",
+         UpdateRecovery::kUnverified, {{J, ""}, {aside, "<journal>"}}},
+        {"a path through a folder link", {{F + "\\lang\\x.txt", "behind the link"}},
+         kOpen + newLine("lang\\x.txt", "behind the link") + newLine("bin\\gone.dll", "gone") + "end\r\n",
+         UpdateRecovery::kUnverified, {{J, ""}, {aside, "<journal>"}}, false, "lang"},
+        {"the recorded staged launcher waits: the start hands over", {{kStaged + "\\Duskveil.exe", "Duskveil 1.0.2"}},
+         kOpen + parkLine("Duskveil.exe", "Duskveil 1.0.2", "Duskveil 1.0.1") + "end\r\n",
+         UpdateRecovery::kLauncherLeft, {}, true},
+        {"a staged file gone missing: the parked file goes back",
+         {{F + "\\bin\\dusk_veil.exe", "game 1.0.2"}, {F + "\\bin\\dusk_veil.exe.old", "game 1.0.1"}},
+         kOpen + parkLine("bin\\dusk_veil.exe", "game 1.0.2", "game 1.0.1") + newLine("bin\\gone.dll", "gone") +
+             "end\r\n",
+         UpdateRecovery::kRolledBack,
+         {{J, ""}, {F + "\\bin\\dusk_veil.exe", "game 1.0.1"}, {F + "\\bin\\dusk_veil.exe.old", ""}}},
+        {"marked whole: the parked copies that match go",
+         {{F + "\\bin\\dusk_veil.exe", "game 1.0.2"}, {F + "\\bin\\dusk_veil.exe.old", "game 1.0.1"}},
+         kInstalled + parkLine("bin\\dusk_veil.exe", "game 1.0.2", "game 1.0.1") + "end\r\n",
+         UpdateRecovery::kFinished, {{J, ""}, {F + "\\bin\\dusk_veil.exe.old", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallTree tree;
+        plant(tree);
+        tree.addFile(F + "\\game\\Duskveil.jar", "the player's game file");
+        tree.addFile(F + "\\settings.ini", "[keys]");
+        tree.addFile(F + "\\slot1.sav", "progress");
+        for (const auto& [path, text] : c.extra) tree.addFile(path, text);
+        if (c.link) tree.links.insert(InstallTree::fold(F + "\\" + c.link));
+        tree.addFile(journalPath(F), c.journal);
+        Contents expected = contents(tree);
+        for (const auto& [path, text] : c.changed) {
+            if (text.empty()) expected.erase(path);
+            else expected[path] = text == "<journal>" ? c.journal : text;
+        }
+        // A closed journal takes the work folder with it.
+        if (c.changed.count(journalPath(F)) && !c.changed.count(aside)) {
+            std::erase_if(expected, [](const auto& e) { return InstallTree::under(InstallTree::fold(e.first), InstallTree::fold(updateFolder(F))) || e.first == InstallTree::fold(updateFolder(F)); });
+        }
+        int starts = 0;
+        EXPECT_EQ(cleanupLeftovers(tree, F), c.recovery);
+        if (c.recovery == UpdateRecovery::kLauncherLeft) {
+            std::string error;
+            EXPECT_EQ(handOverInstall(tree, F, [&] { return ++starts > 0; }, error), c.handedOver) << error;
+        }
+        EXPECT_EQ(starts, c.handedOver ? 1 : 0);
+        EXPECT_EQ(contents(tree), expected);
+        for (const char* mine : {"\\Duskveil.exe", "\\launcher.cfg", "\\game\\Duskveil.jar", "\\settings.ini",
+                                 "\\slot1.sav"}) {
+            EXPECT_TRUE(tree.isRegularFile(F + mine)) << mine;
+        }
+        // The next start finds nothing more to do, or the same launcher waiting.
+        const UpdateRecovery next = cleanupLeftovers(tree, F);
+        EXPECT_TRUE(next == UpdateRecovery::kNone || next == c.recovery) << int(next);
     }
-    ASSERT_LE(k, steps);
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(cutAt(update, k).tree.readFile(journalPath(F), bytes));
-    const std::string text(bytes.begin(), bytes.end());
+}
+
+TEST(CraftedJournal, WellFormedRandomJournalsNeverLoseAFileOfThePlayersNorTheLauncher) {
+    // Journals of either format over names of the installation, the
+    // player's among them, with staged copies and stamps drawn from a few
+    // contents (the real ones included); the start settles each, hands over
+    // when it may, and the handed-over launcher finishes.
+    const std::vector<std::string> names = {"Duskveil.exe", "launcher.cfg",     "game\\Duskveil.jar", "settings.ini",
+                                            "bin\\settings.ini", "slot1.sav", "bin\\dusk_veil.exe", "bin\\runtime.dll",
+                                            "bin\\missing.dll", "lang\\x.txt"};
+    const std::vector<std::string> texts = {"Duskveil 1.0.1", "game 1.0.1", "runtime 1.0.1", "scale=2\r\n",
+                                            "the player's game file", "new", "Duskveil 1.0.2"};
+    const std::map<std::string, std::string> mine = {{"launcher.cfg", "scale=2\r\n"},
+                                                     {"game\\Duskveil.jar", "the player's game file"},
+                                                     {"settings.ini", "[keys]"},
+                                                     {"bin\\settings.ini", "[bin keys]"},
+                                                     {"slot1.sav", "progress"}};
+    std::mt19937 random(56);
+    const auto pick = [&](size_t n) { return size_t(random() % n); };
     int read = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        for (const char* with : {"", ".", "\\", ":", "/", "\t", "\r\n", "..\\", "C:\\", "\\\\", "CON\\"}) {
-            Outcome o = cutAt(update, k);
-            const std::string damaged = text.substr(0, i) + with + text.substr(i + 1);
-            InstallTree::File& journal = o.tree.files[InstallTree::fold(journalPath(F))];
-            journal.data.assign(damaged.begin(), damaged.end());
-            journal.size = damaged.size();
-            InstallJournal parsed;
-            read += parseJournal(damaged, parsed) ? 1 : 0;
-            o.tree.touched.clear();
-            if (cleanupLeftovers(o.tree, F) == UpdateRecovery::kLauncherLeft) recoverInstall(o.tree, F, true);
-            for (const std::string& p : o.tree.touched) {
-                EXPECT_TRUE(InstallTree::under(InstallTree::fold(p), InstallTree::fold(F))) << p << "\n" << damaged;
+    for (int round = 0; round < 3000; ++round) {
+        InstallTree tree;
+        plant(tree);
+        for (const auto& [name, text] : mine) tree.addFile(F + "\\" + name, text);
+        const bool stamped = pick(2) == 0;
+        std::string journal = stamped ? kOpen : kFirstOpen;
+        if (pick(4) == 0) journal.replace(journal.find("open"), 4, "installed");
+        const size_t lines = 1 + pick(3);
+        for (size_t i = 0; i < lines; ++i) {
+            const std::string rel = names[pick(names.size())];
+            const bool parks = pick(2) == 0;
+            if (pick(2) == 0) tree.addFile(kStaged + "\\" + rel, texts[pick(texts.size())]);
+            if (parks && pick(2) == 0) tree.addFile(F + "\\" + rel + ".old", texts[pick(texts.size())]);
+            if (!stamped) {
+                journal += "move\t" + rel + "\t" + (parks ? rel + ".old" : "") + "\r\n";
+            } else {
+                const std::string fresh = texts[pick(texts.size())], old = texts[pick(texts.size())];
+                journal += parks ? parkLine(rel, fresh, old) : newLine(rel, fresh);
             }
-            EXPECT_TRUE(o.tree.isRegularFile(F + "\\Duskveil.exe")) << damaged;
-            EXPECT_TRUE(o.tree.isRegularFile(F + "\\launcher.cfg")) << damaged;
+        }
+        journal += "end\r\n";
+        InstallJournal parsed;
+        read += parseJournal(journal, parsed) ? 1 : 0;
+        tree.addFile(journalPath(F), journal);
+        const bool launcherStarts = pick(2) == 0;
+        if (cleanupLeftovers(tree, F) == UpdateRecovery::kLauncherLeft) {
+            std::string error;
+            if (handOverInstall(tree, F, [&] { return launcherStarts; }, error)) recoverInstall(tree, F, true);
+        }
+        SCOPED_TRACE(journal);
+        ASSERT_TRUE(tree.isRegularFile(F + "\\Duskveil.exe"));
+        for (const auto& [name, text] : mine) {
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(tree.readFile(F + "\\" + name, bytes)) << name;
+            ASSERT_EQ(std::string(bytes.begin(), bytes.end()), text) << name;
+        }
+        for (const std::string& p : tree.touched) {
+            ASSERT_TRUE(InstallTree::under(InstallTree::fold(p), InstallTree::fold(F))) << p;
         }
     }
-    EXPECT_GT(read, 0);
+    EXPECT_GT(read, 300);  // the table reaches the settling, not only the parser
 }
 
 TEST(InstallJournalText, ReadsWhatItWritesAndNothingElse) {
+    const std::string x = "2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881";  // "x"
     InstallJournal journal;
     journal.tag = "v1.0.2\r\nstate\tinstalled";  // a tag cannot add lines
     journal.folders = {"lang", "lang\\en"};
-    journal.moves = {{"bin\\dusk_veil.exe", "bin\\dusk_veil.exe.old"}, {"lang\\en\\new.txt", ""},
-                     {"Duskveil.exe", "Duskveil.exe.old.old"}};
+    journal.moves = {{"bin\\dusk_veil.exe", "bin\\dusk_veil.exe.old", {1, x}, {10, x}},
+                     {"lang\\en\\new.txt", "", {0, x}, {}},
+                     {"Duskveil.exe", "Duskveil.exe.old.old", {123456789012, x}, {1, x}}};
     const std::string text = formatJournal(journal);
-    EXPECT_EQ(text, "duskveil-update-journal-1\r\ntag\tv1.0.2  state installed\r\nstate\topen\r\n"
+    EXPECT_EQ(text, "duskveil-update-journal-2\r\ntag\tv1.0.2  state installed\r\nstate\topen\r\n"
                     "folder\tlang\r\nfolder\tlang\\en\r\n"
-                    "move\tbin\\dusk_veil.exe\tbin\\dusk_veil.exe.old\r\nmove\tlang\\en\\new.txt\t\r\n"
-                    "move\tDuskveil.exe\tDuskveil.exe.old.old\r\nend\r\n");
+                    "move\tbin\\dusk_veil.exe\t1\t" + x + "\tbin\\dusk_veil.exe.old\t10\t" + x + "\r\n"
+                    "move\tlang\\en\\new.txt\t0\t" + x + "\t\t\t\r\n"
+                    "move\tDuskveil.exe\t123456789012\t" + x + "\tDuskveil.exe.old.old\t1\t" + x + "\r\n"
+                    "end\r\n");
     InstallJournal read;
     ASSERT_TRUE(parseJournal(text, read));
+    EXPECT_TRUE(read.stamped);
     EXPECT_FALSE(read.installed);
     EXPECT_EQ(read.folders, journal.folders);
     ASSERT_EQ(read.moves.size(), 3u);
     EXPECT_EQ(read.moves[1].relative, "lang\\en\\new.txt");
     EXPECT_EQ(read.moves[1].parked, "");
+    EXPECT_EQ(read.moves[2].newFile.size, 123456789012u);
+    EXPECT_EQ(read.moves[0].oldFile.size, 10u);
     journal.installed = true;
     ASSERT_TRUE(parseJournal(formatJournal(journal), read));
     EXPECT_TRUE(read.installed);
+    // The first format, as the launchers before this one write it.
+    const std::string first = "duskveil-update-journal-1\r\ntag\tv1\r\nstate\topen\r\n"
+                              "move\tbin\\x.dll\tbin\\x.dll.old\r\nmove\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n";
+    ASSERT_TRUE(parseJournal(first, read));
+    EXPECT_FALSE(read.stamped);
+    ASSERT_EQ(read.moves.size(), 2u);
+    EXPECT_EQ(read.moves[0].parked, "bin\\x.dll.old");
+    EXPECT_EQ(formatJournal(read), first);
+
     const std::string head = "duskveil-update-journal-1\r\ntag\tv1\r\nstate\topen\r\n";
+    const std::string head2 = "duskveil-update-journal-2\r\ntag\tv1\r\nstate\topen\r\n";
     for (const std::string& bad : {
              head + "move\tbin\\x\t\r\n",                            // no end: cut short
              head + "move\t..\\x\t\r\nend\r\n",                      // outside the folder
@@ -305,10 +464,36 @@ TEST(InstallJournalText, ReadsWhatItWritesAndNothingElse) {
              head + "folder\tlang\r\nfolder\tLANG\r\nend\r\n",          // twice
              head + "move\ta\t\r\nfolder\tlang\r\nend\r\n",            // folders come first
              head + "folder\tlang\textra\r\nend\r\n",
-             std::string("duskveil-update-journal-2\r\ntag\tv1\r\nstate\topen\r\nend\r\n"),
+             std::string("duskveil-update-journal-3\r\ntag\tv1\r\nstate\topen\r\nend\r\n"),
              head + "end\n",
+             // The player's files, in either format: never moved by a journal.
+             head + "move\tlauncher.cfg\t\r\nend\r\n",
+             head + "move\tLauncher.CFG\tLauncher.CFG.old\r\nend\r\n",
+             head + "move\tgame\\Duskveil.jar\t\r\nend\r\n",
+             head + "folder\tgame\r\nend\r\n",
+             head + "move\tsettings.ini\t\r\nend\r\n",
+             head + "move\tbin\\settings.ini\t\r\nend\r\n",
+             head + "move\tsaves\\slot1.sav\t\r\nend\r\n",
+             head2 + "move\tlauncher.cfg\t1\t" + x + "\t\t\t\r\nend\r\n",
+             // The install's own names and short-name forms.
+             head + "move\tupdate-journal.txt\t\r\nend\r\n",
+             head + "move\tupdate\\staged\\x\t\r\nend\r\n",
+             head + "move\tUPDATE~1.TXT\t\r\nend\r\n",
+             head + "move\tbin\\DUSK_V~1.EXE\t\r\nend\r\n",
+             // The launcher program as a new file: taking it back would
+             // leave no launcher.
+             head + "move\tDuskveil.exe\t\r\nend\r\n",
+             head2 + "move\tduskveil.exe\t1\t" + x + "\t\t\t\r\nend\r\n",
+             // Stamps: missing, malformed, or given for a file that parks nothing.
+             head2 + "move\tbin\\x\t\r\nend\r\n",
+             head2 + "move\tbin\\x\t1\t" + x.substr(1) + "\t\t\t\r\nend\r\n",
+             head2 + "move\tbin\\x\t01\t" + x + "\t\t\t\r\nend\r\n",
+             head2 + "move\tbin\\x\t-1\t" + x + "\t\t\t\r\nend\r\n",
+             head2 + "move\tbin\\x\t1\t" + std::string(64, 'A') + "\t\t\t\r\nend\r\n",
+             head2 + "move\tbin\\x\t1\t" + x + "\t\t1\t" + x + "\r\nend\r\n",
+             head2 + "move\tbin\\x\t1\t" + x + "\tbin\\x.old\t\t\r\nend\r\n",
+             head2 + "move\tbin\\x\t99999999999999999999\t" + x + "\t\t\t\r\nend\r\n",
          }) {
         EXPECT_FALSE(parseJournal(bad, read)) << bad;
     }
 }
-

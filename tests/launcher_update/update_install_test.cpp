@@ -93,9 +93,16 @@ TEST_F(UpdateInstall, ASignedUpdateReplacesTheFilesAndTheNewLauncherFinishesTheI
         {"bin\\new.dll", bytesOf("new library")},
         {"launcher.cfg", bytesOf("scale=3\r\n")},
         {"update\\staged\\Duskveil.exe", bytesOf("new launcher")},
-        {kJournalName, bytesOf("duskveil-update-journal-1\r\ntag\tv1.0.2\r\nstate\topen\r\n"
-                               "move\tbin\\dusk_veil.exe\tbin\\dusk_veil.exe.old\r\nmove\tbin\\new.dll\t\r\n"
-                               "move\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n")},
+        // Each file with its size and SHA-256 (sha256sum's), the new one and
+        // the one it parks.
+        {kJournalName,
+         bytesOf("duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\topen\r\n"
+                 "move\tbin\\dusk_veil.exe\t8\t8823f68c969a247a3ebbd86b942197be1fef9c6a9e37013d49aa7ef8a079e57d\t"
+                 "bin\\dusk_veil.exe.old\t8\t4487e3e24b59a5c27595f89ac83888a8e5df719aaa612de710dc6fd53e3e86c1\r\n"
+                 "move\tbin\\new.dll\t11\t9e165b558c5e6aba25e2f88e1cefebf353e69944059462b389a9d447ca34073e\t\t\t\r\n"
+                 "move\tDuskveil.exe\t12\tafca1de8ef05397fdd0d385da221351d271715c4e697aca4d699dab23e81377f\t"
+                 "Duskveil.exe.old\t12\t1bc5f6551cea6caf4421c8b69414f71c6d37f3520287b46ac7e57cf4014518a1\r\n"
+                 "end\r\n")},
     };
     EXPECT_EQ(files.filesUnder(F), expected);
     // Another install before the new launcher has finished waits for it.
@@ -164,6 +171,35 @@ TEST_F(UpdateInstall, NamesTheInstallKeepsForItselfAreRefusedInTheArchive) {
     }
 }
 
+TEST_F(UpdateInstall, AReleaseHoldingAFileOfThePlayersIsRefusedAndTheirCopiesStay) {
+    std::string ignored;
+    files.createFolders(F + "\\game", ignored);
+    files.files[F + "\\game\\Duskveil.jar"] = bytesOf("the player's game file");
+    files.files[F + "\\settings.ini"] = bytesOf("[keys]");
+    files.files[F + "\\slot1.sav"] = bytesOf("progress");
+    before = files.files;
+    foldersBefore = files.folders;
+    for (const char* name : {"launcher.cfg", "LAUNCHER.CFG", "game/Duskveil.jar", "Game/other.bin", "game/",
+                             "settings.ini", "bin/Settings.ini", "slot1.sav", "saves/slot2.SAV"}) {
+        serve(pythonZip({{"Duskveil.exe", bytesOf("x"), 8}, {"bin/dusk_veil.exe", bytesOf("y"), 8},
+                         {name, bytesOf("z"), 8, std::string(name).back() == '/'}}),
+              "v1.0.2");
+        std::string error;
+        EXPECT_FALSE(install(&verifier, error)) << name;
+        EXPECT_EQ(error, std::string("the archive contains a name of the player's own files: '") + name + "'");
+        expectUntouched();
+    }
+    // Names that only look alike are the release's to install.
+    for (const char* name : {"bin/launcher.cfg", "games/x", "settings.ini.txt", "docs/save.txt"}) {
+        SetUp();
+        serve(pythonZip({{"Duskveil.exe", bytesOf("x"), 8}, {"bin/dusk_veil.exe", bytesOf("y"), 8},
+                         {name, bytesOf("z"), 8}}),
+              "v1.0.2");
+        std::string error;
+        EXPECT_TRUE(install(&verifier, error)) << name << ": " << error;
+    }
+}
+
 TEST_F(UpdateInstall, AnUnreadableJournalIsLeftAloneAndStopsTheNextInstall) {
     for (const char* journal : {
              "duskveil-update-journal-1\r\nmove\t..\\evil\t\r\nend\r\n",
@@ -223,6 +259,67 @@ TEST_F(UpdateInstall, ANewLauncherThatCannotBeStartedLeavesThePreviousVersionWho
     EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kLauncherLeft);
     EXPECT_FALSE(handOverInstall(files, F, [] { return false; }, error));
     expectUntouched();
+}
+
+TEST_F(UpdateInstall, AFinisherThatCannotReplaceTheLauncherPutsTheOtherFilesBackAndSaysWhy) {
+    const struct {
+        const char* what;
+        bool inUse;  // else: access denied
+        int pauses;
+        UpdateRecovery recovery;
+        std::string message;
+    } cases[] = {
+        {"still running", true, 4, UpdateRecovery::kLauncherBusy,
+         "The update could not be finished: Duskveil.exe is still in use.\n\nThe previous version was put back. "
+         "Close every Duskveil window, then update again."},
+        // Trying again would not help: no waiting.
+        {"access denied", false, 0, UpdateRecovery::kLauncherDenied,
+         "The update could not be finished: Duskveil.exe could not be replaced (access denied).\n\nThe previous "
+         "version was put back. Close every Duskveil window, then update again."},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::string error;
+        ASSERT_TRUE(install(&verifier, error)) << error;
+        (c.inUse ? files.locked : files.denied).insert(F + "\\Duskveil.exe");
+        int pauses = 0;
+        std::string message;
+        EXPECT_EQ(finishStagedInstall(files, F, 5, [&] { ++pauses; }, message), c.recovery) << c.what;
+        EXPECT_EQ(pauses, c.pauses) << c.what;
+        EXPECT_EQ(message, c.message) << c.what;
+        files.locked.clear();
+        files.denied.clear();
+        expectUntouched();
+        // Nothing is left for a start to hand over.
+        EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kNone) << c.what;
+    }
+}
+
+TEST_F(UpdateInstall, OnlyTheStagedLauncherThatTheOpenJournalNamesIsStarted) {
+    std::string error;
+    ASSERT_TRUE(install(&verifier, error)) << error;
+    EXPECT_TRUE(stagedLauncherMatches(files, F));
+    files.files[F + "\\update\\staged\\Duskveil.exe"] = bytesOf("new launcheR");
+    EXPECT_FALSE(stagedLauncherMatches(files, F));
+    int starts = 0;
+    EXPECT_FALSE(handOverInstall(files, F, [&] { return ++starts > 0; }, error));
+    EXPECT_EQ(starts, 0);
+    // The start that follows touches nothing of that install.
+    EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kUnverified);
+    EXPECT_EQ(files.files[F + "\\Duskveil.exe"], bytesOf("old launcher"));
+    EXPECT_EQ(files.files[F + "\\update\\staged\\Duskveil.exe"], bytesOf("new launcheR"));
+    EXPECT_FALSE(stagedLauncherMatches(files, F));  // the journal is set aside
+
+    // No journal, or one already marked installed: nothing to hand over to.
+    SetUp();
+    ASSERT_TRUE(install(&verifier, error)) << error;
+    const Bytes open = files.files[journalPath(F)];
+    std::string text(open.begin(), open.end());
+    text.replace(text.find("state\topen"), 10, "state\tinstalled");
+    files.files[journalPath(F)] = bytesOf(text);
+    EXPECT_FALSE(stagedLauncherMatches(files, F));
+    files.files.erase(journalPath(F));
+    EXPECT_FALSE(stagedLauncherMatches(files, F));
 }
 
 TEST_F(UpdateInstall, AuthenticationFailuresStopBeforeUnpackingAndLeaveTheInstallationUntouched) {
@@ -332,9 +429,14 @@ TEST(UpdateCleanup, TheOlderLaunchersListDeletesOnlyListedOldFilesInsideTheFolde
     files.files[F + "\\launcher.cfg"] = bytesOf("cfg");
     files.files[F + "\\link.old"] = bytesOf("target");
     files.links.insert(F + "\\link.old");
+    // A folder link inside the installation is not followed.
+    files.createFolders(F + "\\linked", ignored);
+    files.folderLinks.insert(F + "\\linked");
+    files.files[F + "\\linked\\x"] = bytesOf("x");
+    files.files[F + "\\linked\\x.old"] = bytesOf("behind a link");
     files.files[F + "\\" + kLeftoverListName] = bytesOf(
         "a.old\r\n..\\outside.old\r\nlauncher.cfg\r\nlink.old\r\nC:\\outside.old\r\ngone.old\r\n"
-        "bin\\dusk_veil.exe.old\r\n");
+        "bin\\dusk_veil.exe.old\r\nlinked\\x.old\r\n");
     EXPECT_EQ(cleanupLeftovers(files, F), UpdateRecovery::kNone);
     EXPECT_FALSE(files.exists(F + "\\a.old"));
     EXPECT_EQ(files.files[F + "\\a"], bytesOf("new a"));
@@ -344,6 +446,7 @@ TEST(UpdateCleanup, TheOlderLaunchersListDeletesOnlyListedOldFilesInsideTheFolde
     EXPECT_TRUE(files.exists("C:\\outside.old"));
     EXPECT_TRUE(files.exists(F + "\\launcher.cfg"));
     EXPECT_TRUE(files.exists(F + "\\link.old"));
+    EXPECT_EQ(files.files[F + "\\linked\\x.old"], bytesOf("behind a link"));
     EXPECT_FALSE(files.exists(F + "\\" + kLeftoverListName));
     EXPECT_FALSE(files.anythingUnder(F + "\\update"));
 

@@ -123,9 +123,16 @@ bool MemoryFiles::removeEmptyFolder(const std::string& path) {
     return true;
 }
 
+bool MemoryFiles::isLink(const std::string& path) { return links.count(path) || folderLinks.count(path); }
+
 bool MemoryFiles::move(const std::string& from, const std::string& to, bool) {
     auto it = files.find(from);
-    if (it == files.end() || locked.count(from) || locked.count(to) || folders.count(to)) return false;
+    fault = locked.count(from) || locked.count(to) ? dkv::launcher::FileFault::kInUse
+            : denied.count(to)                     ? dkv::launcher::FileFault::kDenied
+                                                   : dkv::launcher::FileFault::kOther;
+    if (it == files.end() || locked.count(from) || locked.count(to) || denied.count(to) || folders.count(to)) {
+        return false;
+    }
     if (!folders.count(parentOf(to)) && !parentOf(to).empty()) return false;
     Bytes data = std::move(it->second);
     files.erase(it);

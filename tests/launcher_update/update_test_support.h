@@ -23,7 +23,9 @@ public:
     std::map<std::string, Bytes> files;
     std::set<std::string> folders;
     std::set<std::string> links;      // paths that are links (never regular files)
-    std::set<std::string> locked;     // files that cannot be moved, replaced or deleted
+    std::set<std::string> locked;     // files in use: cannot be moved, replaced or deleted
+    std::set<std::string> denied;     // files that cannot be replaced (access denied)
+    std::set<std::string> folderLinks;  // folders that are links (or junctions)
     std::set<std::string> unwritable; // files that cannot be created
     int writes = 0;                   // files created
 
@@ -36,7 +38,10 @@ public:
     bool removeFile(const std::string& path) override;
     bool removeTree(const std::string& path) override;
     bool removeEmptyFolder(const std::string& path) override;
+    bool isLink(const std::string& path) override;
     bool move(const std::string& from, const std::string& to, bool allowCopy) override;
+    dkv::launcher::FileFault lastMoveFault() override { return fault; }
+    dkv::launcher::FileFault fault = dkv::launcher::FileFault::kOther;
     bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) override;
 
     // Files and folders under a folder (relative), for comparing trees.

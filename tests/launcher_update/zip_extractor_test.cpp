@@ -136,9 +136,47 @@ TEST(ZipExtractor, UnsafeNamesStopBeforeAnythingIsWritten) {
         EXPECT_FALSE(isSafeEntryPath(c.name)) << c.name;
     }
     for (const char* safe : {"a.txt", "./a.txt", "a//b", "a/./b", "bin/dusk_veil.exe", "console.txt", "com10",
-                             "nullable/x", ".hidden", "a b/c d.txt", "com\xC2\xB9\xC2\xB9",
-                             "lpt\xC2\xB4", "COM\xC2\xB9" "0"}) {
+                             "nullable/x", ".hidden", "a b/c d.txt"}) {
         EXPECT_TRUE(isSafeEntryPath(safe)) << safe;
+    }
+}
+
+TEST(ZipExtractor, NamesThatCouldStandForAnotherFileAreRefused) {
+    // Windows' short names ("UPDATE~1.TXT" can open update-leftovers.txt),
+    // and letters outside ASCII, whose case the file system folds.
+    for (const char* name : {"UPDATE~1.TXT", "update~12", "bin/DUSK_V~1.EXE", "PROGRA~1/x.dll", "a.tx~2",
+                             "x~1.tar.gz", "caf\xC3\xA9.txt", "\xC3\x89TAPE/x", "com\xC2\xB9\xC2\xB9",
+                             "lpt\xC2\xB4", "COM\xC2\xB9" "0"}) {
+        const Bytes zip = pythonZip({{"first.txt", bytesOf("x"), 8}, {name, bytesOf("evil"), 8}});
+        ASSERT_FALSE(zip.empty()) << name;
+        EXPECT_EQ(extractError(zip), std::string("the archive contains an unsafe path: '") + name + "'") << name;
+        EXPECT_FALSE(isSafeEntryPath(name)) << name;
+    }
+    for (const char* safe : {"a~", "a~b.txt", "~1x", "a~1b", "x.~", "release~notes.txt", "a~1x.txt"}) {
+        EXPECT_TRUE(isSafeEntryPath(safe)) << safe;
+    }
+}
+
+TEST(ZipExtractor, TwoEntriesOfOneNameInAnyCaseAreRefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"bin/x.dll", "bin/x.dll"},
+        {"bin/x.dll", "BIN/X.DLL"},
+        {"bin/x.dll", "bin\\x.dll"},
+        {"bin/x.dll", "bin/./x.dll"},
+        {"lang/", "LANG/"},
+        {"data", "Data/"},
+    };
+    for (const auto& c : cases) {
+        const Bytes zip = pythonZip({{"a.txt", bytesOf("a"), 8},
+                                     {c.first, bytesOf("first"), 8, std::string(c.first).back() == '/'},
+                                     {c.second, bytesOf("second"), 0, std::string(c.second).back() == '/'}});
+        ASSERT_FALSE(zip.empty()) << c.second;
+        std::string shown = c.second;
+        for (char& ch : shown) ch = ch == '\\' ? '/' : ch;
+        EXPECT_EQ(extractError(zip), "the archive holds more than one entry named '" + shown + "'") << c.second;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -395,22 +396,40 @@ TEST_F(UpdateUnderWine, AnUpdateKilledAtAStepIsMadeWholeAtTheNextStart) {
     }
 }
 
-TEST_F(UpdateUnderWine, TheRestartStartsTheLauncherProgramInItsFolder) {
+TEST_F(UpdateUnderWine, TheRestartStartsOnlyTheStagedLauncherThatTheOpenJournalNames) {
     const fs::path stub = probe_.parent_path() / "launcher_stub_game.exe";
     if (!fs::exists(stub)) GTEST_SKIP() << "no " << stub;
     const fs::path inst = dir_ / "restart";
-    fs::create_directories(inst);
-    EXPECT_EQ(trim(probe("relaunch " + shellQuote(winPath(inst)))), "not started");
-    fs::create_directories(inst / "Duskveil.exe");  // a folder of that name
-    EXPECT_EQ(trim(probe("relaunch " + shellQuote(winPath(inst)))), "not started");
-    fs::remove(inst / "Duskveil.exe");
+    const fs::path staged = inst / "update" / "staged";
+    fs::create_directories(staged);
     fs::copy_file(stub, inst / "Duskveil.exe");
-    EXPECT_EQ(trim(probe("relaunch " + shellQuote(winPath(inst)))), "started");
-    const fs::path record = inst / "stub-record.txt";
+    const std::string relaunch = "relaunch " + shellQuote(winPath(inst));
+    EXPECT_EQ(trim(probe(relaunch)), "not started");  // nothing staged
+    fs::create_directories(staged / "Duskveil.exe");   // a folder of that name
+    EXPECT_EQ(trim(probe(relaunch)), "not started");
+    fs::remove(staged / "Duskveil.exe");
+    fs::copy_file(stub, staged / "Duskveil.exe");
+    EXPECT_EQ(trim(probe(relaunch)), "not started");  // no journal
+    std::ifstream in(stub, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string stamp = std::to_string(bytes.size()) + "\t" + dkv::sha256Hex(bytes);
+    const std::string head = "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\t";
+    const std::string line = "move\tDuskveil.exe\t" + stamp + "\tDuskveil.exe.old\t" + stamp + "\r\nend\r\n";
+    const auto journal = [&](const std::string& text) {
+        std::ofstream(inst / "update-journal.txt", std::ios::binary | std::ios::trunc) << text;
+    };
+    journal(head + "installed\r\n" + line);  // not open
+    EXPECT_EQ(trim(probe(relaunch)), "not started");
+    journal(head + "open\r\nmove\tDuskveil.exe\t1\t" + std::string(64, '0') + "\tDuskveil.exe.old\t" + stamp +
+            "\r\nend\r\n");  // another program recorded
+    EXPECT_EQ(trim(probe(relaunch)), "not started");
+    journal(head + "open\r\n" + line);
+    EXPECT_EQ(trim(probe(relaunch)), "started");
+    const fs::path record = staged / "stub-record.txt";
     for (int i = 0; i < 200 && !(fs::exists(record) && fs::file_size(record) > 0); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     std::string text;
     jartest::run("cat " + shellQuote(record.string()), &text);
-    EXPECT_EQ(text, "\"" + winPath(inst / "Duskveil.exe") + "\"\n" + winPath(inst) + "\n");
+    EXPECT_EQ(text, "\"" + winPath(staged / "Duskveil.exe") + "\" --finish-update\n" + winPath(inst) + "\n");
 }

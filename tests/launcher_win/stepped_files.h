@@ -47,10 +47,12 @@ public:
         step("remove folder " + path);
         return inner_.removeEmptyFolder(path);
     }
+    bool isLink(const std::string& path) override { return inner_.isLink(path); }
     bool move(const std::string& from, const std::string& to, bool allowCopy) override {
         step("move " + from + " -> " + to);
         return inner_.move(from, to, allowCopy);
     }
+    dkv::launcher::FileFault lastMoveFault() override { return inner_.lastMoveFault(); }
     bool listFiles(const std::string& folder, std::vector<std::string>& relativePaths) override {
         return inner_.listFiles(folder, relativePaths);
     }

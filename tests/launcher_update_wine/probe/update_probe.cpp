@@ -59,7 +59,9 @@ const char* recoveryWord(UpdateRecovery r) {
     case UpdateRecovery::kRolledBack: return "rolled back";
     case UpdateRecovery::kLauncherLeft: return "launcher left";
     case UpdateRecovery::kLauncherBusy: return "launcher busy";
+    case UpdateRecovery::kLauncherDenied: return "launcher denied";
     case UpdateRecovery::kStuck: return "stuck";
+    case UpdateRecovery::kUnverified: return "unverified";
     }
     return "?";
 }
