@@ -178,8 +178,15 @@ GameSide waitForGameSide(int seconds) {
     return found;
 }
 
+// Gives the window the keyboard focus (there is no window manager to
+// activate it).
+void focusOn(const std::string& window) {
+    jartest::run("xdotool mousemove --window " + window + " 20 20 windowfocus --sync " + window + " 2>/dev/null");
+}
+
 void closeWindow(const std::string& window) {
-    jartest::run("xdotool windowactivate --sync " + window + " 2>/dev/null; xdotool key --clearmodifiers alt+F4");
+    focusOn(window);
+    jartest::run("xdotool key --clearmodifiers alt+F4");
 }
 
 }  // namespace
@@ -230,7 +237,8 @@ TEST(LauncherUnderWine, ANewUserIsAskedOnceAboutAnUnverifiedBuild) {
         30))
         << "no file dialog";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    jartest::run("xdotool windowactivate --sync " + fileDialog + " 2>/dev/null; xdotool type --delay 30 " +
+    focusOn(fileDialog);
+    jartest::run("xdotool type --delay 30 " +
                  dkv::test::shellQuote(dkv::test::winPath(dir / "downloads" / "mine.jar")) +
                  "; sleep 0.3; xdotool key Return");
 
@@ -246,7 +254,8 @@ TEST(LauncherUnderWine, ANewUserIsAskedOnceAboutAnUnverifiedBuild) {
         30))
         << "no question about the unverified build";
     dkv::test::screenshotWindow("root", shots / "question.png");
-    jartest::run("xdotool windowactivate --sync " + question + " 2>/dev/null; xdotool key Return");  // Yes
+    focusOn(question);
+    jartest::run("xdotool key Return");  // Yes, the default button
     ASSERT_TRUE(waitFor([&] { return fs::exists(dir / "game" / "Duskveil.jar"); }, 20)) << "nothing installed";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
