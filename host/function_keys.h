@@ -27,6 +27,16 @@ struct OnScreenMessage {
         text = std::string(message);
         expiry = now + seconds;
     }
+    // Shows the message above the one that shows now (both stay until the
+    // later of the two would go); with none showing, like show.
+    void showAlong(std::string_view message, double now, double seconds = kMessageSeconds) {
+        if (!visible(now)) {
+            show(message, now, seconds);
+            return;
+        }
+        text = std::string(message) + "\n" + text;
+        if (now + seconds > expiry) expiry = now + seconds;
+    }
     bool visible(double now) const { return now < expiry; }
 };
 

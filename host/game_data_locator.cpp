@@ -43,46 +43,66 @@ JarEntryMap makeResourceMap(std::vector<JarFile>&& files) {
     return map;
 }
 
+GameJarReading readGameJar(const std::vector<uint8_t>& bytes) {
+    GameJarReading reading;
+    std::vector<JarFile> files;
+    if (!extractJarEntries(bytes, files, reading.readerError)) {
+        if (reading.readerError.empty()) reading.readerError = "unreadable archive";
+        return reading;
+    }
+    reading.resources = makeResourceMap(std::move(files));
+    for (const std::string& name : requiredResourceNames()) {
+        if (reading.resources.find(name) == reading.resources.end()) {
+            reading.missingResource = name;
+            reading.resources.clear();
+            return reading;
+        }
+    }
+    return reading;
+}
+
 GameDataLocator::GameDataLocator(GameDataFileSystem& fs, GameDataDialogs& dialogs, JarEntryMap& jarEntryMap,
-                                 std::u16string& dataFolderPath, std::string verifiedDigest)
+                                 std::u16string& dataFolderPath, std::string verifiedDigest,
+                                 BuildConsentStore* consent)
     : fs_(fs),
       dialogs_(dialogs),
       jarEntryMap_(jarEntryMap),
       dataFolderPath_(dataFolderPath),
-      verifiedDigest_(std::move(verifiedDigest)) {}
+      verifiedDigest_(std::move(verifiedDigest)),
+      consent_(consent) {}
 
 std::string GameDataLocator::loadGameJar(const std::u16string& path, bool interactive, bool* installed) {
     if (installed) *installed = false;
+    declined_ = false;
     std::vector<uint8_t> bytes;
     if (!fs_.readWholeFile(path, bytes)) return "The file could not be read.";
 
-    JarEntryMap map;
-    {
-        std::vector<JarFile> files;
-        std::string error;
-        if (!extractJarEntries(bytes, files, error)) return "This is not a readable JAR (" + error + ").";
-        map = makeResourceMap(std::move(files));
-    }
-    for (const std::string& name : requiredResourceNames()) {
-        if (map.find(name) == map.end()) {
-            return std::string("This JAR is not ") + kVerifiedBuildDescription + ": it has no '" + name +
-                   "' resource.";
-        }
+    GameJarReading reading = readGameJar(bytes);
+    if (!reading.readerError.empty()) return "This is not a readable JAR (" + reading.readerError + ").";
+    if (!reading.missingResource.empty()) {
+        return std::string("This JAR is not ") + kVerifiedBuildDescription + ": it has no '" +
+               reading.missingResource + "' resource.";
     }
 
+    // The digest of the bytes read here, never one handed over by anyone.
     const std::string digest = sha256Hex(bytes);
-    if (verifiedDigest_.empty() || digest != verifiedDigest_) {
+    const bool verified = !verifiedDigest_.empty() && digest == verifiedDigest_;
+    if (!verified && !(consent_ != nullptr && consent_->accepted(digest))) {
         if (!interactive) return std::string();
         const std::string question = std::string("This JAR is not the verified build:\n") +
                                      kVerifiedBuildDescription + "\n\nSHA-256: " + digest +
                                      "\n\nIt has the expected resource layout, so it may still work, but it has "
                                      "not been tested.\nUse it anyway?";
         if (!dialogs_.showMessage(GameDataMessageStyle::WarningYesNo, utf8ToWide(question))) {
+            declined_ = true;
             return "Import cancelled.";
         }
+        // Kept for the next start and for the launcher; when it cannot be
+        // kept, the question simply comes again.
+        if (consent_ != nullptr) consent_->accept(digest);
     }
 
-    jarEntryMap_ = std::move(map);
+    jarEntryMap_ = std::move(reading.resources);
     dataFolderPath_.clear();
     if (installed) *installed = true;
     return std::string();
@@ -112,6 +132,7 @@ bool GameDataLocator::tryDataFolder(const std::u16string& folder) {
 bool GameDataLocator::locateGameData(const std::u16string& data, const std::u16string& jar,
                                      const GameDataPlaces& places, std::u16string& jarSetting,
                                      const std::function<void()>& saveSettingsNow) {
+    declined_ = false;
     // 1. An explicit data folder (or a JAR given as --data).
     if (!data.empty()) {
         if (fs_.isFolder(data)) {
@@ -121,6 +142,8 @@ bool GameDataLocator::locateGameData(const std::u16string& data, const std::u16s
             }
         } else if (loadGameJar(data, true).empty()) {
             return true;
+        } else if (declined_) {
+            return false;  // the player said No: nothing went wrong
         }
         std::u16string text = u"No Duskveil game data in:\n" + data;
         if (fs_.isFolder(data)) {
@@ -144,11 +167,12 @@ bool GameDataLocator::locateGameData(const std::u16string& data, const std::u16s
             jarSetting = jar;
             return true;
         }
-        dialogs_.showMessage(GameDataMessageStyle::ErrorOk, utf8ToWide(error));
+        if (!declined_) dialogs_.showMessage(GameDataMessageStyle::ErrorOk, utf8ToWide(error));
         return false;
     }
 
-    // 3. JARs beside the program: only the verified build is taken silently.
+    // 3. JARs beside the program: only the verified build, or one the player
+    // has agreed to, is taken without asking.
     for (const std::u16string& file : fs_.jarFilesIn(places.programFolder)) {
         bool installed = false;
         if (loadGameJar(join(places.programFolder, file), false, &installed).empty() && installed) return true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/build_consent.h"
 #include "host/jar_reader.h"
 
 namespace dkv {
@@ -77,18 +78,40 @@ struct GameDataPlaces {
 // entry of the same name replace an earlier one.
 JarEntryMap makeResourceMap(std::vector<JarFile>&& files);
 
+// What the game reads of a JAR: every entry extracted (class files too),
+// then the resource map and the required resources. The game program and
+// the launcher both judge a JAR by this.
+struct GameJarReading {
+    JarEntryMap resources;        // filled when the JAR is usable
+    std::string readerError;      // the archive could not be read whole: why
+    std::string missingResource;  // the first required resource the JAR lacks
+    bool usable() const { return readerError.empty() && missingResource.empty(); }
+};
+GameJarReading readGameJar(const std::vector<uint8_t>& bytes);
+
 class GameDataLocator {
 public:
     // jarEntryMap and dataFolderPath are the program's resource source; they
     // receive the result. verifiedDigest defaults to the build's digest.
+    // consent, when given, keeps the player's Yes to an unverified build (by
+    // the digest of its bytes) and answers for them afterwards.
     GameDataLocator(GameDataFileSystem& fs, GameDataDialogs& dialogs, JarEntryMap& jarEntryMap,
-                    std::u16string& dataFolderPath, std::string verifiedDigest = verifiedJarDigest());
+                    std::u16string& dataFolderPath, std::string verifiedDigest = verifiedJarDigest(),
+                    BuildConsentStore* consent = nullptr);
 
     // Reads, checks and (when accepted) installs a JAR. Returns the UTF-8
-    // error text, empty on success. An unverified build is never installed
-    // without asking: non-interactive, it returns the empty text and installs
-    // nothing (`installed`, when given, tells the two empty results apart).
+    // error text, empty on success. An unverified build is installed only
+    // with the player's consent: given before (the consent store lists the
+    // digest of the bytes just read), or given now (interactive: the
+    // question; Yes is kept in the store). Non-interactive without consent,
+    // it returns the empty text and installs nothing (`installed`, when
+    // given, tells the two empty results apart).
     std::string loadGameJar(const std::u16string& path, bool interactive, bool* installed = nullptr);
+
+    // True when the last search ended because the player answered No to the
+    // question about an unverified build (no error box was shown): the
+    // program ends quietly.
+    bool declinedUnverifiedBuild() const { return declined_; }
 
     // True when every required resource exists in the folder (as a file or a folder).
     bool hasAllResources(const std::u16string& folder);
@@ -111,6 +134,8 @@ private:
     JarEntryMap& jarEntryMap_;
     std::u16string& dataFolderPath_;
     std::string verifiedDigest_;
+    BuildConsentStore* consent_;
+    bool declined_ = false;
 };
 
 }  // namespace dkv

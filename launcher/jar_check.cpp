@@ -1,33 +1,28 @@
 #include "launcher/jar_check.h"
 
 #include <fstream>
-#include <set>
 
-#include "host/jar_reader.h"
-#include "host/required_resources.h"
+#include "host/game_data_locator.h"
 #include "host/sha256.h"
 
 namespace dkv::launcher {
 
 JarCheck checkJarBytes(const std::vector<uint8_t>& bytes, std::string_view verifiedDigest) {
     JarCheck check;
-    std::vector<dkv::JarEntry> entries;
-    std::string reason;
-    if (!dkv::listJarEntries(bytes, entries, reason)) {
-        check.error = "That is not a readable JAR (" + reason + ").";
+    // The game's own reading: a JAR whose entries cannot all be extracted is
+    // no more ready to play than one without a directory.
+    const dkv::GameJarReading reading = dkv::readGameJar(bytes);
+    if (!reading.readerError.empty()) {
+        check.error = "That is not a readable JAR (" + reading.readerError + ").";
         return check;
     }
-    std::set<std::string> names;
-    for (const dkv::JarEntry& e : entries) names.insert(e.name);
-    for (const std::string& name : dkv::requiredResourceNames()) {
-        if (names.count(name) == 0) {
-            check.error = "That JAR is not Duskveil: it has no '" + name + "' resource.";
-            return check;
-        }
+    if (!reading.missingResource.empty()) {
+        check.error = "That JAR is not Duskveil: it has no '" + reading.missingResource + "' resource.";
+        return check;
     }
     check.usable = true;
-    const std::string digest = dkv::sha256Hex(bytes);
-    check.verified = digest.size() == 64 && digest == verifiedDigest;
+    check.digest = dkv::sha256Hex(bytes);
+    check.verified = check.digest.size() == 64 && check.digest == verifiedDigest;
     return check;
 }
 

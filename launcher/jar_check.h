@@ -1,6 +1,7 @@
 // Checks a candidate game JAR: readable and not larger than 64 MiB, a ZIP
-// archive whose directory parses, holding every required resource; and
-// whether it is the verified build (its SHA-256 digest).
+// archive that the game can read whole (every entry extracted, as the game
+// program does), holding every required resource; and whether it is the
+// verified build (its SHA-256 digest).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct JarCheck {
     bool usable = false;    // read, directory parsed, every required resource present
     bool verified = false;  // digest equals the verified build's (only when usable)
     std::string error;      // the first failure (UTF-8); empty when usable
+    std::string digest;     // SHA-256 of the bytes checked (64 lowercase hex digits), when usable
 };
 
 // Largest JAR the launcher accepts (exactly this size is read).

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "host/build_consent.h"
+
 namespace dkv::launcher {
 namespace {
 
@@ -40,8 +42,11 @@ std::u16string buildGameCommandLine(std::u16string_view exe, std::u16string_view
 
 std::u16string gameEndedStatus(uint32_t exitCode) {
     if (exitCode == 0) return u"Welcome back.";
+    if (exitCode == dkv::kExitBuildDeclined) return u"Nothing was played: you did not accept the unverified game file.";
     return u"The game closed with an error (exit code " + ascii(std::to_string(exitCode)) + u").";
 }
+
+bool gameEndedWithError(uint32_t exitCode) { return exitCode != 0 && exitCode != dkv::kExitBuildDeclined; }
 
 int pathCharacterBudget(int pathWidth, int charWidth) {
     const int budget = pathWidth / (charWidth > 1 ? charWidth : 1);

@@ -21,9 +21,12 @@ std::u16string formatByteSize(uint64_t bytes);
 std::u16string buildGameCommandLine(std::u16string_view exe, std::u16string_view jar, int scale,
                                     bool fullscreen);
 
-// The status after the game ended: "Welcome back." for 0, else the error
-// text with the code as an unsigned 32-bit number.
+// The status after the game ended: "Welcome back." for 0, a plain line when
+// the player declined the unverified build the game asked about, else the
+// error text with the code as an unsigned 32-bit number.
 std::u16string gameEndedStatus(uint32_t exitCode);
+// Whether that status is an error (shown in the error colour).
+bool gameEndedWithError(uint32_t exitCode);
 
 // Width of the path budget in characters for a path box `pathWidth` pixels
 // wide at `charWidth` pixels per character (raised to 24 below 25).

@@ -176,6 +176,10 @@ void paintSoundQuestionScreen() {
 void paintTitleScreen() {
     Ref<Graphics> g = screen();
     g->setClip(0, 0, 240, 320);
+    // The picture need not cover the screen: what the screen before left
+    // (the sound question's answers) and the prompt's last blink go.
+    g->color = 0xFF000000u;
+    g->fillRect(0, 0, 240, 320);
     if (!Game::s_titleModuleImage) loadTitleImage(0, true);
     Ref<FrameSheet> title = Game::s_titleSheet;
     title.checked();

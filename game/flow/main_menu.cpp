@@ -73,6 +73,10 @@ void paintMainMenu() {
 
     Ref<Graphics> g = screen();
     g->setClip(0, 0, 240, 320);
+    // What the screen before left outside the picture (the OPTIONS frame,
+    // a text screen's panel) goes.
+    g->color = 0xFF000000u;
+    g->fillRect(0, 0, 240, 320);
     if (!Game::s_titleModuleImage) loadTitleImage(0, true);
     sheet(Game::s_titleSheet)->PaintFrame(g, 0, 120, 127, 0, 0, 0);
 

@@ -43,7 +43,8 @@ bool Win32GameDataDialogs::chooseJarFile(std::u16string& path) {
     ofn.lpstrFile = file;
     ofn.nMaxFile = 520;
     ofn.lpstrTitle = reinterpret_cast<const wchar_t*>(dkv::kChooseJarDialogTitle);
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    // "Open as read-only" means nothing here: the JAR is only ever read.
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     if (!GetOpenFileNameW(&ofn)) return false;
     path = fromWinText(file);
     return true;

@@ -17,6 +17,8 @@
 #include "host/utf8.h"
 #include "host/window_geometry.h"
 #include "host/window_messages.h"
+#include "host/build_consent.h"
+#include "host/win32/build_consent_win32.h"
 #include "host/win32/dialogs_win32.h"
 #include "host/win32/file_system_win32.h"
 #include "host/win32/game_log.h"
@@ -449,8 +451,9 @@ void reportSaveFolderProblem(const std::string& reason) {
     gameLog().log("save folder: " + reason + "; progress cannot be saved");
     if (g.saveProblemReported) return;
     g.saveProblemReported = true;
-    showMessage("Progress cannot be saved: the save folder " + utf8(g.saveFolderPath) + " cannot be written",
-                kHelpSeconds);
+    // Along with whatever shows, so that a first start keeps its key list.
+    g.message.showAlong("Progress cannot be saved: the save folder " + utf8(g.saveFolderPath) + " cannot be written",
+                        nowSeconds(), kHelpSeconds);
 }
 
 bool writeSettingsFile() {
@@ -494,14 +497,16 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     const bool loaded = loadSettings(toFilePath(g.settingsPath), g.settings);
     applyCommandLine(cl, g.settings);
 
-    // The game data (a JAR or a data folder); none: exit code 1.
+    // The game data (a JAR or a data folder); none: exit code 1. The player
+    // declining an unverified build ends the program quietly.
     {
         Win32GameDataFileSystem fs;
         Win32GameDataDialogs dialogs;
-        dkv::GameDataLocator locator(fs, dialogs, g.jarEntryMap, g.dataFolderPath);
+        dkv::BuildConsentStore consent(buildConsentFile());
+        dkv::GameDataLocator locator(fs, dialogs, g.jarEntryMap, g.dataFolderPath, dkv::verifiedJarDigest(), &consent);
         const dkv::GameDataPlaces places{programDir, g.saveFolderPath};
         if (!locator.locateGameData(cl.dataFolder, cl.jarPath, places, g.settings.jar, [] { writeSettingsFile(); })) {
-            return 1;
+            return locator.declinedUnverifiedBuild() ? static_cast<int>(dkv::kExitBuildDeclined) : 1;
         }
     }
     if (!g.jarEntryMap.empty()) {

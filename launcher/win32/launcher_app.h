@@ -44,6 +44,8 @@ inline constexpr UINT kMsgInstallResult = WM_APP + 3;   // lParam: InstallResult
 
 inline constexpr wchar_t kLauncherClassName[] = L"DuskveilLauncherWindow";
 inline constexpr wchar_t kLauncherTitle[] = L"Duskveil Rekindled";
+// The status when the configured game file is gone or no longer passes the check.
+inline constexpr char16_t kJarMissingStatus[] = u"The game file is missing or damaged. Choose your .jar again.";
 
 // The whole launcher state; one instance, used on the UI thread only.
 struct LauncherApp {
@@ -75,6 +77,10 @@ struct LauncherApp {
     // Asks about an unverified build (text, returns IDYES or another answer);
     // empty: a message box owned by the window.
     std::function<int(const std::u16string& text)> confirmUnverified;
+    // The file that keeps the player's consent to unverified builds, shared
+    // with the game program (launcherMain: the per-user folder's); empty:
+    // nothing is kept and every unverified build is asked about.
+    std::u16string consentFile;
     // The key update signatures are checked against: the build's own
     // (launcherMain); test programs put in a key of their own. None:
     // updates are off.
@@ -127,6 +133,9 @@ bool installJarFile(const std::string& source, const std::string& target, std::s
 bool installChosenJar(LauncherApp& app, const std::string& path, bool interactive);
 bool autoDetectJar(LauncherApp& app);
 void refreshJarState(LauncherApp& app);
+// refreshJarState and the controls; when the file became usable or unusable
+// since the last check, the status says so.
+void recheckJar(LauncherApp& app);
 std::u16string chooseJarFile(HWND owner);
 
 // ---- launcher.cfg (launcher_settings_file.cpp) ----

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "host/build_consent.h"
 #include "host/game_data_locator.h"
 #include "launcher/win32/launcher_app.h"
 
@@ -89,12 +90,17 @@ bool installChosenJar(LauncherApp& app, const std::string& path, bool interactiv
         if (interactive) setStatus(app, utf8ToWide(check.error), kErrorColour);
         return false;
     }
-    if (!check.verified) {
+    // An unverified build needs the player's consent: given before (to a
+    // file of this digest, here or in the game) or given now.
+    dkv::BuildConsentStore consent(app.consentFile);
+    if (!check.verified && !consent.accepted(check.digest)) {
         if (!interactive) return false;
         const std::u16string question = u"This JAR is not the verified build:\n" +
                                         utf8ToWide(dkv::kVerifiedBuildDescription) +
                                         u"\n\nIt has the expected resources, so it may still work, but it has not "
                                         u"been tested.\nUse it anyway?";
+        // An earlier line (an error, most often) does not belong under the question.
+        setStatus(app, u"Waiting for your answer about this file\u2026", kNeutralColour);
         const int answer = app.confirmUnverified
                                ? app.confirmUnverified(question)
                                : MessageBoxW(app.window, wide(question), kLauncherTitle,
@@ -103,6 +109,8 @@ bool installChosenJar(LauncherApp& app, const std::string& path, bool interactiv
             setStatus(app, u"Nothing changed.", kNeutralColour);
             return false;
         }
+        // When it cannot be kept, the game asks once more.
+        consent.accept(check.digest);
     }
     const std::string target = installedJarPath(app.folder);
     std::string error;
@@ -146,6 +154,18 @@ void refreshJarState(LauncherApp& app) {
     const JarCheck check = checkJar(app.jarPath, app.verifiedDigest);
     app.jarUsable = check.usable;
     app.jarVerified = check.verified;
+}
+
+void recheckJar(LauncherApp& app) {
+    const bool wasUsable = app.jarUsable;
+    refreshJarState(app);
+    updateControlStates(app);
+    if (app.jarUsable == wasUsable) return;
+    if (app.jarUsable) {
+        setStatus(app, u"Ready to play.", kNeutralColour);
+    } else {
+        setStatus(app, kJarMissingStatus, kErrorColour);
+    }
 }
 
 std::u16string chooseJarFile(HWND owner) {

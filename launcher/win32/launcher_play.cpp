@@ -63,7 +63,7 @@ void playGame(LauncherApp& app) {
     refreshJarState(app);
     if (!app.jarUsable) {
         updateControlStates(app);
-        setStatus(app, u"The game file is missing or damaged. Choose your .jar again.", kErrorColour);
+        setStatus(app, kJarMissingStatus, kErrorColour);
         return;
     }
     const std::string exe = findGameProgram(app.folder);
@@ -99,7 +99,7 @@ void playGame(LauncherApp& app) {
     }
     refreshJarState(app);
     updateControlStates(app);
-    setStatus(app, gameEndedStatus(code), code == 0 ? kNeutralColour : kErrorColour);
+    setStatus(app, gameEndedStatus(code), gameEndedWithError(code) ? kErrorColour : kNeutralColour);
 }
 
 }  // namespace dkv::launcher

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "host/game_data_locator.h"
+#include "host/win32/build_consent_win32.h"
 #include "launcher/launcher_text.h"
 #include "launcher/win32/launcher_app.h"
 #include "launcher/win32/launcher_update_win.h"
@@ -273,6 +274,7 @@ int launcherMain(HINSTANCE instance, int show) {
     InitCommonControlsEx(&icc);
     LauncherApp app;
     app.verifiedDigest = dkv::verifiedJarDigest();
+    app.consentFile = dkv::host::buildConsentFile();
     app.folder = folder;
     if (std::array<uint8_t, 64> key; compiledUpdateKey(key)) app.updateKey = key;
     app.settingsPath = app.folder + "\\launcher.cfg";
@@ -317,6 +319,11 @@ LRESULT CALLBACK launcherWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND:
         return 1;
+    case WM_ACTIVATE:
+        // The game file may have gone or come back while another window was
+        // in front: Play follows what is on disk now.
+        if (LOWORD(wp) != WA_INACTIVE && !app->busy && !app->installing) recheckJar(*app);
+        return DefWindowProcW(wnd, msg, wp, lp);
     case WM_QUERYENDSESSION:
         // Files are being replaced: the session waits (Windows shows the
         // reason given when the install started).

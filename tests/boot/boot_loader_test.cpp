@@ -215,6 +215,28 @@ TEST_F(Boot, TitlePromptBlinks) {
     }
 }
 
+// Below its picture (rows 230 on) the title shows only its blinking prompt:
+// the sound question's answers are gone from its first frame, and the
+// prompt goes again when it blinks off.
+TEST_F(Boot, TitleClearsWhatItsPictureDoesNotCover) {
+    tickTo(48);
+    gameKeyPressed(kRightSoftkey);
+    tickTo(54);
+    ASSERT_EQ(Game::state, GS_TITLE);
+    gameKeyReleased(kRightSoftkey);
+    Ref<Image> prompt = textReference(0xFF000000u, Game::s_texts[0][106], 120, 300, 17);
+    Ref<Image> black = textReference(0xFF000000u, u""_js, 0, 0, 20);
+    struct Case {
+        int32_t frame;
+        bool promptShows;
+    };
+    for (const Case c : {Case{1, false}, Case{7, true}, Case{11, false}}) {
+        tickTo(54 + c.frame);
+        ASSERT_EQ(Game::stateFrame, c.frame);
+        EXPECT_TRUE(rowsMatch(c.promptShows ? prompt : black, 230, 320)) << "frame " << c.frame;
+    }
+}
+
 TEST_F(Boot, ShortTextBankDoesNotFreezeTheQuestion) {
     tickTo(48);
     // A bank 0 of only 10 texts: the question (22) and the labels (15, 16)

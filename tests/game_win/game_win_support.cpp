@@ -2,7 +2,9 @@
 
 #include "tests/support/java_test_helpers.h"
 
+#include "host/sha256.h"
 #include "host/utf8.h"
+#include "host/win32/build_consent_win32.h"
 #include "host/win32/file_system_win32.h"
 
 namespace gamewin {
@@ -61,6 +63,53 @@ bool contains(const std::vector<std::string>& ls, const std::string& prefix) {
         if (l.rfind(prefix, 0) == 0) return true;
     }
     return false;
+}
+
+void forgetBuildConsent() {
+    const std::u16string file = dkv::host::buildConsentFile();
+    if (!file.empty()) DeleteFileW(dkv::host::winText(file));
+}
+
+std::string sampleJarDigest() {
+    std::vector<uint8_t> bytes;
+    if (!dkv::host::readWholeFile(dkv::host::toFilePath(winPath(std::string(DKV_BINARY_DIR) + "/sample.jar")), bytes)) return {};
+    return dkv::sha256Hex(bytes);
+}
+
+bool isGameWindow(HWND window) {
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    return lstrcmpW(cls, L"DuskveilWindow") == 0;
+}
+
+ClientShot captureClient(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    ClientShot shot;
+    shot.width = r.right;
+    shot.height = r.bottom;
+    if (shot.width <= 0 || shot.height <= 0) return shot;
+    shot.pixels.resize(size_t(shot.width) * size_t(shot.height));
+    HDC dc = GetDC(window);
+    HDC mem = CreateCompatibleDC(dc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = shot.width;
+    bi.bmiHeader.biHeight = -shot.height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, dib);
+    BitBlt(mem, 0, 0, shot.width, shot.height, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* p = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = p[i] & 0xFFFFFFu;
+    SelectObject(mem, old);
+    DeleteObject(dib);
+    DeleteDC(mem);
+    ReleaseDC(window, dc);
+    return shot;
 }
 
 GameProcess::GameProcess(const std::vector<std::u16string>& args) {
@@ -129,6 +178,16 @@ HWND GameProcess::waitForWindow(DWORD timeoutMs) {
 HWND GameProcess::waitForDialog(DWORD timeoutMs) {
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     while (GetTickCount64() < end) {
+        if (HWND w = findWindow(L"#32770")) return w;
+        if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
+    }
+    return nullptr;
+}
+
+HWND GameProcess::waitForWindowOrDialog(DWORD timeoutMs) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < end) {
+        if (HWND w = findWindow(L"DuskveilWindow")) return w;
         if (HWND w = findWindow(L"#32770")) return w;
         if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0) return nullptr;
     }

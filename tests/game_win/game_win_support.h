@@ -21,6 +21,22 @@ std::string readText(const std::u16string& path);
 std::vector<std::string> lines(const std::string& text);
 bool contains(const std::vector<std::string>& lines, const std::string& prefix);
 
+// Deletes the player's consent to unverified builds (the per-user consent
+// file), as on a new user's machine.
+void forgetBuildConsent();
+// SHA-256 (hex) of the data kit's sample.jar.
+std::string sampleJarDigest();
+
+// True for the game window (class DuskveilWindow).
+bool isGameWindow(HWND window);
+
+// The window's client area as the screen shows it, 0x00RRGGBB, rows top-down.
+struct ClientShot {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+ClientShot captureClient(HWND window);
+
 class GameProcess {
 public:
     explicit GameProcess(const std::vector<std::u16string>& args);
@@ -31,6 +47,8 @@ public:
     HWND waitForWindow(DWORD timeoutMs);
     // A top-level dialog (class #32770) of this process; null when none came.
     HWND waitForDialog(DWORD timeoutMs);
+    // Whichever comes first, the game window or a dialog.
+    HWND waitForWindowOrDialog(DWORD timeoutMs);
     // Exit code, or -1 when the process did not end within the time.
     long waitForExit(DWORD timeoutMs);
 

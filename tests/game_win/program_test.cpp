@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/window_geometry.h"
+#include "host/win32/build_consent_win32.h"
 #include "host/win32/file_system_win32.h"
 #include "tests/game_win/game_win_support.h"
 
@@ -215,21 +216,24 @@ TEST(GameProgram, AltEnterGoesFullscreenAndBackAndF6ReportsNoMidiDevice) {
     EXPECT_NE(ini.find("fullscreen=0"), std::string::npos);
 }
 
-TEST(GameProgram, ReadsItsResourcesFromAJarAfterTheUserAgrees) {
+TEST(GameProgram, ReadsItsResourcesFromAJarAfterTheUserAgreesOnce) {
     const std::u16string jar = winPath(std::string(DKV_BINARY_DIR) + "/sample.jar");
     if (!pathExists(jar)) GTEST_SKIP() << "the generated sample JAR is missing";
+    forgetBuildConsent();
     const std::u16string dir = scratchFolder("program_jar");
-    GameProcess game(withArgs(baseArgs(dir), {u"--jar", jar, u"--save-dir", joinPath(dir, u"saves")}));
-    ASSERT_TRUE(game.started());
-    // The sample JAR is not the verified build: the program asks first.
-    HWND question = game.waitForDialog(30000);
-    ASSERT_NE(question, nullptr);
-    SendMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
-    HWND window = game.waitForWindow(30000);
-    ASSERT_NE(window, nullptr);
-    Sleep(1500);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(game.waitForExit(30000), 0);
+    {
+        GameProcess game(withArgs(baseArgs(dir), {u"--jar", jar, u"--save-dir", joinPath(dir, u"saves")}));
+        ASSERT_TRUE(game.started());
+        // The sample JAR is not the verified build: the program asks first.
+        HWND question = game.waitForDialog(30000);
+        ASSERT_NE(question, nullptr);
+        SendMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+        HWND window = game.waitForWindow(30000);
+        ASSERT_NE(window, nullptr);
+        Sleep(1500);
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(game.waitForExit(30000), 0);
+    }
 
     const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
     EXPECT_TRUE(contains(log, "game data: JAR with "));
@@ -238,23 +242,40 @@ TEST(GameProgram, ReadsItsResourcesFromAJarAfterTheUserAgrees) {
     EXPECT_GT(read, 0);
     const std::string ini = readText(joinPath(dir, u"settings.ini"));
     EXPECT_NE(ini.find("jar=" + narrow(jar)), std::string::npos);
+    // The Yes is kept in the per-user folder, whatever --config and
+    // --save-dir say ...
+    EXPECT_EQ(readText(dkv::host::buildConsentFile()), sampleJarDigest() + "\n");
+
+    // ... so the next start, with --jar or with the JAR settings.ini
+    // remembers, goes straight to the window.
+    for (const std::vector<std::u16string>& args :
+         {withArgs(baseArgs(dir), {u"--jar", jar}), baseArgs(dir)}) {
+        GameProcess again(args);
+        ASSERT_TRUE(again.started());
+        HWND window = again.waitForWindowOrDialog(30000);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(isGameWindow(window)) << "asked again";
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(again.waitForExit(30000), 0);
+    }
+    forgetBuildConsent();
 }
 
-TEST(GameProgram, RefusedJarEndsWithExitCodeOne) {
+// No to the question ends the program quietly: no error box, nothing
+// written, and the exit code the launcher reads as "declined".
+TEST(GameProgram, DecliningTheUnverifiedBuildEndsQuietly) {
     const std::u16string jar = winPath(std::string(DKV_BINARY_DIR) + "/sample.jar");
     if (!pathExists(jar)) GTEST_SKIP() << "the generated sample JAR is missing";
+    forgetBuildConsent();
     const std::u16string dir = scratchFolder("program_jar_refused");
     GameProcess game(withArgs(baseArgs(dir), {u"--jar", jar}));
     ASSERT_TRUE(game.started());
     HWND question = game.waitForDialog(30000);
     ASSERT_NE(question, nullptr);
     SendMessageW(question, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), 0);
-    // "Import cancelled." follows in an error box.
-    HWND error = game.waitForDialog(30000);
-    ASSERT_NE(error, nullptr);
-    SendMessageW(error, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    EXPECT_EQ(game.waitForExit(30000), 1);
+    EXPECT_EQ(game.waitForExit(10000), 3) << "another box, or another ending";
     EXPECT_FALSE(pathExists(joinPath(dir, u"settings.ini")));
+    EXPECT_FALSE(pathExists(dkv::host::buildConsentFile()));
 }
 
 // Keys pressed with Alt go to the game; the keyboard opens no menu that
@@ -281,6 +302,53 @@ TEST(GameProgram, KeysWithAltOpenNoMenu) {
     EXPECT_NE(readText(joinPath(dir, u"settings.ini")).find("show_fps=1"), std::string::npos);
 }
 
+// The game's own file dialog (nothing found, the information box answered
+// OK) offers no "Open as read-only" choice.
+TEST(GameProgram, TheFileDialogHasNoReadOnlyChoice) {
+    forgetBuildConsent();  // else the sample JAR beside the program is taken
+    const std::u16string dir = scratchFolder("program_file_dialog");
+    GameProcess game(baseArgs(dir));
+    ASSERT_TRUE(game.started());
+    HWND information = game.waitForDialog(30000);
+    ASSERT_NE(information, nullptr);
+    SendMessageW(information, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    HWND dialog = nullptr;
+    waitFor(
+        [&] {
+            HWND d = game.waitForDialog(100);
+            if (d != nullptr && d != information && IsWindow(d)) dialog = d;
+            return dialog != nullptr;
+        },
+        30000);
+    ASSERT_NE(dialog, nullptr) << "no file dialog";
+    Sleep(500);
+    const HWND readOnly = GetDlgItem(dialog, 0x410);  // the dialog's read-only check box
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_FALSE(IsWindowVisible(readOnly));
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(game.waitForExit(30000), 1);
+}
+
+// The bands of rows holding the on-screen message's ink (each a line of
+// text) in the window's top left.
+int messageLines(HWND window) {
+    constexpr uint32_t kInk = 0xFFDC78;  // RGB(255, 220, 120)
+    const ClientShot shot = captureClient(window);
+    int bands = 0;
+    bool inBand = false;
+    for (int y = 0; y < shot.height / 2; ++y) {
+        bool ink = false;
+        for (int x = 0; x < std::min(shot.width, 900) && !ink; ++x) {
+            ink = shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)] == kInk;
+        }
+        if (ink && !inBand) ++bands;
+        inBand = ink;
+    }
+    return bands;
+}
+
+// A first start whose save folder cannot be made shows the warning and,
+// under it, the five lines of the controls help.
 TEST(GameProgram, UnwritableSaveFolderIsReported) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_bad_saves");
@@ -290,6 +358,8 @@ TEST(GameProgram, UnwritableSaveFolderIsReported) {
     ASSERT_TRUE(game.started());
     HWND window = game.waitForWindow(30000);
     ASSERT_NE(window, nullptr);
+    Sleep(1500);
+    EXPECT_EQ(messageLines(window), 6);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.waitForExit(30000), 0);
     const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));

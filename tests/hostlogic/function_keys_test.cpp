@@ -54,6 +54,28 @@ TEST(Overlay, MessageAndCounter) {
     EXPECT_EQ(overlayText(m, 9.0, true, 0.4), "0 fps");
 }
 
+// A message shown along with another (the save-folder warning at a first
+// start) comes above it; both stay until the later of the two would go.
+TEST(Overlay, MessageShownAlongKeepsTheOneShowing) {
+    struct Case {
+        double warnedAt;
+        double readAt;
+        const char* shows;
+    };
+    const Case cases[] = {
+        {0.5, 1.0, "Cannot save\nHelp"},
+        {0.5, 8.4, "Cannot save\nHelp"},  // the help alone would have gone at 8.0
+        {0.5, 8.5, ""},
+        {9.0, 9.5, "Cannot save"},        // the help had gone: the warning alone
+    };
+    for (const Case& c : cases) {
+        OnScreenMessage m;
+        m.show("Help", 0.0, kHelpSeconds);
+        m.showAlong("Cannot save", c.warnedAt, kHelpSeconds);
+        EXPECT_EQ(overlayText(m, c.readAt, false, 0), c.shows) << c.warnedAt << " " << c.readAt;
+    }
+}
+
 TEST_F(FunctionKeys, WidthCycleMessages) {
     settings.width = 240;
     EXPECT_EQ(press(vk::F8), "Width: 427");

@@ -430,3 +430,136 @@ TEST_F(Locator, GivingUpInTheFileDialogLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+// The player's consent kept in a real consent file: asked once for a file,
+// then honoured by every route that finds it; the digest compared is the one
+// of the bytes read (sha256sum of the same bytes is the oracle).
+class LocatorWithConsent : public Locator {
+protected:
+    void SetUp() override {
+        if (!haveTool("sha256sum")) GTEST_SKIP() << "sha256sum not installed";
+    }
+    bool locate(const std::u16string& data, const std::u16string& jar) {
+        dkv::BuildConsentStore consent((scratch_ / "Duskveil101" / "accepted-builds.txt").u16string());
+        dkv::GameDataLocator l(fs, dialogs, jarEntryMap, dataFolderPath, dkv::sha256Hex(verified), &consent);
+        const bool found = l.locateGameData(data, jar, places, jarSetting, [this] { ++saves; });
+        declined = l.declinedUnverifiedBuild();
+        return found;
+    }
+    std::string consentText() { return readText(scratch_ / "Duskveil101" / "accepted-builds.txt"); }
+    static std::string readText(const std::filesystem::path& p) {
+        const std::vector<uint8_t> bytes = readFile(p);
+        return std::string(bytes.begin(), bytes.end());
+    }
+    std::string sha256sumOf(const std::vector<uint8_t>& bytes) {
+        writeFile(scratch_ / "bytes", bytes);
+        std::string out;
+        run("sha256sum '" + (scratch_ / "bytes").string() + "'", &out);
+        return out.substr(0, 64);
+    }
+    // The questions about unverified builds asked so far.
+    int questions() const {
+        int n = 0;
+        for (const Shown& s : dialogs.shown) n += s.style == GameDataMessageStyle::WarningYesNo ? 1 : 0;
+        return n;
+    }
+    // A new start: nothing loaded, nothing shown.
+    void restart() {
+        jarEntryMap.clear();
+        dataFolderPath.clear();
+    }
+
+    ScratchDir scratch_;
+    bool declined = false;
+};
+
+}  // namespace
+
+TEST_F(LocatorWithConsent, AskedOnceThenEveryRouteTakesTheSameFile) {
+    const std::u16string jar = u"E:\\mine\\other.jar";
+    fs.files[jar] = other;
+    dialogs.answers = {true};
+    ASSERT_TRUE(locate(u"", jar));
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(consentText(), sha256sumOf(other) + "\n");
+
+    // --jar again, the remembered JAR, the JAR beside the program, the file
+    // dialog: none asks.
+    const std::u16string beside = places.programFolder + u"\\copy.jar";
+    fs.files[beside] = other;
+    struct Route {
+        const char* name;
+        std::u16string jarArgument, remembered;
+        std::vector<std::u16string> besideProgram, chosen;
+    };
+    const Route routes[] = {
+        {"--jar", jar, u"", {}, {}},
+        {"remembered", u"", jar, {}, {}},
+        {"beside the program", u"", u"", {u"copy.jar"}, {}},
+        {"file dialog", u"", u"", {}, {jar}},
+    };
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.name);
+        restart();
+        jarSetting = r.remembered;
+        fs.jarListing[places.programFolder] = r.besideProgram;
+        dialogs.shown.clear();
+        dialogs.answers = {true};  // the information box before the file dialog
+        dialogs.choices.assign(r.chosen.begin(), r.chosen.end());
+        ASSERT_TRUE(locate(u"", r.jarArgument));
+        EXPECT_EQ(resource("new.png"), "other:new.png");
+        EXPECT_EQ(questions(), 0);
+    }
+    EXPECT_EQ(consentText(), sha256sumOf(other) + "\n");
+
+    // The same path with other bytes is another file: asked about.
+    restart();
+    const std::vector<uint8_t> third = goodJar("third");
+    fs.files[jar] = third;
+    dialogs.shown.clear();
+    dialogs.answers = {true};
+    ASSERT_TRUE(locate(u"", jar));
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(consentText(), sha256sumOf(other) + "\n" + sha256sumOf(third) + "\n");
+}
+
+// No to the question ends the search with no error box (the program ends
+// quietly) and keeps nothing; without consent a JAR beside the program is
+// still passed over without a word.
+TEST_F(LocatorWithConsent, NoEndsQuietlyAndKeepsNothing) {
+    fs.files[u"E:\\other.jar"] = other;
+    struct Case {
+        const char* name;
+        std::u16string data, jar;
+    };
+    const Case cases[] = {{"--jar", u"", u"E:\\other.jar"}, {"--data", u"E:\\other.jar", u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.shown.clear();
+        dialogs.answers = {false};
+        EXPECT_FALSE(locate(c.data, c.jar));
+        EXPECT_TRUE(declined);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::WarningYesNo);
+        EXPECT_TRUE(jarEntryMap.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(scratch_ / "Duskveil101"));
+
+    // A file that cannot be read is an error, not a No.
+    dialogs.shown.clear();
+    EXPECT_FALSE(locate(u"", u"E:\\gone.jar"));
+    EXPECT_FALSE(declined);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::ErrorOk);
+
+    fs.files[places.programFolder + u"\\other.jar"] = other;
+    fs.jarListing[places.programFolder] = {u"other.jar"};
+    fs.addDataFolder(places.programFolder + u"\\data");
+    dialogs.shown.clear();
+    EXPECT_TRUE(locate(u"", u""));
+    EXPECT_TRUE(jarEntryMap.empty());
+    EXPECT_EQ(dataFolderPath, places.programFolder + u"\\data");
+    EXPECT_TRUE(dialogs.shown.empty());
+}

@@ -1,8 +1,10 @@
 // The launcher program under Wine and the X server, driven like a user:
 // xdotool clicks Play, the stub game program records its command line, and
-// the launcher stays hidden until the game has ended. Needs the Windows
-// build (DKV_WINDOWS_BUILD_DIR), an X display and a Wine prefix, as
-// scripts/test.sh provides them; skipped otherwise.
+// the launcher stays hidden until the game has ended; and a new user's first
+// use with the real game program, where the question about an unverified
+// build comes once. Needs the Windows build (DKV_WINDOWS_BUILD_DIR), an X
+// display and a Wine prefix, as scripts/test.sh provides them; skipped
+// otherwise.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/jar/test_util.h"
 #include "tests/support/wine_session.h"
@@ -112,4 +116,186 @@ TEST(LauncherUnderWine, ClickingPlayStartsTheGameAndTheLauncherWaits) {
     std::string pid;
     jartest::run("cat '" + pidFile + "'", &pid);
     jartest::run("kill " + trim(pid) + " 2>/dev/null");
+}
+
+namespace {
+
+struct Geometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Geometry geometryOf(const std::string& window) {
+    std::string shell;
+    jartest::run("xdotool getwindowgeometry --shell " + window + " 2>/dev/null", &shell);
+    return {shellValue(shell, "X"), shellValue(shell, "Y"), shellValue(shell, "WIDTH"), shellValue(shell, "HEIGHT")};
+}
+
+std::vector<std::string> visibleWindows(const std::string& title) {
+    std::string out;
+    jartest::run("xdotool search --onlyvisible --name " + dkv::test::shellQuote(title) + " 2>/dev/null", &out);
+    std::vector<std::string> ids;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!trim(line).empty()) ids.push_back(trim(line));
+    }
+    return ids;
+}
+
+// Clicks the point (x, y) of the launcher's client area (760 x 815 at 96
+// dpi; any frame the X window carries is centred horizontally and lies
+// above the client area).
+void clickLauncher(const std::string& window, int x, int y) {
+    const Geometry g = geometryOf(window);
+    const int dx = (g.width - 760) / 2, dy = g.height - 815 - dx;
+    jartest::run("xdotool mousemove --sync " + std::to_string(g.x + dx + x) + " " + std::to_string(g.y + dy + y) +
+                 " sleep 0.3 click 1");
+}
+
+// The buttons' centres (see the launcher's layout at 96 dpi).
+constexpr int kChooseX = 564 + 80, kChooseY = 567 + 32 + 15;
+constexpr int kPlayX = 564 + 80, kPlayY = 567 + 84 + 22;
+
+// What came up titled "Duskveil" (the game window's title and its message
+// boxes'): the window, and whether it is the game's (a message box is far
+// smaller). Empty when nothing came within the time.
+struct GameSide {
+    std::string window;
+    bool isGame = false;
+};
+GameSide waitForGameSide(int seconds) {
+    GameSide found;
+    waitFor(
+        [&] {
+            for (const std::string& id : visibleWindows("^Duskveil$")) {
+                const Geometry g = geometryOf(id);
+                if (g.height <= 0) continue;
+                found = {id, g.height >= 480};
+                return true;
+            }
+            return false;
+        },
+        seconds);
+    return found;
+}
+
+// Gives the window the keyboard focus (there is no window manager to
+// activate it).
+void focusOn(const std::string& window) {
+    jartest::run("xdotool mousemove --window " + window + " 20 20 windowfocus --sync " + window + " 2>/dev/null");
+}
+
+void closeWindow(const std::string& window) {
+    focusOn(window);
+    jartest::run("xdotool key --clearmodifiers alt+F4");
+}
+
+}  // namespace
+
+// A new user (a fresh Wine prefix) installs an unverified JAR in the
+// launcher and says Yes once; Play, a later start of the game on its own and
+// a later Play in a new launcher then run the game without asking again.
+TEST(LauncherUnderWine, ANewUserIsAskedOnceAboutAnUnverifiedBuild) {
+    const fs::path build = dkv::test::windowsBuildDir();
+    const fs::path launcher = build / "Duskveil.exe", game = build / "dusk_veil.exe", jar = build / "sample.jar";
+    const std::string missing = dkv::test::windowTestMissing(launcher, {"xdotool", "wine", "sha256sum", "import"});
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    if (!fs::exists(game) || !fs::exists(jar)) GTEST_SKIP() << "Windows build incomplete";
+    ASSERT_TRUE(visibleLauncherWindow().empty()) << "another launcher window is open";
+    ASSERT_TRUE(visibleWindows("^Duskveil$").empty()) << "another game window is open";
+
+    const fs::path dir = fs::path(DKV_BINARY_DIR) / "first-use";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "downloads");
+    fs::copy_file(launcher, dir / "Duskveil.exe");
+    fs::copy_file(game, dir / "bin" / "dusk_veil.exe");
+    fs::copy_file(jar, dir / "downloads" / "mine.jar");
+    const fs::path prefix = fs::path(DKV_BINARY_DIR) / "first-use-wineprefix";
+    fs::remove_all(prefix);  // a new user: nothing kept from an earlier run
+    const std::string env = dkv::test::wineEnv(dkv::test::ownWinePrefix("first-use-wineprefix"));
+    auto start = [&](const std::string& program) {
+        return std::system(("cd " + dkv::test::shellQuote(dir.string()) + " && (" + env + "wine " + program +
+                            " >/dev/null 2>&1 </dev/null &)")
+                               .c_str());
+    };
+    const fs::path shots = fs::path(DKV_BINARY_DIR) / "first-use-shots";
+    fs::create_directories(shots);
+
+    // The launcher: "Choose file..." and the JAR typed into the file dialog.
+    ASSERT_EQ(start("Duskveil.exe"), 0);
+    std::string window;
+    ASSERT_TRUE(waitFor([&] { return !(window = visibleLauncherWindow()).empty(); }, 90)) << "no launcher window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickLauncher(window, kChooseX, kChooseY);
+    std::string fileDialog;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const auto ids = visibleWindows("^Select your Duskveil .jar$");
+            if (!ids.empty()) fileDialog = ids.front();
+            return !fileDialog.empty();
+        },
+        30))
+        << "no file dialog";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    focusOn(fileDialog);
+    jartest::run("xdotool type --delay 30 " +
+                 dkv::test::shellQuote(dkv::test::winPath(dir / "downloads" / "mine.jar")) +
+                 "; sleep 0.3; xdotool key Return");
+
+    // The one question: a second, small window of the launcher's title.
+    std::string question;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (const std::string& id : visibleWindows("^Duskveil Rekindled$")) {
+                if (id != window) question = id;
+            }
+            return !question.empty();
+        },
+        30))
+        << "no question about the unverified build";
+    dkv::test::screenshotWindow("root", shots / "question.png");
+    focusOn(question);
+    jartest::run("xdotool key Return");  // Yes, the default button
+    ASSERT_TRUE(waitFor([&] { return fs::exists(dir / "game" / "Duskveil.jar"); }, 20)) << "nothing installed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The Yes is kept in the new user's folder, by the file's digest.
+    std::string consentFiles, digest;
+    jartest::run("find " + dkv::test::shellQuote(prefix.string() + "/drive_c/users") +
+                     " -path '*Duskveil101/accepted-builds.txt'",
+                 &consentFiles);
+    jartest::run("sha256sum " + dkv::test::shellQuote((dir / "downloads" / "mine.jar").string()), &digest);
+    ASSERT_FALSE(trim(consentFiles).empty()) << "no consent file";
+    std::ifstream consentIn(trim(consentFiles));
+    std::string listed;
+    std::getline(consentIn, listed);
+    EXPECT_EQ(listed, digest.substr(0, 64));
+
+    // Play, and later starts: the game window comes with no question.
+    auto playsWithoutAsking = [&](const char* when) {
+        const GameSide side = waitForGameSide(90);
+        ASSERT_FALSE(side.window.empty()) << when << ": the game did not start";
+        dkv::test::screenshotWindow("root", shots / (std::string(when) + ".png"));
+        EXPECT_TRUE(side.isGame) << when << ": asked again";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        closeWindow(side.window);
+        EXPECT_TRUE(waitFor([] { return visibleWindows("^Duskveil$").empty(); }, 30)) << when;
+    };
+    clickLauncher(window, kPlayX, kPlayY);
+    playsWithoutAsking("play");
+    ASSERT_TRUE(waitFor([&] { return !visibleLauncherWindow().empty(); }, 30)) << "the launcher did not come back";
+    closeWindow(window);
+    ASSERT_TRUE(waitFor([] { return visibleLauncherWindow().empty(); }, 30));
+
+    ASSERT_EQ(start("bin/dusk_veil.exe"), 0);
+    playsWithoutAsking("game-alone");
+
+    ASSERT_EQ(start("Duskveil.exe"), 0);
+    ASSERT_TRUE(waitFor([&] { return !(window = visibleLauncherWindow()).empty(); }, 90)) << "no launcher window";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickLauncher(window, kPlayX, kPlayY);
+    playsWithoutAsking("play-again");
+    ASSERT_TRUE(waitFor([&] { return !visibleLauncherWindow().empty(); }, 30));
+    closeWindow(visibleLauncherWindow());
+    dkv::test::waitForWineServer(env);
 }

@@ -4,6 +4,7 @@
 
 #include "launcher/jar_check.h"
 #include "tests/jar/test_util.h"
+#include "tests/support/damaged_data_kinds.h"
 
 using namespace dkv::launcher;
 namespace fs = std::filesystem;
@@ -123,6 +124,26 @@ TEST_F(JarCheckFiles, SixtyFourMebibyteJarIsAccepted) {
     const JarCheck c = checkJarFile(jar, digest_);
     EXPECT_TRUE(c.usable) << c.error;
     EXPECT_FALSE(c.verified);
+}
+
+// A JAR whose directory reads but whose entries the game cannot extract is
+// not ready to play: the check extracts every entry, as the game does, and
+// names the game's reason (the data kit's damaged JARs).
+TEST(JarCheckDamaged, EveryEntryMustExtract) {
+    std::vector<dkv::test::DamagedDataKind> kinds;
+    for (const dkv::test::DamagedDataKind& k : dkv::test::damagedDataKinds()) {
+        if (k.effect == dkv::test::DamageEffect::JarRefused) kinds.push_back(k);
+    }
+    ASSERT_FALSE(kinds.empty());
+    jartest::ScratchDir dir;
+    const std::vector<std::string> made = dkv::test::makeAllDamagedData(dir.path(), kinds);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i].kind);
+        ASSERT_EQ(made[i], "");
+        const JarCheck check = checkJarFile(dkv::test::damagedJar(dir.path() / kinds[i].kind), "");
+        EXPECT_FALSE(check.usable);
+        EXPECT_EQ(check.error, std::string("That is not a readable JAR (") + kinds[i].fault + ").");
+    }
 }
 
 TEST(JarExtension, CapitalsCountAndADotFileDoesNot) {

@@ -43,6 +43,27 @@ TEST(LauncherText, GameEndedStatusShowsTheCodeUnsigned) {
     EXPECT_EQ(gameEndedStatus(0xFFFFFFFFu), u"The game closed with an error (exit code 4294967295).");
 }
 
+// The game ends with code 3 when the player declined the unverified build
+// it asked about: a plain line, not an error.
+TEST(LauncherText, GameEndedStatusTellsADeclinedBuildFromAnError) {
+    struct Case {
+        uint32_t code;
+        const char16_t* text;
+        bool error;
+    };
+    const Case cases[] = {
+        {0, u"Welcome back.", false},
+        {3, u"Nothing was played: you did not accept the unverified game file.", false},
+        {1, u"The game closed with an error (exit code 1).", true},
+        {2, u"The game closed with an error (exit code 2).", true},
+        {0xC0000005u, u"The game closed with an error (exit code 3221225477).", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gameEndedStatus(c.code), c.text) << c.code;
+        EXPECT_EQ(gameEndedWithError(c.code), c.error) << c.code;
+    }
+}
+
 TEST(LauncherText, PathBudget) {
     EXPECT_EQ(pathCharacterBudget(700, 7), 100);
     EXPECT_EQ(pathCharacterBudget(175, 7), 25);

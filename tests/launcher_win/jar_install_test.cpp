@@ -2,6 +2,7 @@
 // chosen JAR into the installation.
 #include <gtest/gtest.h>
 
+#include "host/sha256.h"
 #include "launcher_win_support.h"
 
 using namespace dkv::launcher;
@@ -194,4 +195,60 @@ TEST_F(LauncherJar, InstallErrorsNameTheFolder) {
     EXPECT_FALSE(installJarFile(dir_ + "\\missing.jar", dir_ + "\\g2\\Duskveil.jar", error));
     EXPECT_EQ(error.rfind("Could not copy the JAR: ", 0), 0u) << error;
     EXPECT_FALSE(launchertest::exists(dir_ + "\\g2\\Duskveil.jar.partial"));
+}
+
+// The consent file the launcher shares with the game program: a Yes here is
+// kept by the digest of the file's bytes, so that neither the next install
+// nor the game asks again; a Yes the game kept counts here too.
+TEST_F(LauncherJar, AnUnverifiedBuildIsAskedAboutOnce) {
+    const std::string consent = dir_ + "\\user\\Duskveil101\\accepted-builds.txt";
+    app_.consentFile = utf8ToWide(consent);
+    const std::vector<uint8_t> bytes = storedZip(requiredWithout({}));
+    launchertest::writeBytes(dir_ + "\\other.jar", bytes);
+    int asked = 0;
+    app_.confirmUnverified = [&](const std::u16string&) {
+        ++asked;
+        return IDYES;
+    };
+    ASSERT_TRUE(installChosenJar(app_, dir_ + "\\other.jar", true));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(launchertest::readText(consent), dkv::sha256Hex(bytes) + "\n");
+    EXPECT_EQ(app_.statusText, u"Game file installed (an unverified build). Ready to play.");
+    // The same bytes again, chosen or found beside the launcher: no question.
+    launchertest::writeBytes(dir_ + "\\copy.jar", bytes);
+    ASSERT_TRUE(installChosenJar(app_, dir_ + "\\copy.jar", true));
+    DeleteFileW(launchertest::w(dir_ + "\\game\\Duskveil.jar").c_str());
+    EXPECT_TRUE(autoDetectJar(app_));
+    EXPECT_EQ(asked, 1);
+
+    // A Yes the game kept (the sample JAR's digest, written as the game
+    // writes it): installed without a question.
+    launchertest::writeText(consent, digest_ + "\n");
+    app_.verifiedDigest = std::string(64, '0');
+    ASSERT_TRUE(installChosenJar(app_, launchertest::sampleJar(), true));
+    EXPECT_EQ(asked, 1);
+    // Taken back (the line deleted): asked again.
+    launchertest::writeText(consent, "");
+    ASSERT_TRUE(installChosenJar(app_, dir_ + "\\other.jar", true));
+    EXPECT_EQ(asked, 2);
+}
+
+// While the question is open, the line under it is not the error of an
+// earlier attempt.
+TEST_F(LauncherJar, TheQuestionHidesTheEarlierError) {
+    launchertest::writeText(dir_ + "\\bad.jar", "not a zip at all, long enough to be looked at.");
+    EXPECT_FALSE(installChosenJar(app_, dir_ + "\\bad.jar", true));
+    ASSERT_EQ(app_.statusColour, kErrorColour);
+    launchertest::writeBytes(dir_ + "\\other.jar", storedZip(requiredWithout({})));
+    std::u16string lineUnder;
+    Rgb colourUnder = 0;
+    app_.confirmUnverified = [&](const std::u16string&) {
+        lineUnder = app_.statusText;
+        colourUnder = app_.statusColour;
+        return IDNO;
+    };
+    EXPECT_FALSE(installChosenJar(app_, dir_ + "\\other.jar", true));
+    EXPECT_EQ(lineUnder, u"Waiting for your answer about this file\u2026");
+    EXPECT_EQ(colourUnder, kNeutralColour);
+    EXPECT_EQ(app_.statusText, u"Nothing changed.");
 }

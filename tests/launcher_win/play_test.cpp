@@ -58,6 +58,16 @@ TEST_F(LauncherPlay, ExitCodeShownUnsigned) {
     EXPECT_NE(record(dir_).find("--windowed"), std::string::npos);
 }
 
+// The game ends with code 3 after the player declined the unverified
+// build it asked about: a plain line, not an error.
+TEST_F(LauncherPlay, ADeclinedBuildIsNoError) {
+    ASSERT_TRUE(launchertest::copyFile(launchertest::stubGame(), dir_ + "\\dusk_veil.exe"));
+    SetEnvironmentVariableW(L"DKV_STUB_EXIT", L"3");
+    playGame(app_);
+    EXPECT_EQ(app_.statusText, u"Nothing was played: you did not accept the unverified game file.");
+    EXPECT_EQ(app_.statusColour, kNeutralColour);
+}
+
 TEST_F(LauncherPlay, MissingGameProgramOrJar) {
     playGame(app_);
     EXPECT_EQ(app_.statusText,

@@ -181,3 +181,46 @@ TEST(LauncherWindowCommands, DisplayButtonsWriteTheSettings) {
     PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
     deleteLauncherFonts(app);
 }
+
+// The installed JAR goes missing (Play reports it and turns off), then comes
+// back while another window is in front: activating the launcher checks it
+// again, and Play is on without choosing the file anew.
+TEST(LauncherWindowCommands, PlayIsCheckedAgainWhenTheWindowIsActivated) {
+    if (launchertest::sampleDigest().empty()) GTEST_SKIP() << "no sample.jar";
+    const std::string dir = launchertest::scratch("window-activate");
+    const std::string jar = dir + "\\game\\Duskveil.jar";
+    CreateDirectoryW(launchertest::w(dir + "\\game").c_str(), nullptr);
+    ASSERT_TRUE(launchertest::copyFile(launchertest::sampleJar(), jar));
+    LauncherApp app;
+    app.folder = dir;
+    app.settingsPath = dir + "\\launcher.cfg";
+    app.settings.jar = "game/Duskveil.jar";
+    app.verifiedDigest = launchertest::sampleDigest();
+    refreshJarState(app);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(createLauncherWindow(app, GetModuleHandleW(nullptr), SW_SHOW, 96));
+    pump(3);
+    HWND play = app.buttons[kSlotPlay].hwnd;
+    EXPECT_TRUE(IsWindowEnabled(play));
+
+    DeleteFileW(launchertest::w(jar).c_str());
+    SendMessageW(app.window, WM_COMMAND, MAKEWPARAM(kPlayId, 0), 0);
+    EXPECT_FALSE(IsWindowEnabled(play));
+    EXPECT_EQ(app.statusText, u"The game file is missing or damaged. Choose your .jar again.");
+
+    ASSERT_TRUE(launchertest::copyFile(launchertest::sampleJar(), jar));
+    SendMessageW(app.window, WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_TRUE(IsWindowEnabled(play));
+    EXPECT_EQ(app.statusText, u"Ready to play.");
+    // Gone again while the launcher was behind: off at once, and said so.
+    DeleteFileW(launchertest::w(jar).c_str());
+    SendMessageW(app.window, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    EXPECT_FALSE(IsWindowEnabled(play));
+    EXPECT_EQ(app.statusText, u"The game file is missing or damaged. Choose your .jar again.");
+
+    DestroyWindow(app.window);
+    pump(1);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    deleteLauncherFonts(app);
+}

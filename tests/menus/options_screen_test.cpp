@@ -101,6 +101,28 @@ TEST_F(OptionsScreen, PageListPagesAndTheWayBack) {
     EXPECT_EQ(currentItem(), MenuItem::kOptions);
 }
 
+// Back from OPTIONS, the main menu looks as it did before: the OPTIONS
+// frame, which the menu's picture does not cover, is gone.
+TEST_F(MenuGame, LeavingOptionsLeavesNoFrameBehind) {
+    bootToMenu(true);
+    tap(kKeyRight);
+    tap(kKeyRight);
+    ASSERT_EQ(currentItem(), MenuItem::kOptions);
+    ticks(2);
+    const FrameView before = currentFrame();
+    const std::vector<uint32_t> menu(before.pixels, before.pixels + size_t(before.width) * size_t(before.height));
+    select();
+    ASSERT_EQ(Game::state, GS_OPTIONS);
+    tap(kKeyRightSoftkey);
+    ASSERT_EQ(Game::state, GS_MAIN_MENU);
+    ticks(2);
+    const FrameView after = currentFrame();
+    ASSERT_EQ(size_t(after.width) * size_t(after.height), menu.size());
+    int differing = 0;
+    for (size_t i = 0; i < menu.size(); ++i) differing += after.pixels[i] != menu[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(OptionsScreen, ThirteenItemsScrollWithMarks) {
     openPage(2);
     // Rows 0 to 11 and the lower mark.
