@@ -6,7 +6,8 @@
 // load reads the map layers, the object list and the cinematic table and
 // creates the actors; then the level runs for a few frames (actor update,
 // scene paint, camera) and every cinematic of its table is started and
-// played for a few frames, as a trigger starts it.
+// played for a few frames, as a trigger starts it; then play goes on to
+// kWatchedTicks frames in all, with the failing-run check of level_play.h.
 #include <cstddef>
 #include <cstdint>
 
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::finishLevelLoad();
     fuzz::playFrames(4);
     fuzz::playCinematics(3, 4);
-    fuzz::playFrames(1);
+    fuzz::playFrames(fuzz::kWatchedTicks - 4 - 3 * 4);
     fuzz::leaveLevel();
     return 0;
 }

@@ -5,7 +5,11 @@
 // (actor update, scene paint, camera), as the program runs them, on one of
 // the four logical widths, with or without the in-between frames. After
 // every frame that built the paint list, a present, visible player must be
-// in it.
+// in it. And over the frames played after the load (kWatchedTicks of them),
+// the game either stops on damaged data a reader noted, or never runs
+// kFailingRunFinding frames in a row that end in an exception: such a run is
+// a finding even though the game's last-resort stop would end it, for it
+// means a reader let through data the game cannot play.
 //
 // The sheets, tables and texts that the boot and the loading screens read
 // from the other packs are stand-ins built here once (picture-less sheets
@@ -26,6 +30,7 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/game_fuzz_support.h"
 #include "game/flow/bridge.h"
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_passes.h"
@@ -225,14 +230,35 @@ inline void checkPlayerListed() {
     std::abort();
 }
 
+// Frames the targets play after the load (ten seconds of play), and the
+// run of frames in a row ending in an exception that is a finding (the
+// damaged-data stop comes at the same count when a reader noted a fault).
+inline constexpr int32_t kWatchedTicks = 200;
+inline constexpr int32_t kFailingRunFinding = kStalledFrameCount;
+
+// The check after every frame: a run of kFailingRunFinding failed frames
+// without the damaged-data stop ends the program: it is a finding.
+inline void checkFailingRun() {
+    if (failedFrameRun() < kFailingRunFinding || isStalledOnDamagedData()) return;
+    std::fprintf(stderr, "[fuzz] %d frames in a row end in an exception and no reader noted damaged data "
+                 "(level %d, state %d, width %d%s)\n",
+                 failedFrameRun(), Game::levelIndex, Game::state, s_logicalWidth,
+                 currentDisplay().inBetween ? ", in-between frames" : "");
+    for (const std::string& line : test::fakeHost().logLines) std::fprintf(stderr, "[game] %s\n", line.c_str());
+    std::abort();
+}
+
 // n frames of the game through the bridge, each followed by its in-between
 // frame when the display draws them; after each, the player check when the
-// frame built the paint list.
+// frame built the paint list, and the failing-run check. A game that
+// stopped plays no more frames.
 inline void playFrames(int32_t n) {
     for (int32_t i = 0; i < n; ++i) {
+        if (gameStop() != GameStop::None) return;
         const uint64_t builds = paintListBuildCount();
         tickGame();
         if (paintListBuildCount() != builds) checkPlayerListed();
+        checkFailingRun();
         if (currentDisplay().inBetween) renderInterpolated(0.5);
     }
 }

@@ -131,6 +131,52 @@ def add_progress_records(c, files):
     c.add('progress_record_fuzz', struct.pack('<H', len(rec)) + rec, 'sample-no-pack')
 
 
+# The levels level_snapshot_fuzz plays, in the order of its selector byte.
+SNAPSHOT_LEVELS = (4, 6, 9)
+
+
+def snapshot_blocks(lv):
+    """Level blocks (record offsets 772..1126) for level lv: none saved, and
+    one naming actors of the generated level (their ids, places, states)."""
+    import level_content
+    records = level_content.content(lv, 40, 18)[0]
+    actors = [(r[1], r[2], r[3]) for r in records[:3]] + [(-1, 0, 0)] * 3
+    empty = bytearray(1127 - 772)
+    named = bytearray(1127 - 772)
+
+    def put(fmt, at, *v):
+        struct.pack_into(fmt, named, at - 772, *v)
+    if lv == 4:
+        put('<BhhI', 772, 1, actors[0][1], actors[0][2], 0)
+    if lv == 6:
+        for i in range(3):
+            put('<h', 792 + 2 * i, actors[i][0])
+            # snapshot: animation, frame, x, y, state, flags, timer
+            put('<BBhhiii', 805 + 18 * i, 0, 0, actors[i][1], actors[i][2], 0, 0, 0)
+        put('<hhh', 859, -1, 0, 0)
+    if lv == 9:
+        put('<hhhh', 865, actors[0][0], -1, -1, 0)
+        put('<hhh', 873, 0, 0, 0)
+        put('<h', 859, -1)
+        for i in range(11):  # part state records: x, y, vx, vy, state, flags
+            put('<hhiiii', 907 + 20 * i, actors[0][1] + 10 * i, actors[0][2], 0, 0, 0, 0)
+    put('<BBB', 802, 0, 0, 0)
+    return [('none', bytes(empty)), ('named', bytes(named))]
+
+
+def add_level_snapshots(c, files):
+    """The checkpoint fields and level blocks of a record on levels 4, 6 and
+    9, followed by that level's pack, on each screen."""
+    for selector, lv in enumerate(SNAPSHOT_LEVELS):
+        # checkpoint 3, the player at (60, 300) facing right, not finished,
+        # state 0, form 0
+        checkpoint = struct.pack('<hhhhhhh', 3, 60, 300, 0, 0, 0, 0)
+        for label, block in snapshot_blocks(lv):
+            for choice in DISPLAY_CHOICES:
+                c.add('level_snapshot_fuzz', bytes([selector + 3 * choice]) + checkpoint + block +
+                      whole_pack(files, str(3 + lv)), 'level%d-%s-screen%d' % (lv, label, choice))
+
+
 def add_release_archives(c):
     """Release archives as the launcher's update installs them: the launcher
     and the game program at their places, libraries, folders, stored and
@@ -194,6 +240,7 @@ def main(argv):
     for target in ('jar_fuzz', 'zip_extractor_fuzz'):
         c.add(target, base_jar, 'sample')
     add_progress_records(c, base)
+    add_level_snapshots(c, base)
     add_release_archives(c)
     add_deflate(c, base)
     add_texts(c)

@@ -1,7 +1,8 @@
 // The progress record "/kestrel.sav" as the boot loader reads it, then the
 // main menu's Continue on it and the level it continues: the load restores
 // the kill lists, object states and level state from the record, and the
-// level runs for a number of frames (actor update, scene paint, camera).
+// level runs for kWatchedTicks frames (actor update, scene paint, camera),
+// with the failing-run check of level_play.h.
 //
 // Input: u16 LE v, the n bytes of the stored record, then the unpacked pack
 // of the level the record names (served as that level's pack and tileset
@@ -29,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Game::state == GS_LOADING) {
         fuzz::serveLevelPack(Game::levelIndex, record + n, size - 2 - n);
         fuzz::finishLevelLoad();
-        fuzz::playFrames(12);
+        fuzz::playFrames(fuzz::kWatchedTicks);
     }
     fuzz::leaveLevel();
     return 0;

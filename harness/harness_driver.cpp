@@ -8,6 +8,7 @@
 #include "game/flow/bridge.h"
 #include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_state_numbers.h"
+#include "game/flow/progress_record.h"
 #include "game/world/actor_tables.h"
 #include "harness/frame_image.h"
 #include "harness/harness_bridge.h"
@@ -16,7 +17,6 @@
 #include "harness/input_script.h"
 #include "harness/state_visitor.h"
 #include "harness/throw_tracer.h"
-#include "runtime/resource_faults.h"
 
 namespace dkv::harness {
 
@@ -27,7 +27,7 @@ void writeFramePpm(const std::string& path) {
 
 namespace {
 
-constexpr const char* kSaveName = "kestrel.sav";
+constexpr const char* kSaveName = kSaveFileName;
 
 void print(std::FILE* stream, const std::string& text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
@@ -158,15 +158,17 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
                 gameKeyReleased(it->second.keyCode);
             }
         }
+        if (i == o.failFramesFrom) failEveryFrame(true);
         int32_t before = currentGameState();
         tickGame();
         if (before == GS_EXIT) break;  // this tick leaves no output
-        if (!stallReported && isStalledOnDamagedData()) {
+        if (!stallReported && gameStop() != GameStop::None) {
             // What the game program shows on screen; printed even with --quiet.
+            // The game stands still from here on.
             stallReported = true;
             line = "[harness] tick ";
             appendNumber(line, i);
-            line += ": the game cannot go on, its data is damaged: " + firstResourceFault()->text() + "\n";
+            line += ": " + gameStopReport() + "\n";
             print(streams.err, line);
         }
 

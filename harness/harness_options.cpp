@@ -80,6 +80,7 @@ const char* usageText() noexcept {
            "  --verify-replay       interpolation on and the replay check\n"
            "  --quiet               no [game] log lines\n"
            "  --options-menu        add the OPTIONS entry to the game's menus\n"
+           "  --fail-frames-from TICK  from that tick on every frame fails (tries the stop)\n"
            "Numbers are decimal; values that do not fit wrap around as 32-bit\n"
            "integers (64-bit for the seed). Exit code: 0 success, 1 replay check\n"
            "failed, 2 bad command line or unreadable input file.\n";
@@ -162,6 +163,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
             o.quietLog = true;
         } else if (is("--options-menu")) {
             o.optionsMenu = true;
+        } else if (is("--fail-frames-from")) {
+            std::string v = value();
+            if (!missing) o.failFramesFrom = parseInt32(v);
         } else if (is("--help")) {
             o.help = true;
             return {};

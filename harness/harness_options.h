@@ -34,6 +34,7 @@ struct HarnessOptions {
     bool traceThrows = false;  // "--trace-throws" was given
     int32_t throwTraceBudget = 0;
     bool quietLog = false;
+    int32_t failFramesFrom = -1;  // "--fail-frames-from TICK", -1 when not given
     bool help = false;  // "--help": print the usage and stop
 };
 

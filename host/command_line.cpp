@@ -59,6 +59,8 @@ CommandLine parseCommandLine(const std::vector<std::u16string>& args) {
             cl.originalMenus = true;
         } else if (arg == u"--autoplay") {
             cl.autoplayScripts.push_back(value());
+        } else if (arg == u"--fail-frames-from") {
+            cl.failFramesFrom = leadingIntegerClamped(narrow(value()), 0, INT32_MAX);
         } else if (arg == u"--help" || arg == u"-h" || arg == u"/?") {
             cl.help = true;
             break;

@@ -23,6 +23,9 @@ struct CommandLine {
     bool windowed = false;
     bool noFocusPause = false;
     bool originalMenus = false;
+    // --fail-frames-from TICK: from that tick on every frame fails, to try
+    // the stop of a game that cannot go on; -1 when not given.
+    int32_t failFramesFrom = -1;
     bool help = false;  // --help, -h or /?: parsing stopped there
     // Every --save-dir value in order; each folder is created at start-up and
     // the last one is the save folder.

@@ -20,4 +20,17 @@ std::string damagedDataMessage(std::string_view faultText, std::string_view logP
     return text;
 }
 
+std::string frozenGameMessage(std::string_view exceptionText, std::string_view savePath, std::string_view logPath) {
+    std::string text = "The game cannot go on: every frame ends in an error.\n";
+    text += exceptionText;
+    if (!savePath.empty()) {
+        text += "\nThe level was continued from the save ";
+        text += savePath;
+        text += ", which is kept as it was.";
+    }
+    text += "\nDetails are in the log: ";
+    text += logPath;
+    return text;
+}
+
 }  // namespace dkv::host

@@ -1,6 +1,7 @@
-// The notice of the game program when the game cannot go on because its data
-// is damaged: the text shown on screen (the damaged resource and where the
-// log is) and the file the log goes to.
+// The notice of the game program when the game cannot go on, because its data
+// is damaged or because every frame fails: the text shown on screen (the
+// damaged resource or the error, the save the level came from, where the log
+// is) and the file the log goes to.
 #pragma once
 
 #include <string>
@@ -23,5 +24,14 @@ std::u16string damagedDataLogPath(const std::u16string& logOption, const std::u1
 // `faultText` is the damaged resource and its problem (its first letter is
 // raised), `logPath` UTF-8.
 std::string damagedDataMessage(std::string_view faultText, std::string_view logPath);
+
+// The on-screen text when every frame failed with no damaged data noted:
+//   The game cannot go on: every frame ends in an error.
+//   java.lang.ArrayIndexOutOfBoundsException: 5
+//   The level was continued from the save C:\...\kestrel.sav, which is kept as it was.
+//   Details are in the log: C:\users\me\AppData\Local\Duskveil\dusk_veil.log
+// The save line only when `savePath` is not empty (the level came from the
+// save); all texts UTF-8.
+std::string frozenGameMessage(std::string_view exceptionText, std::string_view savePath, std::string_view logPath);
 
 }  // namespace dkv::host

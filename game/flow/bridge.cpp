@@ -38,11 +38,13 @@ bool s_gameStarted = false;
 
 namespace {
 
-void logUncaught(const JavaThrow& t) {
-    std::string line = "uncaught: ";
-    line += t.exception ? toUtf8(t.exception->toString()) : std::string("null");
-    hostLog(line);
+bool s_failEveryFrame = false;
+
+std::string exceptionText(const JavaThrow& t) {
+    return t.exception ? toUtf8(t.exception->toString()) : std::string("null");
 }
+
+void logUncaught(const JavaThrow& t) { hostLog("uncaught: " + exceptionText(t)); }
 
 // Saves the record when one was loaded, then ends the application.
 void destroyGame() {
@@ -123,6 +125,8 @@ void ensureScreenImage() {
 
 void tickGame() {
     if (!s_gameStarted || s_gameFinished) return;
+    // A game that cannot go on stands still under the host's notice.
+    if (gameStop() != GameStop::None) return;
     try {
         ensureScreenImage();
     } catch (const JavaThrow& t) {
@@ -159,13 +163,14 @@ void tickGame() {
                 recording = true;
             }
 
+            if (s_failEveryFrame) throwJava("java.lang.IllegalStateException", "frame fault on request");
             Ref<Game> game = s_gameInstance;
             game->paint(s_screenGraphics);
             countFrameOutcome();
         }
     } catch (const JavaThrow& t) {
         logUncaught(t);
-        noteFailedFrame();
+        noteFailedFrame(exceptionText(t));
         countFrameOutcome();
     }
 
@@ -247,6 +252,8 @@ void stopGame() {
 
 bool isGameFinished() { return s_gameFinished; }
 
+void failEveryFrame(bool on) { s_failEveryFrame = on; }
+
 void markGameFinished() { s_gameFinished = true; }
 
 void resetBridge() {
@@ -265,6 +272,7 @@ void resetBridge() {
     s_interpolatedValid = false;
     s_gameFinished = false;
     s_gameStarted = false;
+    s_failEveryFrame = false;
     resetDamagedDataWatch();
 }
 

@@ -69,6 +69,12 @@ void markGameFinished();
 // configured one (internal; used by startGame and tickGame).
 void ensureScreenImage();
 
+// A diagnostic of the programs' --fail-frames-from option, for trying the
+// stop of a game that cannot go on: while on, every tick's frame ends in an
+// exception ("java.lang.IllegalStateException: frame fault on request")
+// before it is painted. Off at start and after resetBridge.
+void failEveryFrame(bool on);
+
 // Back to the program-start state: drops the game, the application object
 // and the images (for a host that starts over, and for tests).
 void resetBridge();

@@ -54,7 +54,7 @@ void Game::paint(const Ref<Graphics>& g) {
     } catch (const JavaThrow& t) {
         // The rest of the frame is skipped; pending keys stay for the next one.
         t.exception->printStackTrace();
-        noteFailedFrame();
+        noteFailedFrame(toUtf8(t.exception->toString()));
     }
     paintComplete = true;
     processPointer();

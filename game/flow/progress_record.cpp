@@ -8,6 +8,7 @@
 #include "game/flow/game_statics.h"
 #include "actors/core/player_control.h"
 #include "actors/core/player_forms.h"
+#include "game/flow/damaged_data_watch.h"
 #include "game/world/actor_tables.h"
 #include "game/world/camera.h"
 #include "game/world/cinematics.h"
@@ -18,6 +19,7 @@
 #include "game/world/resource_pack.h"
 #include "runtime/host_services.h"
 #include "runtime/java_math.h"
+#include "runtime/log_once.h"
 #include "runtime/midp/record_store.h"
 
 namespace dkv {
@@ -80,6 +82,13 @@ int32_t getSignedShortLE(const Arr<int8_t>& array, int32_t offset) {
 // ---- the record store ----
 
 void syncSaveRecord(bool write) {
+    if (write && isSavingHeld()) {
+        // Whatever makes the frames fail may be in the record: the stored one
+        // stays as it was.
+        static bool logged = false;
+        logLineOnce(logged, "save record: not written while the game fails frame after frame");
+        return;
+    }
     try {
         Ref<RecordStore> store = RecordStore::openRecordStore(u"/kestrel.sav"_js, true);
         const int64_t length = Game::s_saveRecordLength;
@@ -256,6 +265,8 @@ void startNewGame() {
 }
 
 void restartLevel() {
+    // From its last save point, when one was reached: the record's checkpoint.
+    if (savedCheckpoint() > 0) noteLevelFromSave(true);
     freeLevelActors();
     resetLevelState();
     clearActorMemory();

@@ -20,6 +20,9 @@
 
 namespace dkv {
 
+// The record store's file in the save folder, as the host names it.
+inline constexpr char kSaveFileName[] = "kestrel.sav";
+
 // ---- byte access (Java array checks: null -> NullPointerException, an
 // offset outside -> ArrayIndexOutOfBoundsException) ----
 // The byte as a signed 8-bit value.
@@ -37,7 +40,8 @@ int32_t getSignedShortLE(const Arr<int8_t>& array, int32_t offset);
 // reads it when the store holds one and sets saveLoaded. Errors of the store
 // are logged and otherwise swallowed: the game goes on with the record in
 // memory. A stored record longer than the record is left unread (logged);
-// it is only replaced by a later write, which logs that it does so.
+// it is only replaced by a later write, which logs that it does so. No write
+// happens while the frames fail or once the game has stopped (isSavingHeld).
 void syncSaveRecord(bool write);
 
 // The checkpoint field (signed 16-bit at offset 16): not 0 when a save point

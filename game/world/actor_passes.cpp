@@ -44,6 +44,24 @@ int32_t activationLimit(const Ref<Actor>& a) {
     return 2;
 }
 
+bool s_loggedUpdateFailure = false;
+
+// One actor's update (or tracked step) in the update pass. An actor whose
+// data its own update cannot handle (an animation its sheet lacks, a broken
+// link) fails alone, logged once: it stands as it is and the rest of the
+// pass runs. The player is not guarded: a game whose player cannot move is
+// stopped by the frame's guard and the stop that follows it.
+void updateGuarded(const Ref<Actor>& a, void (Actor::*step)() = &Actor::update) {
+    try {
+        (a.get()->*step)();
+    } catch (const JavaThrow&) {
+        logLineOnce(s_loggedUpdateFailure, "actor update failed (type " + std::to_string(a->type) + ", UID " +
+                                               std::to_string(a->uid) + ", state " + std::to_string(a->state) +
+                                               ", animation " + std::to_string(a->animationId) +
+                                               "); the frame goes on");
+    }
+}
+
 // The focus-change pass: reactivates, resets or removes actors by the new
 // camera zone.
 void focusPass() {
@@ -77,7 +95,7 @@ void focusPass() {
             if (a->type == 11 && a->getVariant() == 1) continue;
             if (a->state != 0) a->resetToSpawn(false);
         } else if (a == Game::s_auraActor) {
-            a->update();
+            updateGuarded(a);
         } else if (a->uid == -1) {
             const bool kept = a->type == 8 || a->type == 84 || a->type == 85 || a->type == -103 ||
                               (a->type == 39 && a->animationId == 29);
@@ -96,7 +114,7 @@ void updateLevelKind2() {
     const Arr<Ref<Actor>>& tracked = Actor::s_trackedActors;
     for (int32_t i = 0; i < 3; ++i) {
         Ref<Actor> t = tracked[i];
-        if (t) t->updateTracked();
+        if (t) updateGuarded(t, &Actor::updateTracked);
     }
     if (Actor::s_levelKind2VyOffset >= 0) Actor::s_levelKind2VyOffset = 0;
     if (Actor::s_trackedStepCount == 0) {
@@ -114,7 +132,7 @@ void updateLevelKind2() {
     }
     for (int32_t i = 0; i < 3; ++i) {
         Ref<Actor> t = tracked[i];
-        if (t) t->update();
+        if (t) updateGuarded(t);
     }
 }
 
@@ -227,7 +245,7 @@ void updateActors() {
         Ref<Actor> a = Game::actors[i];
         if (!a || a->type == 0 || !isActorActive(a)) continue;
         if (a->type == 23) {
-            a->update();
+            updateGuarded(a);
         } else {
             addToUpdateList(a);
         }
@@ -239,16 +257,16 @@ void updateActors() {
         Ref<Actor> a = Game::s_updateList[i];
         if (!a || isTracked(a)) continue;
         if (Game::s_focusChanged && a->type == 22) continue;
-        a->update();
+        updateGuarded(a);
         Ref<Actor> attached = a->attachedActor;
-        if (attached && !attached->wasUpdated) attached->update();
+        if (attached && !attached->wasUpdated) updateGuarded(attached);
     }
 
     if (levelKind() == 3 && Game::s_specialActor1 && Game::s_specialActor2) {
         Ref<Actor> first = Game::s_specialActor1;
         Ref<Actor> second = Game::s_specialActor2;
-        first->update();
-        second->update();
+        updateGuarded(first);
+        updateGuarded(second);
     }
     if (levelKind() == 2 && !Game::modalActive) updateLevelKind2();
 

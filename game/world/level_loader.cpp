@@ -4,6 +4,7 @@
 #include "actors/core/actor.h"
 #include "actors/core/player_control.h"
 #include "actors/core/player_forms.h"
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/progress_record.h"
@@ -152,6 +153,7 @@ void runStep(int32_t step) {
         buildBackgroundImages();
     } else if (step == 78) {
         loadLevelProgress();
+        noteLevelFromSave(Game::s_continueFromSave);
         if (Game::s_continueFromSave) {
             continueSavedLevel();
         } else {

@@ -9,6 +9,7 @@
 
 #include "game/flow/bridge.h"
 #include "game/flow/damaged_data_watch.h"
+#include "game/flow/progress_record.h"
 #include "host/autoplay_script.h"
 #include "host/command_line.h"
 #include "host/damaged_data_notice.h"
@@ -58,6 +59,7 @@ struct ProgramParts {
     std::u16string logPath;
     double loopStart = 0.0;
     size_t autoplayApplied = 0;  // --autoplay events handed to the game so far
+    int64_t failFramesFrom = -1;  // --fail-frames-from
 };
 
 ProgramParts& parts() {
@@ -299,6 +301,7 @@ public:
             ++parts().autoplayApplied;
         }
         parts().autoplay.apply(tick, parts().keySink);
+        if (tick == parts().failFramesFrom) dkv::failEveryFrame(true);
         dkv::tickGame();
     }
     double tickPeriod() override { return dkv::tickPeriod(); }
@@ -325,20 +328,26 @@ void pollGamepad() {
     }
 }
 
-// Once the game has stalled on damaged data: the log goes to a file at once
-// (the --log file, else dusk_veil.log in the save folder; written again at
-// exit) and a standing message names the damaged resource and the log.
-void checkDamagedData() {
+// Once the game cannot go on (stalled on damaged data, or every frame failed
+// for seconds): the log goes to a file at once (the --log file, else
+// dusk_veil.log in the save folder; written again at exit) and a standing
+// message names the damaged resource or the error, the save the level came
+// from, and the log. The game stands still and saves nothing from here on.
+void checkGameStop() {
     ProgramParts& p = parts();
-    if (p.damagedDataShown || !dkv::isStalledOnDamagedData()) return;
-    const dkv::ResourceFault* fault = dkv::firstResourceFault();
-    if (fault == nullptr) return;
+    const dkv::GameStop stop = dkv::gameStop();
+    if (p.damagedDataShown || stop == dkv::GameStop::None) return;
     p.damagedDataShown = true;
     GameProgramState& g = gameProgram();
     p.logPath = damagedDataLogPath(p.logPath, g.saveFolderPath);
-    gameLog().log("the game cannot go on, its data is damaged: " + fault->text());
+    gameLog().log(dkv::gameStopReport());
     if (!gameLog().writeTo(p.logPath)) gameLog().log("log: cannot write " + utf8(p.logPath));
-    g.message.standing = damagedDataMessage(fault->text(), utf8(p.logPath));
+    if (stop == dkv::GameStop::DamagedData) {
+        g.message.standing = damagedDataMessage(dkv::firstResourceFault()->text(), utf8(p.logPath));
+    } else {
+        const std::string save = dkv::isLevelFromSave() ? utf8(joinPath(g.saveFolderPath, utf8ToWide(dkv::kSaveFileName))) : "";
+        g.message.standing = frozenGameMessage(dkv::frozenException(), save, utf8(p.logPath));
+    }
     g.message.expiry = 0.0;  // the controls help or any other message gives way
 }
 
@@ -364,7 +373,7 @@ void runMainLoop() {
         in.displayRefreshHz = parts().refreshHz;
         const PassResult r = scheduler.runPass(in, hooks);
         g.measuredFps = scheduler.measuredFps();
-        checkDamagedData();
+        checkGameStop();
 
         if (r.wait.sleepMs >= 0) Sleep(static_cast<DWORD>(r.wait.sleepMs));
         if (r.wait.spin) {
@@ -489,6 +498,7 @@ int runGameProgram(HINSTANCE instance, int showCommand) {
     }
     p.logPath = cl.logPath;
     p.portMenus = !cl.originalMenus;
+    p.failFramesFrom = cl.failFramesFrom;
 
     // The settings file, then the command line over it.
     const std::u16string programDir = programFolder();

@@ -57,15 +57,21 @@ struct StallCase {
     bool goodFrame;    // one frame without an exception, then
     int failedAfter;   // failed frames
     bool stalled;
+    GameStop stop;
 };
 
-TEST_F(DamagedDataWatch, StallNeedsANoteAndTwentyFailedFramesInARow) {
+TEST_F(DamagedDataWatch, StallNeedsANoteAndTwentyFailedFramesInARowAHundredWithout) {
+    using enum GameStop;
     const StallCase cases[] = {
-        {"twenty failed frames after a note", true, 20, false, 0, true},
-        {"nineteen are not enough", true, 19, false, 0, false},
-        {"a good frame starts the count again", true, 19, true, 19, false},
-        {"twenty after the good frame", true, 10, true, 20, true},
-        {"no note: a fault of the game, not of its data", false, 200, false, 0, false},
+        {"twenty failed frames after a note", true, 20, false, 0, true, DamagedData},
+        {"nineteen are not enough", true, 19, false, 0, false, None},
+        {"a good frame starts the count again", true, 19, true, 19, false, None},
+        {"twenty after the good frame", true, 10, true, 20, true, DamagedData},
+        {"a hundred after a note: still the damaged data", true, 100, false, 0, true, DamagedData},
+        {"no note: a fault of the game, not of its data", false, 200, false, 0, false, Frozen},
+        {"no note: ninety-nine are not enough", false, 99, false, 0, false, None},
+        {"no note: a good frame starts the count again", false, 99, true, 99, false, None},
+        {"no note: a hundred after the good frame", false, 50, true, 100, false, Frozen},
     };
     for (const StallCase& c : cases) {
         resetDamagedDataWatch();
@@ -74,6 +80,7 @@ TEST_F(DamagedDataWatch, StallNeedsANoteAndTwentyFailedFramesInARow) {
         if (c.goodFrame) frame(false);
         for (int i = 0; i < c.failedAfter; ++i) frame(true);
         EXPECT_EQ(isStalledOnDamagedData(), c.stalled) << c.name;
+        EXPECT_EQ(gameStop(), c.stop) << c.name;
     }
 }
 
@@ -86,6 +93,33 @@ TEST_F(DamagedDataWatch, StallStaysOnceReachedUntilReset) {
     resetDamagedDataWatch();
     EXPECT_FALSE(isStalledOnDamagedData());
     EXPECT_EQ(firstResourceFault(), nullptr);
+}
+
+// The report names the exception of the last failed frame, and the save when
+// the level was continued from it; saves are held from the first failed
+// frame on, and again free after a good one.
+TEST_F(DamagedDataWatch, FrozenReportAndHeldSaves) {
+    EXPECT_FALSE(isSavingHeld());
+    noteFailedFrame("java.lang.ArrayIndexOutOfBoundsException: 5");
+    EXPECT_TRUE(isSavingHeld());
+    countFrameOutcome();
+    EXPECT_TRUE(isSavingHeld());
+    frame(false);
+    EXPECT_FALSE(isSavingHeld());
+    noteLevelFromSave(true);
+    for (int i = 1; i < kFrozenFrameCount; ++i) frame(true);
+    noteFailedFrame("java.lang.NullPointerException");
+    countFrameOutcome();
+    ASSERT_EQ(gameStop(), GameStop::Frozen);
+    EXPECT_EQ(frozenException(), "java.lang.NullPointerException");
+    EXPECT_EQ(gameStopReport(),
+              "the game cannot go on, every frame fails: java.lang.NullPointerException; the level was continued "
+              "from the save kestrel.sav, which is kept as it was");
+    frame(false);
+    EXPECT_TRUE(isSavingHeld()) << "stopped for good";
+    resetDamagedDataWatch();
+    EXPECT_FALSE(isLevelFromSave());
+    EXPECT_FALSE(isSavingHeld());
 }
 
 }  // namespace

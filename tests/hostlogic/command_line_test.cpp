@@ -95,6 +95,12 @@ TEST(CommandLine, HelpStopsParsing) {
     EXPECT_FALSE(parse({u"--jar", u"--help"}).help);
 }
 
+TEST(CommandLine, FailFramesFromTakesATickAndIsOffWithoutIt) {
+    EXPECT_EQ(parse({}).failFramesFrom, -1);
+    EXPECT_EQ(parse({u"--fail-frames-from", u"170"}).failFramesFrom, 170);
+    EXPECT_EQ(parse({u"--fail-frames-from", u"-5"}).failFramesFrom, 0);
+}
+
 TEST(CommandLine, SaveDirAndSettingsPath) {
     CommandLine cl = parse({u"--save-dir", u"D:\\a", u"--autoplay", u"s1", u"--save-dir",
                             u"D:\\b", u"--autoplay", u"s2"});

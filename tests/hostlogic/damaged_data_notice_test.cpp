@@ -1,6 +1,6 @@
 // The game program's notice when the game cannot go on because its data is
-// damaged: its text, the log file it names, and how it shares the message
-// line with timed messages.
+// damaged or every frame fails: its text, the log file it names, and how it
+// shares the message line with timed messages.
 #include <gtest/gtest.h>
 
 #include "host/damaged_data_notice.h"
@@ -16,6 +16,18 @@ TEST(DamagedDataNotice, NamesTheResourceAndTheLog) {
               "Replace the game data (the JAR or the data folder) and start the game again.");
     const std::string sheet = damagedDataMessage("sheet 33 in file \"2\" is absent", "C:\\d\\dusk_veil.log");
     EXPECT_NE(sheet.find("\nSheet 33 in file \"2\" is absent.\n"), std::string::npos) << sheet;
+}
+
+TEST(DamagedDataNotice, FrozenGameNamesTheErrorTheSaveWhenThereIsOneAndTheLog) {
+    EXPECT_EQ(frozenGameMessage("java.lang.ArrayIndexOutOfBoundsException: 5", "C:\\s\\kestrel.sav", "C:\\s\\dusk_veil.log"),
+              "The game cannot go on: every frame ends in an error.\n"
+              "java.lang.ArrayIndexOutOfBoundsException: 5\n"
+              "The level was continued from the save C:\\s\\kestrel.sav, which is kept as it was.\n"
+              "Details are in the log: C:\\s\\dusk_veil.log");
+    EXPECT_EQ(frozenGameMessage("java.lang.NullPointerException", "", "Z:\\run.log"),
+              "The game cannot go on: every frame ends in an error.\n"
+              "java.lang.NullPointerException\n"
+              "Details are in the log: Z:\\run.log");
 }
 
 TEST(DamagedDataNotice, LogIsTheLogOptionElseTheSaveFolder) {

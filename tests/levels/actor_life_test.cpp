@@ -342,6 +342,44 @@ TEST(ActorPaintList, AnActorThatCannotAnimateFailsAlone) {
     EXPECT_EQ(fakeHost().logLines[0], "actor listing failed (type 48, UID 2, animation -1); the frame goes on");
 }
 
+// An actor whose update throws (an animation outside its sheet, as a damaged
+// snapshot leaves it) fails alone in the update pass, logged once: the
+// actors after it are updated and the paint list is built, frame after
+// frame; so on a level of kind 2 for a tracked actor.
+TEST(ActorUpdatePass, AnActorWhoseUpdateThrowsFailsAlone) {
+    const struct {
+        const char* name;
+        int32_t kind;
+        bool tracked;
+    } cases[] = {{"in the update list", 0, false}, {"tracked on a level of kind 2", 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StagingLevel level(40, 16);
+        level.setKind(c.kind);
+        const NearAndFar s = stageNearAndFar(level);
+        Ref<Actor> broken = level.addObject({48, 3, 110, 100, 0, 0});
+        Ref<Actor> later = level.addObject({48, 4, 120, 100, 0, 0});
+        broken->animationId = 200;  // the sheets hold 128
+        if (c.tracked) Actor::s_trackedActors[1] = broken;
+        fakeHost().logLines.clear();
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            later->wasUpdated = false;
+            s.near->wasUpdated = false;
+            ASSERT_NO_THROW(level.tick());
+            EXPECT_TRUE(later->wasUpdated);
+            EXPECT_TRUE(s.near->wasUpdated);
+            EXPECT_TRUE(listed(s.player));
+            EXPECT_TRUE(listed(later));
+        }
+        EXPECT_EQ(broken->animationId, 200);
+        ASSERT_EQ(fakeHost().logLines.size(), c.tracked ? 0u : 1u) << "logged once in the program";
+        if (!c.tracked)
+            EXPECT_EQ(fakeHost().logLines[0],
+                      "actor update failed (type 48, UID 3, state 0, animation 200); the frame goes on");
+        if (c.tracked) Actor::s_trackedActors[1] = nullptr;
+    }
+}
+
 // 160 decorations around the player fill the paint list (150): the level's
 // actors take only the places the player, the kind-3 special actors and a
 // playing cinematic's actors leave, so these are painted, in layer order,
