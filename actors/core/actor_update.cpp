@@ -16,9 +16,6 @@ namespace dkv {
 
 namespace {
 
-// (v * s + 128) >> 8 in 64 bits: a value times an 8.8 fraction, rounded.
-int32_t scale8(int32_t v, int32_t s) { return static_cast<int32_t>((int64_t(v) * s + 128) >> 8); }
-
 bool viewOverlaps(const Arr<int32_t>& box) { return Actor::rectsOverlap(box, Game::viewBounds); }
 
 }  // namespace
@@ -282,15 +279,15 @@ void Actor::update() {
             fixedY = iadd(fixedY, velocityY);
         } else {
             const int32_t s = Game::s_frameScale;
-            const int32_t vx = scale8(velocityX, s);
-            const int32_t vy = scale8(velocityY, s);
+            const int32_t vx = fixedMul8(velocityX, s);
+            const int32_t vy = fixedMul8(velocityY, s);
             dx = vx;
             if (autoScrolls) dx = iadd(dx, imul(s_autoScrollSpeed, 256));
             s_lastMoveX = dx;
             fixedX = iadd(fixedX, dx);
             fixedY = iadd(fixedY, vy);
-            accelY = scale8(scale8(accelY, s), s);
-            accelX = scale8(scale8(accelX, s), s);
+            accelY = fixedMul8(fixedMul8(accelY, s), s);
+            accelX = fixedMul8(fixedMul8(accelX, s), s);
         }
         velocityX = iadd(velocityX, accelX);
         velocityY = iadd(velocityY, accelY);

@@ -15,10 +15,6 @@ namespace {
 
 constexpr int8_t kRecordGone = -99;
 
-// The actor of a level UID; a UID below 0 links nothing (run-time actors
-// carry -1 and must never be found through it).
-Ref<Actor> findByUid(int32_t uid) { return uid < 0 ? Ref<Actor>() : findActorById(uid); }
-
 Ref<Actor>& watched(Actor& a, int32_t i) { return i == 0 ? a.child0 : (i == 1 ? a.child1 : a.child2); }
 int32_t& watchedUid(Actor& a, int32_t i) { return i == 0 ? a.childUid0 : (i == 1 ? a.childUid1 : a.childUid2); }
 int32_t& watchedSlot(Actor& a, int32_t i) { return i == 0 ? a.work3 : (i == 1 ? a.work1 : a.work5); }
@@ -35,7 +31,7 @@ void resolveLinks(Actor& a) {
         if (uid < 0) {
             if (!ref) slot = -1;
         } else if (!ref) {
-            Ref<Actor> found = findByUid(uid);
+            Ref<Actor> found = findLinkedUid(uid);
             if (found) {
                 ref = found;
                 slot = found->listIndex;
@@ -48,7 +44,7 @@ void resolveLinks(Actor& a) {
     if (a.timerB != 0) return;
     for (int32_t i = 0; i < 3; ++i) {
         Ref<Actor>& ref = target(a, i);
-        if (targetUid(a, i) >= 0 && !ref) ref = findByUid(targetUid(a, i));
+        if (targetUid(a, i) >= 0 && !ref) ref = findLinkedUid(targetUid(a, i));
     }
 }
 

@@ -18,8 +18,6 @@ namespace {
 // wide, so a walk that cannot leave the exit ends.
 constexpr int32_t kMaxPassageSteps = 4096;
 
-Ref<Actor> findByUid(int32_t uid) { return uid < 0 ? Ref<Actor>() : findActorById(uid); }
-
 int32_t switchIdleAnim(const Actor& a) { return a.variantCode == 0 ? 25 : 28; }
 int32_t switchOnAnim(const Actor& a) { return a.variantCode == 0 ? 26 : 29; }
 int32_t switchEndingAnim(const Actor& a) { return a.variantCode == 0 ? 27 : 30; }
@@ -50,7 +48,7 @@ bool enterStateType89(Actor& a, int32_t newState) {
 
 void Actor::updateType89() {
     Ref<Actor> self(kShare, this);
-    const Ref<Actor> watched = findByUid(work2);
+    const Ref<Actor> watched = findLinkedUid(work2);
     tickTimerA();
     switch (state) {
         case 0:
@@ -123,7 +121,7 @@ void Actor::updateType88() {
 }
 
 void Actor::updateType53() {
-    if (linkUid != -2 && !attachedActor) attachActor(findByUid(linkUid));
+    if (linkUid != -2 && !attachedActor) attachActor(findLinkedUid(linkUid));
     const Ref<Actor> player = Game::player;
     switch (state) {
         case 0:
@@ -157,8 +155,8 @@ void Actor::updateType53() {
 }
 
 void Actor::updateType31() {
-    if (!child3 && childUid3 >= 0) child3 = findByUid(childUid3);
-    if (!child4 && childUid4 >= 0) child4 = findByUid(childUid4);
+    if (!child3 && childUid3 >= 0) child3 = findLinkedUid(childUid3);
+    if (!child4 && childUid4 >= 0) child4 = findLinkedUid(childUid4);
     switch (state) {
         case 0:
             // A door without its first opener stays closed.
@@ -216,7 +214,7 @@ void Actor::updateType31() {
 }
 
 void Actor::updateType59() {
-    if (!child0 && linkUid >= 0) child0 = findByUid(linkUid);
+    if (!child0 && linkUid >= 0) child0 = findLinkedUid(linkUid);
     const Ref<Actor> player = Game::player;
     const Ref<Actor> exit = child0;
     if (!player || !exit || !rectsOverlap(player->collisionBounds, collisionBounds)) return;

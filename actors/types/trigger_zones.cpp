@@ -15,8 +15,6 @@
 namespace dkv {
 namespace {
 
-Ref<Actor> findByUid(int32_t uid) { return uid < 0 ? Ref<Actor>() : findActorById(uid); }
-
 // Whether text `index` of bank `bank` is loaded. A bank number past the
 // table (a trigger's bank bits can select one), a bank that is not loaded or
 // an index past its texts has no text to show.
@@ -127,8 +125,8 @@ void runScrollLock(Actor& a) {
 void runCameraHandOver(Actor& a, const Ref<Actor>& self) {
     if (!a.flagAe) {
         a.flagAe = true;
-        if (a.timerA != -1) a.child0 = findByUid(a.timerA);
-        if (a.timerB != -1) a.child3 = findByUid(a.timerB);
+        if (a.timerA != -1) a.child0 = findLinkedUid(a.timerA);
+        if (a.timerB != -1) a.child3 = findLinkedUid(a.timerB);
     }
     const Ref<Actor> next = a.child3;
     if (!next) return;
@@ -164,7 +162,7 @@ void runCameraHandOver(Actor& a, const Ref<Actor>& self) {
 }
 
 void runRelease(Actor& a, const Ref<Actor>& self) {
-    if (!a.child0 && a.timerA != -1) a.child0 = findByUid(a.timerA);
+    if (!a.child0 && a.timerA != -1) a.child0 = findLinkedUid(a.timerA);
     const Arr<int32_t> box = a.collisionBounds;
     if (!box || box[2] < iadd(Game::cameraX, 240)) return;
     const Ref<Actor> zone = a.child0;

@@ -271,6 +271,8 @@ Ref<Actor> findActorById(int32_t uid) {
     return nullptr;
 }
 
+Ref<Actor> findLinkedUid(int32_t uid) { return uid < 0 ? Ref<Actor>() : findActorById(uid); }
+
 Ref<Actor> findLinkedActor(const Ref<Actor>& a) {
     if (!a) return nullptr;
     for (int32_t i = 0; i < Game::actorCount; ++i) {

@@ -60,6 +60,11 @@ void freeLevelActors();
 // s_specialActor1 or s_specialActor2; null when none has it.
 Ref<Actor> findActorById(int32_t uid);
 
+// The actor a link field names: findActorById for a UID of 0 or more; null
+// for a missing link (a negative UID) without searching, so that run-time
+// actors, which carry -1, are never found through it.
+Ref<Actor> findLinkedUid(int32_t uid);
+
 // The first actor in slot order whose attachedActor is `a`; null for null.
 Ref<Actor> findLinkedActor(const Ref<Actor>& a);
 

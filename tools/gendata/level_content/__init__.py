@@ -7,7 +7,7 @@ module defines:
                'records': object records (lists of values, see level.object_record),
                'cells':   {(column, row): collision code} edits of the collision layer,
                'tiles':   {(column, row): tile} edits of the bottom layer (drawn ground),
-               'cinematics': cinematic records (level.cinematic) the level's table
+               'cinematics': cinematic records (cinematic_records.cinematic) the level's table
                           holds after the two every level has;
   SHEET_ANIMS  {sprite number: animation count} the group's actors need at least
                (optional; the generic sheets have 24 animations);

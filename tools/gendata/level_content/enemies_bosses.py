@@ -17,6 +17,8 @@ level-object group (objects_control) with a camera region of its own.
 
 import sys
 
+from cinematic_records import cinematic, command, keyframe, track
+
 ZONE = 0x8
 FACING_LEFT = 0x1
 ARENA_W = 240        # the bosses' arena: the first screen
@@ -45,10 +47,8 @@ def _arena(uid, width, height):
 def _closing_cinematic(cid):
     """A boss's closing cinematic: one second of a still camera (the music stops on its
     first frame)."""
-    import level  # loaded by the time levels are built (it imports this package)
-    still = level.track(1, [level.keyframe(0, [level.command(103)]),
-                            level.keyframe(CLOSING_FRAMES, [level.command(103)])])
-    return level.cinematic(cid, [still])
+    still = track(1, [keyframe(0, [command(103)]), keyframe(CLOSING_FRAMES, [command(103)])])
+    return cinematic(cid, [still])
 
 
 def _level4(width, height):

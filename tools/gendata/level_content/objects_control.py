@@ -13,6 +13,8 @@ does not hold and a text bank past the bank table.  Nothing within reach of x = 
 
 import sys
 
+from cinematic_records import cinematic, command, keyframe, track
+
 FLOOR = 319          # feet on the floor (rows 16 and 17 are solid)
 ZONE = 0x8           # the record carries a zone rectangle in r6..r9
 NONE = -1            # no link
@@ -158,9 +160,8 @@ def _ending_cinematic(cid, opcode):
     """A still camera for two seconds whose first frame starts a modal event: 119 the
     white flash (after 20 frames the level ends and level 16 loads), 121 the closing
     card (after 100 frames the About screen)."""
-    import level  # loaded by the time levels are built (it imports this package)
-    still = level.track(1, [level.keyframe(0, [level.command(opcode)]), level.keyframe(40, [])])
-    return level.cinematic(cid, [still])
+    still = track(1, [keyframe(0, [command(opcode)]), keyframe(40, [])])
+    return cinematic(cid, [still])
 
 
 def _level10(width, height):
