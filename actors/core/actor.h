@@ -149,6 +149,9 @@ public:
     void updateType95();  // per-tick behaviour of type 95
     void updateType94();  // per-tick behaviour of type 94
     bool paint();  // paints the actor
+    // The animation step that ends a paint (held in slow motion, skipped
+    // under an overlay).
+    void advanceAnimationAsPainted();
     int32_t tileAboveLeft();  // tile code above the head, left column
     int32_t tileAboveRight();  // tile code above the head, right column
     int32_t tileAbove();  // tile code above the head

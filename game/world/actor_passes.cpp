@@ -163,8 +163,11 @@ void listLevelActor(const Ref<Actor>& a, int32_t room) {
                 Game::s_drawListHasFront = true;
             }
         }
-        if (!isOneOf(a->type, {20, 22, 23, 40, 49, 59}) && (a->flags & Actor::kFlagInDrawList) == 0)
-            addToPaintList(a, room);
+        if (!isOneOf(a->type, {20, 22, 23, 40, 49, 59}) && (a->flags & Actor::kFlagInDrawList) == 0) {
+            // An effect left out of a full list still plays its animation as
+            // if painted, so that it ends and frees its places.
+            if (!addToPaintList(a, room) && a->type == 39) a->advanceAnimationAsPainted();
+        }
     } else if (a->type == 41) {
         Game::s_shadeRectFlags[a->timerB] = 0;
     } else if (a->wasUpdated) {
