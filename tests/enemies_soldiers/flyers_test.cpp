@@ -4,6 +4,8 @@
 // defeated run-time flyer, and the shot.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "tests/support/enemy_stage.h"
@@ -138,6 +140,25 @@ TEST(Flyer, ClimbBackAfterADiveEndsWithinASecond) {
         EXPECT_EQ(a->positionY, 150) << c.depthPx;  // put back on its line
         s.level.tick(10);
         EXPECT_EQ(a->state, 110) << c.depthPx;  // half a second later it follows the player
+    }
+}
+
+// A blow held on a flyer lands once every 200 ms (its hurt time), staggered
+// or not: four ticks apart, whatever its pattern.
+TEST(Flyer, AHeldBlowLandsEveryFourthTick) {
+    for (const int32_t code : {0, 2, 4}) {
+        Stage s;
+        Ref<Actor> a = s.flyer(130, 260, code);
+        a->hitPoints = 100000;
+        s.player->sprite = sheetWithAttackBox(128, -60, -120, 120, 120);  // the blade over the flyer
+        std::vector<int32_t> hitTicks;
+        int32_t hp = a->hitPoints;
+        for (int32_t t = 0; t < 20; ++t) {
+            s.level.tick(1);
+            if (a->hitPoints != hp) hitTicks.push_back(t);
+            hp = a->hitPoints;
+        }
+        EXPECT_EQ(hitTicks, (std::vector<int32_t>{0, 4, 8, 12, 16})) << code;
     }
 }
 
