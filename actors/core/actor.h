@@ -398,6 +398,8 @@ public:
     void strikeActors(int32_t mode);  // applies a player effect to the actors its attack box touches
     bool isWallAhead();  // a wall cell ahead in the facing direction
     void updateType39();  // per-tick behaviour of type 39 (other animations)
+    // A spark, dust or burst: an effect that plays its animation once and goes.
+    bool isOneShotEffect() const;
     void updateType96();  // per-tick behaviour of type 96
     void updateTypeNeg53();  // per-tick behaviour of type -53
     void updateType16();  // per-tick behaviour of type 16

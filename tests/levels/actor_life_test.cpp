@@ -406,5 +406,21 @@ TEST(ActorPaintList, AnEffectLeftOutOfAFullListStillEnds) {
     EXPECT_FALSE(inActorTable(spark));
 }
 
+// A spark made far out of view (a burst across the level) is never updated
+// there and would never end: it goes at the next update pass, while one in
+// view plays on.
+TEST(ActorPaintList, ASparkOutOfRangeGoes) {
+    StagingLevel level(100, 16);
+    level.placePlayer(60, 100);
+    Ref<Actor> near = level.create(39, 17, 1, 100, 100);
+    Ref<Actor> far = level.create(39, 17, 1, 1500, 100);
+    Ref<Actor> beamEnd = level.create(39, 17, 29, 1500, 100);  // not a one-shot effect
+    for (const Ref<Actor>& a : {near, far, beamEnd}) a->sprite = sheetOfTicks(100);
+    level.tick(3);
+    EXPECT_TRUE(inActorTable(near));
+    EXPECT_FALSE(inActorTable(far));
+    EXPECT_TRUE(inActorTable(beamEnd));
+}
+
 }  // namespace
 }  // namespace dkv::test
