@@ -149,6 +149,9 @@ public:
     void updateType95();  // per-tick behaviour of type 95
     void updateType94();  // per-tick behaviour of type 94
     bool paint();  // paints the actor
+    // The animation step that ends a paint (held in slow motion, skipped
+    // under an overlay).
+    void advanceAnimationAsPainted();
     int32_t tileAboveLeft();  // tile code above the head, left column
     int32_t tileAboveRight();  // tile code above the head, right column
     int32_t tileAbove();  // tile code above the head
@@ -395,6 +398,8 @@ public:
     void strikeActors(int32_t mode);  // applies a player effect to the actors its attack box touches
     bool isWallAhead();  // a wall cell ahead in the facing direction
     void updateType39();  // per-tick behaviour of type 39 (other animations)
+    // A spark, dust or burst: an effect that plays its animation once and goes.
+    bool isOneShotEffect() const;
     void updateType96();  // per-tick behaviour of type 96
     void updateTypeNeg53();  // per-tick behaviour of type -53
     void updateType16();  // per-tick behaviour of type 16

@@ -5,6 +5,7 @@
 // them, so airborne code sets the gravity (accelY 320) again every tick.
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
+#include "game/world/tile_layers.h"
 #include "runtime/java_math.h"
 
 namespace dkv {
@@ -15,14 +16,12 @@ constexpr int32_t kGravity = 320;
 constexpr int32_t kStateAirborne = 1;
 constexpr int32_t kStateStagger = 2;
 
-bool isSlope(int32_t code) { return code >= 16 && code <= 21; }
-
 }  // namespace
 
 void Actor::applyGroundMotion(bool walkOff) {
     const bool isPlayer = this == Game::player.get();
     if (!isPlayer) moveAndCollide(true, true);
-    if (isSlope(groundTile)) {
+    if (isSlopeCode(groundTile)) {
         slopeSpeed();
     } else {
         if (velocityY > 0 && groundTile >= 15 && !standingOn.isNull()) snapToTileRow();

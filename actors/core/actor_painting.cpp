@@ -403,10 +403,15 @@ bool Actor::paint() {
         }
     }
 
+    advanceAnimationAsPainted();
+    return true;
+}
+
+void Actor::advanceAnimationAsPainted() {
     // Slow motion holds some animations on the frames between its steps.
     if (s_slowMotion && (type == s_slowMotionMode ||
                          (s_slowMotionMode == 0 && (type == 28 || type == -2 || (type == 11 && s_boss.get() == this))))) {
-        if (s_slowMotionDivisor != -1 && irem(s_slowMotionPhase, s_slowMotionDivisor) != 0) return true;
+        if (s_slowMotionDivisor != -1 && irem(s_slowMotionPhase, s_slowMotionDivisor) != 0) return;
     }
 
     // The animation step.
@@ -414,7 +419,6 @@ bool Actor::paint() {
         updateCollisionBounds();
         if (!isPaused()) updateAnimation(Game::s_frameSteps);
     }
-    return true;
 }
 
 // ---- helpers of the painter ------------------------------------------------------------

@@ -22,8 +22,9 @@ constexpr int32_t kCell = 20;
 
 int32_t cell(int32_t col, int32_t row) { return getCollisionCell(col, row); }
 
-// Depth of the slope surface below the top of its cell at offset o, or -1
-// for a code that is not a slope.
+// Depth of the slope surface below the top of its cell at offset o (a slope
+// code only). Left of the map's edge o is negative, and so are the depths
+// of codes 16 and 18 there.
 int32_t slopeSurface(int32_t code, int32_t o) {
     switch (code) {
         case 16: return o;
@@ -31,8 +32,7 @@ int32_t slopeSurface(int32_t code, int32_t o) {
         case 18: return shr(o, 1);
         case 19: return iadd(10, shr(o, 1));
         case 20: return isub(kCell, shr(o, 1));
-        case 21: return isub(10, shr(o, 1));
-        default: return -1;
+        default: return isub(10, shr(o, 1));  // 21
     }
 }
 
@@ -88,9 +88,8 @@ int32_t Actor::collideTiles() {
     if (lateFix && d > 0) verticalFix = true;
     onGround = true;
 
-    const int32_t surface = slopeSurface(groundTile, irem(positionX, kCell));
-    if (surface >= 0) {
-        d = isub(d, surface);
+    if (isSlopeCode(groundTile)) {
+        d = isub(d, slopeSurface(groundTile, irem(positionX, kCell)));
         verticalFix = true;
     }
     return d;

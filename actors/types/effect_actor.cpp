@@ -23,17 +23,28 @@ void setHidden(Actor& a, bool hidden) {
 
 }  // namespace
 
+bool Actor::isOneShotEffect() const {
+    if (type != 39) return false;
+    switch (animationId) {
+        case 0: case 1: case 2: case 3: case 4: case 5: case 6:
+        case 22: case 23: case 56:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Actor::updateType39() {
     Ref<Actor> self(kShare, this);  // an effect that ends removes itself
     tickTimerA();
     updateCollisionBounds();
+    if (isOneShotEffect()) {
+        // In level kind 2 they drift with the level.
+        setVyLevelKind2(0);
+        if (isAnimEnded()) removeActor(self);
+        return;
+    }
     switch (animationId) {
-        case 0: case 1: case 2: case 3: case 4: case 5: case 6:
-        case 22: case 23: case 56:
-            // One-shot effects; in level kind 2 they drift with the level.
-            setVyLevelKind2(0);
-            if (isAnimEnded()) removeActor(self);
-            break;
         case 27:
         case 28: {
             // Weapon aura: on the player, shown only in the player's first

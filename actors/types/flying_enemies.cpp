@@ -202,7 +202,12 @@ void Actor::updateType2() {
             accelX = facingLeft ? 51 : -51;
             if (facingLeft ? velocityX > 0 : velocityX < 0) velocityX = 0;
             velocityY = iadd(velocityY, valueAg);
-            if (positionY < targetY) setStateNow(109);
+            // A dive that started level with the hover line has no pull back to
+            // it (valueAg truncated to 0), and a shallow one climbs slowly: the
+            // climb ends once a full second has passed (a deep dive is back at
+            // its line by then).
+            tickTimerA();
+            if (positionY < targetY || valueAg == 0 || timerA < 0) setStateNow(109);
             break;
         case 109:
             tickTimerAToState(110);

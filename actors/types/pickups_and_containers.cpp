@@ -456,9 +456,12 @@ void Actor::updateType52() {
             break;
         case 102:
             tickTimerA();
+            // An open chest settles (animation 3) and goes once that has
+            // played; a chest that held a piece is then counted as taken, so
+            // the level does not bring it back closed.
             if (animationId == 2) {
                 if (timerA < 0) setAnim(3);
-            } else if (animationId != 3 && isAnimEnded()) {
+            } else if (isAnimEnded()) {
                 removeActor(self);
             }
             break;

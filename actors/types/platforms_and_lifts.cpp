@@ -256,8 +256,11 @@ void Actor::updateType33() {
                 const int32_t e = work4;
                 const int32_t w = isub(zone[2], zone[0]);
                 const int32_t h = isub(zone[3], zone[1]);
-                // A zone without height gives the diagonal runs no vertical speed.
-                const int32_t m1 = h == 0 ? 0 : idiv(imul(imul(w, e), 256), h);
+                // Codes 4 and 5 follow the zone's diagonal: e across and H / W of
+                // it up or down, in the same 1/256 px, so that both ends of the
+                // zone are reached together. A zone without width or height
+                // gives the diagonal runs no vertical speed.
+                const int32_t m1 = w == 0 ? 0 : idiv(imul(h, e), w);
                 const int32_t m2 = h == 0 ? 0 : idiv(imul(w, e), h);
                 switch (timerB) {
                     case 0: velocityX = e; break;

@@ -181,8 +181,11 @@ void listLevelActor(const Ref<Actor>& a, int32_t room) {
                 Game::s_drawListHasFront = true;
             }
         }
-        if (!isOneOf(a->type, {20, 22, 23, 40, 49, 59}) && (a->flags & Actor::kFlagInDrawList) == 0)
-            addToPaintList(a, room);
+        if (!isOneOf(a->type, {20, 22, 23, 40, 49, 59}) && (a->flags & Actor::kFlagInDrawList) == 0) {
+            // An effect left out of a full list still plays its animation as
+            // if painted, so that it ends and frees its places.
+            if (!addToPaintList(a, room) && a->type == 39) a->advanceAnimationAsPainted();
+        }
     } else if (a->type == 41) {
         Game::s_shadeRectFlags[a->timerB] = 0;
     } else if (a->wasUpdated) {
@@ -243,7 +246,13 @@ void updateActors() {
     Game::s_updateListCount = 0;
     for (int32_t i = 0; i < Game::actorCount; ++i) {
         Ref<Actor> a = Game::actors[i];
-        if (!a || a->type == 0 || !isActorActive(a)) continue;
+        if (!a || a->type == 0) continue;
+        if (!isActorActive(a)) {
+            // A spark made or left out of range would wait there for ever,
+            // never updated and never ended: nobody sees it go.
+            if (a->isOneShotEffect()) removeActor(a);
+            continue;
+        }
         if (a->type == 23) {
             updateGuarded(a);
         } else {

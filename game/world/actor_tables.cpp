@@ -140,12 +140,12 @@ void addCineActor(const Ref<Actor>& a) {
     printLine(concat(u"s_cine_actors_num exceed maxnum"_js, Game::s_cineActorCapacity));
 }
 
-void addToPaintList(const Ref<Actor>& a, int32_t room) {
+bool addToPaintList(const Ref<Actor>& a, int32_t room) {
     const int32_t count = Game::s_paintListCount;
     if (count >= room || count >= Game::s_paintListCapacity || count >= Game::s_paintList->length) {
         logLineOnce(s_paintListFullLogged, "paint list full (" + std::to_string(count) + "): type " +
                                            std::to_string(a->type) + " and later actors are not painted");
-        return;
+        return false;
     }
     int32_t at = count;
     for (int32_t i = 0; i < count; ++i) {
@@ -157,6 +157,7 @@ void addToPaintList(const Ref<Actor>& a, int32_t room) {
     for (int32_t i = count; i > at; --i) Game::s_paintList[i] = Game::s_paintList[i - 1];
     Game::s_paintList[at] = a;
     Game::s_paintListCount = count + 1;
+    return true;
 }
 
 void addToUpdateList(const Ref<Actor>& a) {

@@ -37,8 +37,9 @@ void addCineActor(const Ref<Actor>& a);
 
 // This frame's lists (the passes reset their counts). The paint list is
 // ordered by ascending layer, later additions after equal layers; it takes
-// an actor while it holds fewer than `room` entries (and is not full).
-void addToPaintList(const Ref<Actor>& a, int32_t room = INT32_MAX);
+// an actor while it holds fewer than `room` entries (and is not full), and
+// tells whether it took it.
+bool addToPaintList(const Ref<Actor>& a, int32_t room = INT32_MAX);
 void addToUpdateList(const Ref<Actor>& a);
 
 // The draw list (actors painted with the tiles): ascending layer, the newest

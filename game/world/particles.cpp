@@ -5,6 +5,7 @@
 #include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/screen_access.h"
+#include "game/world/wide_screen.h"
 #include "runtime/java_math.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/random.h"
@@ -47,7 +48,11 @@ void paintAmbientParticles() {
         p[base] = iadd(p[base], p[iadd(base, 3)]);
         const int32_t sx = isub(shr(p[base], 8), Game::cameraX);
         const int32_t sy = isub(p[iadd(base, 1)], Game::cameraY);
-        if (sx < -60 || sx > 480 || sy < -80 || sy > 320) p[iadd(base, 2)] = -1;
+        // Out of sight: more than 60 px left of the visible part or 240 px
+        // right of it (on a 240-px screen -60..480 of the view).
+        const int32_t left = isub(playfieldLeft(), 60);
+        const int32_t right = iadd(playfieldRight(), 240);
+        if (sx < left || sx > right || sy < -80 || sy > 320) p[iadd(base, 2)] = -1;
     }
 }
 
@@ -58,8 +63,9 @@ void respawnAmbientParticles(bool initial) {
         if (p[iadd(base, 2)] >= 0) continue;
         p[iadd(base, 2)] = irem(absDraw(), 2);
         const int32_t x = absDraw();
-        p[base] = imul(initial ? isub(iadd(Game::cameraX, irem(x, 360)), 60) : iadd(iadd(Game::cameraX, 300), irem(x, 180)),
-                       256);
+        // A respawned sprite enters 60 to 240 px right of the visible part.
+        const int32_t enter = iadd(iadd(Game::cameraX, 60), playfieldRight());
+        p[base] = imul(initial ? isub(iadd(Game::cameraX, irem(x, 360)), 60) : iadd(enter, irem(x, 180)), 256);
         const int32_t y = absDraw();
         p[iadd(base, 1)] = iadd(iadd(Game::cameraY, 240), irem(y, 50));
         const int32_t dx = absDraw();

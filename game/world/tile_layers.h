@@ -51,6 +51,8 @@ bool isTileRowInMap(int32_t row, int32_t length, int32_t width);
 // level of kind 3, else 24 (solid); left, right or below it 0 in a level of
 // kind 2, else 24.
 int32_t getCollisionCell(int32_t col, int32_t row);
+// True for the collision codes of slopes (16 to 21).
+inline bool isSlopeCode(int32_t code) { return code >= 16 && code <= 21; }
 // Stores the low 8 bits of `code` in cell (col, row); outside the map nothing
 // happens. Does not push onto the undo stack.
 void setCollisionCell(int32_t col, int32_t row, int32_t code);

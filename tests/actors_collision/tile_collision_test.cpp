@@ -55,6 +55,31 @@ TEST(TileCollisionTest, SlopeSurfaceDepthByCode) {
     }
 }
 
+// Left of the map's edge (a level of kind 2 lets actors cross it) the offset
+// in the cell is negative, and so are the surfaces of codes 16 and 18: they
+// are still slopes, above the top of their cell.
+TEST(TileCollisionTest, SlopesLeftOfTheMapEdge) {
+    struct Row {
+        char code;
+        int32_t x;  // column 0 still: o = x rem 20 = x
+        int32_t expectedD;
+        bool fixes;
+    } rows[] = {
+        {'a', -5, 5, true},    // 16: surface 5 px above the cell
+        {'c', -6, 3, true},    // 18: -6 >> 1 = -3
+        {'b', -5, -25, true},  // 17: 20 + 5 below the top
+        {'#', -5, 0, false},   // flat ground: feet on its top
+    };
+    for (const Row& r : rows) {
+        MotionStage stage({"....", "....", "....", std::string(1, r.code) + "..."}, 2);
+        Ref<Actor> a = MotionStage::makeActor(1, r.x, 59, 10, 30);  // feet at the top of row 3
+        EXPECT_EQ(a->collideTiles(), r.expectedD) << r.code;
+        EXPECT_EQ(a->verticalFix, r.fixes) << r.code;
+        a->moveAndCollide(false, true);
+        EXPECT_EQ(a->positionY, 59 - r.expectedD) << r.code;
+    }
+}
+
 TEST(TileCollisionTest, WideActorBridgesOneCellHole) {
     MotionStage stage({"....", "....", "....", "#.##"});
     Ref<Actor> wide = MotionStage::makeActor(1, 30, 59, 30, 30);

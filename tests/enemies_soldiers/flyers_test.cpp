@@ -4,6 +4,8 @@
 // defeated run-time flyer, and the shot.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/flow/game_statics.h"
 #include "game/world/actor_tables.h"
 #include "tests/support/enemy_stage.h"
@@ -105,6 +107,59 @@ TEST(Flyer, HoverWaitsOverAJumpingPlayer) {
     s.player->onGround = true;
     a->updateType2();
     EXPECT_EQ(a->state, 105);
+}
+
+// The climb back after a dive (state 108) ends at the hover line or after a
+// second, however shallow the dive was: a dive level with the line
+// (the player in the air at the flyer's height) has no pull back at all.
+TEST(Flyer, ClimbBackAfterADiveEndsWithinASecond) {
+    struct Case {
+        int32_t depthPx;   // below the hover line when the climb starts
+        int32_t maxTicks;  // ticks in state 108 at most
+    };
+    const Case cases[] = {
+        {0, 1},    // no pull back: on to 109 at once
+        {1, 21},   // a pull of 1/256 px a tick: the second runs out first
+        {80, 21},  // a full dive: back at the line after a second
+    };
+    for (const Case& c : cases) {
+        Stage s;
+        Ref<Actor> a = s.flyer(300, 150, 2);
+        a->targetY = 150;
+        a->fixedY = (150 + c.depthPx) << 8;
+        a->positionY = 150 + c.depthPx;
+        a->facingLeft = true;
+        a->setStateNow(108);
+        int32_t ticks = 0;
+        while (a->state == 108 && ticks < 100) {
+            s.level.tick(1);
+            ++ticks;
+        }
+        EXPECT_EQ(a->state, 109) << c.depthPx;
+        EXPECT_LE(ticks, c.maxTicks) << c.depthPx;
+        EXPECT_EQ(a->positionY, 150) << c.depthPx;  // put back on its line
+        s.level.tick(10);
+        EXPECT_EQ(a->state, 110) << c.depthPx;  // half a second later it follows the player
+    }
+}
+
+// A blow held on a flyer lands once every 200 ms (its hurt time), staggered
+// or not: four ticks apart, whatever its pattern.
+TEST(Flyer, AHeldBlowLandsEveryFourthTick) {
+    for (const int32_t code : {0, 2, 4}) {
+        Stage s;
+        Ref<Actor> a = s.flyer(130, 260, code);
+        a->hitPoints = 100000;
+        s.player->sprite = sheetWithAttackBox(128, -60, -120, 120, 120);  // the blade over the flyer
+        std::vector<int32_t> hitTicks;
+        int32_t hp = a->hitPoints;
+        for (int32_t t = 0; t < 20; ++t) {
+            s.level.tick(1);
+            if (a->hitPoints != hp) hitTicks.push_back(t);
+            hp = a->hitPoints;
+        }
+        EXPECT_EQ(hitTicks, (std::vector<int32_t>{0, 4, 8, 12, 16})) << code;
+    }
 }
 
 TEST(Flyer, SwoopVelocityAimsAbove_thePlayer) {

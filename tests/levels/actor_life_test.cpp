@@ -8,6 +8,8 @@
 #include "game/flow/game_statics.h"
 #include "game/world/actor_passes.h"
 #include "game/world/actor_tables.h"
+#include "tests/support/actor_probes.h"
+#include "tests/support/body_sheet.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
 
@@ -423,6 +425,39 @@ TEST(ActorPaintList, ACrowdedLevelKeepsPlacesForThePlayerAndTheShownActors) {
         EXPECT_EQ(fakeHost().logLines[0].rfind("paint list full (", 0), 0u) << fakeHost().logLines[0];
         Game::s_cinematicFrames = nullptr;
     }
+}
+
+// Effects made while the paint list is full are left out of it, yet they
+// still play their animation and end: a spark of three time units (six for
+// an effect, whose time is scaled) is gone after a few ticks.
+TEST(ActorPaintList, AnEffectLeftOutOfAFullListStillEnds) {
+    StagingLevel level(40, 16);
+    Game::s_overlayState = false;  // no menu over the level (it holds every animation)
+    level.placePlayer(60, 100);
+    for (int32_t i = 0; i < 160; ++i) level.create(39, 17, 29, 20 + i % 200, 100);  // beam ends: never end alone
+    Ref<Actor> spark = level.create(39, 17, 1, 100, 100);
+    spark->sprite = sheetOfTicks(3);
+    level.tick(1);
+    ASSERT_EQ(Game::s_paintListCount, Game::s_paintListCapacity);
+    ASSERT_FALSE(listed(spark));
+    level.tick(6);
+    EXPECT_FALSE(inActorTable(spark));
+}
+
+// A spark made far out of view (a burst across the level) is never updated
+// there and would never end: it goes at the next update pass, while one in
+// view plays on.
+TEST(ActorPaintList, ASparkOutOfRangeGoes) {
+    StagingLevel level(100, 16);
+    level.placePlayer(60, 100);
+    Ref<Actor> near = level.create(39, 17, 1, 100, 100);
+    Ref<Actor> far = level.create(39, 17, 1, 1500, 100);
+    Ref<Actor> beamEnd = level.create(39, 17, 29, 1500, 100);  // not a one-shot effect
+    for (const Ref<Actor>& a : {near, far, beamEnd}) a->sprite = sheetOfTicks(100);
+    level.tick(3);
+    EXPECT_TRUE(inActorTable(near));
+    EXPECT_FALSE(inActorTable(far));
+    EXPECT_TRUE(inActorTable(beamEnd));
 }
 
 }  // namespace

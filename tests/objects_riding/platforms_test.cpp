@@ -135,24 +135,64 @@ TEST(ShuttleLift, CodeOneRunsToZoneLeftThenTurnsBackAfterItsPause) {
     EXPECT_EQ(lift->velocityX, 1024);
 }
 
-TEST(ShuttleLift, DiagonalCodesSpeedsAndAFlatZone) {
+// A diagonal run keeps the lift inside its zone: e px across per tick and the
+// zone's height for its width down (code 4) or up (code 5), stopping at most
+// one step past the edge it reaches first.
+TEST(ShuttleLift, DiagonalRunsStayInTheirZoneAtTheirSpeed) {
     struct Case {
-        int32_t code, zoneH;
-        int32_t vx, vy;
+        int32_t code;
+        int32_t x, y;          // the lift's position (its 20 x 40 box ends there)
+        int32_t zoneX, zoneY;  // zone corner relative to the position
+        int32_t zoneW, zoneH;
+        int32_t speedPx;
+        int32_t runTicks;      // ticks in state 105 until the run ends
+        int32_t dyAfter10;     // vertical distance after ten ticks of the run
     };
-    // W = 100, e = 256: m1 = W * e * 256 / H, m2 = W * e / H.
     const Case cases[] = {
-        {4, 50, 256, 131072}, {5, 50, -256, -131072}, {6, 50, -256, -512}, {7, 50, 256, 512},
-        {2, 50, 0, -256},     {3, 50, 0, 256},        {4, 0, 256, 0},      {7, 0, 256, 0},
+        // Zone 100 x 80 from (100, 130); the box starts in its top-left corner
+        // and meets the bottom after 40 px down at 0.8 px a tick.
+        {4, 110, 170, -10, -40, 100, 80, 1, 51, 7},
+        // From the bottom-right corner up and left: the box meets the top
+        // after 40 px up (49 ticks, 49 px across).
+        {5, 190, 210, -90, -80, 100, 80, 1, 49, -8},
+        // A flat, long zone: 2 px across and 0.5 px down a tick.
+        {4, 110, 170, -10, -40, 200, 50, 2, 20, 5},
     };
     for (const Case& c : cases) {
         FloorStage s;
-        Ref<Actor> lift = s.level.addObject({33, 10, 150, 150, 1, 0x8, -50, -20, 100, c.zoneH, c.code, 1, 0});
-        lift->updateType33();
-        EXPECT_EQ(lift->state, 105) << c.code;
-        EXPECT_EQ(lift->velocityX, c.vx) << c.code << " H " << c.zoneH;
-        EXPECT_EQ(lift->velocityY, c.vy) << c.code << " H " << c.zoneH;
+        Ref<Actor> lift = s.level.addObject(
+            {33, 10, c.x, c.y, 1, 0x8, c.zoneX, c.zoneY, c.zoneW, c.zoneH, c.code, c.speedPx, 0});
+        const int32_t zx1 = c.x + c.zoneX, zy1 = c.y + c.zoneY;
+        const int32_t zx2 = zx1 + c.zoneW, zy2 = zy1 + c.zoneH;
+        s.level.tick(1);
+        ASSERT_EQ(lift->state, 105) << c.code;
+        const int32_t x0 = lift->positionX, y0 = lift->positionY;
+        const int32_t step = c.speedPx;  // the largest step of the run on either axis
+        int32_t ticks = 0;
+        while (lift->state == 105 && ticks < 200) {
+            s.level.tick(1);
+            ++ticks;
+            const Arr<int32_t> b = lift->updateCollisionBounds();
+            ASSERT_GE(b[0], zx1 - step) << c.code << " tick " << ticks;
+            ASSERT_GE(b[1], zy1 - step) << c.code << " tick " << ticks;
+            ASSERT_LE(b[2], zx2 + step) << c.code << " tick " << ticks;
+            ASSERT_LE(b[3], zy2 + step) << c.code << " tick " << ticks;
+            if (lift->state == 105) {
+                EXPECT_EQ(std::abs(lift->positionX - x0), ticks * c.speedPx) << c.code << " tick " << ticks;
+            }
+            if (ticks == 10) {
+                EXPECT_EQ(lift->positionY - y0, c.dyAfter10) << c.code;
+            }
+        }
+        EXPECT_EQ(ticks, c.runTicks) << c.code;
+        EXPECT_EQ(lift->state, 0) << c.code;
+        EXPECT_EQ(lift->timerB, c.code ^ 1) << c.code;  // the way back next
     }
+    // A zone without width: the lift does not leave its line.
+    FloorStage s;
+    Ref<Actor> lift = s.level.addObject({33, 10, 110, 170, 1, 0x8, -10, -40, 0, 80, 4, 1, 0});
+    s.level.tick(1);
+    EXPECT_EQ(lift->velocityY, 0);
 }
 
 TEST(ShuttleLift, WithoutAZoneStaysPut) {

@@ -131,5 +131,36 @@ TEST(Container, SecondWeaponChestGivesCoinsWhenTheWeaponIsOwned) {
     }
 }
 
+// An opened chest rests open for a moment and is then removed; one that held
+// a health or magic piece is counted as taken and does not come back closed
+// when the level is spawned again.
+TEST(Container, AnOpenedPieceChestGoesAndStaysGone) {
+    struct Case {
+        int32_t contents;  // 0 health piece, 1 magic piece, 2 coins
+        bool counted;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {2, false}};
+    for (const Case& c : cases) {
+        ObjectStage s(550);  // far away: the pickups stay where they fall
+        Ref<Actor> chest = s.level.addObject({52, 9, 60, 279, 0, 0, c.contents});
+        const int32_t killedBefore = Game::s_killedCount;
+        chest->openContainer();
+        chest->advanceAnimationAsPainted();  // the staged level paints nothing
+        int32_t ticks = 0;
+        while (inActorTable(chest) && ticks < 100) {
+            s.level.tick();
+            chest->advanceAnimationAsPainted();
+            ++ticks;
+        }
+        EXPECT_FALSE(inActorTable(chest)) << c.contents;
+        EXPECT_GE(ticks, 20) << c.contents;  // it showed open for a second first
+        EXPECT_EQ(Game::s_killedCount - killedBefore, c.counted ? 1 : 0) << c.contents;
+        if (!c.counted) continue;
+        EXPECT_EQ(Game::s_levelKilledIds[killedBefore], 9) << c.contents;
+        s.level.spawnAll(true);  // the level brought back, as after a continue
+        EXPECT_EQ(ObjectStage::count(52), 0) << c.contents;
+    }
+}
+
 }  // namespace
 }  // namespace dkv::test

@@ -10,6 +10,7 @@
 #include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
 #include "game/world/particles.h"
+#include "game/world/wide_screen.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
@@ -74,6 +75,63 @@ TEST_F(SpriteParticles, DriftingSpritesRespawnRightOfTheViewAndDriftLeft) {
     Game::state = GS_PLAYING;
     paintAmbientParticles();
     EXPECT_EQ(Game::s_ambientParticles[2], -1);
+}
+
+// On a wide screen the sprites enter and leave out of sight: at width 427 the
+// visible part runs from 93 px left of the view to 334 px right of its left
+// edge; the draws are the same as at width 240.
+TEST_F(SpriteParticles, DriftingSpritesEnterAndLeaveOutsideAWideScreen) {
+    Game::levelIndex = 0;
+    s_logicalWidth = 427;
+    s_wideCameraValid = true;
+    s_wideCameraX = 1000 - 93;
+    s_wideBoundLeft = 0;
+    s_wideBoundRight = 100000;
+    for (int32_t i = 0; i < 3; ++i) Game::s_ambientParticles[4 * i + 2] = -1;
+    JdkRandom jdk(777);
+    int32_t x[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        jdk.nextAbs();
+        x[i] = (1000 + 334 + 60 + jdk.nextAbs() % 180) * 256;
+        jdk.nextAbs();
+        jdk.nextAbs();
+    }
+    respawnAmbientParticles(false);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(Game::s_ambientParticles[4 * i], x[i]) << i;
+        EXPECT_GE((x[i] >> 8) - 1000, 334 + 60) << i;  // right of the visible part
+    }
+    Ref<Random> random = Game::random;
+    EXPECT_EQ(random->nextInt(), jdk.nextInt());  // 12 draws, as at width 240
+
+    // Each sprite at a screen x, drifting 1 px left in this frame.
+    struct Case {
+        int32_t screenX;
+        bool kept;
+    };
+    const Case cases[] = {
+        {-90, true},   // inside the visible part on the left
+        {-153, true},  // 60 px beyond its edge
+        {-154, false},
+        {573, true},   // where the farthest respawn enters
+        {575, false},
+    };
+    for (const Case& c : cases) {
+        Game::s_ambientParticles[0] = (1000 + c.screenX + 1) * 256;
+        Game::s_ambientParticles[1] = 50 + 100;
+        Game::s_ambientParticles[2] = 1;
+        Game::s_ambientParticles[3] = -256;
+        for (int32_t i = 1; i < 3; ++i) {  // the others stay still in the view
+            Game::s_ambientParticles[4 * i] = 1000 * 256;
+            Game::s_ambientParticles[4 * i + 1] = 50 + 100;
+            Game::s_ambientParticles[4 * i + 2] = 0;
+            Game::s_ambientParticles[4 * i + 3] = 0;
+        }
+        paintAmbientParticles();
+        EXPECT_EQ(Game::s_ambientParticles[2] >= 0, c.kept) << c.screenX;
+    }
+    s_wideCameraValid = false;
+    s_logicalWidth = 240;
 }
 
 TEST_F(SpriteParticles, RisingSpritesSetUpWith120DrawsThenOneDrawEachPerFrame) {

@@ -283,11 +283,20 @@ def sheet16():
     return plan.build(sh)
 
 
+# Effect animations of sheet 17 that play once and end with their animation.
+ONE_SHOT_EFFECT_ANIMS = (0, 1, 2, 3, 4, 5, 6, 22, 23, 56)
+
+
 def sheet17():
     """Effects sheet loaded at boot; three palettes (palette 2 is used by sparkles).
     78 animations (the effect actors use animations up to 77), or what a group of level
     objects needs."""
     plan = SheetPlan(frames=30, anims=level_content.sheet_anim_count(17, 78), box=(14, 14))
+    # The sparks, dust and bursts that play once and go last three pictures
+    # (6 time units: 12 ticks for an effect actor), as short as an effect is:
+    # a run of blows does not crowd the level with them.
+    for a in ONE_SHOT_EFFECT_ANIMS:
+        plan.special_anims[a] = [a % 30] * 3
     sh = Sheet()
     sh.encoding = S.ENC_RLE_LITERALS
     sh.palettes = [_theme(240, 200, 40, palettes=3)]

@@ -17,7 +17,8 @@ Every run is checked for:
     and resident size growing by at most --max-growth-mb from the first
     quarter of the run to its end (sampled from /proc);
   - no "uncaught" log line and no "[game] exception" log line, except those
-    in ALLOWED below (exceptions the game raises by design, with the reason).
+    in ALLOWED below (exceptions the game raises by design, with the reason);
+  - no actor table or list running full (the capacity log lines).
 
 The same (level, seed, ticks) always gives the same script: the generator is
 Python's random.Random seeded from the level and the seed, and nothing else.
@@ -65,6 +66,10 @@ STATE_PLAYING, STATE_DEATH, STATE_PAUSE = 8, 12, 14
 # an exception line).
 ALLOWED = [
 ]
+
+# Log lines of an actor table or list that ran full: long random play must
+# keep every one of them below its capacity.
+CAPACITY_MARKERS = ('paint list full', 'update list full', 'exceed maxnum')
 
 SANITIZER_MARKERS = ('ERROR: AddressSanitizer', 'ERROR: LeakSanitizer', 'runtime error:',
                      'SUMMARY: UndefinedBehaviorSanitizer', 'SUMMARY: AddressSanitizer')
@@ -274,6 +279,9 @@ def run_one(args, level, seed):
             findings.append('sanitizer report: ' + marker)
             break
     for line in text.splitlines():
+        if any(marker in line for marker in CAPACITY_MARKERS):
+            findings.append('full: ' + line.strip()[:200])
+            continue
         if 'uncaught' not in line and '[game] exception' not in line:
             continue
         reason = allowed_reason(level, line)

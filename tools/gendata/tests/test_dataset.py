@@ -95,6 +95,17 @@ class BootData(unittest.TestCase):
                 self.assertGreaterEqual(s['anims'][a][0], pics, (n, a))
         self.assertGreaterEqual(sheetreader.parse(self.p2[17])['palettes'][0][0], 3)
 
+    def test_one_shot_effects_are_short(self):
+        # Sparks, dust and bursts (sheet 17) play once in at most 8 time units
+        # (16 ticks, 0.8 s, for actors other than the player); a blow landing
+        # every few ticks leaves a handful of them.
+        s = sheetreader.parse(self.p2[17])
+        for a in (0, 1, 2, 3, 4, 5, 6, 22, 23, 56):
+            n, first = s['anims'][a]
+            units = sum(t for _, t in s['aframes'][first:first + n])
+            self.assertLessEqual(units, 8, a)
+            self.assertGreaterEqual(units, 2, a)
+
     def test_boot_profile_has_what_boot_reads(self):
         boot = dataset.build('boot')
         self.assertEqual(set(dataset.REQUIRED) - set(boot), set())
