@@ -93,6 +93,7 @@ public:
     void setAnim(int32_t anim);  // requests an animation (checked against the sheet)
     void setAnimNow(int32_t anim);  // switches the animation at once
     bool isAnimEnded();  // the last frame of the animation has run out
+    bool isPlayer() const noexcept { return type == 0; }  // the player is the one actor of type 0
     bool isTimeScaled();  // false for the player and the companion
     void paintSprite(int32_t hx, int32_t hy);  // paints the current frame (with per-type jitter)
     void updateAnimation(int32_t steps);  // advances the animation

@@ -28,7 +28,7 @@ int32_t timeShift(Actor& a) { return a.isTimeScaled() ? 1 : 0; }
 // previous animation, takes the first animation of a new actor at once and
 // makes any other one pending.
 void requestAnimation(Actor& a, int32_t anim) {
-    if (a.type == 0) Actor::s_prevPlayerAnim = a.animationId;
+    if (a.isPlayer()) Actor::s_prevPlayerAnim = a.animationId;
     if (a.animationId == -1) {
         a.animationId = anim;
         a.frameIndex = 0;
@@ -94,7 +94,7 @@ void Actor::setAnim(int32_t anim) {
         System::out->println(concat(u"ERROR: Anim out of range ! at UID:", uid, u",AType:", type));
         return;
     }
-    if (type == 0 && anim == 7) s_fallStartY = positionY;
+    if (isPlayer() && anim == 7) s_fallStartY = positionY;
     if (anim == animationId) return;
     requestAnimation(*this, anim);
 }
@@ -106,7 +106,7 @@ void Actor::setAnimForced(int32_t anim, bool force) {
 
 void Actor::setAnimNow(int32_t anim) {
     if (anim == animationId) return;
-    if (type == 0) s_prevPlayerAnim = animationId;
+    if (isPlayer()) s_prevPlayerAnim = animationId;
     animationId = anim;
     flags &= ~kFlagAnimStopped;
     frameIndex = 0;

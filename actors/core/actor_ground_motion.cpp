@@ -19,8 +19,7 @@ constexpr int32_t kStateStagger = 2;
 }  // namespace
 
 void Actor::applyGroundMotion(bool walkOff) {
-    const bool isPlayer = this == Game::player.get();
-    if (!isPlayer) moveAndCollide(true, true);
+    if (!isPlayer()) moveAndCollide(true, true);
     if (isSlopeCode(groundTile)) {
         slopeSpeed();
     } else {
@@ -110,11 +109,10 @@ void Actor::jump(int32_t vy) {
 }
 
 void Actor::jumpKeepAnim(int32_t vy) {
-    const bool isPlayer = this == Game::player.get();
-    if (!isPlayer) setAnimAligned(animationId, 32);
+    if (!isPlayer()) setAnimAligned(animationId, 32);
     velocityY = vy;
     accelY = kGravity;
-    if (type != 11 && !isPlayer && state != kStateStagger) setStateNow(kStateAirborne);
+    if (type != 11 && !isPlayer() && state != kStateStagger) setStateNow(kStateAirborne);
 }
 
 void Actor::stopMotion() {

@@ -135,10 +135,10 @@ bool Actor::paint() {
             paintSprite(camX, camY);
             positionY = isub(positionY, work1);
         }
-    } else if (type == 0 && state != 1) {
+    } else if (isPlayer() && state != 1) {
         s->tintEffect = false;
     }
-    if (type == 0 && s_playerInvulnerableTimer > 0) {
+    if (isPlayer() && s_playerInvulnerableTimer > 0) {
         // Blinking: tinted on two frames, plain on the next two.
         s_playerInvulnerableTimer = isub(s_playerInvulnerableTimer, Game::s_frameMs);
         if ((Game::stateFrame & 2) == 0) {
@@ -150,7 +150,7 @@ bool Actor::paint() {
     }
 
     // Palette and under-paint.
-    if (type == 0 && state == 1 && s_chosenFormType == 15) {
+    if (isPlayer() && state == 1 && s_chosenFormType == 15) {
         s->currentPalette = 1;
     } else if (type == 54) {
         setColorRGB(static_cast<int32_t>(0xff000000u));
@@ -310,7 +310,7 @@ bool Actor::paint() {
         // A frame outside the animation is drawn as frame 0. (Only in the
         // animation mode: a negative frameTime shows a module or frame.)
         if (frameTime >= 0 && animationId >= 0 && frameIndex >= s->GetAnimFrameCount(animationId)) frameIndex = 0;
-        if (type == 0) {
+        if (isPlayer()) {
             const bool auraShown =
                 Game::s_levelKinds[Game::levelIndex] == 3 && s_contactFlag;
             if (auraShown) {
@@ -359,7 +359,7 @@ bool Actor::paint() {
     s->partFilterOn = false;
     FrameSheet::s_tintRedChannel = false;
     s->blueTintEffect = false;
-    if (type == 0) s->tintEffect = false;
+    if (isPlayer()) s->tintEffect = false;
     s->alphaEffect = false;
     if (type == 39 && animationId >= 24 && animationId <= 26) s->currentPalette = 0;
 
@@ -390,7 +390,7 @@ bool Actor::paint() {
         Ref<FrameSheet> f = screens::font();
         f->currentPalette = 2;
         f->DrawString(actorGraphics(), String::valueOf(iadd(idiv(timerA, 1000), 1)), sx, isub(sy, 28), 3);
-    } else if (type == 0 && s_badgeShown) {
+    } else if (isPlayer() && s_badgeShown) {
         if (s_badgeFrame < 11) {
             paintBadge(isub(s_badgeX, camX), isub(s_badgeY, camY), s_badgeText);
             if (!Game::s_overlayState) {
@@ -415,7 +415,7 @@ void Actor::advanceAnimationAsPainted() {
     }
 
     // The animation step.
-    if (type == 0 || !Game::s_overlayState) {
+    if (isPlayer() || !Game::s_overlayState) {
         updateCollisionBounds();
         if (!isPaused()) updateAnimation(Game::s_frameSteps);
     }

@@ -48,13 +48,12 @@ int32_t Actor::collideWithActors() {
     int32_t bits = 0;
     const Ref<Actor> self = refTo(this);
     const Arr<int32_t> ab = collisionBounds;  // used as it stands, also after a push
-    const bool isPlayer = type == 0;
     for (int32_t i = isub(Game::s_updateListCount, 1); i >= 0; --i) {
         const Ref<Actor> q = Game::s_updateList[i];
         if (q.isNull() || q.get() == this || !q->flagN) continue;
         const Arr<int32_t> qb = q->updateCollisionBounds();
 
-        if (isPlayer) {
+        if (isPlayer()) {
             // Not pushed by its platform, type 82, solid actors, nor by an
             // actor whose top lies at or below the player's feet.
             if (q == s_playerPlatform || q->type == 82) continue;

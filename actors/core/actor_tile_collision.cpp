@@ -82,7 +82,7 @@ int32_t Actor::collideTiles() {
     }
     // The player in the form of type 70 rising through the air gets its flag
     // only after the wall test below.
-    const bool lateFix = type == 0 && state == 1 && s_chosenFormType == 70;
+    const bool lateFix = isPlayer() && state == 1 && s_chosenFormType == 70;
     if (d > 0 && !lateFix) verticalFix = true;
     if (headTile > 23 && belowHeadTile > 23) verticalFix = false;  // embedded in a wall
     if (lateFix && d > 0) verticalFix = true;

@@ -20,7 +20,7 @@ bool viewOverlaps(const Arr<int32_t>& box) { return Actor::rectsOverlap(box, Gam
 
 }  // namespace
 
-bool Actor::isTimeScaled() { return !(type == 0 || this == Game::s_companion.get()); }
+bool Actor::isTimeScaled() { return !(isPlayer() || this == Game::s_companion.get()); }
 
 bool Actor::isTypeGroupA() {
     switch (type) {
@@ -117,7 +117,7 @@ bool Actor::isPaused() {
         case 12:
             return !(type == 83 || type == 84 || type == 85);
         case 13:
-            return type == 0 || this == Game::s_companion.get() || this == s_boss.get();
+            return isPlayer() || this == Game::s_companion.get() || this == s_boss.get();
         case 14:
         case 17:
             return true;
@@ -197,7 +197,7 @@ bool Actor::isActive() {
 
 void Actor::checkRange() {
     const bool applies = (isTypeGroupA() && collisionBounds && type != 5) ||
-                         (type == 0 && (animationId == 11 || animationId == 12));
+                         (isPlayer() && (animationId == 11 || animationId == 12));
     if (!applies || !Game::s_focusActor) return;
     if (type == 11 && getVariant() == 1) return;
     const Arr<int32_t>& focusBox = Game::s_focusActor->collisionBounds;
@@ -266,7 +266,7 @@ void Actor::update() {
         }
     } else {
         bool fullSpeed;
-        if (type == 0) {
+        if (isPlayer()) {
             fullSpeed = animationId == 5 || animationId == 6 || animationId == 7 || isPlayerAttacking() ||
                         state == 2 || linkedActor || s_playerPlatform;
         } else {
@@ -310,7 +310,7 @@ void Actor::update() {
     } else {
         flags &= ~kFlagMirrorX;
     }
-    if (levelKind() != 3 && type != 0) checkRange();
+    if (levelKind() != 3 && !isPlayer()) checkRange();
 }
 
 }  // namespace dkv

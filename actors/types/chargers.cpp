@@ -714,7 +714,7 @@ void Actor::updateType11() {
     if (!boss) tickTimerB();
 
     player = Game::player;
-    if (player && attachedActor == player && player->type == 0) {
+    if (player && attachedActor == player && player->isPlayer()) {
         placeFacingBack(player, 19, 0);
         player->stopMotion();
     }

@@ -246,7 +246,7 @@ void updateActors() {
     Game::s_updateListCount = 0;
     for (int32_t i = 0; i < Game::actorCount; ++i) {
         Ref<Actor> a = Game::actors[i];
-        if (!a || a->type == 0) continue;
+        if (!a || a->isPlayer()) continue;
         if (!isActorActive(a)) {
             // A spark made or left out of range would wait there for ever,
             // never updated and never ended: nobody sees it go.
