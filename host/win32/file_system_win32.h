@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/game_data_locator.h"
+#include "host/save_file_guard.h"
 
 namespace dkv::host {
 
@@ -29,6 +30,17 @@ inline constexpr uint64_t kMaxFileBytes = 0x7FFFFFFF;
 // is larger than kMaxFileBytes, or cannot be read to its end. An empty file
 // gives true and no bytes.
 bool readFileWhole(const std::u16string& path, std::vector<uint8_t>& out);
+// The same read, telling a missing file from one that exists but cannot be
+// opened or read (shared without reading, access denied, a folder, a read
+// error, too large): `out` is filled only when the outcome is Read.
+SaveReadStatus readFileWholeStatus(const std::u16string& path, std::vector<uint8_t>& out);
+
+// Copies `from` to `to`, never over an existing file. False with the
+// system's error code in `error` when it fails.
+bool copyFileAsNew(const std::u16string& from, const std::u16string& to, uint32_t& error);
+
+// The local date and time now.
+LocalTime localTimeNow();
 
 // Writes path + ".tmp", flushes it and moves it over `path`
 // (MOVEFILE_REPLACE_EXISTING). On a failed write the temporary file is

@@ -453,6 +453,11 @@ void reportSaveFolderProblem(const std::string& reason) {
                 kHelpSeconds);
 }
 
+void showSaveFileMessage(const std::string& text) {
+    gameLog().log("save file: " + text);
+    showMessage(text, kSaveMessageSeconds);
+}
+
 bool writeSettingsFile() {
     GameProgramState& g = gameProgram();
     if (g.settingsPath.empty()) return false;
