@@ -42,6 +42,13 @@ bool HarnessHost::writeSave(const std::string& name, const std::vector<uint8_t>&
     return true;
 }
 
+void HarnessHost::setAsideDamagedSave(const std::string& name, const std::string& reason) {
+    auto it = saveStore.find(name);
+    if (it != saveStore.end()) saveStore[name + kDamagedSaveSuffix] = it->second;
+    const std::string text = "[harness] the save file is damaged: " + reason + "\n";
+    if (logStream != nullptr) std::fwrite(text.data(), 1, text.size(), logStream);
+}
+
 void HarnessHost::log(const std::string& line) const {
     if (quietLog || logStream == nullptr) return;
     std::string text = "[game] " + line + "\n";

@@ -18,6 +18,9 @@ bool readFileBytes(const std::string& path, std::vector<uint8_t>& out);
 // Creates or truncates the file and writes the bytes. False on failure.
 bool writeFileBytes(const std::string& path, const void* data, size_t size);
 
+// What a damaged save is kept under, after its own name.
+inline constexpr char kDamagedSaveSuffix[] = ".damaged";
+
 class HarnessHost {
 public:
     std::string dataFolder = "dusk/extracted";
@@ -32,6 +35,10 @@ public:
     bool readSave(const std::string& name, std::vector<uint8_t>& out) const;
     // Inserts or replaces; never fails.
     bool writeSave(const std::string& name, const std::vector<uint8_t>& bytes);
+    // Keeps the save under the name + kDamagedSaveSuffix (the store holds
+    // files for the run only: no date) and reports the damage on the error
+    // stream, as the game program shows it on screen (even with --quiet).
+    void setAsideDamagedSave(const std::string& name, const std::string& reason);
     void log(const std::string& line) const;
 };
 

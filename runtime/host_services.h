@@ -33,6 +33,11 @@ bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept;
 // `bytes` become the whole stored record, replacing any earlier one; never
 // leaves a half-written record behind. False: the write failed.
 bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) noexcept;
+// The save `name` holds progress the game cannot play; `reason` says why in
+// one line ("the current weapon is 5 (0 or 1 expected)"). The host keeps a
+// copy of the file beside it under a dated name that nothing replaces and
+// tells the player on screen; the game goes on as with no save.
+void hostSetAsideDamagedSave(const std::string& name, const std::string& reason) noexcept;
 // One log line (UTF-8, no line end).
 void hostLog(const std::string& line) noexcept;
 // Starts playing the bytes at once (stopping any earlier sound). `isMidi` is

@@ -7,6 +7,7 @@
 #include "game/flow/menu_tables.h"
 #include "game/flow/options_menu.h"
 #include "game/flow/progress_record.h"
+#include "game/flow/saved_progress_check.h"
 #include "game/flow/sound_control.h"
 #include "game/flow/world_map.h"
 #include "game/world/level_loader.h"
@@ -30,10 +31,10 @@ void startPress(bool& anim) {
     Game::stateFrame = -1;
 }
 
-// The level number at `offset` of the record (a signed byte). Any value is
-// taken as it stands: after the last level the record holds 16 (the final
-// level) in byte 14 and 11 (every map node open) in byte 15. Only the kill
-// counts, which the value indexes, bound it.
+// The level number at `offset` of the record (a signed byte): after the last
+// level the record holds 16 (the final level) in byte 14 and 11 (every map
+// node open) in byte 15. Continue and the world map read it only from a
+// record that refuseDamagedSave let through.
 int32_t recordLevel(int32_t offset) { return getByte(Game::s_saveRecord, offset); }
 
 // The yes answer of the box.
@@ -159,6 +160,7 @@ void restorePlayerValues() {
 }
 
 void continueSavedGame() {
+    if (refuseDamagedSave()) return;
     Game::s_titleModuleImage = nullptr;
     Game::levelIndex = recordLevel(14);
     Game::maxUnlockedLevel = recordLevel(15);
@@ -175,6 +177,7 @@ void continueSavedGame() {
 }
 
 void openSavedWorldMap() {
+    if (refuseDamagedSave()) return;
     Game::levelIndex = recordLevel(14);
     for (int32_t i = 0; i < 3; ++i) Actor::s_formOwned[i] = 0;
     restorePlayerValues();

@@ -56,6 +56,17 @@ Arr<int32_t> upgradeArray(int32_t n) {
 
 void logSave(const std::string& what) { hostLog("save record: " + what); }
 
+// The player state the checkpoint saved. State 3 steers the level-9 boss's
+// lead part, so without that part (another level, or a lead part the level
+// does not hold) the player stands in state 0 instead.
+int32_t savedPlayerState() {
+    constexpr int32_t kSteeringLeadPart = 3;
+    const int32_t saved = s16(26);
+    if (saved != kSteeringLeadPart || Actor::s_bossParts[0]) return saved;
+    logSave("player state 3 without the lead part it steers: state 0 instead");
+    return 0;
+}
+
 }  // namespace
 
 // ---- byte access ----
@@ -90,7 +101,7 @@ void syncSaveRecord(bool write) {
         return;
     }
     try {
-        Ref<RecordStore> store = RecordStore::openRecordStore(u"/kestrel.sav"_js, true);
+        Ref<RecordStore> store = RecordStore::openRecordStore(String::fromLatin1(std::string("/") + kSaveStoreName), true);
         const int64_t length = Game::s_saveRecordLength;
         if (store->hasRecord) {
             const int64_t stored = static_cast<int64_t>(store->record.size());
@@ -226,7 +237,7 @@ void restoreLevelState() {
     Actor::s_chosenFormType = s16(28);
     if (Game::player && !Game::s_skipPlayerRestore) {
         Ref<Actor> p = Game::player;
-        p->setPlayerState(s16(26));
+        p->setPlayerState(savedPlayerState());
     }
     for (int32_t i = 0; i < 3; ++i) Actor::s_formOwned[i] = static_cast<int8_t>(getByte(r, kFormsOffset + i));
 }

@@ -36,6 +36,8 @@ int32_t putShortLE(const Arr<int8_t>& array, int32_t offset, int32_t value);
 int32_t getSignedShortLE(const Arr<int8_t>& array, int32_t offset);
 
 // ---- the record store ----
+// The record store's name as the host keeps it (the save file).
+inline constexpr char kSaveStoreName[] = "kestrel.sav";
 // write: stores the record (adding it when the store has none); otherwise
 // reads it when the store holds one and sets saveLoaded. Errors of the store
 // are logged and otherwise swallowed: the game goes on with the record in

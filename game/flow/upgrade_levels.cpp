@@ -20,13 +20,13 @@ Arr<int32_t> rowValues(int32_t row) {
     }
 }
 
-int32_t rowCap(int32_t row, int32_t weapon) {
+}  // namespace
+
+int32_t upgradeCap(int32_t row, int32_t weapon) {
     if (row == 1 && weapon == 0) return 4;
     if (row == 3) return 2;
     return 3;
 }
-
-}  // namespace
 
 int32_t getUpgradeLevel(int32_t row, int32_t weapon) {
     switch (row) {
@@ -44,7 +44,7 @@ int32_t getUpgradeLevel(int32_t row, int32_t weapon) {
 bool canUpgrade(int32_t row, int32_t weapon) {
     Arr<int32_t> values = rowValues(row);
     if (!values) return false;
-    return values[weapon] < rowCap(row, weapon);
+    return values[weapon] < upgradeCap(row, weapon);
 }
 
 void incrementUpgradeLevel(int32_t row) {

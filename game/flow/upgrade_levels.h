@@ -8,10 +8,14 @@
 
 namespace dkv {
 
+// Pieces of health or magic that make one upgrade of the stat.
+inline constexpr int32_t kPiecesPerUpgrade = 4;
+
+// The highest value of the row's upgrade (3; row 1 of weapon 0: 4; row 3: 2).
+int32_t upgradeCap(int32_t row, int32_t weapon);
 // Level shown and used for the cost; 0 for rows outside 0..3.
 int32_t getUpgradeLevel(int32_t row, int32_t weapon);
-// The row's value is below its cap (3; row 1 of weapon 0: 4; row 3: 2);
-// false for rows outside 0..3.
+// The row's value is below its cap; false for rows outside 0..3.
 bool canUpgrade(int32_t row, int32_t weapon);
 // Adds 1 to the row's value for s_investWeapon; other rows do nothing.
 void incrementUpgradeLevel(int32_t row);

@@ -8,6 +8,7 @@
 #include "game/flow/game_statics.h"
 #include "game/flow/invest_screens.h"
 #include "game/flow/screen_access.h"
+#include "game/flow/upgrade_levels.h"
 #include "game/flow/sound_control.h"
 #include "game/world/scene_painter.h"
 #include "game/world/sheet_numbers.h"
@@ -28,7 +29,7 @@ int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
 // The fifth frame's change of the stats.
 void applyPieces(int32_t kind, int32_t pieces) {
     if (kind == 0) {
-        if (pieces == 4) {
+        if (pieces == kPiecesPerUpgrade) {
             Game::s_healthPieces = 0;
             Game::maxHealth = minOf(iadd(Game::maxHealth, 10), kStatCap);
             Game::health = Game::maxHealth;
@@ -37,7 +38,7 @@ void applyPieces(int32_t kind, int32_t pieces) {
             Game::health = minOf(iadd(Game::health, 10), Game::maxHealth);
         }
     } else {
-        if (pieces == 4) {
+        if (pieces == kPiecesPerUpgrade) {
             Game::s_magicPieces = 0;
             Game::maxMagic = minOf(iadd(Game::maxMagic, 10), kStatCap);
             Game::magic = Game::maxMagic;
@@ -90,7 +91,7 @@ void paintUpgradeScreen(int32_t kind) {
     g->drawLine(219, 31, 219, 262);
 
     int32_t pieces = kind == 1 ? Game::s_magicPieces : Game::s_healthPieces;
-    if (Game::s_upgradeApplied) pieces = 4;
+    if (Game::s_upgradeApplied) pieces = kPiecesPerUpgrade;
     if (Game::s_upgradeScreenFrame == 4 && !Game::s_upgradeApplied) applyPieces(kind, pieces);
     Game::s_upgradeScreenFrame = iadd(Game::s_upgradeScreenFrame, 1);
 

@@ -1,6 +1,7 @@
 #include "game/world/level_restore.h"
 
 #include "actors/core/actor.h"
+#include "actors/core/actor_sprite_access.h"
 #include "actors/types/boss_chain.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/progress_record.h"
@@ -24,6 +25,35 @@ int32_t signed16(const Arr<int8_t>& b, int32_t offset) { return getSignedShortLE
 
 void copyFromRecord(int32_t offset, const Arr<int8_t>& dst) { arraycopy(record(), offset, dst, 0, dst->length); }
 
+}  // namespace
+
+std::string snapshotProblem(const Actor& a, int32_t n) {
+    const Ref<FrameSheet> sheet = spriteSheetOf(a);
+    if (!sheet) return std::string();
+    const Arr<int8_t>& s = Actor::s_actorSnapshots;
+    const int32_t anim = s[imul(kSnapshotSize, n)];
+    const int32_t frame = s[imul(kSnapshotSize, n) + 1];
+    bool holds;
+    if (a.frameTime < 0) {
+        holds = anim >= 0 ? anim < sheet->moduleCount : frame < arrayLength(sheet->framePartCounts);
+    } else {
+        holds = anim == -1 || (frame >= 0 && frame < sheetFrameCount(sheet, anim));
+    }
+    if (holds) return std::string();
+    return "snapshot " + std::to_string(n) + " (animation " + std::to_string(anim) + ", frame " +
+           std::to_string(frame) + ") of the actor of type " + std::to_string(a.type) + ", UID " +
+           std::to_string(a.uid) + ", is not in its sheet";
+}
+
+namespace {
+
+// The record's checkpoint belongs to this level: a save point of the level
+// was reached (checkpoint not 0) and the level is not finished. Only then do
+// its blocks describe the level.
+bool recordHoldsCheckpointOf(int32_t level) {
+    return s16(16) != 0 && s16(24) != 1 && getByte(record(), 14) == level;
+}
+
 // Always active and shown: flag 0x10 set, 0x20 cleared.
 void wake(const Ref<Actor>& a) {
     a->flags |= 0x10;
@@ -41,7 +71,12 @@ void restoreLevel6() {
         for (int32_t i = 0; i < 3; ++i) {
             if (ids[i] != -1 && ids[i] == a->uid) {
                 tracked[i] = a;
-                loadActorSnapshot(a, i);
+                const std::string problem = snapshotProblem(*a, i);
+                if (problem.empty()) {
+                    loadActorSnapshot(a, i);
+                } else {
+                    hostLog("save record: level 6 " + problem + ": the actor stays as spawned");
+                }
             }
         }
         if (zone == -1) continue;
@@ -179,11 +214,13 @@ void loadLeadPartRecord(const Ref<Actor>& actor) {
 
 void loadSavedGame(bool fromCheckpoint) {
     const int32_t level = Game::levelIndex;
-    if (fromCheckpoint && level == 6) {
+    // The level blocks are read only from a checkpoint of this very level.
+    const bool blocks = fromCheckpoint && recordHoldsCheckpointOf(level);
+    if (blocks && level == 6) {
         for (int32_t i = 0; i < 3; ++i) Actor::s_savedTrackedIds[i] = i2s(s16(792 + 2 * i));
         copyFromRecord(805, Actor::s_actorSnapshots);
     }
-    if (fromCheckpoint && level == 9) {
+    if (blocks && level == 9) {
         Actor::s_checkpointId0 = s16(865);
         Actor::s_checkpointId1 = s16(867);
         Actor::s_checkpointId2 = s16(869);
@@ -204,8 +241,8 @@ void loadSavedGame(bool fromCheckpoint) {
     }
     for (int32_t i = 0; i < 3; ++i) Actor::s_formOwned[i] = i2b(getByte(record(), 802 + i));
     spawnLevelObjects(fromCheckpoint && !Game::s_continueFromSave);
-    if (fromCheckpoint && level == 6) restoreLevel6();
-    if (fromCheckpoint && level == 9) restoreLevel9();
+    if (blocks && level == 6) restoreLevel6();
+    if (blocks && level == 9) restoreLevel9();
 }
 
 }  // namespace dkv

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/object.h"
 
@@ -33,8 +34,19 @@ void loadActorState(const Ref<Actor>& actor, int32_t n);
 void saveLeadPartRecord(const Ref<Actor>& actor);
 void loadLeadPartRecord(const Ref<Actor>& actor);
 
-// The level blocks of levels 6 and 9 (only fromCheckpoint), the owned forms
-// and the respawn of the level's objects.
+// Why snapshot n's animation and frame bytes are not something the actor's
+// sheet can show, or empty. While the actor's frameTime is below 0 the
+// animation byte names a module and, when that is -1, the frame byte a frame
+// (both -1: nothing shown); otherwise the animation byte names an animation
+// (-1: nothing shown yet) and the frame byte a frame of it. An actor with no
+// sheet shows nothing: any bytes do.
+std::string snapshotProblem(const Actor& actor, int32_t n);
+
+// The level blocks of levels 6 and 9 (only fromCheckpoint, and only when the
+// record's checkpoint is one of this level: a save point reached, the level
+// not finished, byte 14 this level), the owned forms and the respawn of the
+// level's objects. A level-6 snapshot the actor's sheet cannot show is
+// refused (logged): that actor stays as spawned.
 void loadSavedGame(bool fromCheckpoint);
 
 }  // namespace dkv

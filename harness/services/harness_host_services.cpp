@@ -30,6 +30,13 @@ bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) n
     }
 }
 
+void hostSetAsideDamagedSave(const std::string& name, const std::string& reason) noexcept {
+    try {
+        harness::harnessHost().setAsideDamagedSave(name, reason);
+    } catch (...) {
+    }
+}
+
 void hostLog(const std::string& line) noexcept {
     try {
         harness::harnessHost().log(line);

@@ -29,6 +29,44 @@ private:
 
 }  // namespace
 
+SaveReadStatus readFileWholeStatus(const std::u16string& path, std::vector<uint8_t>& out) {
+    FileHandle f(CreateFileW(winText(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.valid()) return saveOpenFailed(GetLastError());
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(f.get(), &size) || size.QuadPart < 0) return saveReadFailed(GetLastError());
+    // A file too large to read whole fails instead of being read in part.
+    if (static_cast<uint64_t>(size.QuadPart) > kMaxWholeFileBytes) return saveTooLarge();
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(size.QuadPart));
+    } catch (...) {
+        return saveReadFailed(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
+        DWORD got = 0;
+        if (!ReadFile(f.get(), bytes.data() + done, chunk, &got, nullptr)) return saveReadFailed(GetLastError());
+        if (got == 0) return saveReadFailed(ERROR_HANDLE_EOF);  // the file shrank while being read
+        done += got;
+    }
+    out = std::move(bytes);
+    return {};
+}
+
+bool copyFileAsNew(const std::u16string& from, const std::u16string& to, uint32_t& error) {
+    if (CopyFileW(winText(from), winText(to), TRUE)) return true;
+    error = GetLastError();
+    return false;
+}
+
+LocalTime localTimeNow() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+}
+
 bool pathExists(const std::u16string& path) {
     return GetFileAttributesW(winText(path)) != INVALID_FILE_ATTRIBUTES;
 }

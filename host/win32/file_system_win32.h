@@ -13,6 +13,7 @@
 
 #include "host/atomic_file.h"
 #include "host/game_data_locator.h"
+#include "host/save_file_guard.h"
 
 namespace dkv::host {
 
@@ -30,6 +31,19 @@ inline std::u16string fromWinText(const wchar_t* text) {
 inline std::filesystem::path toFilePath(const std::u16string& path) {
     return std::filesystem::path(std::wstring(reinterpret_cast<const wchar_t*>(path.data()), path.size()));
 }
+
+// Reads the whole file (at most kMaxWholeFileBytes), telling a missing file
+// from one that exists but cannot be opened or read (shared without reading,
+// access denied, a folder, a read error, too large): `out` is filled only
+// when the outcome is Read.
+SaveReadStatus readFileWholeStatus(const std::u16string& path, std::vector<uint8_t>& out);
+
+// Copies `from` to `to`, never over an existing file. False with the
+// system's error code in `error` when it fails.
+bool copyFileAsNew(const std::u16string& from, const std::u16string& to, uint32_t& error);
+
+// The local date and time now.
+LocalTime localTimeNow();
 
 bool pathExists(const std::u16string& path);
 bool isFolderPath(const std::u16string& path);

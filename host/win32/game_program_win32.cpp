@@ -465,6 +465,11 @@ void reportSaveFolderProblem(const std::string& reason) {
                         nowSeconds(), kHelpSeconds);
 }
 
+void showSaveFileMessage(const std::string& text) {
+    gameLog().log("save file: " + text);
+    showMessage(text, kSaveMessageSeconds);
+}
+
 bool writeSettingsFile() {
     GameProgramState& g = gameProgram();
     if (g.settingsPath.empty()) return false;

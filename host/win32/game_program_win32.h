@@ -13,6 +13,7 @@
 #include "host/jar_reader.h"
 #include "host/key_mapping.h"
 #include "host/options_backend.h"
+#include "host/save_file_guard.h"
 #include "host/settings.h"
 #include "host/sound_output.h"
 
@@ -36,6 +37,7 @@ struct GameProgramState {
     std::unique_ptr<InputMapper> input;
     std::unique_ptr<OptionsBackend> options;
     bool saveProblemReported = false;
+    SaveFileGuard saveGuard;  // saves that are neither read nor replaced this run
     uint64_t resourcesRead = 0;
     uint64_t resourcesMissing = 0;
 };
@@ -51,6 +53,9 @@ SoundOutput& gameSoundOutput();
 // Reports, once per run, that the save folder cannot be created or written:
 // a log line and an on-screen message.
 void reportSaveFolderProblem(const std::string& reason);
+
+// Shows a message about the save file (kSaveMessageSeconds) and logs it.
+void showSaveFileMessage(const std::string& text);
 
 // Writes the settings file (temporary file moved over it).
 bool writeSettingsFile();

@@ -42,6 +42,45 @@ TEST(GameFiles, MissingFileLeavesTheBufferAsItWas) {
     EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 8}));
 }
 
+// A save that exists but cannot be read is told from a missing one.
+TEST(GameFiles, ReadStatusTellsAMissingFileFromAnUnreadableOne) {
+    const std::u16string dir = gamewin::scratchFolder("files_status");
+    std::vector<uint8_t> bytes{7, 8};
+    EXPECT_EQ(readFileWholeStatus(joinPath(dir, u"nothing.sav"), bytes).outcome, SaveRead::Missing);
+    EXPECT_EQ(readFileWholeStatus(joinPath(dir, u"no\\such\\folder.sav"), bytes).outcome, SaveRead::Missing);
+    // A folder of that name.
+    ASSERT_TRUE(CreateDirectoryW(winText(joinPath(dir, u"folder.sav")), nullptr));
+    EXPECT_EQ(readFileWholeStatus(joinPath(dir, u"folder.sav"), bytes).outcome, SaveRead::Unreadable);
+    // A file another program holds open without sharing.
+    const std::u16string held = joinPath(dir, u"kestrel.sav");
+    ASSERT_TRUE(writeFileAtomic(toFilePath(held), std::string_view("record")));
+    HANDLE h = CreateFileW(winText(held), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const SaveReadStatus locked = readFileWholeStatus(held, bytes);
+    EXPECT_EQ(locked.outcome, SaveRead::Unreadable);
+    EXPECT_EQ(locked.problem, "another program is using it");
+    EXPECT_FALSE(readWholeFile(toFilePath(held), bytes));
+    CloseHandle(h);
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{7, 8}));
+    EXPECT_EQ(readFileWholeStatus(held, bytes).outcome, SaveRead::Read);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "record");
+}
+
+TEST(GameFiles, CopyAsNewNeverReplacesAFile) {
+    const std::u16string dir = gamewin::scratchFolder("files_copy");
+    const std::u16string from = joinPath(dir, u"kestrel.sav");
+    const std::u16string to = joinPath(dir, u"kestrel.sav.damaged-20260307-090504");
+    ASSERT_TRUE(writeFileAtomic(toFilePath(from), std::string_view("damaged")));
+    uint32_t error = 0;
+    EXPECT_TRUE(copyFileAsNew(from, to, error));
+    EXPECT_EQ(gamewin::readText(to), "damaged");
+    ASSERT_TRUE(writeFileAtomic(toFilePath(from), std::string_view("other")));
+    EXPECT_FALSE(copyFileAsNew(from, to, error));
+    EXPECT_TRUE(error == kErrorFileExists || error == kErrorAlreadyExists) << error;
+    EXPECT_EQ(gamewin::readText(to), "damaged");
+}
+
 TEST(GameFiles, FolderTreeCreatesEveryLevel) {
     const std::u16string dir = gamewin::scratchFolder("files_tree");
     const std::u16string deep = dir + u"\\a\\b\\c";

@@ -18,6 +18,7 @@
 using namespace gamewin;
 using dkv::host::joinPath;
 using dkv::host::pathExists;
+using dkv::host::winText;
 
 namespace {
 
@@ -364,6 +365,75 @@ TEST(GameProgram, UnwritableSaveFolderIsReported) {
     EXPECT_EQ(game.waitForExit(30000), 0);
     const std::vector<std::string> log = lines(readText(joinPath(dir, u"game.log")));
     EXPECT_TRUE(contains(log, "save folder: cannot create ")) << readText(joinPath(dir, u"game.log"));
+}
+
+// A save another program holds without sharing: the game says it cannot be
+// read, plays, and leaves the file as it was.
+TEST(GameProgram, UnreadableSaveIsToldAndLeftAsItIs) {
+    if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
+    const std::u16string dir = scratchFolder("program_unreadable_save");
+    const std::u16string saves = joinPath(dir, u"saves");
+    ASSERT_TRUE(dkv::host::createFolderTree(saves));
+    const std::u16string save = joinPath(saves, u"kestrel.sav");
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(save), std::string_view("the player's progress")));
+    HANDLE held = CreateFileW(winText(save), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--save-dir", saves}));
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+    Sleep(4000);  // the boot reads the save
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+    CloseHandle(held);
+    const std::string log = readText(joinPath(dir, u"game.log"));
+    EXPECT_NE(log.find("save file: The save file cannot be read (another program is using it):\n" +
+                       narrow(save) + "\nThe game goes on without saving"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(readText(save), "the player's progress");
+}
+
+// Continue on a record with current weapon 5: the file is kept under a
+// dated name beside it, the player is told, and the file itself stays.
+TEST(GameProgram, DamagedSaveIsKeptAsideUnderADatedName) {
+    if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
+    const std::u16string dir = scratchFolder("program_damaged_save");
+    const std::u16string saves = joinPath(dir, u"saves");
+    ASSERT_TRUE(dkv::host::createFolderTree(saves));
+    std::string record(1741, '\0');
+    record[14] = 2;
+    record[16] = 5;   // a checkpoint
+    record[30] = 5;   // current weapon 5
+    record[36] = 1;
+    record[64] = record[66] = record[70] = record[72] = 60;
+    const std::u16string save = joinPath(saves, u"kestrel.sav");
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(save), std::string_view(record)));
+    // To the main menu, then Continue (the cursor starts on it).
+    const std::string script = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n64 + -5\n65 - -5\n";
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(joinPath(dir), u"script.txt"), script));
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--save-dir", saves,
+                                              u"--autoplay", joinPath(dir, u"script.txt")}));
+    ASSERT_TRUE(game.started());
+    HWND window = game.waitForWindow(30000);
+    ASSERT_NE(window, nullptr);
+    Sleep(8000);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(game.waitForExit(30000), 0);
+    const std::string log = readText(joinPath(dir, u"game.log"));
+    EXPECT_NE(log.find("save file: The save file is damaged: the current weapon is 5 (0 or 1 expected).\n"
+                       "It is kept as " + narrow(saves) + "\\kestrel.sav.damaged-"),
+              std::string::npos)
+        << log;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(winText(joinPath(saves, u"kestrel.sav.damaged-*")), &found);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE) << log;
+    const std::u16string kept = joinPath(saves, reinterpret_cast<const char16_t*>(found.cFileName));
+    EXPECT_FALSE(FindNextFileW(h, &found));  // one copy
+    FindClose(h);
+    EXPECT_EQ(readText(kept), record);
+    EXPECT_EQ(readText(save), record);  // nothing saved over it
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "actors/core/actor.h"
 #include "game/flow/game_states.h"
@@ -12,6 +13,8 @@
 #include "game/world/actor_tables.h"
 #include "game/world/level_data.h"
 #include "game/world/level_restore.h"
+#include "tests/support/body_sheet.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
 
 namespace dkv::test {
@@ -30,6 +33,11 @@ int32_t le32(const Arr<int8_t>& a, int32_t at) {
 }
 void clearRecord() {
     for (int32_t i = 0; i < rec()->length; ++i) rec()[i] = 0;
+}
+// A save point of `level` reached (the level blocks are read only then).
+void checkpointOn(int32_t level) {
+    rec()[14] = static_cast<int8_t>(level);
+    put16(16, 7);
 }
 
 TEST(LevelRestore, ActorRecordBytes) {
@@ -152,6 +160,7 @@ TEST(LevelRestore, LevelBlocksFromTheRecord) {
     {
         StagingLevel level(20, 16, 6);
         clearRecord();
+        checkpointOn(6);
         level.addRecord({48, 70, 100, 100, 0, 0});
         level.addRecord({48, 71, 200, 300, 0, 0});
         level.addRecord({48, 72, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
@@ -185,6 +194,7 @@ TEST(LevelRestore, LevelBlocksFromTheRecord) {
     {
         StagingLevel level(20, 16, 9);
         clearRecord();
+        checkpointOn(9);
         level.addRecord({48, 90, 100, 100, 0, 0});
         level.addRecord({48, 91, 150, 100, 0, 0});
         put16(865, 90);
@@ -259,6 +269,7 @@ TEST(LevelRestore, Level4WithOneSpecialActorRestoresTheRest) {
 TEST(LevelRestore, Level9WithoutLeadPartKeepsTheRestOfTheRestore) {
     StagingLevel level(20, 16, 9);
     clearRecord();
+    checkpointOn(9);
     level.addRecord({48, 93, 100, 100, 0, 0});
     level.setCamera(40, 20);
     put16(873, 480);
@@ -312,6 +323,135 @@ TEST(LevelRestore, RestartReturnsToTheCheckpointWithTheActorsReset) {
     EXPECT_EQ(Game::health, 60);
     EXPECT_EQ(Game::s_letterboxHeight, 0);
     EXPECT_EQ(Game::state, GS_PLAYING);
+}
+
+// The level blocks belong to the record's checkpoint: a record without one,
+// of a finished level or of another level leaves the level as spawned.
+TEST(LevelRestore, LevelBlocksOnlyFromACheckpointOfTheLevel) {
+    struct Case {
+        const char* name;
+        int32_t recordLevel, checkpoint, finished;
+        bool read;
+    };
+    const Case cases[] = {
+        {"checkpoint of level 6", 6, 7, 0, true},
+        {"no checkpoint", 6, 0, 0, false},
+        {"level finished", 6, 7, 1, false},
+        {"checkpoint of level 5", 5, 7, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StagingLevel level(20, 16, 6);
+        clearRecord();
+        level.addRecord({48, 70, 100, 100, 0, 0});
+        rec()[14] = static_cast<int8_t>(c.recordLevel);
+        put16(16, c.checkpoint);
+        put16(24, c.finished);
+        put16(792, 70);
+        put16(794, -1);
+        put16(796, -1);
+        put16(805 + 2, 555);
+        put16(859, -1);
+        loadSavedGame(true);
+        Ref<Actor> a = findActorById(70);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(a->positionX, c.read ? 555 : 100);
+    }
+}
+
+// A snapshot names an animation and a frame (or, while the actor's frame
+// time is below 0, a module or a frame) that the actor's sheet must hold.
+TEST(LevelRestore, SnapshotMustBeShownByTheActorsSheet) {
+    StagingLevel level(20, 16, 6);
+    Ref<Actor> a = level.create(48, 3, 0, 100, 100);
+    // Four animations of one frame each, four modules, four frames.
+    a->sprite = uniformBodySheet(4, 20, 40);
+    struct Case {
+        int32_t frameTime, anim, frame;
+        bool holds;
+    };
+    const Case cases[] = {
+        {0, 3, 0, true},    {0, -1, 9, true},   {0, 4, 0, false},  {0, 100, 0, false},
+        {0, 0, 1, false},   {0, 0, -1, false},  {0, -2, 0, false}, {-1, 3, 9, true},
+        {-1, 4, 0, false},  {-1, -1, 3, true},  {-1, -1, 4, false}, {-1, -1, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameTime) + " " + std::to_string(c.anim) + " " + std::to_string(c.frame));
+        a->frameTime = c.frameTime;
+        Actor::s_actorSnapshots[18] = static_cast<int8_t>(c.anim);
+        Actor::s_actorSnapshots[19] = static_cast<int8_t>(c.frame);
+        EXPECT_EQ(snapshotProblem(*a, 1).empty(), c.holds) << snapshotProblem(*a, 1);
+    }
+}
+
+// A snapshot of animation 100 or frame 255 on a level 6 checkpoint: the actor
+// stays as spawned (one log line), the other tracked actor takes its own,
+// and ticks of play go on without an exception.
+TEST(LevelRestore, SnapshotOutsideTheSheetLeavesTheActorAsSpawned) {
+    for (int32_t bad : {0, 1}) {
+        SCOPED_TRACE(bad == 0 ? "animation 100" : "frame 255");
+        resetFakeHost();
+        StagingLevel level(20, 16, 6);
+        clearRecord();
+        checkpointOn(6);
+        for (int32_t i = 0; i < 52; ++i) Game::s_frameSheets[i] = uniformBodySheet(4, 20, 40);
+        level.addRecord({0, 0, 60, 279, 0, 0});
+        level.addRecord({48, 70, 100, 279, 0, 0});
+        level.addRecord({48, 71, 200, 279, 0, 0});
+        put16(792, 70);
+        put16(794, 71);
+        put16(796, -1);
+        rec()[805 + bad] = static_cast<int8_t>(bad == 0 ? 100 : 255);
+        put16(805 + 2, 555);
+        put16(805 + 18 + 2, 666);
+        put16(859, -1);
+        loadSavedGame(true);
+        Ref<Actor> refused = findActorById(70);
+        Ref<Actor> taken = findActorById(71);
+        ASSERT_TRUE(refused && taken);
+        EXPECT_EQ(refused->positionX, 100);
+        EXPECT_EQ(refused->animationId, 0);
+        EXPECT_EQ(refused->frameIndex, 0);
+        EXPECT_EQ(taken->positionX, 666);
+        int lines = 0;
+        for (const std::string& line : fakeHost().logLines) lines += line.find("stays as spawned") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        EXPECT_NO_THROW(level.tick(10));
+    }
+}
+
+// The player state of the checkpoint: state 3 steers the level-9 lead part
+// and becomes state 0 where there is none; states 2, 5 and 99 stay off
+// level 4 too.
+TEST(LevelRestore, SavedPlayerStateNeedsWhatItSteers) {
+    struct Case {
+        int32_t level, saved;
+        bool leadPart;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {2, 3, false, 0}, {9, 3, false, 0}, {9, 3, true, 3}, {2, 2, false, 2}, {2, 5, false, 5}, {2, 99, false, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + std::to_string(c.saved));
+        StagingLevel level(20, 16, c.level);
+        clearRecord();
+        level.addRecord({0, 0, 60, 279, 0, 0});
+        level.addRecord({48, 90, 100, 100, 0, 0});
+        level.spawnAll();
+        if (c.leadPart) Actor::s_bossParts[0] = findActorById(90);
+        Game::s_skipPlayerRestore = false;
+        put16(18, 60);
+        put16(20, 279);
+        put16(26, c.saved);
+        restoreLevelState();
+        ASSERT_TRUE(Game::player);
+        EXPECT_EQ(Game::player->state, c.expected);
+        if (c.expected == 0) {
+            EXPECT_NO_THROW(level.tick(5));
+        }
+        Actor::s_bossParts[0] = nullptr;
+    }
 }
 
 }  // namespace

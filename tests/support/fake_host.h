@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dkv::test {
@@ -56,6 +57,8 @@ struct FakeHost {
     bool failWrites = false;               // hostWriteSave answers false, keeps old record
     std::vector<std::string> saveReads;    // names asked of hostReadSave
     std::vector<std::string> saveWrites;   // names given to hostWriteSave (also failed ones)
+    // hostSetAsideDamagedSave: the name and the reason of every call.
+    std::vector<std::pair<std::string, std::string>> damagedSaves;
 
     // ---- log ----
     std::vector<std::string> logLines;

@@ -11,6 +11,7 @@ import dataset
 import level
 import pack
 import png as pngmod
+import save
 import sheet as S
 import sound
 import sprites
@@ -476,13 +477,74 @@ KINDS = {
 }
 
 
+# ---------------------------------------------------------------- save record
+# Progress records with values the game never writes (written by --save with
+# --break KIND; the game data stays whole): global fields that Continue must
+# refuse, and checkpoint blocks the level must not take as they are.
+
+def _sample_patched(fmt, offset, value):
+    """The sample record with one field changed."""
+    def make():
+        rec = bytearray(save.sample_record())
+        struct.pack_into(fmt, rec, offset, value)
+        return bytes(rec)
+    return make
+
+
+# Level 6 keeps snapshots of up to three tracked actors; the data kit's level 6
+# holds a type-61 object (UID 1105, sheet of 24 animations) at (180, 319).
+TRACKED_UID = 1105
+
+
+def _level6_snapshot(animation, frame):
+    """A checkpoint on level 6 whose first tracked actor's snapshot shows `animation`, `frame`."""
+    def make():
+        rec = bytearray(save.progress_record(level=6, max_unlocked=6, checkpoint=1, pos=(40, 319)))
+        struct.pack_into('<3h', rec, 792, TRACKED_UID, -1, -1)
+        struct.pack_into('<BBhhiii', rec, 805, animation & 0xFF, frame & 0xFF, 180, 319, 0, 0, 0)
+        struct.pack_into('<h', rec, 859, -1)
+        return bytes(rec)
+    return make
+
+
+def _player_state(state):
+    """A checkpoint on level 2 with the player in `state`."""
+    def make():
+        return save.progress_record(level=2, max_unlocked=2, checkpoint=1, pos=(40, 319), player_state=state)
+    return make
+
+
+# kind -> (description, record maker)
+SAVE_KINDS = {
+    'save-weapon-5': ('the sample record with current weapon 5', _sample_patched('<h', 30, 5)),
+    'save-points-negative': ('the sample record with -5 points', _sample_patched('<i', 76, -5)),
+    'save-upgrade-negative': ('the sample record with the first weapon\'s upgrade track 1 at -5',
+                              _sample_patched('<h', 36, -5)),
+    'save-upgrade-above-cap': ('the sample record with the first weapon\'s level 4 (its cap is 3)',
+                               _sample_patched('<h', 32, 4)),
+    'save-level-50': ('the sample record with level 50', _sample_patched('<b', 14, 50)),
+    'save-level-11': ('the sample record with level 11 (a world-map area)', _sample_patched('<b', 14, 11)),
+    'save-player-state-3': ('a checkpoint on level 2 with the player in state 3 (steering a lead part)',
+                            _player_state(3)),
+    'save-snapshot-animation-100': ('a checkpoint on level 6 whose tracked actor\'s snapshot shows animation 100',
+                                    _level6_snapshot(100, 0)),
+    'save-snapshot-frame-255': ('a checkpoint on level 6 whose tracked actor\'s snapshot shows frame 255',
+                                _level6_snapshot(9, 255)),
+}
+
+
+def save_record(kind):
+    """The progress record --save writes: the damaged one of a save kind, else the sample."""
+    return SAVE_KINDS[kind][1]() if kind in SAVE_KINDS else save.sample_record()
+
+
 def apply_data(kind, files):
-    fn = KINDS[kind][1]
+    fn = KINDS[kind][1] if kind in KINDS else None
     if fn is not None:
         fn(files)
     return files
 
 
 def apply_jar(kind, jar_bytes):
-    fn = KINDS[kind][2]
+    fn = KINDS[kind][2] if kind in KINDS else None
     return fn(jar_bytes) if fn is not None else jar_bytes

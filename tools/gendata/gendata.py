@@ -15,7 +15,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import breaks    # noqa: E402
 import dataset   # noqa: E402
 import jar       # noqa: E402
-import save      # noqa: E402
 
 
 RESOURCE_NAME = re.compile(r'^[0-9]+(\.[0-9]+)?$')
@@ -53,7 +52,7 @@ def write_file(path, data):
 
 
 def main(argv=None):
-    kinds = '\n'.join('  %-22s %s' % (k, v[0]) for k, v in breaks.KINDS.items())
+    kinds = '\n'.join('  %-22s %s' % (k, v[0]) for k, v in {**breaks.KINDS, **breaks.SAVE_KINDS}.items())
     ap = argparse.ArgumentParser(
         description='Generate the synthetic Duskveil data set.',
         formatter_class=argparse.RawDescriptionHelpFormatter,
@@ -66,8 +65,8 @@ def main(argv=None):
     ap.add_argument('--save', help='also write a sample progress record (save file)')
     ap.add_argument('--profile', default='sample', choices=dataset.PROFILES)
     ap.add_argument('--seed', type=int, default=0, help='varies the level layer patterns')
-    ap.add_argument('--break', dest='brk', metavar='KIND', choices=sorted(breaks.KINDS),
-                    help='write a broken variant (see the list below)')
+    ap.add_argument('--break', dest='brk', metavar='KIND', choices=sorted({**breaks.KINDS, **breaks.SAVE_KINDS}),
+                    help='write a broken variant (see the list below; the save-* kinds damage the --save record)')
     args = ap.parse_args(argv)
     if not args.out and not args.jar and not args.save:
         ap.error('nothing to write: give --out, --jar or --save')
@@ -83,7 +82,7 @@ def main(argv=None):
             data = breaks.apply_jar(args.brk, data)
         write_file(args.jar, data)
     if args.save:
-        write_file(args.save, save.sample_record())
+        write_file(args.save, breaks.save_record(args.brk))
     return 0
 
 

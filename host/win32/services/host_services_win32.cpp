@@ -43,7 +43,15 @@ bool hostReadResource(const std::string& name, std::vector<uint8_t>& out) noexce
 
 bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
     try {
-        return dkv::host::readWholeFile(dkv::host::toFilePath(savePath(name)), out);
+        dkv::host::GameProgramState& g = dkv::host::gameProgram();
+        // An unreadable save stays unread for the run: the game plays as
+        // with no save, and nothing replaces the file.
+        if (!g.saveGuard.allows(name)) return false;
+        const std::u16string path = savePath(name);
+        const dkv::host::SaveReadStatus status = dkv::host::readFileWholeStatus(path, out);
+        const std::string message = g.saveGuard.afterRead(name, status, wideToUtf8(path));
+        if (!message.empty()) dkv::host::showSaveFileMessage(message);
+        return status.outcome == dkv::host::SaveRead::Read;
     } catch (...) {
         return false;
     }
@@ -51,11 +59,39 @@ bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
 
 bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) noexcept {
     try {
+        dkv::host::GameProgramState& g = dkv::host::gameProgram();
+        if (!g.saveGuard.allows(name)) {
+            dkv::host::gameLog().log("save file: " + name + " is not replaced (it could not be read or kept aside)");
+            return false;
+        }
         if (dkv::host::writeFileAtomic(dkv::host::toFilePath(savePath(name)), bytes.data(), bytes.size())) return true;
         dkv::host::reportSaveFolderProblem("cannot write " + wideToUtf8(savePath(name)));
         return false;
     } catch (...) {
         return false;
+    }
+}
+
+void hostSetAsideDamagedSave(const std::string& name, const std::string& reason) noexcept {
+    try {
+        dkv::host::GameProgramState& g = dkv::host::gameProgram();
+        const std::u16string path = savePath(name);
+        const dkv::host::LocalTime now = dkv::host::localTimeNow();
+        uint32_t error = 0;
+        // A copy kept earlier in the same second is never replaced: the next
+        // free name is taken.
+        for (int32_t attempt = 1; attempt <= 100; ++attempt) {
+            const std::u16string copy =
+                dkv::host::joinPath(g.saveFolderPath, utf8ToWide(dkv::host::damagedSaveCopyName(name, now, attempt)));
+            if (dkv::host::copyFileAsNew(path, copy, error)) {
+                dkv::host::showSaveFileMessage(g.saveGuard.afterKeptAside(reason, wideToUtf8(copy)));
+                return;
+            }
+            if (error != dkv::host::kErrorFileExists && error != dkv::host::kErrorAlreadyExists) break;
+        }
+        dkv::host::showSaveFileMessage(
+            g.saveGuard.afterCopyFailed(name, reason, dkv::host::describeFileError(error)));
+    } catch (...) {
     }
 }
 

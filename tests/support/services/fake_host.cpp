@@ -76,6 +76,13 @@ bool hostReadSave(const std::string& name, std::vector<uint8_t>& out) noexcept {
     }
 }
 
+void hostSetAsideDamagedSave(const std::string& name, const std::string& reason) noexcept {
+    try {
+        fakeHost().damagedSaves.emplace_back(name, reason);
+    } catch (...) {
+    }
+}
+
 bool hostWriteSave(const std::string& name, const std::vector<uint8_t>& bytes) noexcept {
     try {
         auto& h = fakeHost();

@@ -1,5 +1,6 @@
 import os
 import shutil
+import struct
 import subprocess
 import tempfile
 import unittest
@@ -8,6 +9,7 @@ import zipfile
 import _util
 import breaks
 import dataset
+import save
 
 
 class Output(unittest.TestCase):
@@ -68,6 +70,19 @@ class Output(unittest.TestCase):
             files = breaks.apply_data(kind, dict(base))
             data = breaks.apply_jar(kind, jar.build_jar(files, dataset.ordered_names(files)))
             self.assertTrue(files != base or data != base_jar, kind)
+
+    def test_every_save_kind_changes_the_record_only(self):
+        sample = save.sample_record()
+        for kind in sorted(breaks.SAVE_KINDS):
+            rec = breaks.save_record(kind)
+            self.assertEqual(len(rec), len(sample), kind)
+            self.assertNotEqual(rec, sample, kind)
+            self.assertEqual(breaks.apply_data(kind, {'1': b'x'}), {'1': b'x'}, kind)
+        self.assertEqual(breaks.save_record(None), sample)
+        # Current weapon 5 at offset 30; snapshot 0 of level 6: animation 100 at 805, tracked UID at 792.
+        self.assertEqual(struct.unpack_from('<h', breaks.save_record('save-weapon-5'), 30)[0], 5)
+        snap = breaks.save_record('save-snapshot-animation-100')
+        self.assertEqual((snap[14], snap[805], struct.unpack_from('<h', snap, 792)[0]), (6, 100, breaks.TRACKED_UID))
 
     def test_break_through_the_command_line(self):
         import gendata

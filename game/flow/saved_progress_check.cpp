@@ -1,0 +1,85 @@
+#include "game/flow/saved_progress_check.h"
+
+#include <utility>
+
+#include "game/flow/game_states.h"
+#include "game/flow/game_statics.h"
+#include "game/flow/progress_record.h"
+#include "game/flow/upgrade_levels.h"
+#include "game/world/resource_pack.h"
+#include "runtime/host_services.h"
+
+namespace dkv {
+
+namespace {
+
+constexpr int32_t kLastMapLevel = 10;
+constexpr int32_t kFinalLevel = 16;
+constexpr int32_t kAllLevelsUnlocked = 11;  // every node of the world map open
+
+// The upgrade values in their record order, with the investment row that
+// caps them (rows: 0 weapon level, 1 track 1, 2 track 3, 3 track 2).
+struct UpgradeField {
+    int32_t offset;  // of the first weapon's value; the second one's follows
+    int32_t row;
+    const char* name;
+};
+constexpr UpgradeField kUpgradeFields[] = {
+    {32, 0, "level"},
+    {36, 1, "upgrade track 1"},
+    {40, 3, "upgrade track 2"},
+    {44, 2, "upgrade track 3"},
+};
+
+// "<field> is|are <value> (<expected> expected)".
+std::string outside(const std::string& fieldIs, int64_t value, const std::string& expected) {
+    return fieldIs + " " + std::to_string(value) + " (" + expected + " expected)";
+}
+
+std::string range(int32_t low, int32_t high) { return std::to_string(low) + " to " + std::to_string(high); }
+
+int32_t s16(int32_t offset) { return getSignedShortLE(Game::s_saveRecord, offset); }
+
+}  // namespace
+
+std::string savedProgressFault() {
+    const Arr<int8_t>& r = Game::s_saveRecord;
+    const int32_t level = getByte(r, 14);
+    if ((level < 0 || level > kLastMapLevel) && level != kFinalLevel)
+        return outside("the level is", level, range(0, kLastMapLevel) + " or " + std::to_string(kFinalLevel));
+    const int32_t reached = getByte(r, 15);
+    if (reached < 0 || reached > kAllLevelsUnlocked)
+        return outside("the highest level reached is", reached, range(0, kAllLevelsUnlocked));
+    const int32_t weapon = s16(30);
+    if (weapon < 0 || weapon > 1) return outside("the current weapon is", weapon, "0 or 1");
+    for (const UpgradeField& f : kUpgradeFields) {
+        for (int32_t w = 0; w < 2; ++w) {
+            const int32_t value = s16(f.offset + 2 * w);
+            const int32_t cap = upgradeCap(f.row, w);
+            if (value < 0 || value > cap)
+                return outside(std::string(w == 0 ? "the first" : "the second") + " weapon's " + f.name + " is", value,
+                               range(0, cap));
+        }
+    }
+    for (const auto& [offset, name] : {std::pair{68, "the health pieces are"}, std::pair{74, "the magic pieces are"}}) {
+        const int32_t pieces = s16(offset);
+        if (pieces < 0 || pieces > kPiecesPerUpgrade) return outside(name, pieces, range(0, kPiecesPerUpgrade));
+    }
+    const int32_t points = getIntLE(r, 76);
+    if (points < 0) return outside("the points are", points, "0 or more");
+    return std::string();
+}
+
+bool refuseDamagedSave() {
+    const std::string fault = savedProgressFault();
+    if (fault.empty()) return false;
+    hostLog("save record: refused, " + fault);
+    hostSetAsideDamagedSave(kSaveStoreName, fault);
+    const Arr<int8_t>& r = Game::s_saveRecord;
+    for (int32_t i = 0; i < r->length; ++i) r[i] = 0;
+    Game::saveLoaded = false;
+    setGameState(GS_MAIN_MENU);
+    return true;
+}
+
+}  // namespace dkv

@@ -1,0 +1,137 @@
+// Continue and the world map on a progress record whose global fields hold
+// values the game never writes: the record is refused (the host is asked to
+// keep the file aside, naming the fault), the main menu shows without
+// Continue and nothing is saved; records at the edges of what the game
+// writes still play.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/flow/progress_record.h"
+#include "tests/menus/menu_fixture.h"
+
+namespace dkv::test {
+namespace {
+
+// A checkpoint on level 3, levels up to 5 open: a record the game writes.
+std::vector<uint8_t> playableRecord() {
+    std::vector<uint8_t> r(kRecordLength, 0);
+    r[14] = 3;
+    r[15] = 5;
+    putLE16(r, 16, 5);
+    putLE16(r, 36, 1);
+    for (size_t off : {64, 66, 70, 72}) putLE16(r, off, 60);
+    return r;
+}
+
+void putLE32(std::vector<uint8_t>& r, size_t off, int32_t v) {
+    putLE16(r, off, v & 0xFFFF);
+    putLE16(r, off + 2, (v >> 16) & 0xFFFF);
+}
+
+struct RecordCase {
+    const char* name;
+    size_t offset;
+    int width;      // 1: a byte, 2: s16, 4: s32
+    int32_t value;
+    const char* fault;  // empty: the record plays
+};
+
+const RecordCase kCases[] = {
+    {"Weapon5", 30, 2, 5, "the current weapon is 5 (0 or 1 expected)"},
+    {"WeaponMinus1", 30, 2, -1, "the current weapon is -1 (0 or 1 expected)"},
+    {"Points-5", 76, 4, -5, "the points are -5 (0 or more expected)"},
+    {"FirstTrackMinus5", 36, 2, -5, "the first weapon's upgrade track 1 is -5 (0 to 4 expected)"},
+    {"WeaponLevelAboveCap", 34, 2, 4, "the second weapon's level is 4 (0 to 3 expected)"},
+    {"SecondWeaponTrack1AboveCap", 38, 2, 4, "the second weapon's upgrade track 1 is 4 (0 to 3 expected)"},
+    {"Track2AboveCap", 40, 2, 3, "the first weapon's upgrade track 2 is 3 (0 to 2 expected)"},
+    {"Track3AboveCap", 46, 2, 4, "the second weapon's upgrade track 3 is 4 (0 to 3 expected)"},
+    {"HealthPieces5", 68, 2, 5, "the health pieces are 5 (0 to 4 expected)"},
+    {"MagicPiecesMinus1", 74, 2, -1, "the magic pieces are -1 (0 to 4 expected)"},
+    {"Level50", 14, 1, 50, "the level is 50 (0 to 10 or 16 expected)"},
+    {"LevelMinus1", 14, 1, -1, "the level is -1 (0 to 10 or 16 expected)"},
+    {"Level11", 14, 1, 11, "the level is 11 (0 to 10 or 16 expected)"},
+    {"Level12", 14, 1, 12, "the level is 12 (0 to 10 or 16 expected)"},
+    {"HighestLevel12", 15, 1, 12, "the highest level reached is 12 (0 to 11 expected)"},
+    // The edges of what the game writes.
+    {"Weapon1", 30, 2, 1, ""},
+    {"Level16", 14, 1, 16, ""},
+    {"HighestLevel11", 15, 1, 11, ""},
+    {"FirstTrackAtItsCap", 36, 2, 4, ""},
+    {"WeaponLevelAtItsCap", 32, 2, 3, ""},
+    {"HealthPieces4", 68, 2, 4, ""},
+    {"Points2Billion", 76, 4, 2000000000, ""},
+};
+
+class DamagedSave : public MenuGame,
+                    public ::testing::WithParamInterface<std::pair<RecordCase, int>> {
+protected:
+    static void goTo(int item) {
+        for (int i = 0; i < 12 && currentItem() != item; ++i) tap(kKeyRight);
+        ASSERT_EQ(currentItem(), item);
+    }
+};
+
+TEST_P(DamagedSave, IsRefusedOrPlays) {
+    const RecordCase& c = GetParam().first;
+    const int item = GetParam().second;  // 2 continue, 3 world map
+    std::vector<uint8_t> record = playableRecord();
+    if (c.width == 1) record[c.offset] = static_cast<uint8_t>(c.value);
+    if (c.width == 2) putLE16(record, c.offset, c.value);
+    if (c.width == 4) putLE32(record, c.offset, c.value);
+    fakeHost().saves[kSaveName] = record;
+    bootToMenu(false);
+    goTo(item);
+    select();
+    if (*c.fault == '\0') {
+        EXPECT_EQ(Game::state, item == 2 ? GS_LOADING : GS_WORLD_MAP);
+        EXPECT_TRUE(fakeHost().damagedSaves.empty());
+        return;
+    }
+    // Told, with the file kept aside by the host.
+    ASSERT_EQ(fakeHost().damagedSaves.size(), 1u);
+    EXPECT_EQ(fakeHost().damagedSaves[0].first, kSaveName);
+    EXPECT_EQ(fakeHost().damagedSaves[0].second, c.fault);
+    EXPECT_NE(std::find(fakeHost().logLines.begin(), fakeHost().logLines.end(),
+                        std::string("save record: refused, ") + c.fault),
+              fakeHost().logLines.end());
+    // As with no save: the main menu without Continue, nothing restored.
+    ticks(5);
+    EXPECT_EQ(Game::state, GS_MAIN_MENU);
+    EXPECT_EQ(currentItem(), 1);  // new game
+    for (int i = 0; i < 12; ++i) {
+        tap(kKeyRight);
+        EXPECT_NE(currentItem(), 2);
+        EXPECT_NE(currentItem(), 3);
+    }
+    EXPECT_FALSE(Game::saveLoaded);
+    EXPECT_EQ(Actor::s_currentWeapon, 0);
+    EXPECT_EQ(Game::s_points, 0);
+    // Nothing written, at exit neither: the file stays as it was.
+    goTo(9);
+    select();
+    answer(true);
+    for (int i = 0; i < 10 && !isGameFinished(); ++i) tickGame();
+    EXPECT_TRUE(isGameFinished());
+    EXPECT_TRUE(fakeHost().saveWrites.empty());
+    EXPECT_EQ(fakeHost().saves[kSaveName], record);
+}
+
+std::vector<std::pair<RecordCase, int>> allCases() {
+    std::vector<std::pair<RecordCase, int>> all;
+    for (const RecordCase& c : kCases)
+        for (int item : {2, 3}) all.emplace_back(c, item);
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, DamagedSave, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<std::pair<RecordCase, int>>& i) {
+                             std::string name = i.param.first.name;
+                             for (char& ch : name)
+                                 if (ch == '-') ch = 'M';
+                             return name + (i.param.second == 2 ? "Continue" : "WorldMap");
+                         });
+
+}  // namespace
+}  // namespace dkv::test
