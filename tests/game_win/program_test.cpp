@@ -412,7 +412,7 @@ TEST(GameProgram, DamagedSaveIsKeptAsideUnderADatedName) {
     ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(save), std::string_view(record)));
     // To the main menu, then Continue (the cursor starts on it).
     const std::string script = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n64 + -5\n65 - -5\n";
-    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(joinPath(dir), u"script.txt"), script));
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(joinPath(dir, u"script.txt")), script));
     GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--fps", u"native", u"--save-dir", saves,
                                               u"--autoplay", joinPath(dir, u"script.txt")}));
     ASSERT_TRUE(game.started());
