@@ -9,16 +9,15 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/damaged_data_kinds.h"
 #include "tests/support/harness_process.h"
+#include "tests/support/parallel_jobs.h"
 #include "tests/support/ppm_image.h"
 
 namespace dkv::test {
@@ -147,19 +146,12 @@ TEST_F(DamagedDataHarness, EachBreakKindAtEveryWidthNamesItsResourceOrPlaysWithT
     std::vector<Job> jobs;
     for (const DamagedDataKind& k : kinds)
         for (int width : kWidths) jobs.push_back({&k, width, {}});
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned w = 0; w < kRunsAtOnce; ++w) {
-        workers.emplace_back([&] {
-            for (size_t j = next++; j < jobs.size(); j = next++) {
-                Job& job = jobs[j];
-                job.run = playLevel(dir_ / "data" / job.kind->kind,
-                                    dir_ / "run" / (std::string(job.kind->kind) + "-" + std::to_string(job.width)),
-                                    job.width, job.kind->level);
-            }
-        });
-    }
-    for (std::thread& t : workers) t.join();
+    forEachJobOnThreads(jobs.size(), kRunsAtOnce, [&](size_t j) {
+        Job& job = jobs[j];
+        job.run = playLevel(dir_ / "data" / job.kind->kind,
+                            dir_ / "run" / (std::string(job.kind->kind) + "-" + std::to_string(job.width)), job.width,
+                            job.kind->level);
+    });
 
     for (const Job& job : jobs) {
         const DamagedDataKind& k = *job.kind;

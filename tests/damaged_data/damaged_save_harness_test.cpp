@@ -10,15 +10,14 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/damaged_save_kinds.h"
 #include "tests/support/harness_process.h"
+#include "tests/support/parallel_jobs.h"
 
 namespace dkv::test {
 namespace {
@@ -80,18 +79,11 @@ TEST_F(DamagedSaveHarness, EachSaveKindAtEveryWidthIsRefusedOrPlaysWithoutTheDam
     std::vector<Job> jobs;
     for (const DamagedSaveKind& k : kinds)
         for (int width : kWidths) jobs.push_back({&k, width, {}});
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned w = 0; w < kRunsAtOnce; ++w) {
-        workers.emplace_back([&] {
-            for (size_t j = next++; j < jobs.size(); j = next++) {
-                Job& job = jobs[j];
-                const std::string name = std::string(job.kind->kind) + "-" + std::to_string(job.width);
-                job.run = continueFrom(dir_ / (std::string(job.kind->kind) + ".sav"), dir_ / "run" / name, job.width);
-            }
-        });
-    }
-    for (std::thread& t : workers) t.join();
+    forEachJobOnThreads(jobs.size(), kRunsAtOnce, [&](size_t j) {
+        Job& job = jobs[j];
+        const std::string name = std::string(job.kind->kind) + "-" + std::to_string(job.width);
+        job.run = continueFrom(dir_ / (std::string(job.kind->kind) + ".sav"), dir_ / "run" / name, job.width);
+    });
 
     for (const Job& job : jobs) {
         const DamagedSaveKind& k = *job.kind;
