@@ -259,6 +259,15 @@ bool enterStateType70(Actor& a, int32_t newState) {
             a.flags &= ~Actor::kFlagHidden;
             break;
         case 2: {
+            if (a.variantCode == 2 && (a.state == 110 || a.state == 113)) {
+                // Knocked while it clings to the ceiling (a blast, a
+                // staggering hit): it drops, as under the player's strike;
+                // knocked over up there it would land on the ceiling and
+                // never find it again to climb back.
+                a.attachedActor = Ref<Actor>();
+                a.setStateNow(111);
+                return false;
+            }
             a.velocityY = -1700;
             const Ref<Actor> blast = a.attachedActor;
             if (!blast) {

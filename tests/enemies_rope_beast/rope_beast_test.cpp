@@ -126,6 +126,28 @@ TEST(BeastEntry, ThrownByABlastFliesAwayFromIt) {
     EXPECT_NE(blast->flags & Actor::kFlagAttached, 0);
 }
 
+// Knocked (by a blast here) while it clings to the ceiling, a ceiling beast
+// drops (111, 27 px lower, as under the player's strike) instead of being
+// knocked over up there; elsewhere, and a rope beast, it is knocked over.
+TEST(BeastEntry, KnockedWhileClingingToTheCeilingDrops) {
+    struct Case {
+        int32_t variant, from, expected, expectedY;
+    };
+    const Case cases[] = {{2, 110, 111, 127}, {2, 113, 111, 127}, {2, 102, 2, 100}, {3, 110, 2, 100}};
+    for (const Case& c : cases) {
+        Stage s(400);
+        Ref<Actor> a = s.beast(300, 279, c.variant);
+        moveTo(a, 300, 100);
+        a->state = c.from;
+        Ref<Actor> blast = s.level.create(-40, 3, 3, 340, 100);
+        a->attachActor(blast);
+        a->setStateNow(2);
+        EXPECT_EQ(a->state, c.expected) << "variant " << c.variant << " from " << c.from;
+        EXPECT_EQ(a->positionY, c.expectedY) << "variant " << c.variant << " from " << c.from;
+        EXPECT_FALSE(a->attachedActor) << "variant " << c.variant << " from " << c.from;
+    }
+}
+
 TEST(BeastEntry, UnlistedStateTurnsAndStops) {
     Stage s(400);
     Ref<Actor> a = s.beast(300, 279, 1);
