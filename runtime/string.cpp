@@ -200,6 +200,10 @@ std::string toUtf8(const Ref<String>& string) {
     return toUtf8(std::u16string_view(string->text()));
 }
 
+std::string exceptionText(const JavaThrow& t) {
+    return t.exception ? toUtf8(t.exception->toString()) : std::string("null");
+}
+
 // ---- StringBuffer ---------------------------------------------------------------------------
 
 StringBuffer::StringBuffer(const Ref<String>& text) : text_(text.checked()->text()) {}

@@ -97,6 +97,10 @@ Ref<String> concatStrings(const Ref<String>& a, const Ref<String>& b);
 std::string toUtf8(const Ref<String>& string);
 std::string toUtf8(std::u16string_view units);
 
+// UTF-8 of a thrown exception's toString() ("null" for a null throw), for
+// log lines and messages.
+std::string exceptionText(const JavaThrow& t);
+
 // ---- StringBuffer -------------------------------------------------------------
 
 class StringBuffer final : public Object {

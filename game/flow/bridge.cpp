@@ -40,10 +40,6 @@ namespace {
 
 bool s_failEveryFrame = false;
 
-std::string exceptionText(const JavaThrow& t) {
-    return t.exception ? toUtf8(t.exception->toString()) : std::string("null");
-}
-
 void logUncaught(const JavaThrow& t) { hostLog("uncaught: " + exceptionText(t)); }
 
 // Saves the record when one was loaded, then ends the application.

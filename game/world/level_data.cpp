@@ -161,7 +161,7 @@ std::string makeFromRecord(const Arr<int16_t>& record, int32_t valuesAt, int32_t
         made->init(record, true, valuesAt, n);
         problem = animationProblem(made);
     } catch (const JavaThrow& t) {
-        problem = "cannot be made (" + (t.exception ? toUtf8(t.exception->toString()) : std::string("null")) + ")";
+        problem = "cannot be made (" + exceptionText(t) + ")";
     }
     if (!problem.empty()) forgetRefusedActor(made);
     return problem;
@@ -234,7 +234,10 @@ void loadLevelPack(int32_t level) {
     loadCinematics(cinematics);
 }
 
-void loadLevelMaps(int32_t level, bool full) {
+namespace {
+
+// The layers of a level's packs; `reading` follows the pack being read.
+void readLevelMaps(int32_t level, bool full, const Arr<Ref<String>>*& reading) {
     if (!hasNoTileset(level)) {
         openPack(Game::s_tilesetPackNames[level]);
         Game::s_farLayerTiles = readRawImageEntry(full ? 11 : 6);
@@ -247,6 +250,7 @@ void loadLevelMaps(int32_t level, bool full) {
         Game::s_backLayerHeight = Game::s_mapHeight;
         closePack();
     }
+    reading = &Game::s_levelPackNames;
     openPack(Game::s_levelPackNames[level]);
     if (full) Game::s_collisionMap = readRawImageEntry(2);
     Game::s_bottomLayerTiles = readRawImageEntry(full ? 5 : 0);
@@ -272,6 +276,26 @@ void loadLevelMaps(int32_t level, bool full) {
     }
     Game::s_collisionUndoCount = -1;
 }
+
+}  // namespace
+
+void loadLevelMaps(int32_t level, bool full) {
+    // A pack that cannot be read to the end of its layer entries leaves the
+    // layers unset, and a played level would fail every frame without them:
+    // its map is named as damaged data before the step fails.
+    const Arr<Ref<String>>* reading = &Game::s_tilesetPackNames;
+    try {
+        readLevelMaps(level, full, reading);
+    } catch (const JavaThrow& t) {
+        if (full) {
+            noteResourceFault(levelPackLabel("map", level, *reading),
+                              "cannot be read to the end of its layers (" + exceptionText(t) + ")");
+            stopOnDamagedData();
+        }
+        throw;
+    }
+}
+
 
 void spawnLevelObjects(bool restoring) {
     if (!restoring) {

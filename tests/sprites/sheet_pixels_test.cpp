@@ -24,8 +24,6 @@ protected:
 // Distinct opaque colour for palette index i (up to 1024 entries).
 int colour1555(int i) { return 0x8000 | i; }
 
-std::string exceptionText(const JavaThrow& t) { return toUtf8(t.exception->toString()); }
-
 Ref<FrameSheet> oneModule(int encoding, int colours, int w, int h, std::vector<uint8_t> data) {
     SheetDef d;
     d.flags = FS_MODULES | FS_PIXELS;
