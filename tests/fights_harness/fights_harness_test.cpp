@@ -277,7 +277,9 @@ TEST_F(FightsHarness, ThePlayerDiesUnderTheBeamEyeBossAndContinues) {
     ASSERT_FALSE(boss.empty());
     EXPECT_EQ(field(boss, "as"), kEyeBossHp);
     // Continued: level 6 again with the health full, the boss back at its
-    // home at the start of its fight.
+    // home at the start of its fight. No save point was reached, so the
+    // level spawns afresh (no checkpoint block is read) and the boss takes
+    // up its pattern (102) a few ticks in, as at the level's first start.
     for (int t : {kDeathScreenAt + 16, kDeathScreenAt + 19}) {
         const std::string& again = p.dumps.at(t);
         EXPECT_EQ(dumpValue(again, "e.state"), "8") << t;
@@ -286,7 +288,7 @@ TEST_F(FightsHarness, ThePlayerDiesUnderTheBeamEyeBossAndContinues) {
         boss = dumpedActor(again, 8, kEyeBossUid);
         ASSERT_FALSE(boss.empty()) << t;
         EXPECT_EQ(field(boss, "as"), kEyeBossHp) << t;
-        EXPECT_EQ(field(boss, "aq"), 102) << t;
+        EXPECT_EQ(field(boss, "aq"), t == kDeathScreenAt + 16 ? 0 : 102) << t;  // as spawned, then its pattern
         EXPECT_EQ(field(boss, "positionX"), 170) << t;
     }
 }
