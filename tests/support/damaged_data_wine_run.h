@@ -186,10 +186,9 @@ protected:
             while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
         }
         ASSERT_FALSE(pid.empty()) << "the game program did not start";
-        const ShellResult found = runShell("timeout 90 xdotool search --sync --onlyvisible --pid " + pid + " --name " +
-                                           shellQuote(kGameWindowTitle) + " | head -n1");
-        const std::string window = found.out.substr(0, found.out.find('\n'));
-        ASSERT_FALSE(window.empty()) << "no window appeared: " << found.out << readTextFile(run / "wine.out");
+        std::string xdotoolSaid;
+        const std::string window = findWindow(kGameWindowTitle, 90, &xdotoolSaid, pid);
+        ASSERT_FALSE(window.empty()) << "no window appeared: " << xdotoolSaid << readTextFile(run / "wine.out");
         if (dialog) {
             sleepMs(1500);  // drawn
         } else if (k.effect == DamageEffect::Stalls) {

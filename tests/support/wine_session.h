@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -62,14 +64,35 @@ inline std::string windowTestMissing(const std::filesystem::path& exe, std::init
     return {};
 }
 
-// The first visible X window whose title matches the pattern, waiting up to
-// `seconds` for one; empty when none appeared (`said`, when given, receives
-// what xdotool printed).
-inline std::string findWindow(const std::string& title, int seconds, std::string* said = nullptr) {
-    const ShellResult found = runShell("timeout " + std::to_string(seconds) + " xdotool search --sync --onlyvisible --name " +
-                                       shellQuote(title) + " | head -n1");
-    if (said != nullptr) *said = found.out;
-    return found.out.substr(0, found.out.find('\n'));
+// The first visible X window whose title matches the pattern (of the
+// process `pid`, when given), waiting up to `seconds` for one; empty when
+// none appeared (`said`, when given, receives what xdotool printed last).
+// xdotool gives up with BadWindow when a window vanishes while it walks the
+// tree (Wine makes and drops windows as a program starts): it is asked
+// again until the time is up.
+inline std::string findWindow(const std::string& title, int seconds, std::string* said = nullptr,
+                              const std::string& pid = std::string()) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::string out;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        const ShellResult found = runShell("timeout " + std::to_string(left.count()) +
+                                           " xdotool search --sync --onlyvisible" + (pid.empty() ? "" : " --pid " + pid) +
+                                           " --name " + shellQuote(title));
+        out = found.out;
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
+                if (said != nullptr) *said = out;
+                return line;
+            }
+        }
+        sleepMs(200);
+    }
+    if (said != nullptr) *said = out;
+    return std::string();
 }
 
 // Points the mouse into the window and gives it the keyboard focus.
