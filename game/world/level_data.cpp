@@ -207,6 +207,11 @@ ObjectRecordStep readObjectRecord(const Arr<int8_t>& list, int32_t position, con
                 " values) does not fit the list of " + std::to_string(list->length) + " bytes; the walk ends");
         return step;
     }
+    if (n > record->length) {
+        hostLog("object list: the record at byte " + std::to_string(position) + " has " + std::to_string(n) +
+                " values, more than a record holds (" + std::to_string(record->length) + "); the walk ends");
+        return step;
+    }
     for (int32_t j = 0; j < n; ++j) {
         const int32_t at = position + 1 + 2 * j;
         record[j] = static_cast<int16_t>((list[at] & 0xFF) | ((list[at + 1] & 0xFF) << 8));
