@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkpoint_record.h"
 #include "tests/support/harness_process.h"
 
 namespace dkv::test {
@@ -25,22 +26,6 @@ std::vector<char> readBytes(const fs::path& f) {
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A record at a save point of level 2 (as the continue test writes it).
-std::vector<char> checkpointRecord() {
-    std::vector<char> record(1741, 0);
-    record[14] = 2;
-    record[15] = 3;
-    auto put16 = [&](int at, int v) {
-        record[static_cast<size_t>(at)] = static_cast<char>(v & 0xFF);
-        record[static_cast<size_t>(at) + 1] = static_cast<char>((v >> 8) & 0xFF);
-    };
-    put16(16, 5);
-    put16(18, 300);
-    put16(20, 200);
-    for (int at : {64, 66, 70, 72}) put16(at, 60);
-    return record;
-}
-
 int countOf(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -48,7 +33,7 @@ int countOf(const std::string& text, const std::string& what) {
 }
 
 TEST_F(GameStopHarness, FailingFramesStopTheGameWithTheExceptionAndTheSave) {
-    const std::vector<char> record = checkpointRecord();
+    const std::vector<char> record = level2CheckpointRecord();
     std::ofstream(dir_ / "in.sav", std::ios::binary).write(record.data(), static_cast<std::streamsize>(record.size()));
     int levelSelectPlay = 0;
     const std::string levelSelect = levelSelectScript(1, &levelSelectPlay);

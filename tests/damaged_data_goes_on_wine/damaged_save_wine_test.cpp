@@ -50,12 +50,7 @@ protected:
                 if (t.joinable()) t.join();
             }
         } join{program};
-        std::string pid;
-        for (int t = 0; t < 100 && pid.empty(); ++t) {
-            sleepMs(100);
-            pid = readTextFile(pidFile);
-            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-        }
+        const std::string pid = waitForPidFile(pidFile);
         ASSERT_FALSE(pid.empty()) << "the game program did not start";
         std::string xdotoolSaid;
         const std::string window = findWindow(kGameWindowTitle, 90, &xdotoolSaid, pid);

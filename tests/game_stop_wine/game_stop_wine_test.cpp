@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkpoint_record.h"
 #include "tests/support/harness_process.h"
 #include "tests/support/ppm_image.h"
 #include "tests/support/wine_session.h"
@@ -39,18 +40,7 @@ protected:
 };
 
 TEST_F(GameStopUnderWine, FailingFramesShowTheMessageAndLeaveTheSaveAsItWas) {
-    // A record at a save point of level 2.
-    std::vector<char> record(1741, 0);
-    record[14] = 2;
-    record[15] = 3;
-    auto put16 = [&](int at, int v) {
-        record[static_cast<size_t>(at)] = static_cast<char>(v & 0xFF);
-        record[static_cast<size_t>(at) + 1] = static_cast<char>((v >> 8) & 0xFF);
-    };
-    put16(16, 5);
-    put16(18, 300);
-    put16(20, 200);
-    for (int at : {64, 66, 70, 72}) put16(at, 60);
+    const std::vector<char> record = level2CheckpointRecord();
     const fs::path saves = dir_ / "saves";
     fs::create_directories(saves);
     std::ofstream(saves / "kestrel.sav", std::ios::binary).write(record.data(), static_cast<std::streamsize>(record.size()));

@@ -38,6 +38,18 @@ namespace damaged_data_wine {
 // The host draws its messages in this colour over a black background.
 constexpr uint32_t kMessageColour = 0xFFDC78;
 
+// The process id the starting shell wrote to `pidFile` (its first line),
+// waiting up to ten seconds for it; empty when none came.
+inline std::string waitForPidFile(const std::filesystem::path& pidFile) {
+    std::string pid;
+    for (int t = 0; t < 100 && pid.empty(); ++t) {
+        sleepMs(100);
+        pid = readTextFile(pidFile);
+        while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    }
+    return pid;
+}
+
 struct Screen {
     long amber = 0;     // pixels of the message colour
     long nonBlack = 0;  // pixels that are not black
@@ -179,12 +191,7 @@ protected:
         } join{program};
         program = std::thread([&] { status = std::system(cmd.c_str()); });
 
-        std::string pid;
-        for (int t = 0; t < 100 && pid.empty(); ++t) {
-            sleepMs(100);
-            pid = readTextFile(pidFile);
-            while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
-        }
+        std::string pid = waitForPidFile(pidFile);
         ASSERT_FALSE(pid.empty()) << "the game program did not start";
         std::string xdotoolSaid;
         const std::string window = findWindow(kGameWindowTitle, 90, &xdotoolSaid, pid);
