@@ -49,8 +49,8 @@ void paintBandLayer(const Ref<FrameSheet>& sheet, const Arr<int8_t>& tiles, cons
         const int32_t sx = isub(imul(c, 20), x0);
         for (int32_t r = 0; r < kBandRows; ++r) {
             const int32_t index = iadd(wc, imul(r, width));
-            if (isTileRowInMap(r, tiles->length, width)) drawBottomTile(g, tiles, flips, sheet, sx, imul(r, 20), index);
-            if (over && isTileRowInMap(r, (*overTiles)->length, width))
+            if (layerHoldsRow(tiles, flips, r, width)) drawBottomTile(g, tiles, flips, sheet, sx, imul(r, 20), index);
+            if (over && layerHoldsRow(*overTiles, *overFlips, r, width))
                 drawBottomTile(g, *overTiles, *overFlips, *overSheet, sx, imul(r, 20), index);
         }
     }

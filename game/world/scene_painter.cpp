@@ -62,13 +62,16 @@ void paintLayerPass(const LayerRef& first, const LayerRef* second, int32_t width
         const int32_t wc = wrapColumn(c, width);
         const int32_t sx = isub(imul(c, 20), x0);
         for (int32_t r = rowFirst; r <= rowLast; ++r) {
-            // A row outside the layer (a layer shorter than the view) is
-            // left empty rather than ending the game on a bad tile index.
-            if (!isTileRowInMap(r, arrayLength(first.tiles), width)) continue;
+            // A row outside a layer (a layer shorter than the view, or
+            // entries of unequal length) is left empty rather than ending
+            // the game on a bad tile index.
+            const bool inFirst = layerHoldsRow(first.tiles, first.flips, r, width);
+            const bool inSecond = second != nullptr && layerHoldsRow(second->tiles, second->flips, r, width);
+            if (!inFirst && !inSecond) continue;
             const int32_t sy = isub(imul(r, 20), y0);
             const int32_t index = iadd(wc, imul(r, width));
-            drawBottomTile(g, first.tiles, first.flips, first.sheet, sx, sy, index);
-            if (second != nullptr) drawBottomTile(g, second->tiles, second->flips, second->sheet, sx, sy, index);
+            if (inFirst) drawBottomTile(g, first.tiles, first.flips, first.sheet, sx, sy, index);
+            if (inSecond) drawBottomTile(g, second->tiles, second->flips, second->sheet, sx, sy, index);
         }
     }
     reopenWorldGroup();

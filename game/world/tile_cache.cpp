@@ -30,9 +30,8 @@ void redrawBlock(int32_t c0, int32_t c1, int32_t r0, int32_t r1) {
     if (!backLayerHasColumns()) return;
     const Ref<Graphics> g = cacheGraphics();
     const int32_t width = Game::s_backLayerWidth;
-    const int32_t length = arrayLength(Game::s_backLayerTiles);
     for (int32_t row = r0; row <= r1; ++row) {
-        if (!isTileRowInMap(row, length, width)) continue;
+        if (!layerHoldsRow(Game::s_backLayerTiles, Game::s_backLayerFlips, row, width)) continue;
         const int32_t rowStart = imul(row, width);
         const int32_t cy = irem(row, kCacheRows) * 20;
         for (int32_t c = c0; c <= c1; ++c) {

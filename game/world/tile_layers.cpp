@@ -1,5 +1,7 @@
 #include "game/world/tile_layers.h"
 
+#include <algorithm>
+
 #include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/screen_access.h"
@@ -98,6 +100,13 @@ void paintBackLayer(int32_t x, int32_t y) {
 
 bool isTileRowInMap(int32_t row, int32_t length, int32_t width) {
     return row >= 0 && static_cast<int64_t>(length) >= static_cast<int64_t>(width) * (static_cast<int64_t>(row) + 1);
+}
+
+bool layerHoldsRow(const Arr<int8_t>& tiles, const Arr<int8_t>& flips, int32_t row, int32_t width) {
+    if (tiles.isNull() || flips.isNull()) return false;
+    const int64_t transforms = static_cast<int64_t>(flips->length) * 4;
+    const int32_t cells = static_cast<int32_t>(std::min<int64_t>(tiles->length, transforms));
+    return isTileRowInMap(row, cells, width);
 }
 
 int32_t getCollisionCell(int32_t col, int32_t row) {

@@ -47,6 +47,13 @@ void paintBackLayer(int32_t x, int32_t y);
 // layer `width` tiles wide (row >= 0 and length >= width * (row + 1)).
 bool isTileRowInMap(int32_t row, int32_t length, int32_t width);
 
+// True when both the tiles and the transforms of a layer `width` tiles wide
+// hold the whole row `row` (four transforms to a byte). Layer entries may be
+// longer than the layer's size, and not by the same number of cells: a row
+// the tiles hold and the transforms do not is not drawn. A missing entry
+// holds no row.
+bool layerHoldsRow(const Arr<int8_t>& tiles, const Arr<int8_t>& flips, int32_t row, int32_t width);
+
 // The collision code of cell (col, row). Outside the map: above it 0 in a
 // level of kind 3, else 24 (solid); left, right or below it 0 in a level of
 // kind 2, else 24.

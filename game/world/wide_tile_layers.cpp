@@ -52,9 +52,8 @@ Ref<Image> buildScaledBackdrop(int32_t target, int32_t source) {
     Ref<Graphics> lg = layer->getGraphics();
     lg->setColor(0x000000);
     lg->fillRect(0, 0, w, h);
-    const int32_t length = arrayLength(Game::s_backLayerTiles);
     for (int32_t r = 0; r < rows; ++r) {
-        if (!isTileRowInMap(r, length, columns)) break;
+        if (!layerHoldsRow(Game::s_backLayerTiles, Game::s_backLayerFlips, r, columns)) break;
         for (int32_t c = 0; c < columns; ++c) drawBackTileOn(lg, 20 * c, 20 * r, r * columns + c);
     }
     Arr<int32_t> pixels = newIntArray(imul(w, h));
@@ -116,13 +115,12 @@ void paintWideTileLayer(const Ref<Graphics>& g, int32_t x, int32_t y) {
     if (!backLayerHasColumns()) return;
     const int32_t margin = s_interpolationEnabled ? 1 : 0;
     const int32_t width = Game::s_backLayerWidth;
-    const int32_t length = arrayLength(Game::s_backLayerTiles);
     const int32_t firstRow = std::max(0, floorDiv(y, 20) - margin);
     const int32_t lastRow = std::min(Game::s_backLayerHeight - 1, floorDiv(iadd(y, 319), 20) + margin);
     const int32_t firstCol = floorDiv(iadd(x, left), 20) - margin;
     const int32_t lastCol = floorDiv(isub(iadd(x, right), 1), 20) + margin;
     for (int32_t r = firstRow; r <= lastRow; ++r) {
-        if (!isTileRowInMap(r, length, width)) continue;
+        if (!layerHoldsRow(Game::s_backLayerTiles, Game::s_backLayerFlips, r, width)) continue;
         for (int32_t c = firstCol; c <= lastCol; ++c) {
             drawBackTileOn(g, isub(imul(20, c), x), isub(imul(20, r), y), iadd(imul(r, width), positiveMod(c, width)));
         }

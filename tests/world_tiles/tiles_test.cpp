@@ -334,6 +334,42 @@ TEST_F(TilesTest, RowInMapNeedsTheWholeRow) {
     EXPECT_FALSE(isTileRowInMap(INT32_MAX, INT32_MAX, 2));
 }
 
+// A layer's tiles and transforms may both be longer than its size, by
+// different amounts: a row is drawn only where both hold it.
+TEST_F(TilesTest, LayerHoldsARowWhereItsTilesAndTransformsBothDo) {
+    struct Case {
+        int32_t tiles, flipBytes, row;
+        bool holds;
+    };
+    const Case cases[] = {
+        {30, 8, 2, true},    // 30 tiles, 32 transforms
+        {40, 7, 2, false},   // 28 transforms: row 2 needs 30
+        {40, 7, 1, true},
+        {20, 10, 2, false},  // transforms for 40 cells, tiles for 20
+        {30, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(layerHoldsRow(newByteArray(c.tiles), newByteArray(c.flipBytes), c.row, 10), c.holds)
+            << c.tiles << " tiles, " << c.flipBytes << " bytes of transforms, row " << c.row;
+    }
+    EXPECT_FALSE(layerHoldsRow(newByteArray(30), Arr<int8_t>(), 0, 10));
+}
+
+// A back layer whose tiles run a row past the cells its transforms cover
+// (the loader accepts entries longer than the layer): the cache leaves that
+// row empty and draws the rest. It failed on every frame that showed it.
+TEST_F(TilesTest, ARowTheTransformsDoNotCoverIsLeftEmpty) {
+    setBackLayer(12, 16, [](int32_t c, int32_t r) { return (c + r) % kTilesetTiles; });
+    Arr<int8_t> longer = newByteArray(12 * 17);
+    for (int32_t i = 0; i < 12 * 16; ++i) longer[i] = Game::s_backLayerTiles[i];
+    longer[12 * 16] = 7;
+    Game::s_backLayerTiles = longer;  // the 48 bytes of transforms cover 16 rows
+    createTileCache();
+    EXPECT_NO_THROW(updateTileCache(0, 20, true));  // rows 1..16
+    EXPECT_EQ(cacheCell(3, 15), colourOf(18));
+    EXPECT_NE(cacheCell(0, 16), colourOf(7));
+}
+
 // ---- the back layer drawn straight onto a wide or interpolated screen --------------------
 
 TEST_F(TilesTest, InterpolationDrawsOneMoreColumnOnEachSide) {
