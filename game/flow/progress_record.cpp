@@ -6,6 +6,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_states.h"
 #include "game/flow/game_statics.h"
+#include "game/flow/upgrade_levels.h"
 #include "actors/core/player_control.h"
 #include "actors/core/player_forms.h"
 #include "game/flow/damaged_data_watch.h"
@@ -110,10 +111,15 @@ void syncSaveRecord(bool write) {
                     logSave("replacing the stored record of " + std::to_string(stored) + " bytes (longer than " +
                             std::to_string(length) + ")");
                 store->setRecord(1, Game::s_saveRecord, 0, Game::s_saveRecordLength);
+            } else if (stored > length) {
+                // The game never writes more than its record: such a file is
+                // damaged. It is not read, and it is set aside (a dated copy,
+                // the player told) before a later save replaces it.
+                const std::string fault =
+                    "the file has " + std::to_string(stored) + " bytes (" + std::to_string(length) + " expected)";
+                logSave("refused, " + fault);
+                hostSetAsideDamagedSave(kSaveStoreName, fault);
             } else {
-                if (stored > length)
-                    logSave("the stored record has " + std::to_string(stored) + " bytes, more than " +
-                            std::to_string(length) + "; it is kept and not read");
                 store->getRecord(1, Game::s_saveRecord, 0);
                 Game::saveLoaded = true;
             }
@@ -243,10 +249,10 @@ void restoreLevelState() {
 }
 
 void resetPlayerStats() {
-    Game::health = 60;
-    Game::maxHealth = 60;
-    Game::magic = 60;
-    Game::maxMagic = 60;
+    Game::health = kStartingStat;
+    Game::maxHealth = kStartingStat;
+    Game::magic = kStartingStat;
+    Game::maxMagic = kStartingStat;
     Game::s_healthPieces = 0;
     Game::s_magicPieces = 0;
     Game::s_points = 0;

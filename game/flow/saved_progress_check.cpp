@@ -65,6 +65,10 @@ std::string savedProgressFault() {
         const int32_t pieces = s16(offset);
         if (pieces < 0 || pieces > kPiecesPerUpgrade) return outside(name, pieces, range(0, kPiecesPerUpgrade));
     }
+    // Below it the player starts at 0 health and dies at once, on every try.
+    const int32_t maxHealth = s16(64);
+    if (maxHealth < kStartingStat || maxHealth > kStatCap)
+        return outside("the maximum health is", maxHealth, range(kStartingStat, kStatCap));
     const int32_t points = getIntLE(r, 76);
     if (points < 0) return outside("the points are", points, "0 or more");
     return std::string();

@@ -10,6 +10,10 @@ namespace dkv {
 
 // Pieces of health or magic that make one upgrade of the stat.
 inline constexpr int32_t kPiecesPerUpgrade = 4;
+// Maximum health and magic: a new game starts them at kStartingStat; each
+// upgrade adds 10, up to kStatCap.
+inline constexpr int32_t kStartingStat = 60;
+inline constexpr int32_t kStatCap = 120;
 
 // The highest value of the row's upgrade (3; row 1 of weapon 0: 4; row 3: 2).
 int32_t upgradeCap(int32_t row, int32_t weapon);

@@ -22,8 +22,6 @@ namespace {
 
 using namespace screens;
 
-constexpr int32_t kStatCap = 120;
-
 int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
 
 // The fifth frame's change of the stats.

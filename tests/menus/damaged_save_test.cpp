@@ -54,6 +54,10 @@ const RecordCase kCases[] = {
     {"Level11", 14, 1, 11, "the level is 11 (0 to 10 or 16 expected)"},
     {"Level12", 14, 1, 12, "the level is 12 (0 to 10 or 16 expected)"},
     {"HighestLevel12", 15, 1, 12, "the highest level reached is 12 (0 to 11 expected)"},
+    {"MaxHealth0", 64, 2, 0, "the maximum health is 0 (60 to 120 expected)"},
+    {"MaxHealthMinus5", 64, 2, -5, "the maximum health is -5 (60 to 120 expected)"},
+    {"MaxHealth59", 64, 2, 59, "the maximum health is 59 (60 to 120 expected)"},
+    {"MaxHealth121", 64, 2, 121, "the maximum health is 121 (60 to 120 expected)"},
     // The edges of what the game writes.
     {"Weapon1", 30, 2, 1, ""},
     {"Level16", 14, 1, 16, ""},
@@ -61,6 +65,7 @@ const RecordCase kCases[] = {
     {"FirstTrackAtItsCap", 36, 2, 4, ""},
     {"WeaponLevelAtItsCap", 32, 2, 3, ""},
     {"HealthPieces4", 68, 2, 4, ""},
+    {"MaxHealth120", 64, 2, 120, ""},
     {"Points2Billion", 76, 4, 2000000000, ""},
 };
 

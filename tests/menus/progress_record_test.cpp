@@ -214,15 +214,21 @@ TEST_F(ProgressRecord, NoStoredRecordLeavesTheRecord) {
     EXPECT_TRUE(fakeHost().logLines.empty());
 }
 
-TEST_F(ProgressRecord, LongerStoredRecordIsKeptUnreadAndOnlyReplacedWithALogLine) {
+// The game never writes more than its record: a longer file is damaged. It
+// is not read (no Continue) and is set aside, the player told, before the
+// next save replaces it; it was replaced with a log line only.
+TEST_F(ProgressRecord, LongerStoredRecordIsSetAsideAsDamagedBeforeItIsReplaced) {
     const std::vector<uint8_t> longer(1800, 7);
     fakeHost().saves[kSaveName] = longer;
     syncSaveRecord(false);
     EXPECT_FALSE(Game::saveLoaded);
     EXPECT_EQ(Game::s_saveRecord[0], 0);
     EXPECT_EQ(fakeHost().saves.at(kSaveName), longer);
-    EXPECT_EQ(logCount("1800 bytes"), 1);
-    EXPECT_EQ(logCount("read failed"), 1);
+    ASSERT_EQ(fakeHost().damagedSaves.size(), 1u);
+    EXPECT_EQ(fakeHost().damagedSaves[0].first, kSaveName);
+    EXPECT_EQ(fakeHost().damagedSaves[0].second, "the file has 1800 bytes (" + std::to_string(kRecordLength) +
+                                                     " expected)");
+    EXPECT_EQ(logCount("read failed"), 0);
 
     syncSaveRecord(true);
     EXPECT_EQ(logCount("replacing the stored record of 1800 bytes"), 1);
