@@ -186,13 +186,9 @@ Ref<Actor> actorFromRecord(const Arr<int16_t>& record, int32_t position, int32_t
 // A level whose object list spawned no player cannot be played: its load
 // ends by arming the player's weapon and every frame needs the player. The
 // game stops at once with the damaged-data message instead of failing on
-// every frame. `playerKilled`: its player record was skipped as killed by
-// the progress record (UID `killedPlayerUid`).
-void refuseLevelWithoutPlayer(bool playerKilled, int32_t killedPlayerUid) {
-    noteResourceFault(levelPackLabel("object list", Game::levelIndex),
-                      !playerKilled ? std::string("has no player record")
-                                            : "has its player record (UID " + std::to_string(killedPlayerUid) +
-                                                  ") among the progress record's killed UIDs");
+// every frame.
+void refuseLevelWithoutPlayer() {
+    noteResourceFault(levelPackLabel("object list", Game::levelIndex), "has no player record");
     stopOnDamagedData();
 }
 
@@ -310,8 +306,6 @@ void spawnLevelObjects(bool restoring) {
     const Arr<int16_t>& record = Game::s_objectRecord;
     int32_t index = 0;
     int32_t p = 0;
-    bool playerKilled = false;
-    int32_t killedPlayerUid = 0;
     while (list && p < list->length) {
         const ObjectRecordStep step = readObjectRecord(list, p, record);
         if (!step.ok) break;
@@ -321,12 +315,14 @@ void spawnLevelObjects(bool restoring) {
         p = step.nextPosition;
 
         if (Game::levelIndex != 16 && isKilled(record[1])) {
-            if (record[0] == 0) {
-                playerKilled = true;
-                killedPlayerUid = record[1];
+            if (record[0] != 0) {
+                index += 1;
+                continue;
             }
-            index += 1;
-            continue;
+            // The game never records its player as killed: a save that
+            // lists the player's UID is damaged there, and the player spawns.
+            hostLog("save record: the killed UIDs of level " + std::to_string(Game::levelIndex) +
+                    " list the player's record (UID " + std::to_string(record[1]) + "): the player spawns");
         }
         const int32_t type = record[0];
         if (type == 0) {
@@ -363,7 +359,7 @@ void spawnLevelObjects(bool restoring) {
         Game::s_levelParticles[4 * k + 2] = -1;
         respawnLevelParticles(true);
     }
-    if (!Game::player) refuseLevelWithoutPlayer(playerKilled, killedPlayerUid);
+    if (!Game::player) refuseLevelWithoutPlayer();
 }
 
 void loadActorSnapshot(const Ref<Actor>& actor, int32_t n) {

@@ -158,8 +158,10 @@ TEST(LevelSpawn, ADamagedPlayerRecordStartsWithAnimationZero) {
 // A level whose object list spawns no player cannot be played (its load
 // ends by arming the player's weapon, and every frame after it needs the
 // player): it stops the game at once with the damaged-data message naming
-// the object list, instead of an exception on every frame. A player record
-// whose UID the progress record lists as killed is named as such.
+// the object list, instead of an exception on every frame. A save whose
+// killed UIDs list the player's record is damaged there, not the list: the
+// player spawns (one log line) and the records after it keep their list
+// indexes. That save stopped the game, blaming the game file.
 TEST(LevelSpawn, AnObjectListWithoutAPlayerStopsTheGameNamingIt) {
     const struct {
         bool playerRecord;
@@ -167,13 +169,14 @@ TEST(LevelSpawn, AnObjectListWithoutAPlayerStopsTheGameNamingIt) {
         const char* problem;
     } cases[] = {
         {false, false, "has no player record"},
-        {true, true, "has its player record (UID 5) among the progress record's killed UIDs"},
+        {true, true, nullptr},
         {true, false, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.problem ? c.problem : "a player");
+        SCOPED_TRACE(std::string(c.problem ? c.problem : "a player") + (c.killed ? ", listed as killed" : ""));
         StagingLevel level(20, 16, 1);
         resetDamagedDataWatch();
+        fakeHost().logLines.clear();
         if (c.playerRecord) level.addRecord({0, 5, 40, 279, 0, 0});
         level.addRecord({48, 7, 60, 279, 0, 0});
         if (c.killed) {
@@ -186,6 +189,13 @@ TEST(LevelSpawn, AnObjectListWithoutAPlayerStopsTheGameNamingIt) {
             EXPECT_TRUE(Game::player);
             EXPECT_EQ(firstResourceFault(), nullptr);
             EXPECT_FALSE(isStalledOnDamagedData());
+            ASSERT_TRUE(Game::actors[0]);
+            EXPECT_EQ(Game::actors[0]->listIndex, 0);
+            const std::vector<std::string> expected =
+                c.killed ? std::vector<std::string>{"save record: the killed UIDs of level 1 list the player's record "
+                                                    "(UID 5): the player spawns"}
+                         : std::vector<std::string>{};
+            EXPECT_EQ(fakeHost().logLines, expected);
             continue;
         }
         EXPECT_FALSE(Game::player);
