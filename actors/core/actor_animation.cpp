@@ -135,7 +135,8 @@ void Actor::updateAnimation(int32_t steps) {
     }
     if ((flags & kFlagAnimStopped) != 0) return;
     Ref<FrameSheet> s = spriteSheetOf(*this);
-    if (!s || frameTime < 0) return;
+    // A negative frameTime shows a module or frame; animation -1 nothing yet.
+    if (!s || frameTime < 0 || animationId < 0) return;
     const int32_t shift = timeShift(*this);
     int32_t d = s->GetAnimFrameTime(animationId, frameIndex, shift);
     if (d == 0) return;

@@ -441,8 +441,10 @@ void Actor::paintSprite(int32_t hx, int32_t hy) {
     }
     try {
         Ref<Graphics> g = actorGraphics();
-        if (frameTime >= 0) s->PaintAnimFrame(g, animationId, frameIndex, x, y, flags, hx, hy);
-        else if (animationId >= 0) s->PaintModule(g, animationId, x, y, flags);
+        // Animation -1 with frameTime >= 0: nothing shown yet.
+        if (frameTime >= 0) {
+            if (animationId >= 0) s->PaintAnimFrame(g, animationId, frameIndex, x, y, flags, hx, hy);
+        } else if (animationId >= 0) s->PaintModule(g, animationId, x, y, flags);
         else if (frameIndex >= 0) s->PaintFrame(g, frameIndex, x, y, flags, hx, hy);
     } catch (const JavaThrow& t) {
         t.exception->printStackTrace();

@@ -420,6 +420,37 @@ TEST(LevelRestore, SnapshotOutsideTheSheetLeavesTheActorAsSpawned) {
     }
 }
 
+// Animation -1 in a snapshot is taken: the actor shows nothing yet. Its
+// paint draws nothing and its animation step waits, without an exception
+// (both failed on every frame), until it is given an animation.
+TEST(LevelRestore, SnapshotOfAnimationMinus1ShowsNothingYet) {
+    resetFakeHost();
+    StagingLevel level(20, 16, 6);
+    clearRecord();
+    checkpointOn(6);
+    for (int32_t i = 0; i < 52; ++i) Game::s_frameSheets[i] = uniformBodySheet(4, 20, 40);
+    level.addRecord({0, 0, 60, 279, 0, 0});
+    level.addRecord({48, 70, 100, 279, 0, 0});
+    put16(792, 70);
+    put16(794, -1);
+    put16(796, -1);
+    rec()[805] = static_cast<int8_t>(-1);
+    put16(805 + 2, 555);
+    put16(859, -1);
+    loadSavedGame(true);
+    Ref<Actor> a = findActorById(70);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->positionX, 555);
+    EXPECT_EQ(a->animationId, -1);
+    a->frameTime = 0;
+    for (int32_t i = 0; i < 3; ++i) EXPECT_NO_THROW(a->paint());
+    EXPECT_EQ(a->animationId, -1);
+    EXPECT_EQ(a->frameTime, 0);
+    for (const std::string& line : fakeHost().logLines) EXPECT_EQ(line.find("xception"), std::string::npos) << line;
+    a->setAnim(2);
+    EXPECT_EQ(a->animationId, 2);
+}
+
 // The player state of the checkpoint: state 3 steers the level-9 lead part
 // and becomes state 0 where there is none; states 2, 5 and 99 stay off
 // level 4 too.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/flow/game_statics.h"
 #include "game/world/actor_passes.h"
@@ -324,14 +325,14 @@ TEST(ActorPaintList, OutOfViewActorsAreListedOnlyWhenActive) {
 }
 
 // An out-of-view actor that was updated keeps animating in the paint-list
-// pass; one whose animation its sheet lacks (-1, as a damaged record or
-// cinematic leaves it) fails there alone, logged once: the rest of the list,
-// the player included, is built.
+// pass; one whose animation its sheet lacks (200 of 128, as a damaged record
+// or cinematic leaves it) fails there alone, logged once: the rest of the
+// list, the player included, is built.
 TEST(ActorPaintList, AnActorThatCannotAnimateFailsAlone) {
     StagingLevel level(40, 16);
     const NearAndFar s = stageNearAndFar(level);
     Ref<Actor> later = level.addObject({48, 3, 120, 100, 0, 0});
-    s.far->animationId = -1;
+    s.far->animationId = 200;
     s.far->wasUpdated = true;
     for (int32_t frame = 0; frame < 2; ++frame) {
         ASSERT_NO_THROW(buildPaintList());
@@ -341,7 +342,7 @@ TEST(ActorPaintList, AnActorThatCannotAnimateFailsAlone) {
         EXPECT_FALSE(listed(s.far));
     }
     ASSERT_EQ(fakeHost().logLines.size(), 1u);
-    EXPECT_EQ(fakeHost().logLines[0], "actor listing failed (type 48, UID 2, animation -1); the frame goes on");
+    EXPECT_EQ(fakeHost().logLines[0], "actor listing failed (type 48, UID 2, animation 200); the frame goes on");
 }
 
 // An actor whose update throws (an animation outside its sheet, as a damaged
@@ -374,10 +375,14 @@ TEST(ActorUpdatePass, AnActorWhoseUpdateThrowsFailsAlone) {
             EXPECT_TRUE(listed(later));
         }
         EXPECT_EQ(broken->animationId, 200);
-        ASSERT_EQ(fakeHost().logLines.size(), c.tracked ? 0u : 1u) << "logged once in the program";
+        // The paint-list pass logs its own failure once in the program, in
+        // whichever test comes first.
+        std::vector<std::string> updateLines;
+        for (const std::string& l : fakeHost().logLines)
+            if (l.rfind("actor update failed", 0) == 0) updateLines.push_back(l);
+        ASSERT_EQ(updateLines.size(), c.tracked ? 0u : 1u) << "logged once in the program";
         if (!c.tracked)
-            EXPECT_EQ(fakeHost().logLines[0],
-                      "actor update failed (type 48, UID 3, state 0, animation 200); the frame goes on");
+            EXPECT_EQ(updateLines[0], "actor update failed (type 48, UID 3, state 0, animation 200); the frame goes on");
         if (c.tracked) Actor::s_trackedActors[1] = nullptr;
     }
 }
