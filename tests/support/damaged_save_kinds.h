@@ -29,6 +29,8 @@ inline const std::vector<DamagedSaveKind>& damagedSaveKinds() {
         {"save-upgrade-above-cap", "the first weapon's level is 4 (0 to 3 expected)", ""},
         {"save-level-50", "the level is 50 (0 to 10 or 16 expected)", ""},
         {"save-level-11", "the level is 11 (0 to 10 or 16 expected)", ""},
+        {"save-max-health-0", "the maximum health is 0 (60 to 120 expected)", ""},
+        {"save-player-killed", "", "the killed UIDs of level 2 list the player's record (UID 0): the player spawns"},
         {"save-player-state-3", "", "player state 3 without the lead part it steers: state 0 instead"},
         {"save-snapshot-animation-100", "",
          "level 6 snapshot 0 (animation 100, frame 0) of the actor of type 61, UID 1105, is not in its sheet: "

@@ -507,6 +507,14 @@ def _level6_snapshot(animation, frame):
     return make
 
 
+def _player_listed_as_killed():
+    """The sample record (a checkpoint on level 2) whose level-2 kills list the player's UID."""
+    def make():
+        return save.progress_record(level=2, max_unlocked=3, checkpoint=5, pos=(120, 260), max_health=80,
+                                    health=70, killed={2: [level.player_record(0, 0)[1]]})
+    return make
+
+
 def _player_state(state):
     """A checkpoint on level 2 with the player in `state`."""
     def make():
@@ -524,6 +532,9 @@ SAVE_KINDS = {
                                _sample_patched('<h', 32, 4)),
     'save-level-50': ('the sample record with level 50', _sample_patched('<b', 14, 50)),
     'save-level-11': ('the sample record with level 11 (a world-map area)', _sample_patched('<b', 14, 11)),
+    'save-max-health-0': ('the sample record with a maximum health of 0', _sample_patched('<h', 64, 0)),
+    'save-player-killed': ('a checkpoint on level 2 whose kills of level 2 list the player\'s UID',
+                           _player_listed_as_killed()),
     'save-player-state-3': ('a checkpoint on level 2 with the player in state 3 (steering a lead part)',
                             _player_state(3)),
     'save-snapshot-animation-100': ('a checkpoint on level 6 whose tracked actor\'s snapshot shows animation 100',
