@@ -50,14 +50,21 @@ void destroyGame() {
     markGameFinished();
 }
 
-// States in which the music-resume countdown is held.
+// States in which the music-resume countdown is held. Play is not one of
+// them: a focus return in free play opens the pause menu and arms no
+// countdown, so one that runs in play was armed while a cinematic or a modal
+// event held the pause menu back, and nothing else would bring the music back.
 bool resumeCountdownHeld() {
     const int32_t s = Game::state;
     if (s == GS_LOADING || s == GS_PAUSE_MENU) return true;
-    if (s == GS_PLAYING && !Game::modalActive) return true;
     if (s == GS_HELP && Game::previousState == GS_PAUSE_MENU) return true;
     return false;
 }
+
+// Play runs at the slower cinematic pace while a foreground cinematic plays;
+// every other screen (a death during a cinematic leaves its frames running)
+// keeps the normal one.
+bool cinematicPace() { return Game::state == GS_PLAYING && isCinematicPlaying(); }
 
 void resetScreenGraphics(Graphics& g) {
     g.translate(-g.getTranslateX(), -g.getTranslateY());
@@ -151,7 +158,7 @@ void tickGame() {
             resetScreenGraphics(*s_screenGraphics);
 
             Game::paintComplete = false;
-            Game::frameDeltaMs = isCinematicPlaying() ? 66 : 50;
+            Game::frameDeltaMs = cinematicPace() ? 66 : 50;
             Game::lastPaintMs = 0;
 
             if (s_displayConfig.interpolation && isRecordedState(Game::state)) {
@@ -178,7 +185,7 @@ void tickGame() {
 }
 
 double tickPeriod() {
-    if (s_gameStarted && isCinematicPlaying()) return 0.066;
+    if (s_gameStarted && cinematicPace()) return 0.066;
     return 0.05;
 }
 

@@ -49,7 +49,7 @@ void applyDisplayConfig(DisplayConfig cfg);
 // from `seed` as java.util.Random(seed) would.
 void startGame(uint64_t seed, bool seedRandom);
 void tickGame();
-// Seconds per tick: 0.066 while a foreground cinematic plays, else 0.05.
+// Seconds per tick: 0.066 in play while a foreground cinematic plays, else 0.05.
 double tickPeriod();
 // Draws the in-between frame at alpha (0..1) of the way from the previous
 // tick; false when there is nothing to draw.

@@ -61,8 +61,12 @@ void Game::paint(const Ref<Graphics>& g) {
 }
 
 void Game::hideNotify() {
+    // Only a looping music track that still plays comes back: a jingle or an
+    // effect started after the track (death, transition, About) is not the
+    // track, and a track played once is not resumed as a loop.
     Ref<Player> p = s_soundPlayer;
-    if (s_musicId >= 0 && p && p->getState() == Player::STARTED) resumeSoundId = s_musicId;
+    const bool heldTrackLoops = s_lastSoundId == s_musicId && p && p->loopCount == -1;
+    if (s_musicId >= 0 && heldTrackLoops && p->getState() == Player::STARTED) resumeSoundId = s_musicId;
     stopSound();
     suspended = true;
 }

@@ -36,12 +36,6 @@ namespace dkv {
 
 namespace {
 
-// Boxes {x1, y1, x2, y2}, edges inclusive; false for a missing box.
-bool boxesOverlap(const Arr<int32_t>& a, const Arr<int32_t>& b) {
-    if (!a || !b) return false;
-    return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
-}
-
 // Text 28 of bank 0 gets the application version in place of "X.X.X"
 // (stored back, so this happens once per run).
 void insertVersionText() {
@@ -156,7 +150,7 @@ void entryActionsByTransition(int32_t s, int32_t current) {
     if (s == GS_PLAYING && (current == GS_DEATH || current == GS_PAUSE_MENU)) {
         Ref<Actor> p = Game::player;
         p->updateCollisionBounds();
-        const bool quiet = Game::levelIndex == 9 && boxesOverlap(p->collisionBounds, Game::s_level9QuietZone);
+        const bool quiet = Game::levelIndex == 9 && Actor::rectsOverlap(p->collisionBounds, Game::s_level9QuietZone);
         if (!quiet) playLevelMusic();
     } else if (s == GS_INVEST_MENU) {
         Game::s_investWeapon = Actor::s_currentWeapon;

@@ -31,10 +31,12 @@ void startPress(bool& anim) {
     Game::stateFrame = -1;
 }
 
-// The level number at `offset` of the record (a signed byte): after the last
-// level the record holds 16 (the final level) in byte 14 and 11 (every map
-// node open) in byte 15. Continue and the world map read it only from a
-// record that refuseDamagedSave let through.
+// The level number at `offset` of the record (a signed byte). Finishing the
+// last level, which starts the ending, stores it as finished: 10 in byte 14
+// (field 24 set) and 11 (every map node open) in byte 15. Continue after the
+// ending therefore replays level 10 with the health the player had at its
+// end. Continue and the world map read it only from a record that
+// refuseDamagedSave let through.
 int32_t recordLevel(int32_t offset) { return getByte(Game::s_saveRecord, offset); }
 
 // The yes answer of the box.

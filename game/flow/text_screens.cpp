@@ -59,8 +59,10 @@ void paintHelpScreen() {
         startPress(Game::s_rightSoftkeyAnim);
     } else if (Game::s_rightSoftkeyDone) {
         Game::s_rightSoftkeyDone = false;
-        setGameState(Game::previousState);
+        // The page goes back to the first before the state changes: the menu
+        // entered places its own cursor in the same field.
         Game::s_menuSelection = 0;
+        setGameState(Game::previousState);
     }
     if (isKeyPressed(GameKey::kLeftAny)) Game::s_menuSelection = irem(iadd(Game::s_menuSelection, 3), kHelpPages);
 }

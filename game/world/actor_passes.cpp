@@ -281,7 +281,10 @@ void updateActors() {
 
     if (Actor::s_slowMotion && Actor::s_slowMotionMode != -1) {
         Actor::s_slowMotionPhase += 1;
-        if (Actor::s_slowMotionPhase == Actor::s_slowMotionDivisor) stopSlowMotion();
+        // At or past: a foreground cinematic's frame gate, and a background
+        // cinematic's besides this pass, raise the phase too, so it can be
+        // beyond the divisor when this pass sees it.
+        if (Actor::s_slowMotionPhase >= Actor::s_slowMotionDivisor) stopSlowMotion();
     }
 }
 

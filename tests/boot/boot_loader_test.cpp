@@ -122,8 +122,10 @@ TEST_F(Boot, LoadingBarAndLabelFollowTheSteps) {
     EXPECT_EQ(Game::state, GS_SOUND_QUESTION);
 }
 
-TEST_F(Boot, FirstStepLabelReadsTwoPercent) {
-    // With a font at hand, step 1 labels the bar "2%" and step 47 "100%".
+TEST_F(Boot, BarLabelReadsThePercentOfItsStep) {
+    // The label's text at the first and the last step ("2%", "100%"), drawn
+    // with the font a later step loads (at step 1 of a real boot there is
+    // none yet, and no label is drawn).
     tickTo(10);
     Ref<Image> screenImage = Image::createImage(240, 320);
     Game::graphics = screenImage->getGraphics();

@@ -92,14 +92,20 @@ TEST_F(SoundControl, MusicLoopsAndEffectsPlayOnce) {
 TEST_F(SoundControl, PlayingTrackIsNotRestarted) {
     Game::s_soundOn = true;
     Game::resumeSoundId = 0;
+    const int32_t stops = fakeHost().stopCount;
     playSound(0, -1);
     EXPECT_EQ(Game::resumeSoundId, -1);  // a successful start clears it
+    Ref<Player> first = player();
     playSound(0, -1);
     EXPECT_EQ(plays(), 1u);
+    EXPECT_EQ(player(), first);  // the same player goes on, never stopped
+    EXPECT_EQ(first->state, Player::STARTED);
     fakeHost().soundPlaying = false;  // the host's sound ended: started again
     playSound(0, -1);
     EXPECT_EQ(plays(), 2u);
-    EXPECT_GE(fakeHost().stopCount, 0);
+    EXPECT_NE(player(), first);
+    EXPECT_EQ(first->state, Player::CLOSED);
+    EXPECT_EQ(fakeHost().stopCount, stops);  // the ended sound needed no stop
 }
 
 TEST_F(SoundControl, InterruptedTrackRestartsOnlyWithPortMenus) {

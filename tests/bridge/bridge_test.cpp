@@ -1,10 +1,12 @@
 #include "game/flow/sound_control.h"
+#include "game/world/cinematics.h"
 #include "runtime/midp/frame_recorder.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
 #include "runtime/random.h"
 #include "sprites/frame_sheet.h"
 #include "tests/bridge/bridge_fixture.h"
+#include "tests/support/cinematic_table.h"
 
 namespace dkv::test {
 namespace {
@@ -83,22 +85,45 @@ TEST_F(BridgeTest, EveryTickResetsTheScreenGraphics) {
     EXPECT_TRUE(Game::paintComplete);
 }
 
-TEST_F(BridgeTest, TickPeriodFollowsForegroundCinematics) {
-    enterDirectly(3);
-    EXPECT_EQ(tickPeriod(), 0.05);
-    Game::s_cinematicFrames = newShortArray(2);
-    Game::s_cinematicFrames[0] = 0;
-    Game::s_cinematicFrames[1] = -1;
-    EXPECT_EQ(tickPeriod(), 0.066);
-    tickGame();
-    EXPECT_EQ(Game::frameDeltaMs, 66);
-    EXPECT_EQ(Game::s_frameMs, 50);  // timers do not run faster
-    EXPECT_EQ(Game::s_frameSteps, 1);
-    EXPECT_EQ(Game::s_frameScale, 256);
-    // The same cinematic as a background one does not count.
-    Game::s_bgCinematics[0] = 0;
-    Game::s_bgCinematicCount = 1;
-    EXPECT_EQ(tickPeriod(), 0.05);
+// The slower pace is play's while a foreground cinematic plays: a death
+// during a cinematic leaves its frame counter running, and the death screen
+// keeps the normal pace.
+TEST_F(BridgeTest, TickPeriodFollowsForegroundCinematicsInPlay) {
+    enum Cinematic { kNone, kForeground, kBackground };
+    struct Case {
+        int32_t state;
+        Cinematic cinematic;
+        double period;
+        int32_t deltaMs;
+    } cases[] = {
+        {GS_PLAYING, kNone, 0.05, 50},      {GS_PLAYING, kForeground, 0.066, 66},
+        {GS_PLAYING, kBackground, 0.05, 50}, {GS_DEATH, kForeground, 0.05, 50},
+        {GS_PAUSE_MENU, kForeground, 0.05, 50}, {3, kForeground, 0.05, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "state " << c.state << " cinematic " << c.cinematic);
+        enterDirectly(c.state);
+        Game::s_cinematicFrames = nullptr;
+        Game::s_bgCinematicCount = 0;
+        if (c.cinematic != kNone) {
+            CineTable t;
+            t.cinematic(1, 1).track(1, 1).keyframe(50, 0);
+            loadCinematics(t.build());
+            startCinematic(0);
+        }
+        if (c.cinematic == kBackground) {
+            Game::s_bgCinematics[0] = 0;
+            Game::s_bgCinematicCount = 1;
+        }
+        EXPECT_EQ(tickPeriod(), c.period);
+        tickGame();
+        EXPECT_EQ(Game::frameDeltaMs, c.deltaMs);
+        EXPECT_EQ(Game::s_frameMs, 50);  // timers do not run faster
+        EXPECT_EQ(Game::s_frameSteps, 1);
+        EXPECT_EQ(Game::s_frameScale, 256);
+        dropCinematicTables();
+        Game::s_bgCinematicCount = 0;
+    }
 }
 
 TEST_F(BridgeTest, FramesAreRecordedOnlyInThePlayStates) {

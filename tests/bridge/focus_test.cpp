@@ -1,8 +1,12 @@
 // Focus loss and return of the Game canvas, and the long-gap rule of its frame.
+#include <string>
+
 #include "game/flow/sound_control.h"
+#include "game/world/cinematics.h"
 #include "runtime/midp/player.h"
 #include "runtime/system.h"
 #include "tests/bridge/bridge_fixture.h"
+#include "tests/support/cinematic_table.h"
 
 namespace dkv::test {
 namespace {
@@ -37,7 +41,7 @@ protected:
 };
 
 TEST_F(FocusTest, HideNotifyRemembersOnlyMusicThatIsStillPlaying) {
-    enum Sound { kMusicPlaying, kMusicEnded, kMusicStopped, kEffectOnly, kNoPlayer };
+    enum Sound { kMusicPlaying, kMusicEnded, kMusicStopped, kMusicOnce, kEffectOnly, kEffectAfterMusic, kNoPlayer };
     struct Case {
         Sound sound;
         int32_t resumeBefore;
@@ -48,7 +52,10 @@ TEST_F(FocusTest, HideNotifyRemembersOnlyMusicThatIsStillPlaying) {
         {kMusicPlaying, 6, 0, 1},
         {kMusicEnded, 6, 6, 0},     // the host finished it: not STARTED any more
         {kMusicStopped, -1, -1, 0},
+        {kMusicOnce, -1, -1, 1},    // a track played once is not the looping music
         {kEffectOnly, 6, 6, 1},     // no music id: the effect is stopped, nothing remembered
+        {kEffectAfterMusic, -1, -1, 1},  // the track was cut off by the effect
+        {kEffectAfterMusic, 6, 6, 1},
         {kNoPlayer, -1, -1, 0},
         {kNoPlayer, 6, 6, 0},       // an earlier memory is kept, not reset
     };
@@ -70,7 +77,12 @@ TEST_F(FocusTest, HideNotifyRemembersOnlyMusicThatIsStillPlaying) {
                 playSound(0, -1);
                 Game::s_soundPlayer->stop();
                 break;
+            case kMusicOnce: playSound(0, 1); break;
             case kEffectOnly: playSound(4, 1); break;
+            case kEffectAfterMusic:
+                playSound(0, -1);
+                playSound(4, 1);
+                break;
             case kNoPlayer: Game::s_musicId = 0; break;
         }
         Game::resumeSoundId = c.resumeBefore;
@@ -96,6 +108,55 @@ TEST_F(FocusTest, SecondFocusLossKeepsTheMusicToResume) {
     game().showNotify();
     EXPECT_FALSE(Game::suspended);
     EXPECT_EQ(Game::soundResumeFrames, 3);
+}
+
+// What a focus loss on each screen keeps for the return, by the sound held
+// when focus goes: only the screen's own looping music track.
+TEST_F(FocusTest, FocusLossKeepsOnlyTheScreensLoopingTrack) {
+    enum Held { kScreenSound, kEffectAfterIt, kEnded };
+    struct Case {
+        int32_t screen;
+        Held held;
+        int32_t resumeAfter;
+    } cases[] = {
+        {GS_MAIN_MENU, kScreenSound, 0},  {GS_MAIN_MENU, kEffectAfterIt, -1}, {GS_MAIN_MENU, kEnded, -1},
+        {GS_PLAYING, kScreenSound, 1},    {GS_PLAYING, kEffectAfterIt, -1},   {GS_PLAYING, kEnded, -1},
+        {GS_DEATH, kScreenSound, -1},     {GS_DEATH, kEffectAfterIt, -1},     // the jingle after the level music
+        {GS_TRANSITION, kScreenSound, -1}, {GS_TRANSITION, kEffectAfterIt, -1},
+        {GS_ABOUT, kScreenSound, -1},     {GS_ABOUT, kEffectAfterIt, -1},     // its track plays once
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.screen << " held " << c.held);
+        resetFakeHost();
+        for (int32_t id = 0; id < 10; ++id) giveSound(id);
+        enterDirectly(GS_TITLE);
+        stopSound();
+        Game::s_musicId = -1;
+        Game::levelIndex = 1;
+        Game::s_texts = newArray<Arr<Ref<String>>>(1);  // About's version text
+        Game::s_texts[0] = newStringArray(29);
+        Game::s_texts[0][28] = String::fromWide(u"Version X.X.X");
+        switch (c.screen) {
+            case GS_MAIN_MENU: setGameState(GS_MAIN_MENU); break;
+            case GS_ABOUT:
+                setGameState(GS_MAIN_MENU);
+                setGameState(GS_ABOUT);
+                break;
+            default:  // play with the level's music, then the screen
+                Game::state = GS_LOADING;
+                setGameState(GS_PLAYING);
+                if (c.screen != GS_PLAYING) setGameState(c.screen);
+                break;
+        }
+        ASSERT_EQ(Game::state, c.screen);
+        if (c.held == kEffectAfterIt) playSound(9, 1);
+        if (c.held == kEnded) fakeHost().soundPlaying = false;
+        Game::resumeSoundId = -1;
+
+        game().hideNotify();
+        EXPECT_EQ(Game::resumeSoundId, c.resumeAfter);
+    }
+    Game::s_texts = nullptr;
 }
 
 TEST_F(FocusTest, ShowNotifyRestartsTheFrameCountExceptWhileStartingLoadingOrInTransition) {
@@ -161,6 +222,52 @@ TEST_F(FocusTest, ShowNotifyInPlayPausesOnlyFreePlayAndOtherwiseCountsDownToTheM
     }
     Game::modalActive = false;
     Game::s_cinematicFrames = nullptr;
+}
+
+// A focus return that opens no pause menu brings the level music back three
+// ticks later, also in play: while the cinematic that held the pause menu
+// back still plays, and after it has ended.
+TEST_F(FocusTest, MusicComesBackInPlayWhenTheFocusReturnOpensNoPauseMenu) {
+    enum Play { kFree, kLongCinematic, kCinematicEndingAtOnce };
+    struct Case {
+        Play play;
+        int32_t stateAfter;
+        size_t musicStarts;
+    } cases[] = {
+        {kFree, GS_PAUSE_MENU, 0},  // the pause menu brings it back when left
+        {kLongCinematic, GS_PLAYING, 1},
+        {kCinematicEndingAtOnce, GS_PLAYING, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.play));
+        resetFakeHost();
+        giveSound(1);
+        enterDirectly(GS_LOADING);
+        Game::levelIndex = 1;
+        Game::s_musicId = -1;
+        setGameState(GS_PLAYING);  // the level music
+        ASSERT_EQ(soundCount(), 1u);
+        if (c.play != kFree) {
+            CineTable t;
+            t.cinematic(1, 1).track(1, 1).keyframe(c.play == kLongCinematic ? 50 : 0, 0);
+            loadCinematics(t.build());
+            startCinematic(0);
+        }
+
+        game().hideNotify();
+        game().showNotify();
+        EXPECT_EQ(Game::state, c.stateAfter);
+        for (int i = 0; i < 3; ++i) tickGame();
+        EXPECT_EQ(isCinematicPlaying(), c.play == kLongCinematic);
+        EXPECT_EQ(Game::state, c.stateAfter);
+        ASSERT_EQ(soundCount(), 1u + c.musicStarts);
+        if (c.musicStarts > 0) {
+            EXPECT_EQ(lastSoundTag(), 1);
+            EXPECT_EQ(lastSoundLoops(), -1);
+        }
+        for (const std::string& line : fakeHost().logLines) EXPECT_EQ(line.rfind("uncaught", 0), std::string::npos) << line;
+        dropCinematicTables();
+    }
 }
 
 // The long-gap rule: a frame that starts 2.5 s or more after the previous

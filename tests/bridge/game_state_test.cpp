@@ -169,19 +169,34 @@ TEST_F(BridgeTest, BackToPlayFromPauseNeedsAPlayerAndHonoursTheQuietZone) {
     EXPECT_THROW(setGameState(GS_PLAYING), JavaThrow);
     EXPECT_EQ(Game::state, GS_PAUSE_MENU);  // unchanged
 
+    // The zone is {636, 420, 660, 480}; a box overlaps it as actors' boxes
+    // overlap, edges included, a single point never.
+    struct Case {
+        int32_t level;
+        int32_t box[4];
+        bool music;
+    } cases[] = {
+        {9, {640, 430, 650, 470}, false},  // inside the quiet zone of level 9
+        {9, {600, 400, 636, 420}, false},  // touching its corner
+        {9, {600, 400, 635, 470}, true},   // beside it
+        {9, {640, 430, 640, 430}, true},   // a single point inside
+        {8, {640, 430, 650, 470}, true},   // another level
+    };
     Game::player = make<Actor>();
     Game::player->collisionBounds = newIntArray(4);
-    const int32_t inside[4] = {640, 430, 650, 470};
-    for (int i = 0; i < 4; ++i) Game::player->collisionBounds[i] = inside[i];
-    Game::levelIndex = 9;
-    setGameState(GS_PLAYING);
-    EXPECT_EQ(soundCount(), 0u);  // inside the quiet zone of level 9
-
-    Game::state = GS_PAUSE_MENU;
-    Game::levelIndex = 8;
-    setGameState(GS_PLAYING);
-    ASSERT_EQ(soundCount(), 1u);
-    EXPECT_EQ(lastSoundTag(), 3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " box " << c.box[0] << "," << c.box[1]);
+        Game::state = GS_PAUSE_MENU;
+        Game::levelIndex = c.level;
+        // The return to play measures the box again: a player with no
+        // sprite at (0, 0) keeps it as it is.
+        for (int i = 0; i < 4; ++i) Game::player->collisionBounds[i] = c.box[i];
+        const size_t before = soundCount();
+        setGameState(GS_PLAYING);
+        EXPECT_EQ(soundCount(), before + (c.music ? 1u : 0u));
+        if (c.music) EXPECT_EQ(lastSoundTag(), 3);
+        stopSound();
+    }
     Game::player = nullptr;
 }
 
@@ -211,19 +226,6 @@ TEST_F(BridgeTest, StoryEntryAlsoRunsTheWorldMapActions) {
     EXPECT_EQ(Game::s_mapArea, 12);
     EXPECT_EQ(Game::s_menuId, 0);
     EXPECT_EQ(Game::s_mapPhase, 2);
-}
-
-TEST_F(BridgeTest, SoftkeyPressRestartsTheFrameCountSoTheFourthFrameEndsTheAnimation) {
-    // A screen starts a press animation with stateFrame := -1; the softkey bar
-    // ends it on the first frame whose stateFrame % 4 is 3.
-    enterDirectly(3);
-    Game::stateFrame = -1;
-    int frames = 0;
-    do {
-        tickGame();
-        ++frames;
-    } while (Game::stateFrame % 4 != 3);
-    EXPECT_EQ(frames, 4);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "game/world/cinematic_runner.h"
 #include "game/world/cinematics.h"
 #include "runtime/object.h"
-#include "tests/cinematics/cinematic_table.h"
+#include "tests/support/cinematic_table.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/staging_level.h"
@@ -246,10 +246,19 @@ TEST(CinematicRunner, SlowMotionRunsOneFrameInDivisor) {
     }
 }
 
+// One play tick over the staged level (the scene is painted on a frame).
+void playTick() {
+    stageEmptyScene();
+    Game::graphics = Image::createImage(240, 320)->getGraphics();
+    updateInGame();
+}
+
 // In slow motion of any divisor, even one that runs no frame, a cinematic
-// with no quick-time event armed ends through the skip, within the tick.
+// with no quick-time event armed ends through the skip, within the tick; the
+// next play tick finds the slow motion's phase past its divisor and ends it.
 TEST(CinematicRunner, SkipEndsACinematicInSlowMotion) {
     for (int32_t divisor : {-1, 1, 7}) {
+        SCOPED_TRACE(divisor);
         CineLevel level;
         level.placePlayer(100, 279);
         CineTable t;
@@ -260,13 +269,81 @@ TEST(CinematicRunner, SkipEndsACinematicInSlowMotion) {
         Game::s_cinematicSkipAllowed = true;
         startCinematic(0);
         setSlowMotion(divisor, 0);
-        stageEmptyScene();
-        Game::graphics = Image::createImage(240, 320)->getGraphics();
         Game::s_keysPressed = GameKey::kRightSoftkey;
-        updateInGame();
-        EXPECT_FALSE(isCinematicPlaying()) << "divisor " << divisor;
-        EXPECT_EQ(frameOf(0), -2) << "divisor " << divisor;
-        stopSlowMotion();
+        playTick();
+        EXPECT_FALSE(isCinematicPlaying());
+        EXPECT_EQ(frameOf(0), -2);
+        EXPECT_EQ(Game::state, GS_PLAYING);  // the press skipped, nothing else
+        playTick();
+        EXPECT_FALSE(Actor::s_slowMotion);
+        EXPECT_EQ(Actor::s_slowMotionMode, -1);
+    }
+}
+
+// Slow motion started by a cinematic (command 105, divisor 3) ends on the
+// first play tick that finds its phase at or past the divisor, however far
+// the cinematic's frame gate has raised it: a played-out and a skipped
+// cinematic leave the same state. Started on the cinematic's last frame it
+// glows on for its few ticks; in a background cinematic, where the gate and
+// the play tick both raise the phase, it ends on the second tick after the
+// one that started it, while the cinematic goes on.
+TEST(CinematicRunner, CinematicSlowMotionEndsOnceItsPhaseReachesTheDivisor) {
+    enum Run { kPlayedOut, kSkipped, kBackground };
+    struct Case {
+        const char* name;
+        int32_t commandFrame;  // the frame of the 105 command
+        Run run;
+        int32_t ticksAfterTheEnd;  // play ticks after the foreground cinematic (the background one's
+                                   // first frame) until slow motion is off
+    } cases[] = {
+        {"early, played out", 0, kPlayedOut, 1},
+        {"early, skipped", 0, kSkipped, 1},
+        {"on the last frame", 20, kPlayedOut, 4},
+        {"background", 0, kBackground, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CineLevel level;
+        level.placePlayer(100, 279);
+        CineTable t;
+        if (c.commandFrame == 0) {
+            t.cinematic(1, 1).track(1, 2).keyframe(0, 1).op(105, {3}).keyframe(20, 0);
+        } else {
+            t.cinematic(1, 1).track(1, 2).keyframe(0, 0).keyframe(20, 1).op(105, {3});
+        }
+        loadCinematics(t.build());
+        Game::state = GS_PLAYING;
+        Game::s_qteArmed = false;
+        Game::s_cinematicSkipAllowed = true;
+        Game::s_font = uniformBodySheet(128, 4, 4);  // the softkey bar's, while the cinematic plays
+        if (c.run == kBackground) {
+            Game::s_bgCinematics[0] = 0;
+            Game::s_bgCinematicModes[0] = 1;
+            Game::s_bgCinematicCount = 1;
+            rewindCinematic(0);
+        } else {
+            startCinematic(0);
+        }
+        playTick();  // frame 0
+        if (c.run == kSkipped) {
+            ASSERT_TRUE(Actor::s_slowMotion);
+            Game::s_keysPressed = GameKey::kRightSoftkey;
+            playTick();
+        }
+        int32_t ticks = 0;
+        while (isCinematicPlaying() && ticks < 1000) {
+            playTick();
+            ++ticks;
+        }
+        ASSERT_FALSE(isCinematicPlaying());
+        ticks = 0;
+        while (Actor::s_slowMotion && ticks < 50) {
+            playTick();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, c.ticksAfterTheEnd);
+        EXPECT_FALSE(Actor::s_slowMotion);
+        if (c.run == kBackground) EXPECT_GE(frameOf(0), 0);  // it still runs
     }
 }
 
@@ -291,6 +368,7 @@ TEST(CinematicRunner, SkipRunsEveryRemainingFrameInOneTick) {
     EXPECT_EQ(frameOf(0), -2);
     EXPECT_FALSE(Game::s_cinematicSkipRequested);
     EXPECT_EQ(extra->state, 5);  // the command of frame 299 ran in this tick
+    EXPECT_EQ(Game::state, GS_PLAYING) << "PROBE";
 }
 
 TEST(CinematicRunner, SpeakerDialogOpensOnceAndHoldsTheCinematics) {

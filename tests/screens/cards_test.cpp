@@ -185,6 +185,53 @@ TEST_F(CardGame, HelpPagesWrapAndReturn) {
     EXPECT_EQ(Game::s_menuSelection, 0);
 }
 
+// Back from Help the menu places its own cursor: on Continue when a
+// checkpoint is saved.
+TEST_F(CardGame, BackFromHelpTheMainMenuCursorFollowsTheCheckpoint) {
+    for (const auto& [checkpoint, cursor] : {std::pair<int, int>{0, 0}, {5, 1}}) {
+        SCOPED_TRACE(checkpoint);
+        resetFakeHost();
+        resetBridge();
+        fakeHost().resourceDir = DKV_SAMPLE_DATA_DIR;
+        bootToMenu(false);
+        Game::s_saveRecord[16] = static_cast<int8_t>(checkpoint);
+        Game::s_saveRecord[17] = 0;
+        setGameState(GS_MAIN_MENU);
+        ASSERT_EQ(Game::s_menuSelection, cursor);
+        for (int i = 0; i < 12 && currentItem() != 7; ++i) tap(kKeyRight);
+        select();
+        ASSERT_EQ(Game::state, GS_HELP);
+        tap(kKeyRight);  // page 2
+        tap(kKeyRightSoftkey);
+        ticks(5);
+        ASSERT_EQ(Game::state, GS_MAIN_MENU);
+        EXPECT_EQ(Game::s_menuSelection, cursor);
+    }
+}
+
+// A softkey press on a screen with softkeys: the press starts the animation
+// (the frame count restarts) and the softkey bar ends it on the fourth frame
+// after, where the screen acts.
+TEST_F(CardGame, SoftkeyPressActsOnTheFourthFrameAfterIt) {
+    bootToMenu(false);
+    for (int i = 0; i < 12 && currentItem() != 7; ++i) tap(kKeyRight);
+    select();
+    ASSERT_EQ(Game::state, GS_HELP);
+    gameKeyPressed(kKeyRightSoftkey);
+    tickGame();  // the press is taken at the end of this frame
+    gameKeyReleased(kKeyRightSoftkey);
+    tickGame();  // the help screen sees it
+    ASSERT_TRUE(Game::s_rightSoftkeyAnim);
+    ASSERT_EQ(Game::stateFrame, -1);
+    int frames = 0;
+    while (Game::state == GS_HELP && frames < 10) {
+        tickGame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(Game::state, GS_MAIN_MENU);
+}
+
 TEST_F(CardGame, AboutScrollsAndReturns) {
     bootToMenu(false);
     for (int i = 0; i < 12 && currentItem() != 8; ++i) tap(kKeyRight);
