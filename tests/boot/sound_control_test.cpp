@@ -179,14 +179,45 @@ TEST_F(SoundControl, StopClosesAndDropsThePlayer) {
     EXPECT_EQ(fakeHost().stopCount, stops + 1);  // not playing: no host stop
 }
 
+// Pack "/24" of 18 entries holding only entry 5 ("MThd"), every other entry
+// absent: written by the data kit (tools/gendata, pack.build_pack), whose
+// compression is Python's own LZMA library.
+const std::vector<uint8_t> kPackWithOnlyEntry5 = {
+    0x00, 0x00, 0x00, 0x28, 0x5d, 0x00, 0x00, 0x01, 0x00, 0x57, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x08, 0xff, 0xfc, 0x2e, 0x24, 0x76, 0xc1, 0x49, 0x49, 0x4d, 0xb5, 0x9f,
+    0xcd, 0x01, 0x97, 0xb0, 0x8b, 0xb2, 0x72, 0xef, 0xff, 0xff, 0xeb, 0x86, 0x80, 0x00};
+
 TEST_F(SoundControl, MissingEntriesKeepOldData) {
-    Arr<int8_t> keep = Game::s_soundData[3];
-    fakeHost().resourceDir.clear();
-    test::resetPackState();
-    loadSoundPack();  // the pack is gone: printed, nothing changes
-    EXPECT_EQ(Game::s_soundData[3], keep);
-    ASSERT_FALSE(fakeHost().logLines.empty());
-    EXPECT_EQ(fakeHost().logLines.back().rfind("exception: ", 0), 0u);
+    enum Pack { kGone, kOnlyEntry5 };
+    for (Pack pack : {kGone, kOnlyEntry5}) {
+        SCOPED_TRACE(static_cast<int>(pack));
+        loadSoundPack();
+        std::vector<Arr<int8_t>> before;
+        for (int32_t id = 0; id < 18; ++id) before.push_back(Game::s_soundData[id]);
+        fakeHost().resourceDir.clear();
+        fakeHost().logLines.clear();
+        if (pack == kOnlyEntry5) fakeHost().resources["24"] = kPackWithOnlyEntry5;
+        test::resetPackState();
+
+        loadSoundPack();
+        for (int32_t id = 0; id < 18; ++id) {
+            if (pack == kOnlyEntry5 && id == 5) {
+                EXPECT_EQ(test::toBytes(Game::s_soundData[5]), (std::vector<uint8_t>{'M', 'T', 'h', 'd'}));
+            } else {
+                EXPECT_EQ(Game::s_soundData[id], before[static_cast<size_t>(id)]) << id;
+            }
+        }
+        if (pack == kGone) {  // printed, nothing changes
+            ASSERT_FALSE(fakeHost().logLines.empty());
+            EXPECT_EQ(fakeHost().logLines.back().rfind("exception: ", 0), 0u);
+        } else {
+            EXPECT_TRUE(fakeHost().logLines.empty());
+            EXPECT_TRUE(Game::s_packStream.isNull());  // closed after the last entry
+        }
+        fakeHost().resources.clear();
+        fakeHost().resourceDir = DKV_SAMPLE_DATA_DIR;
+        test::resetPackState();
+    }
 }
 
 }  // namespace
