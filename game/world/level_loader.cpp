@@ -153,6 +153,9 @@ void runStep(int32_t step) {
         buildBackgroundImages();
     } else if (step == 78) {
         loadLevelProgress();
+        // Only Continue enters at the record's checkpoint; a level entered
+        // any other way has none until one of its save points is touched.
+        Game::s_skipPlayerRestore = !Game::s_continueFromSave;
         noteLevelFromSave(Game::s_continueFromSave);
         if (Game::s_continueFromSave) {
             continueSavedLevel();
