@@ -300,10 +300,18 @@ void restartLevel() {
     setWeaponAura(Actor::s_currentWeapon);
     Game::health = Game::maxHealth;
     resetCinematics();
+    setGameState(GS_PLAYING);
+    // Back at the checkpoint, the camera region around the player sets its
+    // limits before the camera is placed (the freed level left none), so the
+    // view does not jump on the first frames of play. It runs in play: the
+    // pause menu holds every actor still. The camera placed here within the
+    // limits needs no second placing on the first frame, which would pass
+    // them by for that frame.
+    if (fromCheckpoint) focusCameraRegionOfPlayer();
     resetCamera();
+    if (fromCheckpoint) Game::s_cameraSnap = -1;
     Game::s_letterboxHeight = 0;
     Game::s_letterboxTarget = 0;
-    setGameState(GS_PLAYING);
 }
 
 }  // namespace dkv

@@ -118,12 +118,7 @@ void makeTintImage() {
 void continueSavedLevel() {
     loadSavedGame(true);
     restoreLevelState();
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        Ref<Actor> a = Game::actors[i];
-        if (!a || a->type != 22 || a == Game::s_focusActor) continue;
-        a->update();
-        if (Game::s_focusChanged) break;
-    }
+    focusCameraRegionOfPlayer();
     Game::s_continueFromSave = false;
 }
 

@@ -66,7 +66,8 @@ std::vector<uint8_t> savePointRecord(int level, int x, int y, bool finished, boo
     return r;
 }
 
-class RestartRoutes : public MenuGame, public ::testing::WithParamInterface<RouteCase> {
+// A game booted to the main menu, with the ways into a level and out of it.
+class LevelEntry : public MenuGame {
 protected:
     static void tickUntil(const char* what, const std::function<bool()>& done, int limit = 400) {
         for (int i = 0; i < limit && !done(); ++i) tickGame();
@@ -219,6 +220,8 @@ protected:
     }
 };
 
+class RestartRoutes : public LevelEntry, public ::testing::WithParamInterface<RouteCase> {};
+
 TEST_P(RestartRoutes, PlayerAtTheStartOrTheCheckpointAndTheObjectsAsOnEntry) {
     const RouteCase& c = GetParam();
     // Levels 6 and 9 put a restored player 20 px above the stored place (it
@@ -272,6 +275,96 @@ INSTANTIATE_TEST_SUITE_P(
                       RouteCase{"SavePointElsewhere6", Route::SavePointElsewhere, 6, false},
                       RouteCase{"SavePointElsewhere9", Route::SavePointElsewhere, 9, false}),
     [](const ::testing::TestParamInfo<RouteCase>& i) { return std::string(i.param.name); });
+
+// Quit from level 10's second arena (its region holds the camera at x 400
+// and over), then level 0 from the hidden level select: the level opens with
+// the camera on the player at its start, no limit left from level 10, and
+// the player walks on past the arena's width.
+TEST_F(LevelEntry, TheNextLevelOpensWithoutTheLastLevelsCameraLimits) {
+    startAfresh();
+    fakeHost().saves[kSaveName] = savePointRecord(10, 500, kCheckpointY, false, false);
+    bootToMenu(false);
+    goTo(2);
+    select();
+    playWhenLoaded();
+    ticks(5);
+    ASSERT_EQ(Game::regionLeft, 400);  // the arena's region holds the camera
+    tap(kKeyLeftSoftkey);
+    ASSERT_EQ(Game::state, GS_PAUSE_MENU);
+    for (int i = 0; i < 12 && currentItem() != 0; ++i) tap(kKeyDown);
+    ASSERT_EQ(currentItem(), 0);
+    select();
+    tap(kKeyLeftSoftkey);
+    tickUntil("the main menu", [] { return Game::state == GS_MAIN_MENU; });
+    EXPECT_FALSE(Game::s_previousFocusActor);
+    for (char d : std::string("3224")) tap(digitKey(d - '0'));
+    for (int i = 0; i < 12 && Game::levelIndex != 0; ++i) tap(digitKey(0));
+    tap(kKeyStar);
+    ASSERT_EQ(Game::levelIndex, 0);
+    playWhenLoaded();
+    ASSERT_TRUE(Game::player);
+    EXPECT_EQ(Game::player->positionX, kStartX);
+    EXPECT_EQ(Game::cameraX, 0);
+    EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY;
+    EXPECT_EQ(Game::regionLeft, 0);
+    EXPECT_EQ(Game::regionRight, 0);
+    EXPECT_EQ(Game::s_cameraZoneTop, 0);
+    EXPECT_EQ(Game::s_cameraZoneBottom, 0);
+    gameKeyPressed(kKeyRight);
+    ticks(40);
+    gameKeyReleased(kKeyRight);
+    ticks(2);
+    EXPECT_GT(Game::player->positionX, 200);
+    EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY << " player "
+                                << Game::player->positionX << "," << Game::player->positionY;
+}
+
+struct ZoneCase {
+    const char* name;
+    int level;
+    int x;             // the checkpoint, inside the region
+    int regionLeft;    // the region's box in the data kit
+    int regionRight;
+};
+
+class RestartInAZone : public LevelEntry, public ::testing::WithParamInterface<ZoneCase> {};
+
+// Restarting at a checkpoint inside a camera region: the region's limits are
+// back from the first frame, and the camera, placed within them, does not
+// jump on the frames after.
+TEST_P(RestartInAZone, TheRegionHoldsTheCameraFromTheFirstFrame) {
+    const ZoneCase& c = GetParam();
+    startAfresh();
+    fakeHost().saves[kSaveName] = savePointRecord(c.level, c.x, kCheckpointY, false, false);
+    bootToMenu(false);
+    goTo(2);
+    select();
+    playWhenLoaded();
+    ticks(10);
+    ASSERT_EQ(Game::regionLeft, c.regionLeft);
+    ASSERT_EQ(Game::regionRight, c.regionRight);
+    const int32_t before = Game::cameraX;
+    restart(Restart::PauseMenu);
+    ASSERT_EQ(Game::player->positionX, c.x);
+    EXPECT_EQ(Game::regionLeft, c.regionLeft);
+    EXPECT_EQ(Game::regionRight, c.regionRight);
+    EXPECT_EQ(Game::cameraX, before);
+    int32_t last = Game::cameraX;
+    for (int t = 1; t <= 10; ++t) {
+        tickGame();
+        EXPECT_GE(Game::cameraX, c.regionLeft) << "tick " << t;
+        EXPECT_LE(Game::cameraX + 240, c.regionRight) << "tick " << t;
+        EXPECT_EQ(Game::cameraX, last) << "tick " << t;
+        EXPECT_TRUE(playerInView()) << "tick " << t;
+        last = Game::cameraX;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RestartInAZone,
+                         ::testing::Values(ZoneCase{"Level6", 6, 700, 0, 800},
+                                           ZoneCase{"Level9", 9, 200, 0, 240},
+                                           ZoneCase{"Level10ArenaB", 10, 700, 400, 800}),
+                         [](const ::testing::TestParamInfo<ZoneCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace dkv::test
