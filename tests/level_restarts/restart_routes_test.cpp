@@ -4,7 +4,10 @@
 // checkpoint; one entered any other way (new game, the world map, the level
 // after a finished one, the hidden level select) restarts at its start, as it
 // spawned, whatever checkpoint the record holds. Either way the player is in
-// view and the level's objects stand as they stood on entry.
+// view and the level's objects stand as they stood on entry. The camera
+// limits of a level's regions go with the level: the next level opens
+// without them, and a restart at a checkpoint inside a region has that
+// region's limits from its first frame, with no jump of the view.
 #include <functional>
 #include <string>
 #include <vector>
