@@ -210,8 +210,11 @@ void loadLevelProgress() {
 
 void restoreLevelState() {
     const Arr<int8_t>& r = record();
+    // Without a checkpoint of this visit the level and the player stay as
+    // the level spawned them.
+    const bool fromCheckpoint = !Game::s_skipPlayerRestore;
     if (Game::levelIndex == 4) {
-        const bool autoScroll = getByte(r, 772) == 1;
+        const bool autoScroll = fromCheckpoint && getByte(r, 772) == 1;
         Actor::s_autoScrollOn = autoScroll;
         if (Game::s_specialActor1 && autoScroll) {
             const int32_t x = s16(773);
@@ -227,8 +230,7 @@ void restoreLevelState() {
             }
         }
     }
-    const bool placePlayer = Game::player && !Game::s_skipPlayerRestore;
-    if (placePlayer) {
+    if (Game::player && fromCheckpoint) {
         Ref<Actor> p = Game::player;
         p->positionX = s16(18);
         p->positionY = s16(20);
@@ -241,7 +243,7 @@ void restoreLevelState() {
     // the level with 0 health out of 0; the player keeps the run's values.
     if (s16(64) >= 1) restoreProgress();
     Actor::s_chosenFormType = s16(28);
-    if (Game::player && !Game::s_skipPlayerRestore) {
+    if (Game::player && fromCheckpoint) {
         Ref<Actor> p = Game::player;
         p->setPlayerState(savedPlayerState());
     }
@@ -282,23 +284,34 @@ void startNewGame() {
 }
 
 void restartLevel() {
-    // From its last save point, when one was reached: the record's checkpoint.
-    if (savedCheckpoint() > 0) noteLevelFromSave(true);
+    // From the checkpoint when the level was continued or one of its save
+    // points was touched since it was entered; otherwise from its start, the
+    // objects spawned as on entry and no level block read.
+    const bool fromCheckpoint = !Game::s_skipPlayerRestore;
+    if (fromCheckpoint) noteLevelFromSave(true);
     freeLevelActors();
     resetLevelState();
     clearActorMemory();
     for (int32_t i = 0; i < 80; ++i) Game::s_shadeRects[5 * i + 4] = 0;
     clearDrawList();
     loadLevelProgress();
-    loadSavedGame(true);
+    loadSavedGame(fromCheckpoint);
     restoreLevelState();
     setWeaponAura(Actor::s_currentWeapon);
     Game::health = Game::maxHealth;
     resetCinematics();
+    setGameState(GS_PLAYING);
+    // Back at the checkpoint, the camera region around the player sets its
+    // limits before the camera is placed (the freed level left none), so the
+    // view does not jump on the first frames of play. It runs in play: the
+    // pause menu holds every actor still. The camera placed here within the
+    // limits needs no second placing on the first frame, which would pass
+    // them by for that frame.
+    if (fromCheckpoint) focusCameraRegionOfPlayer();
     resetCamera();
+    if (fromCheckpoint) Game::s_cameraSnap = -1;
     Game::s_letterboxHeight = 0;
     Game::s_letterboxTarget = 0;
-    setGameState(GS_PLAYING);
 }
 
 }  // namespace dkv

@@ -236,7 +236,7 @@ void freeLevelActors() {
     // The player need not sit in the table; its links go too.
     if (Game::player) Game::player->releaseRefs();
     clearFrameLists();
-    endModal();
+    dropModal();
     Actor::s_type90Parts = nullptr;
     Actor::s_type100Effects = nullptr;
     Game::player = nullptr;
@@ -253,6 +253,13 @@ void freeLevelActors() {
     Actor::s_weapon1Effects = nullptr;
     Game::s_cameraZoneId = -1;
     Game::s_scrollZoneActive = false;
+    // The camera limits of the freed level's regions and zones go with it;
+    // the next level (or the restarted one) gets its own from its regions.
+    Game::regionLeft = 0;
+    Game::regionRight = 0;
+    Game::s_cameraZoneTop = 0;
+    Game::s_cameraZoneBottom = 0;
+    Game::s_previousFocusActor = nullptr;
     s_updateListFullLogged = false;
     s_paintListFullLogged = false;
     s_drawListFullLogged = false;

@@ -118,12 +118,7 @@ void makeTintImage() {
 void continueSavedLevel() {
     loadSavedGame(true);
     restoreLevelState();
-    for (int32_t i = 0; i < Game::actorCount; ++i) {
-        Ref<Actor> a = Game::actors[i];
-        if (!a || a->type != 22 || a == Game::s_focusActor) continue;
-        a->update();
-        if (Game::s_focusChanged) break;
-    }
+    focusCameraRegionOfPlayer();
     Game::s_continueFromSave = false;
 }
 
@@ -153,6 +148,9 @@ void runStep(int32_t step) {
         buildBackgroundImages();
     } else if (step == 78) {
         loadLevelProgress();
+        // Only Continue enters at the record's checkpoint; a level entered
+        // any other way has none until one of its save points is touched.
+        Game::s_skipPlayerRestore = !Game::s_continueFromSave;
         noteLevelFromSave(Game::s_continueFromSave);
         if (Game::s_continueFromSave) {
             continueSavedLevel();

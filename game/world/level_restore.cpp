@@ -245,4 +245,13 @@ void loadSavedGame(bool fromCheckpoint) {
     if (blocks && level == 9) restoreLevel9();
 }
 
+void focusCameraRegionOfPlayer() {
+    for (int32_t i = 0; i < Game::actorCount; ++i) {
+        Ref<Actor> a = Game::actors[i];
+        if (!a || a->type != 22 || a == Game::s_focusActor) continue;
+        a->update();
+        if (Game::s_focusChanged) break;
+    }
+}
+
 }  // namespace dkv

@@ -49,4 +49,9 @@ std::string snapshotProblem(const Actor& actor, int32_t n);
 // refused (logged): that actor stays as spawned.
 void loadSavedGame(bool fromCheckpoint);
 
+// A player placed at a checkpoint: the camera regions (type 22) take their
+// turn so that the one holding the player becomes the focus and sets its
+// camera limits before the camera is placed.
+void focusCameraRegionOfPlayer();
+
 }  // namespace dkv

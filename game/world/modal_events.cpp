@@ -33,23 +33,16 @@ void startModal(int32_t type) {
     }
 }
 
-void endModal() {
+namespace {
+
+// What every end of an event does: the HUD back (but after the fade of
+// type 5), the event's actor gone, the front layer and the dialogue cleared.
+// `returnToPlay` runs between them: the pickup events' upgrade screen.
+void closeModal(void (*returnToPlay)(int32_t type)) {
     const int32_t type = Game::s_modalType;
     Game::modalActive = false;
     if (type != 5) Game::s_hudVisible = true;
-    if (type == 10 || type == 11) {
-        Game::state = GS_UPGRADE;
-        if (type == 10) {
-            Game::s_healthPieces = iadd(Game::s_healthPieces, 1);
-            Game::s_upgradeScreenKind = 0;
-        } else {
-            Game::s_magicPieces = iadd(Game::s_magicPieces, 1);
-            Game::s_upgradeScreenKind = 1;
-        }
-        Game::s_upgradeScreenFrame = 0;
-        Game::s_upgradeApplied = false;
-        Game::s_hudVisible = false;
-    }
+    if (returnToPlay) returnToPlay(type);
     Game::s_modalType = -1;
     Ref<Actor> modalActor = Game::s_modalActor;
     if (modalActor) {
@@ -62,5 +55,28 @@ void endModal() {
     Game::dialogText = nullptr;
     Game::s_cinematicWaitsForDialog = false;
 }
+
+// A health piece (10) or magic piece (11) taken: it counts, and the upgrade
+// screen shows it.
+void openPieceUpgradeScreen(int32_t type) {
+    if (type != 10 && type != 11) return;
+    Game::state = GS_UPGRADE;
+    if (type == 10) {
+        Game::s_healthPieces = iadd(Game::s_healthPieces, 1);
+        Game::s_upgradeScreenKind = 0;
+    } else {
+        Game::s_magicPieces = iadd(Game::s_magicPieces, 1);
+        Game::s_upgradeScreenKind = 1;
+    }
+    Game::s_upgradeScreenFrame = 0;
+    Game::s_upgradeApplied = false;
+    Game::s_hudVisible = false;
+}
+
+}  // namespace
+
+void endModal() { closeModal(openPieceUpgradeScreen); }
+
+void dropModal() { closeModal(nullptr); }
 
 }  // namespace dkv

@@ -15,5 +15,8 @@ void startModal(int32_t type);
 // Ends the running event (or only clears its state when none runs); the
 // health- and magic-piece events (10, 11) lead to the upgrade screen.
 void endModal();
+// Ends the running event with its clearing steps only, for a level that is
+// freed under it: no state change, no piece counted, no upgrade screen.
+void dropModal();
 
 }  // namespace dkv

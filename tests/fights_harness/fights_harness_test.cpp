@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/boss_fight_script.h"
@@ -119,6 +120,7 @@ protected:
         int playAt = 0;
         std::map<int, std::string> dumps;  // by tick of play
         std::string log;
+        std::string lastSummary;  // the --describe line of the run's last tick
     };
 
     // The run's script: the level select, then its moves.
@@ -145,11 +147,17 @@ protected:
     Played play(const FightRun& f) {
         Played p;
         std::ofstream(dir_ / "script.txt") << scriptOf(f, &p.playAt);
-        HarnessResult r = run(argsOf(f, p.playAt, "native"));
+        std::vector<std::string> args = argsOf(f, p.playAt, "native");
+        args.push_back("--describe");  // the summary line of the last tick: where the player stands
+        HarnessResult r = run(args);
         EXPECT_EQ(r.exitCode, 0) << f.name << "\n" << r.err;
         p.log = r.out + r.err;
         EXPECT_EQ(p.log.find("[throw]"), std::string::npos) << f.name << "\n" << p.log;
         for (int t : f.dumpsAt) p.dumps[t] = readTextFile(dir_ / dumpName(t, "native"));
+        const std::string last = std::to_string(p.playAt + f.ticks - 1) + " state=";
+        for (const std::string& line : splitLines(r.out)) {
+            if (line.rfind(last, 0) == 0) p.lastSummary = line;
+        }
         return p;
     }
 };
@@ -163,6 +171,16 @@ int dumpedInt(const std::string& text) {
 int health(const std::string& dump) {
     const std::string v = dumpValue(dump, "e.health");
     return v.empty() ? -1 : dumpedInt(v);
+}
+
+// The two numbers after `key` ("player=" -> x, y) in a --describe line;
+// {-1000, -1000} when the line has none.
+std::pair<int, int> describedPair(const std::string& line, const std::string& key) {
+    const size_t at = line.find(" " + key);
+    if (at == std::string::npos) return {-1000, -1000};
+    const size_t x = at + 1 + key.size();
+    const size_t comma = line.find(',', x);
+    return {std::stoi(line.substr(x, comma - x)), std::stoi(line.substr(comma + 1))};
 }
 
 int field(const std::map<std::string, std::string>& actor, const std::string& key) {
@@ -291,6 +309,14 @@ TEST_F(FightsHarness, ThePlayerDiesUnderTheBeamEyeBossAndContinues) {
         EXPECT_EQ(field(boss, "aq"), t == kDeathScreenAt + 16 ? 0 : 102) << t;  // as spawned, then its pattern
         EXPECT_EQ(field(boss, "positionX"), 170) << t;
     }
+    // Entered from the hidden level select, the level has no checkpoint: the
+    // player stands where the level starts it, (40, 319), in view (the view
+    // is 240 x 320 from the camera's corner), a few ticks after the continue.
+    const auto [px, py] = describedPair(p.lastSummary, "player=");
+    const auto [cx, cy] = describedPair(p.lastSummary, "camera=");
+    EXPECT_EQ(px, 40) << p.lastSummary;
+    EXPECT_EQ(py, 319) << p.lastSummary;
+    EXPECT_TRUE(px >= cx && px < cx + 240 && py >= cy && py <= cy + 320) << p.lastSummary;
 }
 
 // Every run above, natively and with the Windows harness under Wine: the

@@ -140,7 +140,6 @@ TEST(LevelRestore, LevelBlocksFromTheRecord) {
     {
         StagingLevel level(20, 16, 4);
         clearRecord();
-        Game::s_skipPlayerRestore = true;
         level.addRecord({69, 40, 10, 10, 0, 0});
         level.addRecord({69, 41, 10, 10, 0, 0});
         level.spawnAll();
@@ -148,6 +147,18 @@ TEST(LevelRestore, LevelBlocksFromTheRecord) {
         put16(773, 321);
         put16(775, -12);
         put32(777, 0x10203);
+        // Before a save point of this visit (entered other than by Continue)
+        // the level-4 block is not the level's: it stays as spawned.
+        Game::s_skipPlayerRestore = true;
+        Actor::s_autoScrollOn = true;
+        restoreLevelState();
+        EXPECT_FALSE(Actor::s_autoScrollOn);
+        for (const Ref<Actor>& s : {Game::s_specialActor1, Game::s_specialActor2}) {
+            ASSERT_TRUE(s);
+            EXPECT_EQ(s->positionX, 10);
+            EXPECT_EQ(s->positionY, 10);
+        }
+        Game::s_skipPlayerRestore = false;
         restoreLevelState();
         EXPECT_TRUE(Actor::s_autoScrollOn);
         for (const Ref<Actor>& s : {Game::s_specialActor1, Game::s_specialActor2}) {

@@ -2,7 +2,8 @@
 // game: a new game through the story and the world map into the first
 // level; then, from the main menu, every other generated level through the
 // hidden level select. Level 2 starts on a save point, which records a
-// checkpoint; level 7 kills the player, who continues; level 8 is the
+// checkpoint; the beam-eye boss of level 6 and the traps of level 7 kill
+// the player, who continues each time at the level's start; level 8 is the
 // charger boss's arena, fought to the boss's defeat, whose points open the
 // investment menu; the level exit then shows the level's end card, and the
 // finished level leads to the world map. The game states follow one
@@ -66,7 +67,9 @@ public:
             selectLevel((level - current + 11) % 11);
             current = level;
             expect("level " + std::to_string(level), firstCheck(t), 8, level);
-            if (level == 7) {
+            if (level == 6) {
+                dieUnderTheBossAndContinue();
+            } else if (level == 7) {
                 dieAndContinue();
             } else if (level == 8) {
                 fightAndFinish();
@@ -115,6 +118,22 @@ private:
         tap(42, 91);
         tap(phone::Fire, 10);
         states.insert(states.end(), {9, 8});
+    }
+
+    // Level 6: standing under the beam-eye boss, the player dies; the
+    // continue is pressed so that the restart, 5 ticks later, falls on a
+    // summary line. The level was entered through the hidden level select,
+    // so it restarts where it starts the player, (40, 319) with the camera
+    // at (0, 40); the record's checkpoint (level 2's save point, taken on
+    // this level 20 px higher) is not this level's.
+    void dieUnderTheBossAndContinue() {
+        t += 450;
+        expect("death screen under the boss", firstCheck(t - 60), 12, 6);
+        t = (t + 5 + 49) / 50 * 50 - 5;
+        const int restartAt = t + 5;
+        tap(phone::SoftLeft, 30);
+        expect("continued under the boss", restartAt, 8, 6, " camera=0,40 player=40,319 ");
+        states.insert(states.end(), {12, 8});
     }
 
     // Level 7: walking right and left among its traps until the player

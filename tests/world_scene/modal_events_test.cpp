@@ -9,6 +9,7 @@
 #include "actors/core/actor.h"
 #include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
+#include "game/world/actor_tables.h"
 #include "game/world/modal_events.h"
 #include "runtime/random.h"
 #include "runtime/string.h"
@@ -73,6 +74,37 @@ TEST(ModalEvents, PiecesLeadToTheUpgradeScreen) {
         EXPECT_EQ(Game::s_upgradeScreenFrame, 0);
         EXPECT_FALSE(Game::s_upgradeApplied);
         EXPECT_FALSE(Game::s_hudVisible);
+    }
+}
+
+// A level freed while a piece pickup runs (a restart from the death screen
+// opened during it, a quit from the pause menu): the event ends with its
+// clearing steps only. The state stays for the caller to change, no piece
+// is counted and no upgrade screen opens.
+TEST(ModalEvents, FreeingTheLevelEndsAPiecePickupWithoutItsPiece) {
+    for (int32_t type : {10, 11}) {
+        for (int32_t state : {GS_DEATH, GS_PAUSE_MENU}) {
+            SCOPED_TRACE(testing::Message() << "event " << type << " in state " << state);
+            StagingLevel level(20, 16);
+            Ref<Actor> player = level.placePlayer(60, 279);
+            Ref<Actor> pickup = level.create(48, 3, 0, 100, 279);
+            Game::s_modalActor = pickup;
+            startModal(type);
+            player->flags |= Actor::kFlagFrontLayer;
+            Game::state = state;
+            Game::s_healthPieces = 3;
+            Game::s_magicPieces = 2;
+            Game::s_upgradeScreenKind = 7;
+            freeLevelActors();
+            EXPECT_EQ(Game::state, state);
+            EXPECT_EQ(Game::s_healthPieces, 3);
+            EXPECT_EQ(Game::s_magicPieces, 2);
+            EXPECT_EQ(Game::s_upgradeScreenKind, 7);
+            EXPECT_FALSE(Game::modalActive);
+            EXPECT_EQ(Game::s_modalType, -1);
+            EXPECT_FALSE(Game::s_modalActor);
+            EXPECT_EQ(player->flags & Actor::kFlagFrontLayer, 0);
+        }
     }
 }
 

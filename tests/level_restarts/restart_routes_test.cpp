@@ -1,0 +1,373 @@
+// Restarting a level, from the pause menu and by trying again after a death,
+// on every way into the level: the generated levels 0, 6 and 9 played through
+// the bridge. A level entered by Continue restarts at the record's
+// checkpoint; one entered any other way (new game, the world map, the level
+// after a finished one, the hidden level select) restarts at its start, as it
+// spawned, whatever checkpoint the record holds. Either way the player is in
+// view and the level's objects stand as they stood on entry. The camera
+// limits of a level's regions go with the level: the next level opens
+// without them, and a restart at a checkpoint inside a region has that
+// region's limits from its first frame, with no jump of the view.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/world/level_loader.h"
+#include "tests/menus/menu_fixture.h"
+
+namespace dkv::test {
+namespace {
+
+// Where the data kit places the player in every level.
+constexpr int32_t kStartX = 40;
+constexpr int32_t kStartY = 319;
+// The record's checkpoint: the place stored by a save point.
+constexpr int32_t kCheckpointX = 200;
+constexpr int32_t kCheckpointY = 319;
+// A save point of level 2 elsewhere in that level.
+constexpr int32_t kOtherLevelX = 300;
+constexpr int32_t kOtherLevelY = 200;
+
+enum class Route {
+    NewGame,              // new game, the story, the world map
+    WorldMapFromASave,    // the main menu's world map over a checkpoint of the level
+    Continue,             // Continue at the checkpoint
+    ContinueAfterTheMap,  // the world map opened and left, then Continue
+    NextAfterAFinished,   // Continue over a record whose previous level is finished
+    HiddenLevelSelect,    // the hidden level select over a checkpoint of the level
+    SavePointElsewhere,   // the world map over a record whose save point is on level 2
+};
+
+enum class Restart { PauseMenu, TryAgain };
+
+struct RouteCase {
+    const char* name;
+    Route route;
+    int level;
+    bool atCheckpoint;  // the level was entered by Continue
+};
+
+// A record saved at a save point of `level` (checkpoint 5) with the player
+// at (x, y), `finished` or not, every level up to 10 open; with
+// `objectsRemoved` the first object records of the level are marked as
+// removed (a restart from the checkpoint leaves them out, a fresh spawn does
+// not).
+std::vector<uint8_t> savePointRecord(int level, int x, int y, bool finished, bool objectsRemoved = true) {
+    std::vector<uint8_t> r(kRecordLength, 0);
+    r[14] = static_cast<uint8_t>(level);
+    r[15] = 10;
+    putLE16(r, 16, 5);
+    putLE16(r, 18, x);
+    putLE16(r, 20, y);
+    putLE16(r, 24, finished ? 1 : 0);
+    putLE16(r, 36, 1);
+    for (size_t at : {64, 66, 70, 72}) putLE16(r, at, 60);
+    for (size_t at : {792, 794, 796, 859}) putLE16(r, at, -1);  // level 6: nothing tracked, no zone
+    if (objectsRemoved) {
+        for (size_t i = 0; i < 3; ++i) r[1127 + i] = static_cast<uint8_t>(-99);
+    }
+    return r;
+}
+
+// A game booted to the main menu, with the ways into a level and out of it.
+class LevelEntry : public MenuGame {
+protected:
+    static void tickUntil(const char* what, const std::function<bool()>& done, int limit = 400) {
+        for (int i = 0; i < limit && !done(); ++i) tickGame();
+        ASSERT_TRUE(done()) << "never reached: " << what;
+    }
+    static void goTo(int item) {
+        for (int i = 0; i < 12 && currentItem() != item; ++i) tap(kKeyRight);
+        ASSERT_EQ(currentItem(), item);
+    }
+    // The map open and idle (band shown, marker at rest).
+    static void waitForTheMap() {
+        tickUntil("the world map at rest", [] { return Game::s_mapPhase == 0 && Game::s_markerStage == 2; });
+    }
+    // On the world map: walk to `level` and choose it.
+    static void chooseOnTheMap(int level) {
+        waitForTheMap();
+        for (int i = 0; i < 20 && Game::s_mapSelectedLevel != level; ++i) {
+            tap(Game::s_mapSelectedLevel < level ? kKeyRight : kKeyLeft);
+            waitForTheMap();
+        }
+        ASSERT_EQ(Game::s_mapSelectedLevel, level);
+        select();
+        ASSERT_EQ(Game::state, GS_LOADING);
+    }
+    // From the loading state into play.
+    static void playWhenLoaded() {
+        // The flag is only cleared by the loading bar's frames: wait past them.
+        tickUntil("the level loaded", [] {
+            return Game::state == GS_LOADING && Game::stateFrame > kLevelLoadSteps && Game::s_levelLoaded;
+        });
+        tap(kKeyFire);
+        ASSERT_EQ(Game::state, GS_PLAYING);
+    }
+
+    void enter(const RouteCase& c) {
+        const int level = c.level;
+        switch (c.route) {
+            case Route::NewGame:
+                break;
+            case Route::WorldMapFromASave:
+            case Route::HiddenLevelSelect:
+                fakeHost().saves[kSaveName] = savePointRecord(level, kCheckpointX, kCheckpointY, false);
+                break;
+            case Route::Continue:
+            case Route::ContinueAfterTheMap:
+                // Continue spawns every object the kill lists keep, and a
+                // restart from the checkpoint honours the removed marks: a
+                // record without marks has both stand alike.
+                fakeHost().saves[kSaveName] = savePointRecord(level, kCheckpointX, kCheckpointY, false, false);
+                break;
+            case Route::NextAfterAFinished:
+                fakeHost().saves[kSaveName] = savePointRecord(level - 1, kCheckpointX, kCheckpointY, true);
+                break;
+            case Route::SavePointElsewhere:
+                fakeHost().saves[kSaveName] = savePointRecord(2, kOtherLevelX, kOtherLevelY, false);
+                break;
+        }
+        bootToMenu(false);
+        switch (c.route) {
+            case Route::NewGame:
+                goTo(1);
+                select();
+                ASSERT_EQ(Game::state, GS_STORY);
+                tap(kKeyLeftSoftkey);
+                tickUntil("the world map", [] { return Game::state == GS_WORLD_MAP; });
+                chooseOnTheMap(level);
+                break;
+            case Route::WorldMapFromASave:
+            case Route::SavePointElsewhere:
+                goTo(3);
+                select();
+                ASSERT_EQ(Game::state, GS_WORLD_MAP);
+                chooseOnTheMap(level);
+                break;
+            case Route::Continue:
+            case Route::NextAfterAFinished:
+                goTo(2);
+                select();
+                break;
+            case Route::ContinueAfterTheMap:
+                goTo(3);
+                select();
+                ASSERT_EQ(Game::state, GS_WORLD_MAP);
+                waitForTheMap();
+                tap(kKeyRightSoftkey);
+                tickUntil("the main menu", [] { return Game::state == GS_MAIN_MENU; });
+                goTo(2);
+                select();
+                break;
+            case Route::HiddenLevelSelect:
+                for (char d : std::string("3224")) tap(digitKey(d - '0'));
+                ASSERT_TRUE(Game::s_hiddenMode);
+                for (int i = 0; i < 12 && Game::levelIndex != level; ++i) tap(digitKey(0));
+                tap(kKeyStar);
+                break;
+        }
+        ASSERT_EQ(Game::state, GS_LOADING);
+        ASSERT_EQ(Game::levelIndex, level);
+        playWhenLoaded();
+    }
+
+    static void restart(Restart how) {
+        if (how == Restart::PauseMenu) {
+            tap(kKeyLeftSoftkey);
+            ASSERT_EQ(Game::state, GS_PAUSE_MENU);
+            tap(kKeyDown);
+            ASSERT_EQ(currentItem(), 13);
+            select();
+            ASSERT_TRUE(Game::s_confirmOpen);
+            tap(kKeyLeftSoftkey);
+        } else {
+            Game::health = 0;
+            tickUntil("the death screen", [] { return Game::state == GS_DEATH; });
+            ticks(2);
+            tap(kKeyLeftSoftkey);
+        }
+        tickUntil("play again", [] { return Game::state == GS_PLAYING; }, 12);
+    }
+
+    void TearDown() override {
+        unloadLevel();
+        MenuGame::TearDown();
+    }
+    // A game as at the program's start: the run before freed its level, and
+    // the flags that outlive a bridge reset start out false as in a new
+    // process.
+    static void startAfresh() {
+        unloadLevel();
+        resetFakeHost();
+        resetBridge();
+        fakeHost().resourceDir = DKV_SAMPLE_DATA_DIR;
+        Game::s_levelLoaded = false;
+        Game::s_skipPlayerRestore = false;
+        Game::s_continueFromSave = false;
+    }
+
+    // The objects of the level's list that stand (run-time actors aside).
+    static int levelObjects() {
+        int n = 0;
+        for (int32_t i = 0; i < Game::actorCount; ++i) {
+            const Ref<Actor>& a = Game::actors[i];
+            if (a && a->uid != -1) ++n;
+        }
+        return n;
+    }
+    static bool playerInView() {
+        const Ref<Actor>& p = Game::player;
+        return p && p->positionX >= Game::cameraX && p->positionX < Game::cameraX + 240 &&
+               p->positionY >= Game::cameraY && p->positionY <= Game::cameraY + 320;
+    }
+};
+
+class RestartRoutes : public LevelEntry, public ::testing::WithParamInterface<RouteCase> {};
+
+TEST_P(RestartRoutes, PlayerAtTheStartOrTheCheckpointAndTheObjectsAsOnEntry) {
+    const RouteCase& c = GetParam();
+    // Levels 6 and 9 put a restored player 20 px above the stored place (it
+    // drops to the floor).
+    const int32_t expectedX = c.atCheckpoint ? kCheckpointX : kStartX;
+    const int32_t expectedY = !c.atCheckpoint ? kStartY : (c.level == 6 || c.level == 9) ? kCheckpointY - 20
+                                                                                          : kCheckpointY;
+    for (Restart how : {Restart::PauseMenu, Restart::TryAgain}) {
+        SCOPED_TRACE(how == Restart::PauseMenu ? "restart from the pause menu" : "try again after a death");
+        startAfresh();
+        enter(c);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Game::player);
+        const int onEntry = levelObjects();
+        EXPECT_EQ(Game::player->positionX, expectedX) << "on entry";
+        restart(how);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Game::player);
+        EXPECT_EQ(Game::levelIndex, c.level);
+        EXPECT_EQ(Game::player->positionX, expectedX);
+        EXPECT_EQ(Game::player->positionY, expectedY);
+        EXPECT_EQ(Game::health, Game::maxHealth);
+        EXPECT_EQ(levelObjects(), onEntry);
+        EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY;
+        ticks(20);
+        EXPECT_EQ(Game::state, GS_PLAYING);
+        EXPECT_EQ(Game::player->positionX, expectedX);
+        EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY << " player "
+                                    << Game::player->positionX << "," << Game::player->positionY;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, RestartRoutes,
+    ::testing::Values(RouteCase{"NewGame0", Route::NewGame, 0, false},
+                      RouteCase{"WorldMapFromASave0", Route::WorldMapFromASave, 0, false},
+                      RouteCase{"WorldMapFromASave6", Route::WorldMapFromASave, 6, false},
+                      RouteCase{"WorldMapFromASave9", Route::WorldMapFromASave, 9, false},
+                      RouteCase{"Continue0", Route::Continue, 0, true},
+                      RouteCase{"Continue6", Route::Continue, 6, true},
+                      RouteCase{"Continue9", Route::Continue, 9, true},
+                      RouteCase{"ContinueAfterTheMap0", Route::ContinueAfterTheMap, 0, true},
+                      RouteCase{"ContinueAfterTheMap6", Route::ContinueAfterTheMap, 6, true},
+                      RouteCase{"ContinueAfterTheMap9", Route::ContinueAfterTheMap, 9, true},
+                      RouteCase{"NextAfterAFinished6", Route::NextAfterAFinished, 6, false},
+                      RouteCase{"NextAfterAFinished9", Route::NextAfterAFinished, 9, false},
+                      RouteCase{"HiddenLevelSelect0", Route::HiddenLevelSelect, 0, false},
+                      RouteCase{"HiddenLevelSelect6", Route::HiddenLevelSelect, 6, false},
+                      RouteCase{"HiddenLevelSelect9", Route::HiddenLevelSelect, 9, false},
+                      RouteCase{"SavePointElsewhere0", Route::SavePointElsewhere, 0, false},
+                      RouteCase{"SavePointElsewhere6", Route::SavePointElsewhere, 6, false},
+                      RouteCase{"SavePointElsewhere9", Route::SavePointElsewhere, 9, false}),
+    [](const ::testing::TestParamInfo<RouteCase>& i) { return std::string(i.param.name); });
+
+// Quit from level 10's second arena (its region holds the camera at x 400
+// and over), then level 0 from the hidden level select: the level opens with
+// the camera on the player at its start, no limit left from level 10, and
+// the player walks on past the arena's width.
+TEST_F(LevelEntry, TheNextLevelOpensWithoutTheLastLevelsCameraLimits) {
+    startAfresh();
+    fakeHost().saves[kSaveName] = savePointRecord(10, 500, kCheckpointY, false, false);
+    bootToMenu(false);
+    goTo(2);
+    select();
+    playWhenLoaded();
+    ticks(5);
+    ASSERT_EQ(Game::regionLeft, 400);  // the arena's region holds the camera
+    tap(kKeyLeftSoftkey);
+    ASSERT_EQ(Game::state, GS_PAUSE_MENU);
+    for (int i = 0; i < 12 && currentItem() != 0; ++i) tap(kKeyDown);
+    ASSERT_EQ(currentItem(), 0);
+    select();
+    tap(kKeyLeftSoftkey);
+    tickUntil("the main menu", [] { return Game::state == GS_MAIN_MENU; });
+    EXPECT_FALSE(Game::s_previousFocusActor);
+    for (char d : std::string("3224")) tap(digitKey(d - '0'));
+    for (int i = 0; i < 12 && Game::levelIndex != 0; ++i) tap(digitKey(0));
+    tap(kKeyStar);
+    ASSERT_EQ(Game::levelIndex, 0);
+    playWhenLoaded();
+    ASSERT_TRUE(Game::player);
+    EXPECT_EQ(Game::player->positionX, kStartX);
+    EXPECT_EQ(Game::cameraX, 0);
+    EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY;
+    EXPECT_EQ(Game::regionLeft, 0);
+    EXPECT_EQ(Game::regionRight, 0);
+    EXPECT_EQ(Game::s_cameraZoneTop, 0);
+    EXPECT_EQ(Game::s_cameraZoneBottom, 0);
+    gameKeyPressed(kKeyRight);
+    ticks(40);
+    gameKeyReleased(kKeyRight);
+    ticks(2);
+    EXPECT_GT(Game::player->positionX, 200);
+    EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY << " player "
+                                << Game::player->positionX << "," << Game::player->positionY;
+}
+
+struct ZoneCase {
+    const char* name;
+    int level;
+    int x;             // the checkpoint, inside the region
+    int regionLeft;    // the region's box in the data kit
+    int regionRight;
+};
+
+class RestartInAZone : public LevelEntry, public ::testing::WithParamInterface<ZoneCase> {};
+
+// Restarting at a checkpoint inside a camera region: the region's limits are
+// back from the first frame, and the camera, placed within them, does not
+// jump on the frames after.
+TEST_P(RestartInAZone, TheRegionHoldsTheCameraFromTheFirstFrame) {
+    const ZoneCase& c = GetParam();
+    startAfresh();
+    fakeHost().saves[kSaveName] = savePointRecord(c.level, c.x, kCheckpointY, false, false);
+    bootToMenu(false);
+    goTo(2);
+    select();
+    playWhenLoaded();
+    ticks(10);
+    ASSERT_EQ(Game::regionLeft, c.regionLeft);
+    ASSERT_EQ(Game::regionRight, c.regionRight);
+    const int32_t before = Game::cameraX;
+    restart(Restart::PauseMenu);
+    ASSERT_EQ(Game::player->positionX, c.x);
+    EXPECT_EQ(Game::regionLeft, c.regionLeft);
+    EXPECT_EQ(Game::regionRight, c.regionRight);
+    EXPECT_EQ(Game::cameraX, before);
+    int32_t last = Game::cameraX;
+    for (int t = 1; t <= 10; ++t) {
+        tickGame();
+        EXPECT_GE(Game::cameraX, c.regionLeft) << "tick " << t;
+        EXPECT_LE(Game::cameraX + 240, c.regionRight) << "tick " << t;
+        EXPECT_EQ(Game::cameraX, last) << "tick " << t;
+        EXPECT_TRUE(playerInView()) << "tick " << t;
+        last = Game::cameraX;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RestartInAZone,
+                         ::testing::Values(ZoneCase{"Level6", 6, 700, 0, 800},
+                                           ZoneCase{"Level9", 9, 200, 0, 240},
+                                           ZoneCase{"Level10ArenaB", 10, 700, 400, 800}),
+                         [](const ::testing::TestParamInfo<ZoneCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace dkv::test
