@@ -200,17 +200,21 @@ TEST_F(ProgressRecord, NewGameRecordAndStatics) {
 // A record that holds the global progress (80 bytes) but not all of the
 // rest is read as far as it goes.
 TEST_F(ProgressRecord, ReadSetsSaveLoadedAndCopiesAShortRecord) {
-    std::vector<uint8_t> shorter(80, 0);
-    shorter[2] = 3;
-    shorter[79] = 4;
-    fakeHost().saves[kSaveName] = shorter;
-    Game::s_saveRecord[80] = 9;
-    syncSaveRecord(false);
-    EXPECT_TRUE(Game::saveLoaded);
-    EXPECT_EQ(Game::s_saveRecord[2], 3);
-    EXPECT_EQ(Game::s_saveRecord[79], 4);
-    EXPECT_EQ(Game::s_saveRecord[80], 9);  // beyond the stored bytes: unchanged
-    EXPECT_TRUE(fakeHost().damagedSaves.empty());
+    for (const int32_t length : {80, 1740}) {
+        SCOPED_TRACE(length);
+        SetUp();
+        std::vector<uint8_t> shorter(static_cast<size_t>(length), 0);
+        shorter[2] = 3;
+        shorter[static_cast<size_t>(length) - 1] = 4;
+        fakeHost().saves[kSaveName] = shorter;
+        Game::s_saveRecord[length] = 9;
+        syncSaveRecord(false);
+        EXPECT_TRUE(Game::saveLoaded);
+        EXPECT_EQ(Game::s_saveRecord[2], 3);
+        EXPECT_EQ(Game::s_saveRecord[length - 1], 4);
+        EXPECT_EQ(Game::s_saveRecord[length], 9);  // beyond the stored bytes: unchanged
+        EXPECT_TRUE(fakeHost().damagedSaves.empty());
+    }
 }
 
 TEST_F(ProgressRecord, NoStoredRecordLeavesTheRecord) {
