@@ -25,7 +25,61 @@ std::u16string join(const std::u16string& folder, std::u16string_view name) {
     return path;
 }
 
+bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+
+// Where the next component of `path` from `from` ends (its separator or the
+// end).
+size_t componentEnd(std::u16string_view path, size_t from) {
+    while (from < path.size() && !isSeparator(path[from])) ++from;
+    return from;
+}
+
+bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+// The length of the part of `path` that names its drive or share, without
+// the separator after it: "C:" (2), "\\server\share", "\\?\C:",
+// "\\?\UNC\server\share"; 0 for a path with no drive or share.
+size_t rootLength(std::u16string_view path) {
+    const bool twoSeparators = path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
+    if (twoSeparators && path.size() >= 4 && (path[2] == u'?' || path[2] == u'.') && isSeparator(path[3])) {
+        // "\\?\" or "\\.\": a drive or "UNC\server\share" follows.
+        const std::u16string_view rest = path.substr(4);
+        if (startsWithNoCase(rest, u"UNC") && rest.size() > 3 && isSeparator(rest[3])) {
+            const size_t server = componentEnd(path, 8);
+            return server < path.size() ? componentEnd(path, server + 1) : server;
+        }
+        return componentEnd(path, 4);
+    }
+    if (twoSeparators) {
+        const size_t server = componentEnd(path, 2);
+        return server < path.size() ? componentEnd(path, server + 1) : server;
+    }
+    if (path.size() >= 2 && path[1] == u':') return 2;
+    return 0;
+}
+
 }  // namespace
+
+std::optional<std::u16string> folderAboveWithinRoot(std::u16string_view folder) {
+    const size_t root = rootLength(folder);
+    size_t end = folder.size();
+    while (end > root && isSeparator(folder[end - 1])) --end;  // a trailing separator names the same folder
+    if (end <= root) return std::nullopt;
+    size_t cut = end;
+    while (cut > root && !isSeparator(folder[cut - 1])) --cut;
+    if (cut == 0) return std::nullopt;  // a bare name: nothing above it
+    // The separators before the last component go too, down to the root.
+    while (cut > root && isSeparator(folder[cut - 1])) --cut;
+    return std::u16string(folder.substr(0, cut));
+}
 
 const std::string& verifiedJarDigest() {
     static const std::string digest = DKV_VERIFIED_JAR_SHA256;
@@ -190,9 +244,9 @@ bool GameDataLocator::locateGameData(const std::u16string& data, const std::u16s
     std::u16string folder = places.programFolder;
     for (int i = 0; i < kParentFoldersSearched; ++i) {
         if (tryDataFolder(join(folder, u"dusk\\extracted"))) return true;
-        const size_t cut = folder.find_last_of(u"\\/");
-        if (cut == std::u16string::npos) break;
-        folder.resize(cut);
+        std::optional<std::u16string> above = folderAboveWithinRoot(folder);
+        if (!above) break;
+        folder = std::move(*above);
     }
 
     // 6.-9. Ask the user, then let them pick the JAR until it loads or they give up.

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/build_consent.h"
@@ -72,6 +74,13 @@ struct GameDataPlaces {
     std::u16string programFolder;   // the program's own folder
     std::u16string saveFolderPath;  // the per-user save folder
 };
+
+// The folder above `folder` in the upward search for extracted data, or
+// nothing when `folder` is the root of its drive ("C:"), of its network
+// share ("\\server\share", "\\?\UNC\server\share") or has no folder
+// above it. The search never leaves the drive or share it started on: on a
+// share, "\\server" and "\\" would name other hosts.
+std::optional<std::u16string> folderAboveWithinRoot(std::u16string_view folder);
 
 // loadGameJar step: keeps entries in archive order, leaves out every entry
 // whose name is longer than 6 bytes and ends with ".class", and lets a later

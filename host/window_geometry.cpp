@@ -15,6 +15,13 @@ int32_t autoLogicalWidth(int32_t widthSetting, int32_t clientWidth, int32_t clie
     return static_cast<int32_t>(v) & ~1;
 }
 
+int32_t logicalWidthAfterResize(int32_t widthSetting, int32_t clientWidth, int32_t clientHeight,
+                                int32_t currentWidth) {
+    const bool noArea = clientWidth < 1 || clientHeight < 1;
+    if (widthSetting == 0 && noArea && currentWidth > 0) return currentWidth;
+    return autoLogicalWidth(widthSetting, clientWidth, clientHeight);
+}
+
 Size initialClientSize(int32_t widthSetting, int32_t windowScale, int32_t workAreaWidth,
                        int32_t workAreaHeight) {
     const int64_t w0 = widthSetting == 0 ? kDefaultWindowWidth : widthSetting;

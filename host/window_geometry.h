@@ -15,6 +15,13 @@ inline constexpr int32_t kDefaultWindowWidth = 569;
 // made even; 240 for an empty client.
 int32_t autoLogicalWidth(int32_t widthSetting, int32_t clientWidth, int32_t clientHeight);
 
+// Logical width after the client was resized, given the one in use
+// (`currentWidth`, 0 before the first): as autoLogicalWidth, except that a
+// client with no area (the window minimised) keeps the width in use, so that
+// minimising and restoring leave the width and the wide camera alone.
+int32_t logicalWidthAfterResize(int32_t widthSetting, int32_t clientWidth, int32_t clientHeight,
+                                int32_t currentWidth);
+
 struct Size {
     int32_t width = 0;
     int32_t height = 0;

@@ -2,6 +2,7 @@
 // checkpoint and the progress of the running level into the progress record,
 // leaves the level for good and has the record stored.
 #include "actors/core/actor.h"
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/progress_record.h"
 #include "game/world/actor_tables.h"
@@ -103,6 +104,10 @@ void writeBossParts(const Arr<int8_t>& record) {
 void Actor::updateType23() {
     const Ref<Actor> player = Game::player;
     if (!player || !rectsOverlap(player->collisionBounds, collisionBounds)) return;
+    // While saving is held the touch counts for nothing: the record keeps
+    // what the failing frames could put in it, and the save point stays to
+    // be touched again once they recover.
+    if (isSavingHeld()) return;
     Ref<Actor> self(kShare, this);  // leaves the level below
     Game::s_skipPlayerRestore = false;
     const Arr<int8_t> record = Game::s_saveRecord;

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "actors/core/actor.h"
 #include "game/flow/game_states.h"
@@ -32,6 +33,8 @@ constexpr int32_t kKillListLength = 30;
 constexpr int32_t kFlagsOffset = 781;
 constexpr int32_t kFormsOffset = 802;
 constexpr int32_t kObjectStatesOffset = 1127;
+// The global progress ends with the points (s32 at 76).
+constexpr int64_t kGlobalProgressEnd = 80;
 
 // The one-time flags in their record order (bytes 781..791).
 bool* const kOneTimeFlags[] = {
@@ -56,6 +59,21 @@ Arr<int32_t> upgradeArray(int32_t n) {
 }
 
 void logSave(const std::string& what) { hostLog("save record: " + what); }
+
+// The record's bytes as the store was last read or written, and the record
+// they were taken from. A record made since (the statics set up again) holds
+// zeros, as no store read or write has touched it.
+Arr<int8_t> s_storedRecordOf;
+std::vector<int8_t> s_storedBytes;
+
+// A save held while the frames fail: whatever the failing frames put into
+// the record in memory is dropped, so that no later write stores it.
+void putBackStoredRecord() {
+    const Arr<int8_t>& r = record();
+    JArray<int8_t>* bytes = r.checked();
+    const bool known = s_storedRecordOf.get() == bytes && s_storedBytes.size() == static_cast<size_t>(bytes->length);
+    for (int32_t i = 0; i < bytes->length; ++i) r[i] = known ? s_storedBytes[static_cast<size_t>(i)] : 0;
+}
 
 // The player state the checkpoint saved. State 3 steers the level-9 boss's
 // lead part, so without that part (another level, or a lead part the level
@@ -96,9 +114,10 @@ int32_t getSignedShortLE(const Arr<int8_t>& array, int32_t offset) {
 void syncSaveRecord(bool write) {
     if (write && isSavingHeld()) {
         // Whatever makes the frames fail may be in the record: the stored one
-        // stays as it was.
+        // stays as it was, and so does the record in memory.
         static bool logged = false;
         logLineOnce(logged, "save record: not written while the game fails frame after frame");
+        putBackStoredRecord();
         return;
     }
     try {
@@ -111,8 +130,9 @@ void syncSaveRecord(bool write) {
                     logSave("replacing the stored record of " + std::to_string(stored) + " bytes (longer than " +
                             std::to_string(length) + ")");
                 store->setRecord(1, Game::s_saveRecord, 0, Game::s_saveRecordLength);
-            } else if (stored > length) {
-                // The game never writes more than its record: such a file is
+            } else if (stored > length || stored < kGlobalProgressEnd) {
+                // The game never writes more than its record, nor a record
+                // that ends before its global progress does: such a file is
                 // damaged. It is not read, and it is set aside (a dated copy,
                 // the player told) before a later save replaces it.
                 const std::string fault =
@@ -120,16 +140,26 @@ void syncSaveRecord(bool write) {
                 logSave("refused, " + fault);
                 hostSetAsideDamagedSave(kSaveStoreName, fault);
             } else {
+                // A shorter one is read as far as it goes.
                 store->getRecord(1, Game::s_saveRecord, 0);
                 Game::saveLoaded = true;
+                markRecordAsStored();
             }
         } else if (write) {
             store->addRecord(Game::s_saveRecord, 0, Game::s_saveRecordLength);
         }
+        if (write) markRecordAsStored();
     } catch (const JavaThrow& t) {
         // The game goes on with the record in memory.
         logSave(std::string(write ? "write" : "read") + " failed: " + toUtf8(t.exception->toString()));
     }
+}
+
+void markRecordAsStored() {
+    const Arr<int8_t>& r = record();
+    JArray<int8_t>* bytes = r.checked();
+    s_storedRecordOf = r;
+    s_storedBytes.assign(bytes->data(), bytes->data() + bytes->length);
 }
 
 int32_t savedCheckpoint() { return s16(16); }

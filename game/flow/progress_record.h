@@ -41,10 +41,17 @@ inline constexpr char kSaveStoreName[] = "kestrel.sav";
 // write: stores the record (adding it when the store has none); otherwise
 // reads it when the store holds one and sets saveLoaded. Errors of the store
 // are logged and otherwise swallowed: the game goes on with the record in
-// memory. A stored record longer than the record is left unread (logged);
-// it is only replaced by a later write, which logs that it does so. No write
-// happens while the frames fail or once the game has stopped (isSavingHeld).
+// memory. A stored record longer than the record, or one that ends before
+// the global progress (80 bytes), is left unread and set aside as damaged;
+// it is only replaced by a later write. A shorter one is read as far as it
+// goes. No write happens while the frames fail or once the game has stopped
+// (isSavingHeld): the record in memory is put back to the bytes last read or
+// written instead, so that nothing the failing frames put there is stored
+// later.
 void syncSaveRecord(bool write);
+// The record in memory now stands for what the store holds (a held write
+// puts it back to these bytes).
+void markRecordAsStored();
 
 // The checkpoint field (signed 16-bit at offset 16): not 0 when a save point
 // was reached.

@@ -69,6 +69,10 @@ std::string savedProgressFault() {
     const int32_t maxHealth = s16(64);
     if (maxHealth < kStartingStat || maxHealth > kStatCap)
         return outside("the maximum health is", maxHealth, range(kStartingStat, kStatCap));
+    // Every writer caps the health at the maximum; at 0 or below the player
+    // is dead on arrival, and the death screen writes the record back.
+    const int32_t health = s16(66);
+    if (health < 1 || health > maxHealth) return outside("the health is", health, range(1, maxHealth));
     const int32_t points = getIntLE(r, 76);
     if (points < 0) return outside("the points are", points, "0 or more");
     return std::string();
@@ -81,6 +85,7 @@ bool refuseDamagedSave() {
     hostSetAsideDamagedSave(kSaveStoreName, fault);
     const Arr<int8_t>& r = Game::s_saveRecord;
     for (int32_t i = 0; i < r->length; ++i) r[i] = 0;
+    markRecordAsStored();  // as with no save: a held write keeps it cleared
     Game::saveLoaded = false;
     setGameState(GS_MAIN_MENU);
     return true;

@@ -13,7 +13,8 @@ namespace dkv {
 // save point) and the highest level reached (byte 15) 0..11; the current
 // weapon 0 or 1; the weapon levels and upgrade tracks 0..their caps; the
 // health and magic pieces 0..kPiecesPerUpgrade; the maximum health
-// kStartingStat..kStatCap; the points 0 or more.
+// kStartingStat..kStatCap and the health 1..the maximum; the points 0 or
+// more.
 std::string savedProgressFault();
 
 // When savedProgressFault() names a fault: logs it, asks the host to set the

@@ -89,7 +89,7 @@ void checkMonitorChange() {
 int32_t onWindowResized() {
     GameProgramState& g = gameProgram();
     const Size client = clientSize(g.mainWindow);
-    const int32_t width = autoLogicalWidth(g.settings.width, client.width, client.height);
+    const int32_t width = logicalWidthAfterResize(g.settings.width, client.width, client.height, g.hostLogicalWidth);
     if (width != g.hostLogicalWidth) {
         g.hostLogicalWidth = width;
         dkv::applyDisplayConfig({width, g.settings.interpolation, false});

@@ -24,7 +24,13 @@ protected:
         resetBridge();
         applyDisplayConfig(DisplayConfig{240, false, false});
         startGame(1234, true);
-        // Statics without a start value: give every test the same ones.
+        setStaticsWithoutStartValue();
+    }
+    void TearDown() override { resetBridge(); }
+
+    // Statics without a start value: every started game of a test gets the
+    // same ones.
+    static void setStaticsWithoutStartValue() {
         Game::s_cinematicFrames = nullptr;
         Game::s_bgCinematicCount = 0;
         Game::soundResumeFrames = 0;
@@ -34,7 +40,6 @@ protected:
         Game::player = nullptr;
         Actor::s_freeMode = false;
     }
-    void TearDown() override { resetBridge(); }
 
     // Ticks until the game leaves the start-up state 0 (one tick), then
     // stores `s` directly, as the screens that do so.

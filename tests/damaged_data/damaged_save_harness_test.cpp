@@ -4,7 +4,8 @@
 // goes on as with no save (the main menu without Continue, New game straight
 // into the story) with the record as it came in; a checkpoint whose
 // level block does not fit plays its level with that block left aside, the
-// log naming it, and no frame fails.
+// log naming it, and no frame fails. A file too short for the global
+// progress is refused as the game starts, before the menu offers Continue.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -92,7 +93,18 @@ TEST_F(DamagedSaveHarness, EachSaveKindAtEveryWidthIsRefusedOrPlaysWithoutTheDam
         ASSERT_EQ(r.exitCode, 0) << r.log.substr(0, 2000);
         EXPECT_EQ(r.log.find("xception"), std::string::npos) << r.log.substr(0, 2000);
         EXPECT_EQ(r.log.find("cannot go on"), std::string::npos) << r.log.substr(0, 2000);
-        if (*k.fault != '\0') {
+        if (k.toldAtStart) {
+            // Told at the start, with no Continue in the menu: the first
+            // select is New game, straight into the story (which has not
+            // saved yet).
+            EXPECT_NE(r.log.find(std::string("[harness] the save file is damaged: ") + k.fault + "\n"),
+                      std::string::npos)
+                << r.log.substr(0, 2000);
+            ASSERT_EQ(r.states.size(), static_cast<size_t>(kTicks));
+            EXPECT_EQ(r.states[63], kMainMenu);
+            EXPECT_EQ(r.states[kSecondKeyAt - 1], kStory);
+            EXPECT_EQ(r.savedOut, r.savedIn);
+        } else if (*k.fault != '\0') {
             EXPECT_NE(r.log.find(std::string("[harness] the save file is damaged: ") + k.fault + "\n"),
                       std::string::npos)
                 << r.log.substr(0, 2000);

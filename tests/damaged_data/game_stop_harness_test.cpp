@@ -2,7 +2,11 @@
 // seconds of failed frames it reports, once, that the game cannot go on with
 // the exception, naming the save when the level was continued from it; the
 // game stands still from there, the run ends normally, and the save goes out
-// as it came in.
+// as it came in. That last check cannot tell a hold of the saves from none:
+// a frame failed on request throws before the game's own step, so nothing
+// runs that could reach a save point, and the harness does not save at the
+// end of a run. GameStopTest holds the saves with frames that fail after the
+// game's step, over a save point, and lets them recover.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -25,6 +25,26 @@ TEST(WindowGeometry, AutoLogicalWidth) {
     }
 }
 
+// Minimising gives the window a client of 0 x 0: the width in use stays (it
+// went to 240 and back, each time resetting the wide camera).
+TEST(WindowGeometry, ResizeToNoClientAreaKeepsTheWidth) {
+    const struct {
+        int32_t setting, w, h, current, expected;
+    } cases[] = {
+        {0, 0, 0, 569, 569},      // minimised
+        {0, 0, 0, 747, 747},
+        {0, 1000, 0, 427, 427},   // no height
+        {0, 0, 0, 0, 240},        // no width in use yet
+        {0, 1707, 960, 569, 568}, // restored: from the client again
+        {0, 1280, 960, 747, 426},
+        {427, 0, 0, 569, 427},    // a fixed width setting decides
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(logicalWidthAfterResize(c.setting, c.w, c.h, c.current), c.expected)
+            << c.setting << " " << c.w << "x" << c.h << " " << c.current;
+    }
+}
+
 TEST(WindowGeometry, InitialClientSizeShrinksByScaleSteps) {
     EXPECT_EQ(initialClientSize(0, 3, 1920, 1040), (Size{1707, 960}));
     EXPECT_EQ(initialClientSize(0, 3, 1366, 728), (Size{1138, 640}));

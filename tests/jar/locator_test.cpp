@@ -5,6 +5,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "host/game_data_locator.h"
@@ -343,6 +344,50 @@ TEST_F(Locator, AtMostSixFoldersUpward) {
     fs.addDataFolder(u"C:\\a\\b\\c\\d\\e\\dusk\\extracted");
     EXPECT_TRUE(locate(u"", u""));
     EXPECT_EQ(dataFolderPath, u"C:\\a\\b\\c\\d\\e\\dusk\\extracted");
+}
+
+// The upward search stays on the drive or share the program is on: above
+// "\\server\share" lie other hosts ("\\server\dusk" would be host "server"'s
+// share "dusk", "\\dusk" a host named dusk).
+TEST(FolderAboveWithinRoot, StopsAtTheRootOfTheDriveOrShare) {
+    const struct {
+        std::u16string folder;
+        std::optional<std::u16string> above;
+    } cases[] = {
+        {u"C:\\Games\\Dusk", u"C:\\Games"},
+        {u"C:\\Games", u"C:"},
+        {u"C:\\Games\\", u"C:"},
+        {u"C:\\Games/Dusk", u"C:\\Games"},
+        {u"C:", std::nullopt},
+        {u"C:\\", std::nullopt},
+        {u"\\\\server\\share\\dir", u"\\\\server\\share"},
+        {u"\\\\server\\share\\dir\\", u"\\\\server\\share"},
+        {u"//server/share/dir", u"//server/share"},
+        {u"\\\\server\\share", std::nullopt},
+        {u"\\\\server\\share\\", std::nullopt},
+        {u"\\\\server", std::nullopt},
+        {u"\\\\?\\C:\\Games", u"\\\\?\\C:"},
+        {u"\\\\?\\C:", std::nullopt},
+        {u"\\\\?\\UNC\\server\\share\\dir", u"\\\\?\\UNC\\server\\share"},
+        {u"\\\\?\\UNC\\server\\share", std::nullopt},
+        {u"\\Games", u""},  // the root of the current drive
+        {u"Games", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(dkv::folderAboveWithinRoot(c.folder), c.above) << u8(c.folder);
+    }
+}
+
+TEST_F(Locator, UpwardSearchOnAShareStopsAtTheShare) {
+    places.programFolder = u"\\\\server\\share\\games\\dusk";
+    EXPECT_FALSE(locate(u"", u""));
+    std::vector<std::string> tried;
+    for (const std::string& entry : fs.log)
+        if (entry.ends_with("dusk\\extracted")) tried.push_back(entry.substr(9));
+    const std::vector<std::string> expected = {"\\\\server\\share\\games\\dusk\\dusk\\extracted",
+                                               "\\\\server\\share\\games\\dusk\\extracted",
+                                               "\\\\server\\share\\dusk\\extracted"};
+    EXPECT_EQ(tried, expected);
 }
 
 TEST_F(Locator, SourcesBesideTheProgramAndRemembered) {

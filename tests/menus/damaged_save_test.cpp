@@ -58,7 +58,13 @@ const RecordCase kCases[] = {
     {"MaxHealthMinus5", 64, 2, -5, "the maximum health is -5 (60 to 120 expected)"},
     {"MaxHealth59", 64, 2, 59, "the maximum health is 59 (60 to 120 expected)"},
     {"MaxHealth121", 64, 2, 121, "the maximum health is 121 (60 to 120 expected)"},
+    // Health at 0 or below dies on every Continue; above the maximum no
+    // writer stores it.
+    {"Health0", 66, 2, 0, "the health is 0 (1 to 60 expected)"},
+    {"HealthMinus5", 66, 2, -5, "the health is -5 (1 to 60 expected)"},
+    {"Health61", 66, 2, 61, "the health is 61 (1 to 60 expected)"},
     // The edges of what the game writes.
+    {"Health1", 66, 2, 1, ""},
     {"Weapon1", 30, 2, 1, ""},
     {"Level16", 14, 1, 16, ""},
     {"HighestLevel11", 15, 1, 11, ""},

@@ -197,13 +197,24 @@ TEST_F(ProgressRecord, NewGameRecordAndStatics) {
     EXPECT_EQ(Game::magic, 60);
 }
 
+// A record that holds the global progress (80 bytes) but not all of the
+// rest is read as far as it goes.
 TEST_F(ProgressRecord, ReadSetsSaveLoadedAndCopiesAShortRecord) {
-    fakeHost().saves[kSaveName] = std::vector<uint8_t>{1, 2, 3};
-    Game::s_saveRecord[3] = 9;
-    syncSaveRecord(false);
-    EXPECT_TRUE(Game::saveLoaded);
-    EXPECT_EQ(Game::s_saveRecord[2], 3);
-    EXPECT_EQ(Game::s_saveRecord[3], 9);  // beyond the stored bytes: unchanged
+    for (const int32_t length : {80, 1740}) {
+        SCOPED_TRACE(length);
+        SetUp();
+        std::vector<uint8_t> shorter(static_cast<size_t>(length), 0);
+        shorter[2] = 3;
+        shorter[static_cast<size_t>(length) - 1] = 4;
+        fakeHost().saves[kSaveName] = shorter;
+        Game::s_saveRecord[length] = 9;
+        syncSaveRecord(false);
+        EXPECT_TRUE(Game::saveLoaded);
+        EXPECT_EQ(Game::s_saveRecord[2], 3);
+        EXPECT_EQ(Game::s_saveRecord[length - 1], 4);
+        EXPECT_EQ(Game::s_saveRecord[length], 9);  // beyond the stored bytes: unchanged
+        EXPECT_TRUE(fakeHost().damagedSaves.empty());
+    }
 }
 
 TEST_F(ProgressRecord, NoStoredRecordLeavesTheRecord) {
@@ -217,22 +228,30 @@ TEST_F(ProgressRecord, NoStoredRecordLeavesTheRecord) {
 // The game never writes more than its record: a longer file is damaged. It
 // is not read (no Continue) and is set aside, the player told, before the
 // next save replaces it; it was replaced with a log line only.
+// Nor does it write one that ends before the global progress (80 bytes):
+// such a file was taken as no save (16 bytes or fewer: no checkpoint) or
+// refused naming a field ("the maximum health is 0"), not its length.
 TEST_F(ProgressRecord, LongerStoredRecordIsSetAsideAsDamagedBeforeItIsReplaced) {
-    const std::vector<uint8_t> longer(1800, 7);
-    fakeHost().saves[kSaveName] = longer;
-    syncSaveRecord(false);
-    EXPECT_FALSE(Game::saveLoaded);
-    EXPECT_EQ(Game::s_saveRecord[0], 0);
-    EXPECT_EQ(fakeHost().saves.at(kSaveName), longer);
-    ASSERT_EQ(fakeHost().damagedSaves.size(), 1u);
-    EXPECT_EQ(fakeHost().damagedSaves[0].first, kSaveName);
-    EXPECT_EQ(fakeHost().damagedSaves[0].second, "the file has 1800 bytes (" + std::to_string(kRecordLength) +
-                                                     " expected)");
-    EXPECT_EQ(logCount("read failed"), 0);
+    for (const size_t length : {size_t{1800}, size_t{1742}, size_t{79}, size_t{50}, size_t{17}, size_t{16}, size_t{0}}) {
+        SCOPED_TRACE(length);
+        SetUp();
+        const std::vector<uint8_t> damaged(length, 7);
+        fakeHost().saves[kSaveName] = damaged;
+        syncSaveRecord(false);
+        EXPECT_FALSE(Game::saveLoaded);
+        EXPECT_EQ(Game::s_saveRecord[0], 0);
+        EXPECT_EQ(savedCheckpoint(), 0);  // no Continue
+        EXPECT_EQ(fakeHost().saves.at(kSaveName), damaged);
+        ASSERT_EQ(fakeHost().damagedSaves.size(), 1u);
+        EXPECT_EQ(fakeHost().damagedSaves[0].first, kSaveName);
+        EXPECT_EQ(fakeHost().damagedSaves[0].second, "the file has " + std::to_string(length) + " bytes (" +
+                                                         std::to_string(kRecordLength) + " expected)");
+        EXPECT_EQ(logCount("read failed"), 0);
 
-    syncSaveRecord(true);
-    EXPECT_EQ(logCount("replacing the stored record of 1800 bytes"), 1);
-    EXPECT_EQ(fakeHost().saves.at(kSaveName).size(), static_cast<size_t>(kRecordLength));
+        syncSaveRecord(true);
+        EXPECT_EQ(logCount("replacing the stored record of 1800 bytes"), length == 1800 ? 1 : 0);
+        EXPECT_EQ(fakeHost().saves.at(kSaveName).size(), static_cast<size_t>(kRecordLength));
+    }
 }
 
 TEST_F(ProgressRecord, FailedWriteIsLoggedAndSwallowed) {

@@ -1,7 +1,8 @@
 // The data kit's damaged progress records (gendata.py --save FILE --break
 // KIND, the save-* kinds), with what the game must do with each when the
 // player chooses Continue: refuse the record naming its fault, or play the
-// checkpoint's level with the damaged block left aside (logged). For the
+// checkpoint's level with the damaged block left aside (logged). A file too
+// short for the record's global progress is refused as the game starts. For the
 // tests that run the game on them (harness natively, game program under
 // Wine).
 #pragma once
@@ -19,6 +20,9 @@ struct DamagedSaveKind {
     const char* kind;   // gendata.py --break KIND
     const char* fault;  // refused: why, as the game names it; empty: the level plays
     const char* note;   // the level plays: what the log says of the damaged block
+    // Refused when the game starts (the file's length), not at Continue: the
+    // main menu never offers Continue, and the player is told at once.
+    bool toldAtStart = false;
 };
 
 inline const std::vector<DamagedSaveKind>& damagedSaveKinds() {
@@ -38,6 +42,10 @@ inline const std::vector<DamagedSaveKind>& damagedSaveKinds() {
         {"save-snapshot-frame-255", "",
          "level 6 snapshot 0 (animation 9, frame -1) of the actor of type 61, UID 1105, is not in its sheet: "
          "the actor stays as spawned"},
+        // Short files and the current health.
+        {"save-short-16", "the file has 16 bytes (1741 expected)", "", true},
+        {"save-short-50", "the file has 50 bytes (1741 expected)", "", true},
+        {"save-health-0", "the health is 0 (1 to 80 expected)", ""},
     };
     return kinds;
 }

@@ -544,6 +544,23 @@ SAVE_KINDS = {
 }
 
 
+# Save files that end early: the game never writes fewer bytes than its record.
+# Below 80 bytes (the global progress ends at byte 79) the file is refused for
+# its length when the game starts.
+def _sample_cut(length):
+    """The sample record's first `length` bytes."""
+    def make():
+        return save.sample_record()[:length]
+    return make
+
+
+SAVE_KINDS.update({
+    'save-short-16': ('the sample record cut to 16 bytes (no checkpoint field)', _sample_cut(16)),
+    'save-short-50': ('the sample record cut to 50 bytes (within the global progress)', _sample_cut(50)),
+    'save-health-0': ('the sample record with a current health of 0', _sample_patched('<h', 66, 0)),
+})
+
+
 def save_record(kind):
     """The progress record --save writes: the damaged one of a save kind, else the sample."""
     return SAVE_KINDS[kind][1]() if kind in SAVE_KINDS else save.sample_record()
