@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "host/atomic_file.h"
 #include "host/build_consent.h"
 #include "host/game_data_locator.h"
 #include "launcher/win32/launcher_app.h"
@@ -17,24 +18,6 @@ namespace {
 std::string parentOf(const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-// Creates the folder and every missing parent; on failure returns the
-// Windows error of the first folder that could not be made.
-DWORD createFolderTree(const std::u16string& folder) {
-    if (folder.empty()) return ERROR_SUCCESS;
-    const DWORD attributes = GetFileAttributesW(wide(folder));
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
-    }
-    const size_t cut = folder.find_last_of(u"\\/");
-    if (cut != std::u16string::npos && cut > 0 && folder[cut - 1] != u':') {
-        const DWORD parent = createFolderTree(folder.substr(0, cut));
-        if (parent != ERROR_SUCCESS) return parent;
-    }
-    if (CreateDirectoryW(wide(folder), nullptr)) return ERROR_SUCCESS;
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS ? ERROR_SUCCESS : error;
 }
 
 std::string installedJarPath(const std::string& folder) {
@@ -65,9 +48,9 @@ bool installJarFile(const std::string& source, const std::string& target, std::s
     std::error_code ec;
     if (fs::equivalent(fs::path(utf8ToWide(source)), fs::path(utf8ToWide(target)), ec) && !ec) return true;
     const std::string folder = parentOf(target);
-    const DWORD made = createFolderTree(utf8ToWide(folder));
-    if (made != ERROR_SUCCESS) {
-        error = "Could not create " + folder + ": " + systemErrorText(made);
+    std::error_code made;
+    if (!folder.empty() && !dkv::host::createFolderTree(fs::path(utf8ToWide(folder)), &made)) {
+        error = "Could not create " + folder + ": " + made.message();
         return false;
     }
     const std::u16string partial = utf8ToWide(target + ".partial");

@@ -2,6 +2,7 @@
 // chosen JAR into the installation.
 #include <gtest/gtest.h>
 
+#include "host/atomic_file.h"
 #include "host/sha256.h"
 #include "launcher_win_support.h"
 
@@ -109,14 +110,16 @@ TEST_F(LauncherJar, SizeBound) {
     HANDLE f = CreateFileW(launchertest::w(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     LARGE_INTEGER size;
-    size.QuadPart = LONGLONG(kMaxJarBytes);
+    size.QuadPart = LONGLONG(64) << 20;
+    size.QuadPart += 1;
     SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
     SetEndOfFile(f);
     CloseHandle(f);
-    // Exactly 64 MiB is read (and is no archive); one byte more is refused unread.
+    // Over 64 MiB is read as the game program reads it (and is no archive);
+    // one byte over the game's bound is refused unread.
     EXPECT_EQ(checkJar(big, digest_).error, "That is not a readable JAR (not a ZIP/JAR archive).");
     f = CreateFileW(launchertest::w(big).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    size.QuadPart += 1;
+    size.QuadPart = LONGLONG(dkv::host::kMaxWholeFileBytes) + 1;
     SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
     SetEndOfFile(f);
     CloseHandle(f);
