@@ -306,9 +306,13 @@ TEST(GameProgram, KeysWithAltOpenNoMenu) {
 // The game's own file dialog (nothing found, the information box answered
 // OK) offers no "Open as read-only" choice.
 TEST(GameProgram, TheFileDialogHasNoReadOnlyChoice) {
-    forgetBuildConsent();  // else the sample JAR beside the program is taken
+    // A copy of the program in a folder of its own: the sample JAR beside
+    // the build's program would be asked about first.
     const std::u16string dir = scratchFolder("program_file_dialog");
-    GameProcess game(baseArgs(dir));
+    const std::u16string exe = joinPath(dir, u"dusk_veil.exe");
+    ASSERT_TRUE(CopyFileW(dkv::host::winText(winPath(std::string(DKV_BINARY_DIR) + "/dusk_veil.exe")),
+                          dkv::host::winText(exe), FALSE));
+    GameProcess game(baseArgs(dir), exe);
     ASSERT_TRUE(game.started());
     HWND information = game.waitForDialog(30000);
     ASSERT_NE(information, nullptr);
