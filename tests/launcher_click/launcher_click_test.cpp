@@ -316,7 +316,7 @@ int traced(const std::string& trace, const std::string& text) {
 
 // A new user whose consent file cannot be written (a folder stands at its
 // name) starts the game with a JAR of another build beside it: each start
-// asks the question (saying that the file cannot be read), takes the Yes,
+// asks the question (adding that the file cannot be read), takes the Yes,
 // names the file that could not be written once, and plays; it never says
 // that the game's data is missing.
 TEST(GameUnderWine, AConsentFileThatCannotBeWrittenIsNamedOncePerStart) {
@@ -379,10 +379,11 @@ TEST(GameUnderWine, AConsentFileThatCannotBeWrittenIsNamedOncePerStart) {
         const std::string trace = dkv::test::readTextFile(out);
         EXPECT_TRUE(played) << "the game did not start\n" << trace;
         EXPECT_EQ(boxes, 2) << trace;
+        // (Wine's trace cuts a long text short: the question's last lines,
+        // which say that the file cannot be read, are checked natively.)
         EXPECT_EQ(traced(trace, "This JAR is not the verified build"), 1) << trace;
-        EXPECT_EQ(traced(trace, "cannot be read:"), 1) << trace;
         EXPECT_EQ(traced(trace, "Your answer could not be kept"), 1) << trace;
-        EXPECT_EQ(traced(trace, "accepted-builds.txt"), 2) << trace;
+        EXPECT_EQ(traced(trace, "Duskveil101\\\\accepted-builds.txt\\nYou will be asked again"), 1) << trace;
         EXPECT_EQ(traced(trace, "not included"), 0) << trace;
         EXPECT_TRUE(fs::is_directory(consent));
         dkv::test::waitForWineServer(env);
