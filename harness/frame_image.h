@@ -16,7 +16,7 @@ std::vector<uint8_t> encodePpm(const uint32_t* pixels, int32_t width, int32_t he
 bool writePpm(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height);
 
 // The game's current frame (bridge currentFrame()) as a PPM; a file that
-// cannot be created is skipped silently. Defined with the driver.
-void writeFramePpm(const std::string& path);
+// cannot be created gives false. Defined with the driver.
+bool writeFramePpm(const std::string& path);
 
 }  // namespace dkv::harness

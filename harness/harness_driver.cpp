@@ -1,6 +1,9 @@
 #include "harness/harness_driver.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,9 +23,9 @@
 
 namespace dkv::harness {
 
-void writeFramePpm(const std::string& path) {
+bool writeFramePpm(const std::string& path) {
     FrameView f = currentFrame();
-    writePpm(path, f.pixels, f.width, f.height);
+    return writePpm(path, f.pixels, f.width, f.height);
 }
 
 namespace {
@@ -81,7 +84,7 @@ void checkReplay(int32_t tick, ReplayCounters& c, DriverStreams streams) {
 
 namespace {
 
-void writeDump(const std::string& path) {
+bool writeDump(const std::string& path) {
     std::vector<std::string> lines;
     collectStateDump(lines);
     std::string text;
@@ -92,7 +95,38 @@ void writeDump(const std::string& path) {
         text += l;
         text += '\n';
     }
-    writeFileBytes(path, text.data(), text.size());
+    return writeFileBytes(path, text.data(), text.size());
+}
+
+// The folder a file of that path goes into ("." for a bare name).
+std::filesystem::path folderOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+bool isFolder(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+// Before the run: --data names a folder, and every output file's folder
+// exists (the files themselves are made only when written). Returns the
+// message of the first problem, empty when there is none.
+std::string checkPlaces(const HarnessOptions& o) {
+    if (o.dataGiven && !isFolder(o.dataFolder)) return "bad value for --data: " + o.dataFolder + " (not a folder)\n";
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (!o.tracePath.empty()) outputs.emplace_back("--trace", o.tracePath);
+    for (const auto& [tick, path] : o.dumps) outputs.emplace_back("--dump", path);
+    for (const auto& [tick, path] : o.shots) outputs.emplace_back("--shot", path);
+    for (const auto& [tick, path] : o.midShots) outputs.emplace_back("--mid-shot", path);
+    if (!o.saveOutPath.empty()) outputs.emplace_back("--save-out", o.saveOutPath);
+    for (const auto& [option, path] : outputs) {
+        if (!isFolder(folderOf(path))) {
+            return std::string("bad value for ") + option + ": " + path + " (its folder " + folderOf(path).string() +
+                   " does not exist)\n";
+        }
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -107,6 +141,11 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
     if (o.help) {
         print(streams.out, usageText());
         return 0;
+    }
+    const std::string placeProblem = checkPlaces(o);
+    if (!placeProblem.empty()) {
+        print(streams.err, placeProblem);
+        return 2;
     }
     host.dataFolder = o.dataFolder;
     host.quietLog = o.quietLog;
@@ -137,16 +176,23 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
     applyDisplayConfig(config);
     startGame(static_cast<uint64_t>(o.seed), true);
 
+    // A file that cannot be written ends the run with exit code 1: its
+    // name is printed once, and the save is not written out.
+    std::string failedWrite;
     std::FILE* trace = nullptr;
     if (!o.tracePath.empty()) {
         trace = std::fopen(o.tracePath.c_str(), "wb");
-        if (trace != nullptr) std::setvbuf(trace, nullptr, _IOFBF, 1 << 16);
+        if (trace != nullptr) {
+            std::setvbuf(trace, nullptr, _IOFBF, 1 << 16);
+        } else {
+            failedWrite = o.tracePath;
+        }
     }
 
     ReplayCounters replay;
     std::string line;
     bool stallReported = false;
-    for (int32_t i = 0; i < o.ticks; ++i) {
+    for (int32_t i = 0; i < o.ticks && failedWrite.empty(); ++i) {
         if (isGameFinished()) break;
         auto unlocks = script.unlocks.equal_range(i);
         for (auto it = unlocks.first; it != unlocks.second; ++it) setMaxUnlockedLevel(it->second.level);
@@ -159,6 +205,7 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
             }
         }
         if (i == o.failFramesFrom) failEveryFrame(true);
+        if (i == o.failFramesUntil) failEveryFrame(false);
         int32_t before = currentGameState();
         tickGame();
         if (before == GS_EXIT) break;  // this tick leaves no output
@@ -181,17 +228,21 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
             line += ' ';
             appendNumber(line, currentGameState());
             line += '\n';
-            std::fwrite(line.data(), 1, line.size(), trace);
+            if (std::fwrite(line.data(), 1, line.size(), trace) != line.size()) failedWrite = o.tracePath;
         }
         auto dumps = o.dumps.equal_range(i);
-        for (auto it = dumps.first; it != dumps.second; ++it) writeDump(it->second);
+        for (auto it = dumps.first; it != dumps.second && failedWrite.empty(); ++it) {
+            if (!writeDump(it->second)) failedWrite = it->second;
+        }
         if (o.verifyReplay) checkReplay(i, replay, streams);
         auto mids = o.midShots.equal_range(i);
-        for (auto it = mids.first; it != mids.second; ++it) {
-            if (renderInterpolated(0.5)) writeFramePpm(it->second);
+        for (auto it = mids.first; it != mids.second && failedWrite.empty(); ++it) {
+            if (renderInterpolated(0.5) && !writeFramePpm(it->second)) failedWrite = it->second;
         }
         auto shots = o.shots.equal_range(i);
-        for (auto it = shots.first; it != shots.second; ++it) writeFramePpm(it->second);
+        for (auto it = shots.first; it != shots.second && failedWrite.empty(); ++it) {
+            if (!writeFramePpm(it->second)) failedWrite = it->second;
+        }
         if (o.describe && (i % 50 == 0 || i == o.ticks - 1)) {
             line.clear();
             appendNumber(line, i);
@@ -214,11 +265,17 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         print(streams.out, text);
         if (replay.mismatches > 0 || replay.compared == 0) result = 1;
     }
-    if (result == 0 && !o.saveOutPath.empty()) {
+    if (trace != nullptr && std::fclose(trace) != 0 && failedWrite.empty()) failedWrite = o.tracePath;
+    if (failedWrite.empty() && result == 0 && !o.saveOutPath.empty()) {
         auto it = host.saveStore.find(kSaveName);
-        if (it != host.saveStore.end()) writeFileBytes(o.saveOutPath, it->second.data(), it->second.size());
+        if (it != host.saveStore.end() && !writeFileBytes(o.saveOutPath, it->second.data(), it->second.size())) {
+            failedWrite = o.saveOutPath;
+        }
     }
-    if (trace != nullptr) std::fclose(trace);
+    if (!failedWrite.empty()) {
+        print(streams.err, "cannot write " + failedWrite + "\n");
+        result = 1;
+    }
     // The level's actors link to each other both ways: drop the links so
     // that nothing is left behind at exit.
     freeLevelActors();

@@ -32,7 +32,9 @@ struct DriverStreams {
 void checkReplay(int32_t tick, ReplayCounters& counters, DriverStreams streams = {});
 
 // Runs the whole program; returns the exit code (0 success, 1 replay check
-// failed, 2 bad command line or unreadable input file). The game core can
+// failed or an output file could not be written, 2 bad command line, an
+// output folder or --data folder that does not exist, or an unreadable
+// input file). The game core can
 // be started once per process.
 int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStreams streams = {});
 

@@ -1,6 +1,8 @@
 #include "harness/harness_options.h"
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <string>
 
 #include "game/flow/bridge.h"
@@ -9,50 +11,54 @@ namespace dkv::harness {
 
 namespace {
 
-bool isSpace(char c) noexcept {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+// The message of a value outside its rule; `rule` says what is taken.
+ParseOutcome badValue(const char* option, const std::string& value, const std::string& rule) {
+    return {2, std::string("bad value for ") + option + ": " + value + " (" + rule + ")\n"};
 }
 
-// Unsigned accumulation wraps modulo 2^64; the caller narrows.
-uint64_t parseWrapped(std::string_view text) noexcept {
-    size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    uint64_t value = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        value = value * 10u + static_cast<uint64_t>(text[i] - '0');
-        ++i;
-    }
-    return negative ? (~value + 1u) : value;
+std::string wholeNumberRule(int64_t min, int64_t max) {
+    return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
 }
 
-// A whole number written with decimal digits only, from kMinLogicalWidth to
-// kMaxLogicalWidth.
-bool parseLogicalWidth(std::string_view text, int32_t& width) noexcept {
-    if (text.empty()) return false;
-    int32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        if (value > kMaxLogicalWidth) return false;
+// The ticks of dumps and shots must be ticks the run reaches.
+ParseOutcome checkOutputTicks(const char* option, const ShotRequest& requests, int32_t ticks) {
+    for (const auto& [tick, path] : requests) {
+        if (tick < ticks) continue;
+        const std::string rule = ticks == 0 ? std::string("no tick runs with --ticks 0")
+                                            : "a tick from 0 to " + std::to_string(ticks - 1) + ", below --ticks";
+        return badValue(option, std::to_string(tick), rule);
     }
-    if (value < kMinLogicalWidth) return false;
-    width = value;
-    return true;
+    return {};
 }
 
 }  // namespace
 
-int32_t parseInt32(std::string_view text) noexcept {
-    return static_cast<int32_t>(static_cast<uint32_t>(parseWrapped(text)));
-}
-
-int64_t parseInt64(std::string_view text) noexcept {
-    return static_cast<int64_t>(parseWrapped(text));
+bool parseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& value) noexcept {
+    bool negative = false;
+    if (!text.empty() && text.front() == '-' && min < 0) {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    if (text.empty()) return false;
+    // The magnitude, up to that of INT64_MIN.
+    constexpr uint64_t kLimit = uint64_t{1} << 63;
+    uint64_t magnitude = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        const uint64_t digit = static_cast<uint64_t>(c - '0');
+        if (magnitude > (kLimit - digit) / 10u) return false;
+        magnitude = magnitude * 10u + digit;
+    }
+    int64_t number = 0;
+    if (negative) {
+        number = magnitude == kLimit ? INT64_MIN : -static_cast<int64_t>(magnitude);
+    } else {
+        if (magnitude == kLimit) return false;
+        number = static_cast<int64_t>(magnitude);
+    }
+    if (number < min || number > max) return false;
+    value = number;
+    return true;
 }
 
 std::optional<std::string> nextOptionValue(OptionCursor& cursor) {
@@ -81,9 +87,15 @@ const char* usageText() noexcept {
            "  --quiet               no [game] log lines\n"
            "  --options-menu        add the OPTIONS entry to the game's menus\n"
            "  --fail-frames-from TICK  from that tick on every frame fails (tries the stop)\n"
-           "Numbers are decimal; values that do not fit wrap around as 32-bit\n"
-           "integers (64-bit for the seed). Exit code: 0 success, 1 replay check\n"
-           "failed, 2 bad command line or unreadable input file.\n";
+           "  --fail-frames-until TICK frames fail only up to that tick (not included),\n"
+           "                        then the game goes on drawing\n"
+           "Numbers are whole decimal numbers with nothing around them: --ticks 0 to\n"
+           "2147483647, --seed any signed 64-bit number, the ticks of --dump, --shot\n"
+           "and --mid-shot 0 to ticks - 1, other ticks 0 or more; anything else stops\n"
+           "with \"bad value for --X\". The folders of the output files must exist and\n"
+           "--data must name a folder. Exit code: 0 success, 1 replay check failed or\n"
+           "an output file could not be written, 2 bad command line or unreadable\n"
+           "input file.\n";
 }
 
 ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions& o) {
@@ -104,16 +116,28 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
             return *v;
         };
         auto is = [a](const char* name) { return std::strcmp(a, name) == 0; };
+        // A number option's value, whole and within min..max; false when
+        // it is missing or bad (`bad` then holds the outcome).
+        ParseOutcome bad;
+        auto number = [&](int64_t min, int64_t max, int64_t& out) -> bool {
+            const std::string v = value();
+            if (missing) return false;
+            if (parseWholeNumber(v, min, max, out)) return true;
+            bad = badValue(a, v, wholeNumberRule(min, max));
+            return false;
+        };
+        int64_t n = 0;
 
         if (is("--data")) {
             std::string v = value();
-            if (!missing) o.dataFolder = v;
+            if (!missing) {
+                o.dataFolder = v;
+                o.dataGiven = true;
+            }
         } else if (is("--ticks")) {
-            std::string v = value();
-            if (!missing) o.ticks = parseInt32(v);
+            if (number(0, INT32_MAX, n)) o.ticks = static_cast<int32_t>(n);
         } else if (is("--seed")) {
-            std::string v = value();
-            if (!missing) o.seed = parseInt64(v);
+            if (number(INT64_MIN, INT64_MAX, n)) o.seed = n;
         } else if (is("--script")) {
             std::string v = value();
             if (!missing) o.scriptPath = v;
@@ -121,16 +145,13 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
             std::string v = value();
             if (!missing) o.tracePath = v;
         } else if (is("--width")) {
-            std::string v = value();
-            if (!missing && !parseLogicalWidth(v, o.logicalWidth)) {
-                return {2, "bad value for --width: " + v + " (a whole number from " + std::to_string(kMinLogicalWidth) +
-                               " to " + std::to_string(kMaxLogicalWidth) + ")\n"};
-            }
+            if (number(kMinLogicalWidth, kMaxLogicalWidth, n)) o.logicalWidth = static_cast<int32_t>(n);
         } else if (is("--dump") || is("--shot") || is("--mid-shot")) {
-            std::string tickText = value();
+            // The tick's upper bound is checked once --ticks is known.
+            const bool tickRead = number(0, INT32_MAX, n);
             std::string path = value();
-            if (!missing) {
-                int32_t tick = parseInt32(tickText);
+            if (tickRead && !missing) {
+                const int32_t tick = static_cast<int32_t>(n);
                 if (is("--dump")) {
                     o.dumps.emplace(tick, path);
                 } else if (is("--shot")) {
@@ -149,9 +170,8 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
         } else if (is("--describe")) {
             o.describe = true;
         } else if (is("--trace-throws")) {
-            std::string v = value();
-            if (!missing) {
-                o.throwTraceBudget = parseInt32(v);
+            if (number(0, INT32_MAX, n)) {
+                o.throwTraceBudget = static_cast<int32_t>(n);
                 o.traceThrows = true;
             }
         } else if (is("--interpolation")) {
@@ -164,8 +184,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
         } else if (is("--options-menu")) {
             o.optionsMenu = true;
         } else if (is("--fail-frames-from")) {
-            std::string v = value();
-            if (!missing) o.failFramesFrom = parseInt32(v);
+            if (number(0, INT32_MAX, n)) o.failFramesFrom = static_cast<int32_t>(n);
+        } else if (is("--fail-frames-until")) {
+            if (number(0, INT32_MAX, n)) o.failFramesUntil = static_cast<int32_t>(n);
         } else if (is("--help")) {
             o.help = true;
             return {};
@@ -173,6 +194,18 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
             return {2, std::string("unknown option ") + a + "\n"};
         }
         if (missing) return {2, std::string("missing value for ") + a + "\n"};
+        if (bad.exitCode != 0) return bad;
+    }
+    for (const auto& [option, requests] : {std::pair<const char*, const ShotRequest*>{"--dump", &o.dumps},
+                                          {"--shot", &o.shots},
+                                          {"--mid-shot", &o.midShots}}) {
+        ParseOutcome outside = checkOutputTicks(option, *requests, o.ticks);
+        if (outside.exitCode != 0) return outside;
+    }
+    if (o.failFramesUntil >= 0 && (o.failFramesFrom < 0 || o.failFramesUntil <= o.failFramesFrom)) {
+        return badValue("--fail-frames-until", std::to_string(o.failFramesUntil),
+                        o.failFramesFrom < 0 ? std::string("it needs --fail-frames-from")
+                                             : "a tick after --fail-frames-from " + std::to_string(o.failFramesFrom));
     }
     return {};
 }

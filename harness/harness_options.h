@@ -34,7 +34,9 @@ struct HarnessOptions {
     bool traceThrows = false;  // "--trace-throws" was given
     int32_t throwTraceBudget = 0;
     bool quietLog = false;
-    int32_t failFramesFrom = -1;  // "--fail-frames-from TICK", -1 when not given
+    int32_t failFramesFrom = -1;   // "--fail-frames-from TICK", -1 when not given
+    int32_t failFramesUntil = -1;  // "--fail-frames-until TICK", -1 when not given
+    bool dataGiven = false;        // "--data" was given (its folder must then exist)
     bool help = false;  // "--help": print the usage and stop
 };
 
@@ -45,11 +47,11 @@ struct ParseOutcome {
     std::string message;
 };
 
-// Reads a decimal integer the way the harness reads every numeric option:
-// leading white space, an optional sign, digits up to the first other
-// character; no digits give 0. Values that do not fit wrap (two's complement).
-int32_t parseInt32(std::string_view text) noexcept;
-int64_t parseInt64(std::string_view text) noexcept;
+// Reads a whole decimal number the way the harness reads every numeric
+// option: decimal digits only, with one leading '-' only when `min` is
+// negative; no white space, no '+', nothing after the digits. False, with
+// `value` untouched, for any other text or a number outside min..max.
+bool parseWholeNumber(std::string_view text, int64_t min, int64_t max, int64_t& value) noexcept;
 
 // Walks the argument vector; an option asks it for its values.
 struct OptionCursor {
@@ -64,7 +66,9 @@ struct OptionCursor {
 std::optional<std::string> nextOptionValue(OptionCursor& cursor);
 
 // Fills `options` from argv[1..argc-1], left to right. A later occurrence of
-// an option replaces the earlier value; "--shot" and "--mid-shot" add.
+// an option replaces the earlier value; "--shot" and "--mid-shot" add. Once
+// every option is read, the ticks of dumps and shots must lie in the run
+// (0 to ticks - 1) and "--fail-frames-until" must follow "--fail-frames-from".
 ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions& options);
 
 // Text of "--help".

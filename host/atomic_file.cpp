@@ -85,12 +85,17 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view text) {
     return writeFileAtomic(path, text.data(), text.size());
 }
 
-bool createFolderTree(const std::filesystem::path& folder) {
-    if (folder.empty()) return false;
+bool createFolderTree(const std::filesystem::path& folder, std::error_code* error) {
+    if (folder.empty()) {
+        if (error) *error = std::make_error_code(std::errc::invalid_argument);
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::error_code ec2;
-    return std::filesystem::is_directory(folder, ec2);
+    if (std::filesystem::is_directory(folder, ec2)) return true;
+    if (error) *error = ec ? ec : (ec2 ? ec2 : std::make_error_code(std::errc::not_a_directory));
+    return false;
 }
 
 }  // namespace dkv::host

@@ -9,12 +9,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace dkv::host {
 
-// Largest file readWholeFile accepts (the size is a signed 32-bit number).
+// Largest file readWholeFile accepts (the size is a signed 32-bit number):
+// also the largest game JAR either program reads.
 inline constexpr uint64_t kMaxWholeFileBytes = 0x7FFFFFFF;
+
+// Largest settings file read (settings.ini, launcher.cfg): a few lines are
+// expected; anything far larger is not one of ours.
+inline constexpr uint64_t kMaxSettingsFileBytes = uint64_t(16) << 20;
 
 // Reads the whole file. False, with `out` untouched, when it cannot be
 // opened, is larger than maxBytes, or cannot be read to its end. An empty
@@ -30,7 +36,7 @@ bool writeFileAtomic(const std::filesystem::path& path, const void* bytes, size_
 bool writeFileAtomic(const std::filesystem::path& path, std::string_view text);
 
 // Creates the folder and every missing folder above it. True when the folder
-// exists afterwards.
-bool createFolderTree(const std::filesystem::path& folder);
+// exists afterwards; otherwise `error`, when given, receives why.
+bool createFolderTree(const std::filesystem::path& folder, std::error_code* error = nullptr);
 
 }  // namespace dkv::host

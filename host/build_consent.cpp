@@ -82,12 +82,23 @@ std::string withConsentedDigest(std::string_view text, std::string_view digest) 
     return out;
 }
 
-bool BuildConsentStore::accepted(std::string_view digest) const {
-    if (path_.empty() || digest.size() != kDigestLength) return false;
+std::u16string consentUnreadableText(const std::u16string& path) {
+    return u"The file that keeps your answers about unverified builds cannot be read:\n" + path +
+           u"\nso this is asked again.";
+}
+
+std::u16string consentNotKeptText(const std::u16string& path) {
+    return u"Your answer could not be kept: the file that keeps it cannot be written:\n" + path +
+           u"\nYou will be asked again at the next start.";
+}
+
+ConsentLookup BuildConsentStore::lookup(std::string_view digest) const {
+    if (path_.empty() || digest.size() != kDigestLength) return ConsentLookup::kNotListed;
     std::string text;
-    if (!readConsentText(path_, text)) return false;
+    if (!readConsentText(path_, text)) return ConsentLookup::kUnreadable;
     const std::vector<std::string> listed = consentedDigests(text);
-    return std::find(listed.begin(), listed.end(), lowerCase(digest)) != listed.end();
+    return std::find(listed.begin(), listed.end(), lowerCase(digest)) != listed.end() ? ConsentLookup::kListed
+                                                                                       : ConsentLookup::kNotListed;
 }
 
 bool BuildConsentStore::accept(std::string_view digest) {

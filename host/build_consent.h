@@ -33,6 +33,21 @@ std::vector<std::string> consentedDigests(std::string_view text);
 // far kept as they are); the text unchanged when the digest is listed.
 std::string withConsentedDigest(std::string_view text, std::string_view digest);
 
+// What the consent file says about a digest.
+enum class ConsentLookup {
+    kListed,      // the player said Yes to it
+    kNotListed,   // not asked yet (a missing file lists nothing)
+    kUnreadable,  // the file exists but cannot be read whole (a folder, held
+                  // by another program, over its size bound)
+};
+
+// What the player is told when the consent file exists but cannot be read:
+// the question comes although it may have been answered.
+std::u16string consentUnreadableText(const std::u16string& path);
+// What the player is told when their Yes could not be written: it counts
+// for this start only.
+std::u16string consentNotKeptText(const std::u16string& path);
+
 // The consent file. Every call reads the file anew, so a line deleted by
 // hand, or added by the other program, counts at once.
 class BuildConsentStore {
@@ -41,8 +56,11 @@ public:
 
     const std::u16string& path() const { return path_; }
 
-    // True when the digest (64 lowercase hex digits) is listed.
-    bool accepted(std::string_view digest) const;
+    // Whether the digest (64 lowercase hex digits) is listed; an empty
+    // path, or a digest that is not one, lists nothing.
+    ConsentLookup lookup(std::string_view digest) const;
+    // True when the digest is listed.
+    bool accepted(std::string_view digest) const { return lookup(digest) == ConsentLookup::kListed; }
 
     // Lists the digest: the folder is made when missing, the file is written
     // whole to a temporary file that then replaces it. False when nothing

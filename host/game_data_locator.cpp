@@ -141,19 +141,23 @@ std::string GameDataLocator::loadGameJar(const std::u16string& path, bool intera
     // The digest of the bytes read here, never one handed over by anyone.
     const std::string digest = sha256Hex(bytes);
     const bool verified = !verifiedDigest_.empty() && digest == verifiedDigest_;
-    if (!verified && !(consent_ != nullptr && consent_->accepted(digest))) {
+    const ConsentLookup known = verified || consent_ == nullptr ? ConsentLookup::kNotListed : consent_->lookup(digest);
+    if (!verified && known != ConsentLookup::kListed) {
         if (!interactive) return std::string();
-        const std::string question = std::string("This JAR is not the verified build:\n") +
-                                     kVerifiedBuildDescription + "\n\nSHA-256: " + digest +
-                                     "\n\nIt has the expected resource layout, so it may still work, but it has "
-                                     "not been tested.\nUse it anyway?";
-        if (!dialogs_.showMessage(GameDataMessageStyle::WarningYesNo, utf8ToWide(question))) {
+        std::u16string question = utf8ToWide(std::string("This JAR is not the verified build:\n") +
+                                             kVerifiedBuildDescription + "\n\nSHA-256: " + digest +
+                                             "\n\nIt has the expected resource layout, so it may still work, but "
+                                             "it has not been tested.\nUse it anyway?");
+        if (known == ConsentLookup::kUnreadable) question += u"\n\n" + consentUnreadableText(consent_->path());
+        if (!dialogs_.showMessage(GameDataMessageStyle::WarningYesNo, question)) {
             declined_ = true;
             return "Import cancelled.";
         }
-        // Kept for the next start and for the launcher; when it cannot be
-        // kept, the question simply comes again.
-        if (consent_ != nullptr) consent_->accept(digest);
+        // Kept for the next start and for the launcher. When it cannot be
+        // kept the player is told (the question comes again next time).
+        if (consent_ != nullptr && !consent_->accept(digest)) {
+            dialogs_.showMessage(GameDataMessageStyle::WarningOk, consentNotKeptText(consent_->path()));
+        }
     }
 
     jarEntryMap_ = std::move(reading.resources);
@@ -226,16 +230,24 @@ bool GameDataLocator::locateGameData(const std::u16string& data, const std::u16s
     }
 
     // 3. JARs beside the program: only the verified build, or one the player
-    // has agreed to, is taken without asking.
+    // has agreed to, is taken without asking. The first usable one that
+    // would need the question is kept for after the data folders.
+    std::u16string unasked;
     for (const std::u16string& file : fs_.jarFilesIn(places.programFolder)) {
         bool installed = false;
-        if (loadGameJar(join(places.programFolder, file), false, &installed).empty() && installed) return true;
+        const std::u16string path = join(places.programFolder, file);
+        if (!loadGameJar(path, false, &installed).empty()) continue;
+        if (installed) return true;
+        if (unasked.empty()) unasked = path;
     }
 
     // 4. The remembered JAR, on the same terms.
     if (!jarSetting.empty() && fs_.exists(jarSetting)) {
         bool installed = false;
-        if (loadGameJar(jarSetting, false, &installed).empty() && installed) return true;
+        if (loadGameJar(jarSetting, false, &installed).empty()) {
+            if (installed) return true;
+            if (unasked.empty()) unasked = jarSetting;
+        }
     }
 
     // 5. Extracted data folders.
@@ -247,6 +259,13 @@ bool GameDataLocator::locateGameData(const std::u16string& data, const std::u16s
         std::optional<std::u16string> above = folderAboveWithinRoot(folder);
         if (!above) break;
         folder = std::move(*above);
+    }
+
+    // A usable JAR found above that is not the verified build: the player
+    // is asked about it here rather than told to place a JAR where it is.
+    if (!unasked.empty()) {
+        if (loadGameJar(unasked, true).empty()) return true;
+        if (declined_) return false;
     }
 
     // 6.-9. Ask the user, then let them pick the JAR until it loads or they give up.

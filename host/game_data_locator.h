@@ -55,6 +55,7 @@ enum class GameDataMessageStyle {
     WarningYesNo,         // [MB_ICONWARNING | MB_YESNO]
     InformationOkCancel,  // [MB_ICONINFORMATION | MB_OKCANCEL]
     WarningOkCancel,      // [MB_ICONWARNING | MB_OKCANCEL]
+    WarningOk,            // [MB_ICONWARNING | MB_OK]
 };
 
 // Dialogs of the search. They have no owner window (the search runs before
@@ -114,7 +115,9 @@ public:
     // digest of the bytes just read), or given now (interactive: the
     // question; Yes is kept in the store). Non-interactive without consent,
     // it returns the empty text and installs nothing (`installed`, when
-    // given, tells the two empty results apart).
+    // given, tells the two empty results apart). When the consent file
+    // cannot be read the question says so; when the Yes cannot be written
+    // a notice names the file (the JAR is still installed for this start).
     std::string loadGameJar(const std::u16string& path, bool interactive, bool* installed = nullptr);
 
     // True when the last search ended because the player answered No to the
@@ -128,7 +131,9 @@ public:
     std::vector<std::string> missingResources(const std::u16string& folder);
 
     // Tries the sources in order: --data, --jar, JARs beside the program, the
-    // remembered JAR, data folders, then asks the user. True when game data
+    // remembered JAR, data folders; then asks about the first usable JAR of
+    // those two places that is not the verified build and has no consent
+    // yet (a No ends the search as declined); then asks the user. True when game data
     // is installed. jarSetting is the remembered-JAR setting: read in the
     // search, set when a JAR is given or chosen. saveSettingsNow writes the
     // settings file at once (after a JAR was chosen in the file dialog).

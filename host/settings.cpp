@@ -9,9 +9,6 @@ namespace dkv::host {
 
 namespace {
 
-// A settings file is small; anything much larger is not ours.
-constexpr uint64_t kMaxSettingsFileBytes = 16u * 1024u * 1024u;
-
 const char* flag(bool b) { return b ? "1" : "0"; }
 
 void applyGeneralKey(const std::string& key, const std::string& value,

@@ -1,7 +1,6 @@
 #include "launcher/jar_check.h"
 
-#include <fstream>
-
+#include "host/atomic_file.h"
 #include "host/game_data_locator.h"
 #include "host/sha256.h"
 
@@ -29,15 +28,8 @@ JarCheck checkJarBytes(const std::vector<uint8_t>& bytes, std::string_view verif
 JarCheck checkJarFile(const std::filesystem::path& path, std::string_view verifiedDigest) {
     JarCheck unreadable;
     unreadable.error = kJarUnreadable;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return unreadable;
-    in.seekg(0, std::ios::end);
-    const std::streamoff end = in.tellg();
-    if (end <= 0 || static_cast<uint64_t>(end) > kMaxJarBytes) return unreadable;
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<size_t>(end));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in || static_cast<uint64_t>(in.gcount()) != bytes.size()) return unreadable;
+    std::vector<uint8_t> bytes;
+    if (!dkv::host::readWholeFile(path, bytes, dkv::host::kMaxWholeFileBytes) || bytes.empty()) return unreadable;
     return checkJarBytes(bytes, verifiedDigest);
 }
 

@@ -1,4 +1,5 @@
-// Checks a candidate game JAR: readable and not larger than 64 MiB, a ZIP
+// Checks a candidate game JAR: readable and no larger than the game program
+// reads (host kMaxWholeFileBytes), a ZIP
 // archive that the game can read whole (every entry extracted, as the game
 // program does), holding every required resource; and whether it is the
 // verified build (its SHA-256 digest).
@@ -19,17 +20,15 @@ struct JarCheck {
     std::string digest;     // SHA-256 of the bytes checked (64 lowercase hex digits), when usable
 };
 
-// Largest JAR the launcher accepts (exactly this size is read).
-inline constexpr uint64_t kMaxJarBytes = uint64_t(64) << 20;
-
 inline constexpr char kJarUnreadable[] = "That file could not be read.";
 
 // Checks bytes already read. `verifiedDigest` is 64 lowercase hex digits
 // (empty: nothing is verified).
 JarCheck checkJarBytes(const std::vector<uint8_t>& bytes, std::string_view verifiedDigest);
 
-// Reads the file (an empty file, one larger than kMaxJarBytes or one that
-// cannot be read gives kJarUnreadable) and checks its bytes.
+// Reads the file with the game program's reader and cap (an empty file, one
+// larger than host kMaxWholeFileBytes or one that cannot be read gives
+// kJarUnreadable) and checks its bytes.
 JarCheck checkJarFile(const std::filesystem::path& path, std::string_view verifiedDigest);
 
 // True when the file name's extension, lower-cased, is ".jar". A name whose

@@ -53,4 +53,13 @@ int pathCharacterBudget(int pathWidth, int charWidth) {
     return budget < 25 ? 24 : budget;
 }
 
+std::u16string unverifiedBesideLauncherStatus(std::u16string_view fileName) {
+    return std::u16string(fileName) + u" beside Duskveil is not the verified build: choose it to use it.";
+}
+
+std::u16string consentNotKeptStatus(std::u16string_view consentFile) {
+    return u"Game file installed (an unverified build), but your answer could not be written to " +
+           std::u16string(consentFile) + u": the game will ask again.";
+}
+
 }  // namespace dkv::launcher

@@ -28,6 +28,14 @@ std::u16string gameEndedStatus(uint32_t exitCode);
 // Whether that status is an error (shown in the error colour).
 bool gameEndedWithError(uint32_t exitCode);
 
+// The status at start-up when a usable JAR beside the launcher was passed
+// over because it is not the verified build (and was not agreed to yet).
+std::u16string unverifiedBesideLauncherStatus(std::u16string_view fileName);
+
+// The status after an unverified build was installed but the player's Yes
+// could not be written to the consent file (the game asks again).
+std::u16string consentNotKeptStatus(std::u16string_view consentFile);
+
 // Width of the path budget in characters for a path box `pathWidth` pixels
 // wide at `charWidth` pixels per character (raised to 24 below 25).
 int pathCharacterBudget(int pathWidth, int charWidth);

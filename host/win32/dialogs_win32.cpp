@@ -22,6 +22,9 @@ bool Win32GameDataDialogs::showMessage(dkv::GameDataMessageStyle style, const st
             return showOwnerlessMessage(text, MB_ICONINFORMATION | MB_OKCANCEL) == IDOK;
         case dkv::GameDataMessageStyle::WarningOkCancel:
             return showOwnerlessMessage(text, MB_ICONWARNING | MB_OKCANCEL) == IDOK;
+        case dkv::GameDataMessageStyle::WarningOk:
+            showOwnerlessMessage(text, MB_ICONWARNING | MB_OK);
+            return true;
     }
     return false;
 }

@@ -131,7 +131,10 @@ bool decodeImage(const uint8_t* bytes, size_t size, ArtImage& image);
 JarCheck checkJar(const std::string& path, const std::string& verifiedDigest);
 bool installJarFile(const std::string& source, const std::string& target, std::string& error);
 bool installChosenJar(LauncherApp& app, const std::string& path, bool interactive);
-bool autoDetectJar(LauncherApp& app);
+// Installs the first JAR beside the launcher that needs no question; when
+// none is installed, `passedOver` (when given) receives the file name of the
+// first usable one of another build that was passed over.
+bool autoDetectJar(LauncherApp& app, std::u16string* passedOver = nullptr);
 void refreshJarState(LauncherApp& app);
 // refreshJarState and the controls; when the file became usable or unusable
 // since the last check, the status says so.

@@ -7,8 +7,10 @@
 
 #include <filesystem>
 
+#include "host/atomic_file.h"
 #include "host/build_consent.h"
 #include "host/game_data_locator.h"
+#include "launcher/launcher_text.h"
 #include "launcher/win32/launcher_app.h"
 
 namespace dkv::launcher {
@@ -17,24 +19,6 @@ namespace {
 std::string parentOf(const std::string& path) {
     const size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-// Creates the folder and every missing parent; on failure returns the
-// Windows error of the first folder that could not be made.
-DWORD createFolderTree(const std::u16string& folder) {
-    if (folder.empty()) return ERROR_SUCCESS;
-    const DWORD attributes = GetFileAttributesW(wide(folder));
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ERROR_SUCCESS : ERROR_ALREADY_EXISTS;
-    }
-    const size_t cut = folder.find_last_of(u"\\/");
-    if (cut != std::u16string::npos && cut > 0 && folder[cut - 1] != u':') {
-        const DWORD parent = createFolderTree(folder.substr(0, cut));
-        if (parent != ERROR_SUCCESS) return parent;
-    }
-    if (CreateDirectoryW(wide(folder), nullptr)) return ERROR_SUCCESS;
-    const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS ? ERROR_SUCCESS : error;
 }
 
 std::string installedJarPath(const std::string& folder) {
@@ -65,9 +49,9 @@ bool installJarFile(const std::string& source, const std::string& target, std::s
     std::error_code ec;
     if (fs::equivalent(fs::path(utf8ToWide(source)), fs::path(utf8ToWide(target)), ec) && !ec) return true;
     const std::string folder = parentOf(target);
-    const DWORD made = createFolderTree(utf8ToWide(folder));
-    if (made != ERROR_SUCCESS) {
-        error = "Could not create " + folder + ": " + systemErrorText(made);
+    std::error_code made;
+    if (!folder.empty() && !dkv::host::createFolderTree(fs::path(utf8ToWide(folder)), &made)) {
+        error = "Could not create " + folder + ": " + made.message();
         return false;
     }
     const std::u16string partial = utf8ToWide(target + ".partial");
@@ -93,12 +77,15 @@ bool installChosenJar(LauncherApp& app, const std::string& path, bool interactiv
     // An unverified build needs the player's consent: given before (to a
     // file of this digest, here or in the game) or given now.
     dkv::BuildConsentStore consent(app.consentFile);
-    if (!check.verified && !consent.accepted(check.digest)) {
+    const dkv::ConsentLookup known = check.verified ? dkv::ConsentLookup::kNotListed : consent.lookup(check.digest);
+    bool consentKept = true;
+    if (!check.verified && known != dkv::ConsentLookup::kListed) {
         if (!interactive) return false;
-        const std::u16string question = u"This JAR is not the verified build:\n" +
-                                        utf8ToWide(dkv::kVerifiedBuildDescription) +
-                                        u"\n\nIt has the expected resources, so it may still work, but it has not "
-                                        u"been tested.\nUse it anyway?";
+        std::u16string question = u"This JAR is not the verified build:\n" +
+                                  utf8ToWide(dkv::kVerifiedBuildDescription) +
+                                  u"\n\nIt has the expected resources, so it may still work, but it has not "
+                                  u"been tested.\nUse it anyway?";
+        if (known == dkv::ConsentLookup::kUnreadable) question += u"\n\n" + dkv::consentUnreadableText(app.consentFile);
         // An earlier line (an error, most often) does not belong under the question.
         setStatus(app, u"Waiting for your answer about this file\u2026", kNeutralColour);
         const int answer = app.confirmUnverified
@@ -109,8 +96,9 @@ bool installChosenJar(LauncherApp& app, const std::string& path, bool interactiv
             setStatus(app, u"Nothing changed.", kNeutralColour);
             return false;
         }
-        // When it cannot be kept, the game asks once more.
-        consent.accept(check.digest);
+        // When it cannot be kept the game asks once more, and the status
+        // line names the file.
+        consentKept = app.consentFile.empty() || consent.accept(check.digest);
     }
     const std::string target = installedJarPath(app.folder);
     std::string error;
@@ -122,14 +110,18 @@ bool installChosenJar(LauncherApp& app, const std::string& path, bool interactiv
     writeLauncherSettings(app.settingsPath, app.settings);
     refreshJarState(app);
     updateControlStates(app);
-    setStatus(app,
-              check.verified ? u"Game file installed. Ready to play."
-                             : u"Game file installed (an unverified build). Ready to play.",
-              kSuccessColour);
+    if (!consentKept) {
+        setStatus(app, consentNotKeptStatus(app.consentFile), kErrorColour);
+    } else {
+        setStatus(app,
+                  check.verified ? u"Game file installed. Ready to play."
+                                 : u"Game file installed (an unverified build). Ready to play.",
+                  kSuccessColour);
+    }
     return true;
 }
 
-bool autoDetectJar(LauncherApp& app) {
+bool autoDetectJar(LauncherApp& app, std::u16string* passedOver) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::directory_iterator it(fs::path(utf8ToWide(app.folder)), ec);
@@ -141,7 +133,14 @@ bool autoDetectJar(LauncherApp& app) {
         if (!fs::is_regular_file(it->path(), statusError) || statusError) continue;
         const std::string name = wideToUtf8(it->path().filename().u16string());
         if (!hasJarExtension(name)) continue;
-        if (installChosenJar(app, wideToUtf8(it->path().u16string()), false)) return true;
+        const std::string path = wideToUtf8(it->path().u16string());
+        if (installChosenJar(app, path, false)) return true;
+        // Not installed: a usable file of another build is named to the
+        // player (the first one found).
+        if (passedOver != nullptr && passedOver->empty()) {
+            const JarCheck check = checkJar(path, app.verifiedDigest);
+            if (check.usable && !check.verified) *passedOver = it->path().filename().u16string();
+        }
     }
     return false;
 }

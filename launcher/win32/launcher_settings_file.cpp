@@ -1,19 +1,20 @@
-// launcher.cfg on disk: read whole, written beside and then moved over the
-// old file, so that a crash never leaves a half-written settings file.
+// launcher.cfg on disk: read whole (no larger than a settings file may be),
+// written beside and then moved over the old file, so that a crash never
+// leaves a half-written settings file.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "host/atomic_file.h"
 #include "launcher/win32/launcher_app.h"
 
 namespace dkv::launcher {
 
 bool readLauncherSettings(const std::string& path, LauncherSettings& settings) {
     settings = LauncherSettings{};
-    std::ifstream in(std::filesystem::path(utf8ToWide(path)), std::ios::binary);
-    if (!in) return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    settings = parseLauncherSettings(text);
+    std::vector<uint8_t> bytes;
+    if (!dkv::host::readWholeFile(std::filesystem::path(utf8ToWide(path)), bytes, dkv::host::kMaxSettingsFileBytes)) {
+        return false;
+    }
+    settings = parseLauncherSettings(std::string(bytes.begin(), bytes.end()));
     return true;
 }
 

@@ -3,6 +3,10 @@
 // attribute is removed as a link, or skipped by the walk.
 #include <windows.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "host/atomic_file.h"
 #include "host/utf8.h"
 #include "launcher/win32/launcher_app.h"
 #include "launcher/win32/launcher_update_win.h"
@@ -138,28 +142,7 @@ bool Win32UpdateFiles::fileSize(const std::string& path, uint64_t& size) {
 
 bool Win32UpdateFiles::readFile(const std::string& path, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    HANDLE file = CreateFileW(toWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    LARGE_INTEGER length;
-    bool ok = GetFileSizeEx(file, &length) && length.QuadPart >= 0 && uint64_t(length.QuadPart) <= SIZE_MAX;
-    if (ok) {
-        try {
-            bytes.resize(size_t(length.QuadPart));
-        } catch (...) {
-            ok = false;
-        }
-    }
-    size_t at = 0;
-    while (ok && at < bytes.size()) {
-        const DWORD chunk = bytes.size() - at > 0x1000000 ? 0x1000000 : DWORD(bytes.size() - at);
-        DWORD got = 0;
-        ok = ReadFile(file, bytes.data() + at, chunk, &got, nullptr) && got == chunk;
-        at += got;
-    }
-    CloseHandle(file);
-    if (!ok) bytes.clear();
-    return ok;
+    return dkv::host::readWholeFile(std::filesystem::path(toWide(path)), bytes);
 }
 
 std::unique_ptr<FileWriter> Win32UpdateFiles::createFile(const std::string& path) {
@@ -170,22 +153,9 @@ std::unique_ptr<FileWriter> Win32UpdateFiles::createFile(const std::string& path
 }
 
 bool Win32UpdateFiles::createFolders(const std::string& path, std::string& systemText) {
-    const std::wstring wide = toWide(path);
-    const DWORD attributes = attributesOf(wide);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
-    const size_t cut = path.find_last_of("\\/");
-    // The parent first, down to a drive root ("C:") or the start.
-    if (cut != std::string::npos && cut > 0 && !(cut == 2 && path[1] == ':')) {
-        const std::string parent = path.substr(0, cut);
-        if (!(parent.size() == 2 && parent[1] == ':') && !createFolders(parent, systemText)) return false;
-    }
-    if (CreateDirectoryW(wide.c_str(), nullptr)) return true;
-    const DWORD error = GetLastError();
-    const DWORD now = attributesOf(wide);
-    if (error == ERROR_ALREADY_EXISTS && now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY)) {
-        return true;
-    }
-    systemText = systemErrorText(error);
+    std::error_code error;
+    if (dkv::host::createFolderTree(std::filesystem::path(toWide(path)), &error)) return true;
+    systemText = error.message();
     return false;
 }
 

@@ -230,7 +230,8 @@ bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show, int dp
     app.artTint = artTintColour(app.art);
     createControls(app);
     updateControlStates(app);
-    const bool installed = !app.jarUsable && autoDetectJar(app);
+    std::u16string passedOver;
+    const bool installed = !app.jarUsable && autoDetectJar(app, &passedOver);
     if (isReleaseBuild(kLauncherVersion) && !app.updateKey) {
         // Built without the key that update signatures are checked against.
         app.updateState = kUpdateOff;
@@ -246,7 +247,9 @@ bool createLauncherWindow(LauncherApp& app, HINSTANCE instance, int show, int dp
     } else {
         app.updateState = kUpdateOff;
     }
-    if (!installed) {
+    if (!installed && !app.jarUsable && !passedOver.empty()) {
+        setStatus(app, unverifiedBesideLauncherStatus(passedOver), kNeutralColour);
+    } else if (!installed) {
         setStatus(app,
                   app.jarUsable ? u"Ready to play."
                                 : u"Duskveil Rekindled doesn't include the game itself. Point it at your own copy "

@@ -79,5 +79,40 @@ TEST_F(GameStopHarness, FailingFramesStopTheGameWithTheExceptionAndTheSave) {
     }
 }
 
+// --fail-frames-until ends the failing: frames fail from the first tick up
+// to the second (not included), then the game draws again. Fewer than the
+// stop's hundred failed frames leave the game going; the stop still comes
+// when the failing lasts longer.
+TEST_F(GameStopHarness, FramesFailOnlyUntilTheTickGiven) {
+    int playAt = 0;
+    const std::string script = levelSelectScript(1, &playAt);
+    const int failFrom = playAt + 10;
+    const int ticks = failFrom + 200;
+    const struct {
+        int failUntil;
+        bool stops;
+    } cases[] = {{failFrom + 50, false}, {failFrom + 150, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failUntil - failFrom);
+        const HarnessResult r = runScript(script, ticks,
+                                          {"--fail-frames-from", std::to_string(failFrom), "--fail-frames-until",
+                                           std::to_string(c.failUntil)});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(countOf(r.err, "cannot go on"), c.stops ? 1 : 0) << r.err;
+        if (c.stops) {
+            EXPECT_NE(r.err.find("[harness] tick " + std::to_string(failFrom + 99) + ": the game cannot go on"),
+                      std::string::npos)
+                << r.err;
+        }
+        // After the failing ends the game moves on unless it stopped: the
+        // state hash of the last tick differs from that of the tick it ended.
+        const std::vector<std::string> trace = splitLines(readTextFile(dir_ / "trace.txt"));
+        ASSERT_EQ(trace.size(), static_cast<size_t>(ticks));
+        auto hashOf = [](const std::string& line) { return line.substr(line.find(' '), line.rfind(' ') - line.find(' ')); };
+        const std::string atEnd = hashOf(trace[static_cast<size_t>(c.failUntil)]);
+        EXPECT_EQ(hashOf(trace.back()) == atEnd, c.stops);
+    }
+}
+
 }  // namespace
 }  // namespace dkv::test

@@ -112,8 +112,8 @@ ClientShot captureClient(HWND window) {
     return shot;
 }
 
-GameProcess::GameProcess(const std::vector<std::u16string>& args) {
-    const std::u16string exe = winPath(std::string(DKV_BINARY_DIR) + "/dusk_veil.exe");
+GameProcess::GameProcess(const std::vector<std::u16string>& args, const std::u16string& program) {
+    const std::u16string exe = program.empty() ? winPath(std::string(DKV_BINARY_DIR) + "/dusk_veil.exe") : program;
     std::u16string commandLine = u"\"" + exe + u"\"";
     for (const std::u16string& a : args) commandLine += u" \"" + a + u"\"";
     STARTUPINFOW si{};

@@ -39,7 +39,9 @@ ClientShot captureClient(HWND window);
 
 class GameProcess {
 public:
-    explicit GameProcess(const std::vector<std::u16string>& args);
+    // Starts the build's dusk_veil.exe, or the program at `exe` when given
+    // (a copy in a folder of its own, with no JAR beside it).
+    explicit GameProcess(const std::vector<std::u16string>& args, const std::u16string& exe = std::u16string());
     ~GameProcess();
     bool started() const { return pi_.hProcess != nullptr; }
     // The game window (class DuskveilWindow) of this process; null when it

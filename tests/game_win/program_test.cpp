@@ -279,24 +279,59 @@ TEST(GameProgram, DecliningTheUnverifiedBuildEndsQuietly) {
     EXPECT_FALSE(pathExists(dkv::host::buildConsentFile()));
 }
 
-// Keys pressed with Alt go to the game; the keyboard opens no menu that
-// would take the following keys (here F3, the frame-rate counter, kept in
-// the settings file at exit).
+// One key pressed and released as real input (SendInput): the system keeps
+// its key state and makes the system characters that open the window menu.
+void sendKey(WORD key, bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+    Sleep(50);
+}
+
+bool sameShot(const ClientShot& a, const ClientShot& b) {
+    return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+// Keys pressed with Alt go to the game as real key input: a key bound to
+// Alt acts (here "back", which answers the sound question at the start, so
+// that the screen moves on), and neither Alt alone nor Alt+Space opens a
+// menu that would take the following keys (F3, the frame-rate counter,
+// kept in the settings file at exit).
 TEST(GameProgram, KeysWithAltOpenNoMenu) {
     if (!pathExists(sampleData())) GTEST_SKIP() << "the generated sample data set is missing";
     const std::u16string dir = scratchFolder("program_alt_keys");
-    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData()}));
+    ASSERT_TRUE(dkv::host::writeFileAtomic(dkv::host::toFilePath(joinPath(dir, u"settings.ini")),
+                                           std::string("[keyboard]\nback=ALT\n")));
+    GameProcess game(withArgs(baseArgs(dir), {u"--data", sampleData(), u"--no-focus-pause"}));
     ASSERT_TRUE(game.started());
     HWND window = game.waitForWindow(30000);
     ASSERT_NE(window, nullptr);
-    const LPARAM alt = 1 << 29;
-    const LPARAM up = (1u << 30) | (1u << 31);
-    PostMessageW(window, WM_SYSKEYDOWN, VK_MENU, alt | (0x38 << 16) | 1);
-    PostMessageW(window, WM_SYSKEYDOWN, VK_SPACE, alt | (0x39 << 16) | 1);
-    PostMessageW(window, WM_SYSKEYUP, VK_SPACE, alt | up | (0x39 << 16) | 1);
-    PostMessageW(window, WM_SYSKEYUP, VK_MENU, up | (0x38 << 16) | 1);
-    PostMessageW(window, WM_KEYDOWN, VK_F3, (0x3D << 16) | 1);
-    PostMessageW(window, WM_KEYUP, VK_F3, up | (0x3D << 16) | 1);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    // The sound question: the screen holds still until it is answered.
+    ClientShot question;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const ClientShot a = captureClient(window);
+            Sleep(700);
+            question = captureClient(window);
+            return !question.pixels.empty() && sameShot(a, question);
+        },
+        20000))
+        << "the screen never held still";
+    sendKey(VK_MENU, true);
+    sendKey(VK_MENU, false);
+    EXPECT_TRUE(waitFor([&] { return !sameShot(captureClient(window), question); }, 5000))
+        << "the key bound to Alt did not act";
+    sendKey(VK_MENU, true);
+    sendKey(VK_SPACE, true);
+    sendKey(VK_SPACE, false);
+    sendKey(VK_MENU, false);
+    sendKey(VK_F3, true);
+    sendKey(VK_F3, false);
     Sleep(500);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.waitForExit(30000), 0);
@@ -306,9 +341,13 @@ TEST(GameProgram, KeysWithAltOpenNoMenu) {
 // The game's own file dialog (nothing found, the information box answered
 // OK) offers no "Open as read-only" choice.
 TEST(GameProgram, TheFileDialogHasNoReadOnlyChoice) {
-    forgetBuildConsent();  // else the sample JAR beside the program is taken
+    // A copy of the program in a folder of its own: the sample JAR beside
+    // the build's program would be asked about first.
     const std::u16string dir = scratchFolder("program_file_dialog");
-    GameProcess game(baseArgs(dir));
+    const std::u16string exe = joinPath(dir, u"dusk_veil.exe");
+    ASSERT_TRUE(CopyFileW(dkv::host::winText(winPath(std::string(DKV_BINARY_DIR) + "/dusk_veil.exe")),
+                          dkv::host::winText(exe), FALSE));
+    GameProcess game(baseArgs(dir), exe);
     ASSERT_TRUE(game.started());
     HWND information = game.waitForDialog(30000);
     ASSERT_NE(information, nullptr);

@@ -30,13 +30,16 @@ TEST(HarnessOptions, DefaultsWithoutArguments) {
     EXPECT_TRUE(o.dumps.empty() && o.shots.empty() && o.midShots.empty());
     EXPECT_FALSE(o.describe || o.interpolation || o.verifyReplay || o.optionsMenu || o.quietLog || o.traceThrows);
     EXPECT_EQ(o.throwTraceBudget, 0);
+    EXPECT_EQ(o.failFramesFrom, -1);
+    EXPECT_EQ(o.failFramesUntil, -1);
+    EXPECT_FALSE(o.dataGiven);
 }
 
 TEST(HarnessOptions, EveryOptionSetsItsField) {
     HarnessOptions o;
     Args a({"--data", "d", "--ticks", "7", "--seed", "-3", "--script", "s", "--trace", "t", "--width", "400",
             "--dump", "5", "dump.txt", "--save-in", "in", "--save-out", "out", "--describe", "--trace-throws", "2",
-            "--quiet", "--options-menu"});
+            "--quiet", "--options-menu", "--fail-frames-from", "4", "--fail-frames-until", "6"});
     ASSERT_EQ(a.parse(o).exitCode, 0);
     EXPECT_EQ(o.dataFolder, "d");
     EXPECT_EQ(o.ticks, 7);
@@ -50,6 +53,9 @@ TEST(HarnessOptions, EveryOptionSetsItsField) {
     EXPECT_EQ(o.saveOutPath, "out");
     EXPECT_TRUE(o.describe && o.quietLog && o.optionsMenu && o.traceThrows);
     EXPECT_EQ(o.throwTraceBudget, 2);
+    EXPECT_EQ(o.failFramesFrom, 4);
+    EXPECT_EQ(o.failFramesUntil, 6);
+    EXPECT_TRUE(o.dataGiven);
     EXPECT_FALSE(o.interpolation);
 }
 
@@ -108,6 +114,7 @@ TEST(HarnessOptions, MissingValueStopsWithExitCode2) {
         {{"--shot", "5"}, "--shot"},
         {{"--mid-shot"}, "--mid-shot"},
         {{"--trace-throws"}, "--trace-throws"},
+        {{"--fail-frames-until"}, "--fail-frames-until"},
     };
     for (const Case& c : cases) {
         HarnessOptions o;
@@ -127,32 +134,107 @@ TEST(HarnessOptions, ValuesAreTakenVerbatimEvenWhenTheyLookLikeOptions) {
 TEST(HarnessOptions, LaterOptionReplacesEarlierExceptShotsAndDumps) {
     HarnessOptions o;
     Args a({"--dump", "7", "a.txt", "--shot", "9", "first.ppm", "--ticks", "5", "--dump", "3", "b.txt", "--shot", "2",
-            "early.ppm", "--shot", "9", "second.ppm", "--ticks", "6", "--dump", "7", "c.txt"});
+            "early.ppm", "--shot", "9", "second.ppm", "--ticks", "10", "--dump", "7", "c.txt"});
     ASSERT_EQ(a.parse(o).exitCode, 0);
     const std::vector<std::pair<int32_t, std::string>> dumps(o.dumps.begin(), o.dumps.end());
     EXPECT_EQ(dumps, (std::vector<std::pair<int32_t, std::string>>{{3, "b.txt"}, {7, "a.txt"}, {7, "c.txt"}}));
-    EXPECT_EQ(o.ticks, 6);
+    EXPECT_EQ(o.ticks, 10);
     std::vector<std::pair<int32_t, std::string>> shots(o.shots.begin(), o.shots.end());
     std::vector<std::pair<int32_t, std::string>> expected = {{2, "early.ppm"}, {9, "first.ppm"}, {9, "second.ppm"}};
     EXPECT_EQ(shots, expected);
 }
 
-TEST(HarnessOptions, NumbersReadLikeCIntegersAndWrap) {
+TEST(HarnessOptions, NumbersAreReadWholeWithinTheirRange) {
     struct Case {
         const char* text;
-        int32_t value;
+        int64_t min, max;
+        bool taken;
+        int64_t value;
     };
     const Case cases[] = {
-        {"42", 42},          {"  \t-17", -17},     {"+8", 8},           {"12abc", 12},
-        {"abc", 0},          {"", 0},              {"-", 0},            {" - 5", 0},
-        {"2147483647", 2147483647},                {"2147483648", INT32_MIN},
-        {"-2147483648", INT32_MIN},                {"4294967297", 1},
+        {"42", 0, 100, true, 42},
+        {"007", 0, 100, true, 7},
+        {"0", 0, 100, true, 0},
+        {"100", 0, 100, true, 100},
+        {"101", 0, 100, false, 0},
+        {"-1", 0, 100, false, 0},
+        {"-0", 0, 100, false, 0},
+        {"-17", -20, 20, true, -17},
+        {"+8", 0, 100, false, 0},
+        {"12abc", 0, 100, false, 0},
+        {"abc", 0, 100, false, 0},
+        {"", 0, 100, false, 0},
+        {"-", -5, 5, false, 0},
+        {" 5", 0, 100, false, 0},
+        {"5 ", 0, 100, false, 0},
+        {"2147483647", 0, INT32_MAX, true, INT32_MAX},
+        {"2147483648", 0, INT32_MAX, false, 0},
+        {"99999999999", 0, INT32_MAX, false, 0},
+        {"9223372036854775807", INT64_MIN, INT64_MAX, true, INT64_MAX},
+        {"-9223372036854775808", INT64_MIN, INT64_MAX, true, INT64_MIN},
+        {"9223372036854775808", INT64_MIN, INT64_MAX, false, 0},
+        {"-9223372036854775809", INT64_MIN, INT64_MAX, false, 0},
+        {"18446744073709551617", INT64_MIN, INT64_MAX, false, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(parseInt32(c.text), c.value) << '"' << c.text << '"';
-    EXPECT_EQ(parseInt64("9223372036854775807"), INT64_MAX);
-    EXPECT_EQ(parseInt64("9223372036854775808"), INT64_MIN);
-    EXPECT_EQ(parseInt64("18446744073709551617"), 1);
-    EXPECT_EQ(parseInt64(" -12345x"), -12345);
+    for (const Case& c : cases) {
+        int64_t value = -99;
+        EXPECT_EQ(parseWholeNumber(c.text, c.min, c.max, value), c.taken) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.taken ? c.value : -99) << '"' << c.text << '"';
+    }
+}
+
+TEST(HarnessOptions, BadNumbersStopWithExitCode2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--ticks", "abc"}, "bad value for --ticks: abc (a whole number from 0 to 2147483647)\n"},
+        {{"--ticks", "-5"}, "bad value for --ticks: -5 (a whole number from 0 to 2147483647)\n"},
+        {{"--ticks", ""}, "bad value for --ticks:  (a whole number from 0 to 2147483647)\n"},
+        {{"--ticks", "10x"}, "bad value for --ticks: 10x (a whole number from 0 to 2147483647)\n"},
+        {{"--ticks", "99999999999"}, "bad value for --ticks: 99999999999 (a whole number from 0 to 2147483647)\n"},
+        {{"--seed", "abc"},
+         "bad value for --seed: abc (a whole number from -9223372036854775808 to 9223372036854775807)\n"},
+        {{"--seed", "9223372036854775808"},
+         "bad value for --seed: 9223372036854775808 (a whole number from -9223372036854775808 to "
+         "9223372036854775807)\n"},
+        {{"--dump", "abc", "F"}, "bad value for --dump: abc (a whole number from 0 to 2147483647)\n"},
+        {{"--dump", "-1", "F"}, "bad value for --dump: -1 (a whole number from 0 to 2147483647)\n"},
+        {{"--mid-shot", "x", "F"}, "bad value for --mid-shot: x (a whole number from 0 to 2147483647)\n"},
+        {{"--ticks", "12", "--shot", "12", "F"}, "bad value for --shot: 12 (a tick from 0 to 11, below --ticks)\n"},
+        {{"--dump", "100", "F"}, "bad value for --dump: 100 (a tick from 0 to 99, below --ticks)\n"},
+        {{"--mid-shot", "5", "F", "--ticks", "5"}, "bad value for --mid-shot: 5 (a tick from 0 to 4, below --ticks)\n"},
+        {{"--ticks", "0", "--shot", "0", "F"}, "bad value for --shot: 0 (no tick runs with --ticks 0)\n"},
+        {{"--fail-frames-from", "abc"}, "bad value for --fail-frames-from: abc (a whole number from 0 to 2147483647)\n"},
+        {{"--fail-frames-from", "-1"}, "bad value for --fail-frames-from: -1 (a whole number from 0 to 2147483647)\n"},
+        {{"--fail-frames-until", "3x"},
+         "bad value for --fail-frames-until: 3x (a whole number from 0 to 2147483647)\n"},
+        {{"--fail-frames-until", "30"}, "bad value for --fail-frames-until: 30 (it needs --fail-frames-from)\n"},
+        {{"--fail-frames-from", "30", "--fail-frames-until", "30"},
+         "bad value for --fail-frames-until: 30 (a tick after --fail-frames-from 30)\n"},
+        {{"--trace-throws", "-2"}, "bad value for --trace-throws: -2 (a whole number from 0 to 2147483647)\n"},
+    };
+    for (const Case& c : cases) {
+        HarnessOptions o;
+        const ParseOutcome r = Args(c.args).parse(o);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
+TEST(HarnessOptions, TicksOfOutputsAndFailingFramesWithinTheRun) {
+    HarnessOptions o;
+    ASSERT_EQ(Args({"--shot", "11", "s.ppm", "--ticks", "12", "--dump", "0", "d.txt", "--seed",
+                    "-9223372036854775808", "--fail-frames-from", "0", "--fail-frames-until", "2147483647"})
+                  .parse(o)
+                  .exitCode,
+              0);
+    EXPECT_EQ(o.shots.count(11), 1u);
+    EXPECT_EQ(o.dumps.count(0), 1u);
+    EXPECT_EQ(o.seed, INT64_MIN);
+    EXPECT_EQ(o.failFramesFrom, 0);
+    EXPECT_EQ(o.failFramesUntil, INT32_MAX);
 }
 
 TEST(HarnessOptions, SeedIsSixtyFourBit) {

@@ -39,12 +39,49 @@ TEST_F(HarnessRun, CommandLineErrorsExitWith2BeforeAnythingStarts) {
         {{"--describe", "--dump", "3"}, "missing value for --dump\n"},
         {{"--script", "missing-script.txt", "--save-in", "missing.sav"}, "cannot read missing.sav\n"},
         {{"--script", "missing-script.txt"}, "cannot read missing-script.txt\n"},
+        {{"--ticks", "10x"}, "bad value for --ticks: 10x (a whole number from 0 to 2147483647)\n"},
+        {{"--ticks", "5", "--dump", "5", "d.txt"}, "bad value for --dump: 5 (a tick from 0 to 4, below --ticks)\n"},
+        {{"--trace", "missing/t.txt"}, "bad value for --trace: missing/t.txt (its folder missing does not exist)\n"},
+        {{"--dump", "3", "missing/d.txt"}, "bad value for --dump: missing/d.txt (its folder missing does not exist)\n"},
+        {{"--shot", "3", "missing/s.ppm"}, "bad value for --shot: missing/s.ppm (its folder missing does not exist)\n"},
+        {{"--mid-shot", "3", "missing/m.ppm"},
+         "bad value for --mid-shot: missing/m.ppm (its folder missing does not exist)\n"},
+        {{"--save-out", "missing/o.sav"}, "bad value for --save-out: missing/o.sav (its folder missing does not exist)\n"},
+        {{"--data", "missing"}, "bad value for --data: missing (not a folder)\n"},
+        {{"--data", "a-file"}, "bad value for --data: a-file (not a folder)\n"},
     };
+    std::ofstream(dir_ / "a-file") << "not a folder";
     for (const Case& c : cases) {
-        HarnessResult r = run(withData(c.args));
+        // The given --data comes last and wins.
+        HarnessResult r = run(c.args[0] == "--data" ? c.args : withData(c.args));
         EXPECT_EQ(r.exitCode, 2) << c.err;
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "missing"));
+}
+
+// An output file that cannot be written (here a folder stands at its path)
+// ends the run with its name and exit code 1; an output that was not asked
+// is not written, and the run has gone no further than the failure.
+TEST_F(HarnessRun, AFailedWriteIsAnError) {
+    std::ofstream(dir_ / "in.sav", std::ios::binary) << std::string("\x01\x02", 2);
+    fs::create_directories(dir_ / "taken");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--trace", "taken"},
+        {"--dump", "3", "taken"},
+        {"--shot", "3", "taken"},
+        {"--save-in", "in.sav", "--save-out", "taken"},
+    };
+    for (const std::vector<std::string>& c : cases) {
+        std::vector<std::string> args = c;
+        args.insert(args.end(), {"--ticks", "6", "--quiet", "--describe", "--shot", "5", "after.ppm"});
+        HarnessResult r = run(withData(args));
+        EXPECT_EQ(r.exitCode, 1) << c[0];
+        EXPECT_EQ(r.err, "cannot write taken\n") << c[0];
+        EXPECT_TRUE(fs::is_directory(dir_ / "taken")) << c[0];
+        EXPECT_EQ(fs::exists(dir_ / "after.ppm"), c[0] == "--save-in") << c[0];
+        fs::remove(dir_ / "after.ppm");
     }
 }
 
@@ -104,14 +141,13 @@ TEST_F(HarnessRun, SameSeedAndScriptGiveIdenticalOutputs) {
 
 TEST_F(HarnessRun, TwoShotsOfOneTickAndADumpAtEachTickAsked) {
     HarnessResult r = run(withData({"--ticks", "12", "--shot", "10", "one.ppm", "--dump", "3", "early.txt", "--shot", "10",
-                                "two.ppm", "--dump", "11", "late.txt", "--shot", "12", "never.ppm", "--quiet"}));
+                                "two.ppm", "--dump", "11", "late.txt", "--quiet"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "one.ppm"));
     EXPECT_EQ(readTextFile(dir_ / "one.ppm"), readTextFile(dir_ / "two.ppm"));
     ASSERT_TRUE(fs::exists(dir_ / "early.txt"));
     ASSERT_TRUE(fs::exists(dir_ / "late.txt"));
     EXPECT_NE(readTextFile(dir_ / "early.txt"), readTextFile(dir_ / "late.txt"));
-    EXPECT_FALSE(fs::exists(dir_ / "never.ppm"));
 }
 
 TEST_F(HarnessRun, UnlockLinesSetTheUnlockedLevelBeforeTheirTick) {
@@ -170,7 +206,8 @@ TEST_F(HarnessRun, SaveOutWritesTheStoredSave) {
 }
 
 TEST_F(HarnessRun, ThrowTracesKeepTheirBudgetAlsoWhenQuiet) {
-    // A missing data folder makes the game fail its resource reads.
+    // An empty data folder makes the game fail its resource reads.
+    fs::create_directories(dir_ / "no-data");
     std::vector<std::string> base = {"--data", (dir_ / "no-data").string(), "--ticks", "40"};
     std::vector<std::string> all = base;
     all.insert(all.end(), {"--trace-throws", "1000"});
@@ -228,6 +265,7 @@ TEST_F(HarnessRun, WindowsBuildGivesIdenticalOutputs) {
 
     // Throw traces: the same blocks, every frame line named or "?", with the
     // game's log silenced.
+    fs::create_directories(dir_ / "no-data");
     const std::vector<std::string> throwArgs = {"--data", (dir_ / "no-data").string(), "--ticks", "20",
                                                 "--trace-throws", "2", "--quiet"};
     HarnessResult winThrows = runUnderWine(exe, throwArgs);

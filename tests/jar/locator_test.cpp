@@ -2,6 +2,7 @@
 // scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -421,22 +422,66 @@ TEST_F(Locator, SourcesBesideTheProgramAndRemembered) {
     EXPECT_EQ(jarSetting, u"F:\\remembered.jar");
 }
 
-// An unverified JAR beside the program is not taken silently; picking it in
-// the file dialog asks, and the answer Yes installs and remembers it at once.
-TEST_F(Locator, UnverifiedJarBesideTheProgramIsOfferedThroughTheFileDialog) {
-    const std::u16string path = places.programFolder + u"\\other.jar";
-    fs.files[path] = other;
-    fs.jarListing[places.programFolder] = {u"other.jar"};
-    dialogs.answers = {true, true};
-    dialogs.choices = {path};
-    EXPECT_TRUE(locate(u"", u""));
-    ASSERT_EQ(dialogs.shown.size(), 2u);
-    EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::InformationOkCancel);
-    EXPECT_EQ(dialogs.shown[1].style, GameDataMessageStyle::WarningYesNo);
-    EXPECT_EQ(dialogs.shown[1].text, unverifiedQuestion(other));
-    EXPECT_EQ(resource("5"), "other:5");
-    EXPECT_EQ(saves, 1);
-    EXPECT_EQ(jarSettingAtSave, path);
+// A usable JAR beside the program or remembered in the settings that is not
+// the verified build is not taken silently: when no data folder is found
+// the player is asked about it, before the box that asks for a JAR. Yes
+// takes it (the remembered path stays remembered, a JAR beside the program
+// is not written into the settings); No ends the search as declined.
+TEST_F(Locator, UnverifiedJarBesideTheProgramOrRememberedIsAskedAboutAfterTheDataFolders) {
+    const std::u16string beside = places.programFolder + u"\\other.jar";
+    const std::u16string remembered = u"F:\\kept\\other.jar";
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> listing;
+        std::u16string setting;
+        bool yes;
+        bool dataFolder;
+        std::u16string asked;  // empty: no question
+    };
+    const Case cases[] = {
+        {"beside, Yes", {u"broken.jar", u"other.jar"}, u"", true, false, beside},
+        {"beside, No", {u"other.jar"}, u"", false, false, beside},
+        {"remembered, Yes", {}, remembered, true, false, remembered},
+        {"remembered, No", {}, remembered, false, false, remembered},
+        {"both: the one beside first", {u"other.jar"}, remembered, true, false, beside},
+        {"a data folder comes first", {u"other.jar"}, remembered, true, true, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs = FakeFs();
+        dialogs = FakeDialogs();
+        jarEntryMap.clear();
+        dataFolderPath.clear();
+        saves = 0;
+        fs.files[places.programFolder + u"\\broken.jar"] = {'P', 'K'};
+        fs.files[beside] = other;
+        fs.files[remembered] = other;
+        fs.jarListing[places.programFolder] = c.listing;
+        if (c.dataFolder) fs.addDataFolder(u"C:\\Users\\me\\AppData\\Local\\Duskveil101\\data");
+        jarSetting = c.setting;
+        dialogs.answers = {c.yes};
+        const bool found = locate(u"", u"");
+        if (c.asked.empty()) {
+            EXPECT_TRUE(found);
+            EXPECT_TRUE(dialogs.shown.empty());
+            EXPECT_FALSE(dataFolderPath.empty());
+            continue;
+        }
+        EXPECT_EQ(found, c.yes);
+        ASSERT_EQ(dialogs.shown.size(), 1u);
+        EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::WarningYesNo);
+        EXPECT_EQ(dialogs.shown[0].text, unverifiedQuestion(other));
+        EXPECT_EQ(dialogs.fileDialogs, 0);
+        EXPECT_EQ(resource("5"), c.yes ? "other:5" : "<none>");
+        EXPECT_EQ(jarSetting, c.setting);
+        EXPECT_EQ(saves, 0);
+        // The question came after every data folder was tried.
+        ASSERT_FALSE(fs.log.empty());
+        EXPECT_EQ(fs.log.back(), "read " + u8(c.asked));
+        const auto firstFolder = std::find(fs.log.begin(), fs.log.end(),
+                                           "isFolder " + u8(places.programFolder) + "\\data");
+        EXPECT_LT(firstFolder - fs.log.begin(), static_cast<long>(fs.log.size()) - 1);
+    }
 }
 
 TEST_F(Locator, FileDialogRetryLoop) {
@@ -607,4 +652,72 @@ TEST_F(LocatorWithConsent, NoEndsQuietlyAndKeepsNothing) {
     EXPECT_TRUE(jarEntryMap.empty());
     EXPECT_EQ(dataFolderPath, places.programFolder + u"\\data");
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// When the consent file cannot be read the question says so (and names the
+// file) instead of the search passing over a JAR that was agreed to; when
+// the Yes cannot be written a notice names the file once, and the JAR is
+// still played. The question comes again at the next start.
+TEST_F(LocatorWithConsent, AConsentThatCannotBeKeptIsNamed) {
+    const std::filesystem::path userFolder = scratch_ / "Duskveil101";
+    const std::filesystem::path file = userFolder / "accepted-builds.txt";
+    const std::string path = file.string();
+    const std::string unreadable =
+        "\n\nThe file that keeps your answers about unverified builds cannot be read:\n" + path +
+        "\nso this is asked again.";
+    const std::string notKept = "Your answer could not be kept: the file that keeps it cannot be written:\n" + path +
+                                "\nYou will be asked again at the next start.";
+    enum class Damage { kNone, kFolder, kOverBound, kParentIsAFile };
+    struct Case {
+        const char* name;
+        Damage damage;
+        bool beside;  // the JAR beside the program, else given with --jar
+        bool unreadableNoted, notKeptShown;
+    };
+    const Case cases[] = {
+        {"a good file", Damage::kNone, false, false, false},
+        {"a folder, --jar", Damage::kFolder, false, true, true},
+        {"a folder, beside", Damage::kFolder, true, true, true},
+        {"over its bound, listing the JAR, --jar", Damage::kOverBound, false, true, true},
+        {"over its bound, listing the JAR, beside", Damage::kOverBound, true, true, true},
+        {"no folder can be made for it", Damage::kParentIsAFile, false, false, true},
+    };
+    const std::u16string jar = places.programFolder + u"\\other.jar";
+    fs.files[jar] = other;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        std::filesystem::remove_all(userFolder);
+        switch (c.damage) {
+            case Damage::kNone:
+                break;
+            case Damage::kFolder:
+                std::filesystem::create_directories(file);
+                break;
+            case Damage::kOverBound: {
+                std::filesystem::create_directories(userFolder);
+                std::string text = sha256sumOf(other) + "\n";
+                text.resize((size_t(1) << 20) + 1, '\n');
+                writeFile(file, text);
+                break;
+            }
+            case Damage::kParentIsAFile:
+                writeFile(userFolder, std::string("not a folder"));
+                break;
+        }
+        fs.jarListing[places.programFolder] = c.beside ? std::vector<std::u16string>{u"other.jar"}
+                                                       : std::vector<std::u16string>{};
+        dialogs.shown.clear();
+        dialogs.answers = {true};
+        ASSERT_TRUE(locate(u"", c.beside ? u"" : jar));
+        EXPECT_EQ(resource("5"), "other:5");
+        ASSERT_EQ(dialogs.shown.size(), c.notKeptShown ? 2u : 1u);
+        EXPECT_EQ(dialogs.shown[0].style, GameDataMessageStyle::WarningYesNo);
+        EXPECT_EQ(dialogs.shown[0].text, unverifiedQuestion(other) + (c.unreadableNoted ? unreadable : ""));
+        if (c.notKeptShown) {
+            EXPECT_EQ(dialogs.shown[1].style, GameDataMessageStyle::WarningOk);
+            EXPECT_EQ(dialogs.shown[1].text, notKept);
+        }
+        for (const Shown& s : dialogs.shown) EXPECT_EQ(s.text.find("not included"), std::string::npos) << s.text;
+    }
 }

@@ -299,3 +299,93 @@ TEST(LauncherUnderWine, ANewUserIsAskedOnceAboutAnUnverifiedBuild) {
     closeWindow(visibleLauncherWindow());
     dkv::test::waitForWineServer(env);
 }
+
+namespace {
+
+// Counts the lines of Wine's message box trace that hold the text.
+int traced(const std::string& trace, const std::string& text) {
+    int n = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("msgbox") != std::string::npos && line.find(text) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+// A new user whose consent file cannot be written (a folder stands at its
+// name) starts the game with a JAR of another build beside it: each start
+// asks the question (adding that the file cannot be read), takes the Yes,
+// names the file that could not be written once, and plays; it never says
+// that the game's data is missing.
+TEST(GameUnderWine, AConsentFileThatCannotBeWrittenIsNamedOncePerStart) {
+    const fs::path build = dkv::test::windowsBuildDir();
+    const fs::path game = build / "dusk_veil.exe", jar = build / "sample.jar";
+    const std::string missing = dkv::test::windowTestMissing(game, {"xdotool", "wine"});
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    if (!fs::exists(jar)) GTEST_SKIP() << "Windows build incomplete";
+    ASSERT_TRUE(visibleWindows("^Duskveil$").empty()) << "another game window is open";
+
+    const fs::path dir = fs::path(DKV_BINARY_DIR) / "consent-unwritable";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "bin");
+    fs::copy_file(game, dir / "bin" / "dusk_veil.exe");
+    fs::copy_file(jar, dir / "bin" / "mine.jar");
+    const fs::path prefix = fs::path(DKV_BINARY_DIR) / "consent-unwritable-wineprefix";
+    fs::remove_all(prefix);  // a new user
+    const std::string env = dkv::test::wineEnv(dkv::test::ownWinePrefix("consent-unwritable-wineprefix"));
+    ASSERT_EQ(std::system((env + "wine cmd /c exit </dev/null >/dev/null 2>&1").c_str()), 0);
+    dkv::test::waitForWineServer(env);
+    std::string local;
+    jartest::run("find " + dkv::test::shellQuote(prefix.string() + "/drive_c/users") +
+                     " -maxdepth 3 -type d -path '*/AppData/Local' ! -path '*/Public/*'",
+                 &local);
+    local = trim(local);
+    ASSERT_FALSE(local.empty()) << "no per-user folder in the prefix";
+    const fs::path consent = fs::path(local) / "Duskveil101" / "accepted-builds.txt";
+    fs::create_directories(consent);
+
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const fs::path out = dir / ("wine-" + std::to_string(start) + ".txt");
+        const std::string command = "cd " + dkv::test::shellQuote((dir / "bin").string()) + " && " + env +
+                                    "WINEDEBUG=-all,+msgbox timeout 180 wine dusk_veil.exe --config settings.ini "
+                                    "--windowed --scale 2 --no-focus-pause >" +
+                                    dkv::test::shellQuote(out.string()) + " 2>&1 </dev/null";
+        int status = -1;
+        std::thread program([&] { status = std::system(command.c_str()); });
+        // Every small window titled "Duskveil" (a message box) gets Return
+        // (Yes, OK); the game's window ends the run.
+        bool played = false;
+        int boxes = 0;
+        for (int step = 0; step < 6 && !played; ++step) {
+            const GameSide side = waitForGameSide(90);
+            if (side.window.empty()) break;
+            if (side.isGame) {
+                played = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                closeWindow(side.window);
+                break;
+            }
+            ++boxes;
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            focusOn(side.window);
+            jartest::run("xdotool key Return");
+            waitFor([&] { return geometryOf(side.window).height <= 0; }, 20);
+        }
+        if (!played) jartest::run("xdotool search --name '^Duskveil$' windowkill 2>/dev/null");
+        program.join();
+        const std::string trace = dkv::test::readTextFile(out);
+        EXPECT_TRUE(played) << "the game did not start\n" << trace;
+        EXPECT_EQ(boxes, 2) << trace;
+        // (Wine's trace cuts a long text short: the question's last lines,
+        // which say that the file cannot be read, are checked natively.)
+        EXPECT_EQ(traced(trace, "This JAR is not the verified build"), 1) << trace;
+        EXPECT_EQ(traced(trace, "Your answer could not be kept"), 1) << trace;
+        EXPECT_EQ(traced(trace, "Duskveil101\\\\accepted-builds.txt\\nYou will be asked again"), 1) << trace;
+        EXPECT_EQ(traced(trace, "not included"), 0) << trace;
+        EXPECT_TRUE(fs::is_directory(consent));
+        dkv::test::waitForWineServer(env);
+    }
+}

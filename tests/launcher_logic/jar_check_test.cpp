@@ -1,7 +1,9 @@
 // The game file check over real files: sample.jar of the data kit, copies
-// with entries removed by Info-ZIP's zip, sizes at the 64 MiB bound.
+// with entries removed by Info-ZIP's zip, sizes around the bound the game
+// program reads too.
 #include <gtest/gtest.h>
 
+#include "host/atomic_file.h"
 #include "launcher/jar_check.h"
 #include "tests/jar/test_util.h"
 #include "tests/support/damaged_data_kinds.h"
@@ -86,17 +88,18 @@ TEST_F(JarCheckFiles, BrokenArchivesGiveTheReadersReason) {
 }
 
 TEST_F(JarCheckFiles, SizeBoundsAndUnreadableFiles) {
-    // Exactly 64 MiB is read (and then fails as an archive); one byte more,
-    // an empty file or a missing one is unreadable.
+    // A file over 64 MiB is read as the game program reads it (and then
+    // fails as an archive); one byte over the game's bound (sparse: nothing
+    // is written), an empty file or a missing one is unreadable.
     const fs::path big = dir_ / "big.jar";
     {
         std::ofstream out(big, std::ios::binary);
-        out.seekp(std::streamoff(kMaxJarBytes) - 1);
+        out.seekp(std::streamoff(67108864));
         out.put('\0');
     }
-    ASSERT_EQ(fs::file_size(big), uint64_t(67108864));
+    ASSERT_EQ(fs::file_size(big), uint64_t(67108865));
     EXPECT_EQ(checkJarFile(big, digest_).error, "That is not a readable JAR (not a ZIP/JAR archive).");
-    fs::resize_file(big, kMaxJarBytes + 1);
+    fs::resize_file(big, dkv::host::kMaxWholeFileBytes + 1);
     EXPECT_EQ(checkJarFile(big, digest_).error, "That file could not be read.");
     jartest::writeFile(dir_ / "empty.jar", std::string());
     EXPECT_EQ(checkJarFile(dir_ / "empty.jar", digest_).error, "That file could not be read.");
@@ -104,9 +107,9 @@ TEST_F(JarCheckFiles, SizeBoundsAndUnreadableFiles) {
     EXPECT_EQ(checkJarFile(dir_.path(), digest_).error, "That file could not be read.");  // a folder
 }
 
-TEST_F(JarCheckFiles, SixtyFourMebibyteJarIsAccepted) {
-    // A real archive of exactly 64 MiB: sample.jar's entries plus a stored
-    // filler entry sized so that the whole file lands on the bound.
+TEST_F(JarCheckFiles, AJarOverSixtyFourMebibytesIsAccepted) {
+    // A real archive one byte over 64 MiB (the game program plays it):
+    // sample.jar's entries plus a stored filler entry sized to land there.
     if (!jartest::haveTool("zip")) GTEST_SKIP() << "Info-ZIP zip not installed";
     const fs::path jar = dir_ / "exact.jar";
     const fs::path filler = dir_ / "filler.bin";
@@ -119,8 +122,9 @@ TEST_F(JarCheckFiles, SixtyFourMebibyteJarIsAccepted) {
     };
     ASSERT_TRUE(addFiller(1000));
     const uint64_t overhead = fs::file_size(jar) - 1000;
-    ASSERT_TRUE(addFiller(kMaxJarBytes - overhead));
-    ASSERT_EQ(fs::file_size(jar), kMaxJarBytes);
+    const uint64_t size = (uint64_t(64) << 20) + 1;
+    ASSERT_TRUE(addFiller(size - overhead));
+    ASSERT_EQ(fs::file_size(jar), size);
     const JarCheck c = checkJarFile(jar, digest_);
     EXPECT_TRUE(c.usable) << c.error;
     EXPECT_FALSE(c.verified);

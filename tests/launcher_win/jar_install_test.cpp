@@ -2,6 +2,10 @@
 // chosen JAR into the installation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "host/atomic_file.h"
 #include "host/sha256.h"
 #include "launcher_win_support.h"
 
@@ -109,14 +113,16 @@ TEST_F(LauncherJar, SizeBound) {
     HANDLE f = CreateFileW(launchertest::w(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(f, INVALID_HANDLE_VALUE);
     LARGE_INTEGER size;
-    size.QuadPart = LONGLONG(kMaxJarBytes);
+    size.QuadPart = LONGLONG(64) << 20;
+    size.QuadPart += 1;
     SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
     SetEndOfFile(f);
     CloseHandle(f);
-    // Exactly 64 MiB is read (and is no archive); one byte more is refused unread.
+    // Over 64 MiB is read as the game program reads it (and is no archive);
+    // one byte over the game's bound is refused unread.
     EXPECT_EQ(checkJar(big, digest_).error, "That is not a readable JAR (not a ZIP/JAR archive).");
     f = CreateFileW(launchertest::w(big).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    size.QuadPart += 1;
+    size.QuadPart = LONGLONG(dkv::host::kMaxWholeFileBytes) + 1;
     SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
     SetEndOfFile(f);
     CloseHandle(f);
@@ -178,7 +184,11 @@ TEST_F(LauncherJar, UnverifiedBuildAsksAndBadFilesReport) {
 TEST_F(LauncherJar, AutoDetectInstallsOnlyAVerifiedJar) {
     launchertest::writeBytes(dir_ + "\\a-unverified.jar", storedZip(requiredWithout({})));
     launchertest::writeText(dir_ + "\\.jar", "x");
-    EXPECT_FALSE(autoDetectJar(app_));
+    launchertest::writeText(dir_ + "\\0-broken.jar", "not a zip at all, long enough to be looked at.");
+    // The unverified one is passed over, and named for the status line.
+    std::u16string passedOver;
+    EXPECT_FALSE(autoDetectJar(app_, &passedOver));
+    EXPECT_EQ(passedOver, u"a-unverified.jar");
     EXPECT_FALSE(launchertest::exists(dir_ + "\\game"));
     ASSERT_TRUE(launchertest::copyFile(launchertest::sampleJar(), dir_ + "\\Z-GOOD.JAR"));
     EXPECT_TRUE(autoDetectJar(app_));
@@ -231,6 +241,47 @@ TEST_F(LauncherJar, AnUnverifiedBuildIsAskedAboutOnce) {
     launchertest::writeText(consent, "");
     ASSERT_TRUE(installChosenJar(app_, dir_ + "\\other.jar", true));
     EXPECT_EQ(asked, 2);
+}
+
+// A consent file that cannot be read is named in the question; a Yes that
+// cannot be written installs the file and the status line names the consent
+// file in the error colour (the game will ask again).
+TEST_F(LauncherJar, AConsentThatCannotBeKeptIsNamed) {
+    const std::string user = dir_ + "\\user\\Duskveil101";
+    const std::string consent = user + "\\accepted-builds.txt";
+    app_.consentFile = utf8ToWide(consent);
+    launchertest::writeBytes(dir_ + "\\other.jar", storedZip(requiredWithout({})));
+    const std::u16string unreadable = u"The file that keeps your answers about unverified builds cannot be read:\n" +
+                                      utf8ToWide(consent) + u"\nso this is asked again.";
+    const struct {
+        const char* name;
+        bool consentIsAFolder;  // else the folder it goes into is a file
+        bool unreadableNoted;
+    } cases[] = {{"a folder of its name", true, true}, {"its folder is a file", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(launchertest::w(dir_ + "\\user")), ignored);
+        if (c.consentIsAFolder) {
+            CreateDirectoryW(launchertest::w(dir_ + "\\user").c_str(), nullptr);
+            CreateDirectoryW(launchertest::w(user).c_str(), nullptr);
+            CreateDirectoryW(launchertest::w(consent).c_str(), nullptr);
+        } else {
+            CreateDirectoryW(launchertest::w(dir_ + "\\user").c_str(), nullptr);
+            launchertest::writeText(user, "not a folder");
+        }
+        std::u16string asked;
+        app_.confirmUnverified = [&](const std::u16string& text) {
+            asked = text;
+            return IDYES;
+        };
+        ASSERT_TRUE(installChosenJar(app_, dir_ + "\\other.jar", true));
+        EXPECT_EQ(asked.find(unreadable) != std::u16string::npos, c.unreadableNoted);
+        EXPECT_EQ(app_.statusText, u"Game file installed (an unverified build), but your answer could not be "
+                                   u"written to " + utf8ToWide(consent) + u": the game will ask again.");
+        EXPECT_EQ(app_.statusColour, kErrorColour);
+        EXPECT_TRUE(app_.jarUsable);
+    }
 }
 
 // While the question is open, the line under it is not the error of an

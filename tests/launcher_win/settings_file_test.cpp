@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "host/atomic_file.h"
 #include "launcher_win_support.h"
 
 using namespace dkv::launcher;
@@ -12,6 +13,39 @@ TEST(LauncherSettingsFile, MissingFileGivesDefaults) {
     EXPECT_EQ(s.scale, 3);
     EXPECT_EQ(s.jar, "");
     EXPECT_FALSE(s.fullscreen);
+}
+
+namespace {
+
+// Sets the file's size (zeros after what it holds).
+void resizeFile(const std::string& path, uint64_t size) {
+    HANDLE f = CreateFileW(launchertest::w(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER at;
+    at.QuadPart = LONGLONG(size);
+    SetFilePointerEx(f, at, nullptr, FILE_BEGIN);
+    SetEndOfFile(f);
+    CloseHandle(f);
+}
+
+}  // namespace
+
+// launcher.cfg is read as settings files are: up to their size bound, and
+// a larger file is not read at all (the defaults stay).
+TEST(LauncherSettingsFile, AFileLargerThanASettingsFileIsNotRead) {
+    const std::string dir = launchertest::scratch("cfg-large");
+    const std::string path = dir + "\\launcher.cfg";
+    const struct {
+        uint64_t size;
+        int scale;
+    } cases[] = {{dkv::host::kMaxSettingsFileBytes, 5}, {dkv::host::kMaxSettingsFileBytes + 1, 3}};
+    for (const auto& c : cases) {
+        launchertest::writeText(path, "scale=5\r\n");
+        resizeFile(path, c.size);
+        LauncherSettings s;
+        EXPECT_EQ(readLauncherSettings(path, s), c.scale == 5) << c.size;
+        EXPECT_EQ(s.scale, c.scale) << c.size;
+    }
 }
 
 TEST(LauncherSettingsFile, RoundTripOnDiskWithCrLfAndUnknownKeysDropped) {

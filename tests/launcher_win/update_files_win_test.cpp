@@ -5,6 +5,7 @@
 // read-only.
 #include <gtest/gtest.h>
 
+#include "host/atomic_file.h"
 #include "host/sha256.h"
 #include "host/utf8.h"
 #include "launcher/update_install.h"
@@ -82,6 +83,35 @@ TEST(UpdateFilesOnDisk, AReadOnlyFileIsReplacedAndARefusalSaysWhy) {
         if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
         files.removeTree(target);
     }
+}
+
+// A file is read whole up to the one bound of whole-file reads; one byte
+// more is refused unread (sparse: nothing is written). Folders are made with
+// their parents, and a file in the way is refused with the system's word.
+TEST(UpdateFilesOnDisk, ReadsHaveTheSharedBoundAndFoldersTheSharedMaker) {
+    const std::string dir = launchertest::scratch("update-files-bounds");
+    Win32UpdateFiles files;
+    const std::string big = dir + "\\big.bin";
+    launchertest::writeText(big, "x");
+    HANDLE f = CreateFileW(launchertest::w(big).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = LONGLONG(dkv::host::kMaxWholeFileBytes) + 1;
+    SetFilePointerEx(f, size, nullptr, FILE_BEGIN);
+    SetEndOfFile(f);
+    CloseHandle(f);
+    std::vector<uint8_t> bytes = {1, 2, 3};
+    EXPECT_FALSE(files.readFile(big, bytes));
+    EXPECT_TRUE(bytes.empty());
+    launchertest::writeText(dir + "\\small.bin", "abc");
+    ASSERT_TRUE(files.readFile(dir + "\\small.bin", bytes));
+    EXPECT_EQ(bytes, std::vector<uint8_t>({'a', 'b', 'c'}));
+
+    std::string systemText;
+    EXPECT_TRUE(files.createFolders(dir + "\\a\\b\\c", systemText));
+    EXPECT_TRUE(files.exists(dir + "\\a\\b\\c"));
+    EXPECT_FALSE(files.createFolders(dir + "\\small.bin\\d", systemText));
+    EXPECT_FALSE(systemText.empty());
 }
 
 TEST(UpdateFilesOnDisk, AReadOnlyLauncherProgramIsReplacedByTheFinish) {

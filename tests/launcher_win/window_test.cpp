@@ -182,6 +182,32 @@ TEST(LauncherWindowCommands, DisplayButtonsWriteTheSettings) {
     deleteLauncherFonts(app);
 }
 
+// At start-up a usable JAR beside the launcher of another build (here the
+// sample, with a verified digest it does not have) is not installed without
+// a question: the status line names it and says how to use it.
+TEST(LauncherWindowCommands, AJarOfAnotherBuildBesideTheLauncherIsNamed) {
+    if (launchertest::sampleDigest().empty()) GTEST_SKIP() << "no sample.jar";
+    const std::string dir = launchertest::scratch("window-passed-over");
+    ASSERT_TRUE(launchertest::copyFile(launchertest::sampleJar(), dir + "\\mine.jar"));
+    LauncherApp app;
+    app.folder = dir;
+    app.settingsPath = dir + "\\launcher.cfg";
+    app.verifiedDigest = std::string(64, '0');
+    refreshJarState(app);
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    ASSERT_TRUE(createLauncherWindow(app, GetModuleHandleW(nullptr), SW_SHOW, 96));
+    pump(3);
+    EXPECT_EQ(app.statusText, u"mine.jar beside Duskveil is not the verified build: choose it to use it.");
+    EXPECT_EQ(app.statusColour, kNeutralColour);
+    EXPECT_FALSE(launchertest::exists(dir + "\\game"));
+    EXPECT_FALSE(IsWindowEnabled(app.buttons[kSlotPlay].hwnd));
+    DestroyWindow(app.window);
+    pump(1);
+    MSG msg;
+    PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    deleteLauncherFonts(app);
+}
+
 // The installed JAR goes missing (Play reports it and turns off), then comes
 // back while another window is in front: activating the launcher checks it
 // again, and Play is on without choosing the file anew.
