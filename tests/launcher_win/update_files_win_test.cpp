@@ -140,6 +140,7 @@ TEST(UpdateFilesOnDisk, AJournalPathThroughAFolderLinkIsNotFollowed) {
 }
 
 TEST(UpdateFilesOnDisk, AStartSettlesACraftedJournalWithoutHandingOverAndSaysWhy) {
+    const std::string aside = "update-journal.unchecked.txt";
     const struct {
         const char* what;
         std::string journal;
@@ -150,7 +151,7 @@ TEST(UpdateFilesOnDisk, AStartSettlesACraftedJournalWithoutHandingOverAndSaysWhy
         {"a foreign staged launcher",
          "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\topen\r\nmove\tDuskveil.exe\t" + stampOf("Duskveil 1.0.2") +
              "\tDuskveil.exe.old\t" + stampOf("Duskveil 1.0.1") + "\r\nend\r\n",
-         kUncheckedUpdateNotice, true},
+         uncheckedUpdateNotice(""), true},
         // The first format records no digest: the install is undone instead.
         {"a journal of the first format",
          "duskveil-update-journal-1\r\ntag\tv1.0.2\r\nstate\topen\r\nmove\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n",
@@ -173,11 +174,19 @@ TEST(UpdateFilesOnDisk, AStartSettlesACraftedJournalWithoutHandingOverAndSaysWhy
         EXPECT_EQ(launchertest::readText(F + "\\Duskveil.exe"), "Duskveil 1.0.1") << c.what;
         EXPECT_EQ(launchertest::readText(F + "\\launcher.cfg"), "scale=2\r\n") << c.what;
         EXPECT_FALSE(launchertest::exists(F + "\\update-journal.txt")) << c.what;
-        EXPECT_EQ(launchertest::exists(F + "\\update-journal.unchecked.txt"), c.setAside) << c.what;
+        EXPECT_EQ(launchertest::exists(F + "\\" + aside), c.setAside) << c.what;
         // Set aside, the work folder stays as it was; undone, it goes.
         EXPECT_EQ(launchertest::exists(F + "\\update\\staged\\Duskveil.exe"), c.setAside) << c.what;
-        // The next start has nothing to say.
+        // The second start: a journal set aside is told again and its work
+        // folder kept; an undone install leaves nothing to say.
+        EXPECT_FALSE(settleEarlierUpdate(F, notice)) << c.what;
+        EXPECT_EQ(dkv::wideToUtf8(notice), c.setAside ? c.notice : std::string()) << c.what;
+        EXPECT_EQ(launchertest::exists(F + "\\update\\staged\\Duskveil.exe"), c.setAside) << c.what;
+        // Once the player has removed the journal set aside, the start is
+        // quiet and the work folder goes.
+        files.removeFile(F + "\\" + aside);
         EXPECT_FALSE(settleEarlierUpdate(F, notice)) << c.what;
         EXPECT_EQ(notice, u"") << c.what;
+        EXPECT_FALSE(launchertest::exists(F + "\\update")) << c.what;
     }
 }
