@@ -248,18 +248,30 @@ UpdateRecovery finishStagedInstall(UpdateFiles& files, const std::string& folder
     return recovery;
 }
 
+namespace {
+
+// " Missing: ..." from "missing: ...", or nothing.
+std::string unsettledSentence(const std::string& unsettled) {
+    if (unsettled.empty()) return "";
+    std::string sentence = " " + unsettled + ".";
+    sentence[1] = char(sentence[1] - 'a' + 'A');
+    return sentence;
+}
+
+}  // namespace
+
 std::string uncheckedUpdateNotice(const std::string& unsettled) {
     return std::string("An earlier update could not be settled from its files, so Duskveil changed none of them and "
                        "set its journal aside as ") +
-           kJournalSetAsideName + (unsettled.empty() ? "" : " (" + unsettled + ")") +
-           ". The update's own copies are kept in the update folder. Restore what is missing, or install the "
-           "release again, then delete " + kJournalSetAsideName + "; until then Duskveil keeps both and does not "
-           "update.";
+           kJournalSetAsideName + "." + unsettledSentence(unsettled) +
+           " The update's own copies are kept in the update folder: restore what is missing from them, then delete " +
+           kJournalSetAsideName + ", or delete it and install the release again. Until then Duskveil keeps the "
+           "copies and does not update.";
 }
 
 std::string stuckUpdateNotice(const std::string& unsettled) {
-    return "An earlier update could not be finished or undone" + (unsettled.empty() ? "" : " (" + unsettled + ")") +
-           ". Restore the missing file, or install the release again.";
+    return "An earlier update could not be finished or undone." + unsettledSentence(unsettled) +
+           " Restore the missing file, or install the release again.";
 }
 
 UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder, std::string* notice) {

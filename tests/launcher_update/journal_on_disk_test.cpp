@@ -167,7 +167,7 @@ TEST(JournalOnDisk, AStartMovesOnlyRegularFilesProvenTheInstallsAndTellsWhatItCa
          kOpen + parkLine("bin\\dusk_veil.exe", "game 1.0.2", "game 1.0.1") + newLine("bin\\gone.dll", "gone") +
              parkLine("Duskveil.exe", "Duskveil 1.0.2", "Duskveil 1.0.1") + kEnd,
          UpdateRecovery::kStuck, {{"bin/dusk_veil.exe", "game 1.0.1"}, {"bin/dusk_veil.exe.old", ""}},
-         {"missing: bin\\gone.dll", "could not be put back: Duskveil.exe (its previous version is Duskveil.exe.old)",
+         {"Missing: bin\\gone.dll; could not be put back: Duskveil.exe (its previous version is Duskveil.exe.old)",
           "Restore the missing file, or install the release again"},
          true},
         {"older launchers' leftovers: only the install's own parked files go",

@@ -260,7 +260,7 @@ TEST(UpdateFilesOnDisk, ARollBackThatCannotPutTheRunningLauncherBackSaysWhatIsMi
         std::u16string notice;
         EXPECT_FALSE(settleEarlierUpdate(F, notice));
         const std::string text = dkv::wideToUtf8(notice);
-        EXPECT_NE(text.find("missing: bin\\gone.dll"), std::string::npos) << text;
+        EXPECT_NE(text.find("Missing: bin\\gone.dll; could not be put back"), std::string::npos) << text;
         EXPECT_NE(text.find("could not be put back: Duskveil.exe (its previous version is Duskveil.exe.old)"),
                   std::string::npos)
             << text;
