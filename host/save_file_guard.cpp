@@ -39,7 +39,7 @@ std::string damagedSaveCopyName(const std::string& name, const LocalTime& when, 
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", static_cast<int>(when.year),
                   static_cast<int>(when.month), static_cast<int>(when.day), static_cast<int>(when.hour),
                   static_cast<int>(when.minute), static_cast<int>(when.second));
-    std::string copy = name + ".damaged-" + stamp;
+    std::string copy = name + kDamagedSaveMark + stamp;
     if (attempt > 1) copy += "-" + std::to_string(attempt);
     return copy;
 }

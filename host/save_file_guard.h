@@ -47,6 +47,9 @@ struct LocalTime {
     int32_t year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
+// What the name of a kept copy of a damaged save adds after the save's name.
+inline constexpr char kDamagedSaveMark[] = ".damaged-";
+
 // The name a damaged save `name` is kept under: name + ".damaged-YYYYMMDD-HHMMSS",
 // and "-N" after it for the attempt N > 1 (when that name is taken).
 std::string damagedSaveCopyName(const std::string& name, const LocalTime& when, int32_t attempt);

@@ -156,9 +156,8 @@ bool writeJournal(UpdateFiles& files, const std::string& folder, const InstallJo
     return replaceFileWhole(files, journalPath(folder), joinPath(work, "journal.tmp"), formatJournal(journal));
 }
 
-JournalRead readJournal(UpdateFiles& files, const std::string& folder, InstallJournal& journal) {
+JournalRead readJournalAt(UpdateFiles& files, const std::string& path, InstallJournal& journal) {
     journal = InstallJournal{};
-    const std::string path = journalPath(folder);
     if (!files.exists(path)) return JournalRead::kNone;
     std::vector<uint8_t> bytes;
     uint64_t size = 0;
@@ -170,6 +169,10 @@ JournalRead readJournal(UpdateFiles& files, const std::string& folder, InstallJo
     return parseJournal(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), journal)
                ? JournalRead::kRead
                : JournalRead::kUnreadable;
+}
+
+JournalRead readJournal(UpdateFiles& files, const std::string& folder, InstallJournal& journal) {
+    return readJournalAt(files, journalPath(folder), journal);
 }
 
 }  // namespace dkv::launcher

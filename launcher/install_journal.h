@@ -83,6 +83,8 @@ bool writeJournal(UpdateFiles& files, const std::string& folder, const InstallJo
 
 enum class JournalRead { kNone, kRead, kUnreadable };
 JournalRead readJournal(UpdateFiles& files, const std::string& folder, InstallJournal& journal);
+// The same for a journal at `path` (the one set aside).
+JournalRead readJournalAt(UpdateFiles& files, const std::string& path, InstallJournal& journal);
 
 // Writes `bytes` to path through `temporary` (created, written, closed, then
 // moved over path): a cut leaves the old file or the new one, never a mix.

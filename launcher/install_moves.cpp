@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "host/save_file_guard.h"
 #include "launcher/update_install.h"
 
 namespace dkv::launcher {
@@ -17,7 +18,16 @@ MovePaths pathsOf(const std::string& folder, const JournalMove& m) {
                      m.parked.empty() ? std::string() : joinPath(folder, m.parked)};
 }
 
-enum class FileState { kPending, kInstalled, kLost, kForeign };
+// What one line's files show, read from the disk. The new file decides
+// whether the line can be finished, the previous one whether it can go back.
+struct LineState {
+    bool foreign = false;    // a file there is not one the line names there (or not a regular file)
+    bool pending = false;    // the new file waits in the staged folder
+    bool installed = false;  // the new file is at the target (and not also staged)
+    bool oldInPlace = false; // the previous file is at the target (or there was none)
+    bool oldKept = false;    // the previous file is at the target or at its parking name
+    bool newReady() const { return pending || installed; }
+};
 
 bool sameBytes(UpdateFiles& files, const std::string& a, const std::string& b) {
     uint64_t sizeA = 0, sizeB = 0;
@@ -34,21 +44,37 @@ bool throughLink(UpdateFiles& files, const std::string& folder, const JournalMov
            crossesLink(files, staged, m.relative);
 }
 
-// A journal of the first format: its files are taken to be its own.
-FileState firstFormatStateOf(UpdateFiles& files, const JournalMove& m, const MovePaths& p) {
-    if (files.isRegularFile(p.staged)) return FileState::kPending;
-    if (!files.exists(p.target) || (!p.parked.empty() && !files.exists(p.parked))) return FileState::kLost;
-    // The launcher program is parked as a copy: while the program is the
-    // same as its copy, it was not replaced, and its staged copy is missing.
-    if (isLauncherProgram(m.relative) && !p.parked.empty() && sameBytes(files, p.target, p.parked)) {
-        return FileState::kLost;
-    }
-    return FileState::kInstalled;
+// Something there that is not a regular file (a folder, a link): never the
+// install's own.
+bool notAFile(UpdateFiles& files, const std::string& path) {
+    return !path.empty() && files.exists(path) && !files.isRegularFile(path);
 }
 
-FileState stateOf(UpdateFiles& files, const std::string& folder, const JournalMove& m, const MovePaths& p,
+// A journal of the first format records no stamps: a regular file exactly
+// where a line says is taken to be the install's (the parser refuses the
+// player's names), anything else there makes the line foreign.
+LineState firstFormatStateOf(UpdateFiles& files, const JournalMove& m, const MovePaths& p) {
+    LineState s;
+    if (notAFile(files, p.target) || notAFile(files, p.staged) || notAFile(files, p.parked)) {
+        s.foreign = true;
+        return s;
+    }
+    const bool parks = !p.parked.empty();
+    const bool targetThere = files.exists(p.target), parkedThere = parks && files.exists(p.parked);
+    s.pending = files.exists(p.staged);
+    // The launcher program is parked as a copy: while the program is the
+    // same as its copy, it was not replaced.
+    const bool launcherUnreplaced =
+        isLauncherProgram(m.relative) && targetThere && parkedThere && sameBytes(files, p.target, p.parked);
+    s.installed = !s.pending && targetThere && (!parks || parkedThere) && !launcherUnreplaced;
+    s.oldInPlace = !parks || (!s.installed && targetThere);
+    s.oldKept = s.oldInPlace || parkedThere;
+    return s;
+}
+
+LineState stateOf(UpdateFiles& files, const std::string& folder, const JournalMove& m, const MovePaths& p,
                   bool stamped) {
-    if (throughLink(files, folder, m)) return FileState::kForeign;
+    if (throughLink(files, folder, m)) return LineState{true};
     if (!stamped) return firstFormatStateOf(files, m, p);
     const bool parks = !p.parked.empty();
     const bool targetThere = files.exists(p.target), stagedThere = files.exists(p.staged);
@@ -57,13 +83,33 @@ FileState stateOf(UpdateFiles& files, const std::string& folder, const JournalMo
     const bool targetOld = targetThere && parks && fileMatches(files, p.target, m.oldFile);
     const bool stagedNew = stagedThere && fileMatches(files, p.staged, m.newFile);
     const bool parkedOld = parkedThere && fileMatches(files, p.parked, m.oldFile);
+    LineState s;
     // Each file there must be one the journal names at that place.
-    if ((targetThere && !targetNew && !targetOld) || (stagedThere && !stagedNew) || (parkedThere && !parkedOld)) {
-        return FileState::kForeign;
+    s.foreign = (targetThere && !targetNew && !targetOld) || (stagedThere && !stagedNew) || (parkedThere && !parkedOld);
+    s.pending = stagedNew;
+    s.installed = targetNew && !stagedNew;
+    s.oldInPlace = !parks || targetOld;
+    s.oldKept = s.oldInPlace || parkedOld;
+    return s;
+}
+
+std::vector<LineState> statesOf(UpdateFiles& files, const std::string& folder, const InstallJournal& journal) {
+    std::vector<LineState> states;
+    for (const JournalMove& m : journal.moves) {
+        states.push_back(stateOf(files, folder, m, pathsOf(folder, m), journal.stamped));
     }
-    if (!targetNew && !stagedNew) return FileState::kLost;
-    if (parks && !targetOld && !parkedOld) return FileState::kLost;
-    return stagedNew ? FileState::kPending : FileState::kInstalled;
+    return states;
+}
+
+template <typename Test>
+bool every(const std::vector<LineState>& states, Test test) {
+    return std::all_of(states.begin(), states.end(), test);
+}
+
+// The one kind of move the settling makes: a regular file, never a folder
+// or a link, to a place where nothing but a regular file is.
+bool moveFile(UpdateFiles& files, const std::string& from, const std::string& to) {
+    return files.isRegularFile(from) && !notAFile(files, to) && files.move(from, to, false);
 }
 
 enum class MoveResult { kDone, kBusy, kDenied, kFailed };
@@ -75,6 +121,10 @@ MoveResult completeMove(UpdateFiles& files, const std::string& folder, const Jou
     const MovePaths p = pathsOf(folder, m);
     std::string ignored;
     files.createFolders(parentPath(p.target), ignored);
+    if (notAFile(files, p.target)) {
+        error = "could not install " + p.target + ": a folder or link is in the way";
+        return MoveResult::kFailed;
+    }
     if (files.exists(p.target)) {
         if (p.parked.empty()) {
             // Nothing was there when the moves were planned.
@@ -91,12 +141,12 @@ MoveResult completeMove(UpdateFiles& files, const std::string& folder, const Jou
         } else if (files.exists(p.parked)) {
             error = "could not move " + p.target + " aside: " + p.parked + " is in the way";
             return MoveResult::kFailed;
-        } else if (!files.move(p.target, p.parked, false)) {
+        } else if (!moveFile(files, p.target, p.parked)) {
             error = "could not move " + p.target + " aside (is the game still running?)";
             return MoveResult::kFailed;
         }
     }
-    if (files.move(p.staged, p.target, true)) return MoveResult::kDone;
+    if (files.isRegularFile(p.staged) && files.move(p.staged, p.target, true)) return MoveResult::kDone;
     const FileFault fault = files.lastMoveFault();
     if (isLauncherProgram(m.relative) && files.exists(p.target)) {
         // A running program is waited for; a refusal stays a refusal.
@@ -110,37 +160,27 @@ MoveResult completeMove(UpdateFiles& files, const std::string& folder, const Jou
     return MoveResult::kFailed;
 }
 
-// Undoes one file's move as far as it went. False when a file could not be
-// put back.
-bool undoMove(UpdateFiles& files, const std::string& folder, const JournalMove& m, bool stamped) {
+// Puts the previous file of one line back at its place. False when it
+// could not be.
+bool undoMove(UpdateFiles& files, const std::string& folder, const JournalMove& m, const LineState& s) {
     const MovePaths p = pathsOf(folder, m);
-    switch (stateOf(files, folder, m, p, stamped)) {
-    case FileState::kForeign:
-        return false;  // not ours to move
-    case FileState::kInstalled:
-        // The previous file replaces the new one in one step; a file that is
-        // new in the release goes back to the staged folder (never the
-        // launcher program, which the parser only reads with a parked copy).
-        if (!p.parked.empty()) return !files.exists(p.parked) || files.move(p.parked, p.target, false);
-        if (isLauncherProgram(m.relative)) return true;
-        {
-            std::string ignored;
-            files.createFolders(parentPath(p.staged), ignored);
-        }
-        return files.move(p.target, p.staged, false);
-    case FileState::kPending:
-        if (p.parked.empty() || !files.exists(p.parked)) return true;
-        if (!files.exists(p.target)) return files.move(p.parked, p.target, false);
-        // Both there: the launcher program's parked copy, not yet replaced.
-        return !isLauncherProgram(m.relative) || files.removeFile(p.parked);
-    case FileState::kLost:
-        if (p.parked.empty() || !files.exists(p.parked)) return true;
-        // Parked, then its staged copy went missing: the previous file goes
-        // back; the launcher program's copy goes, the program being there.
-        if (!files.exists(p.target)) return files.move(p.parked, p.target, false);
-        return !isLauncherProgram(m.relative) || files.removeFile(p.parked);
+    if (s.foreign) return false;  // not ours to move
+    if (p.parked.empty()) {
+        // A file new in the release goes back to the staged folder (never
+        // the launcher program, which the parser only reads with a parked
+        // copy).
+        if (!s.installed || isLauncherProgram(m.relative)) return true;
+        std::string ignored;
+        files.createFolders(parentPath(p.staged), ignored);
+        return moveFile(files, p.target, p.staged);
     }
-    return false;
+    if (s.oldInPlace) {
+        // The launcher program's parked copy, the program not yet replaced.
+        return !(isLauncherProgram(m.relative) && files.isRegularFile(p.parked)) || files.removeFile(p.parked);
+    }
+    // The previous file replaces the new one (or takes the empty place) in
+    // one step.
+    return moveFile(files, p.parked, p.target);
 }
 
 void closeJournal(UpdateFiles& files, const std::string& folder) {
@@ -148,12 +188,15 @@ void closeJournal(UpdateFiles& files, const std::string& folder) {
     files.removeTree(updateFolder(folder));
 }
 
-// Newest first; then the folders the install made, where nothing else was
-// put in them; the journal is closed once every file is back.
+// Only when every file can go back: newest first; then the folders the
+// install made, where nothing else was put in them; the journal is closed
+// once every file is back.
 bool rollBack(UpdateFiles& files, const std::string& folder, const InstallJournal& journal) {
+    const std::vector<LineState> states = statesOf(files, folder, journal);
+    if (!every(states, [](const LineState& s) { return !s.foreign && s.oldKept; })) return false;
     bool all = true;
-    for (auto it = journal.moves.rbegin(); it != journal.moves.rend(); ++it) {
-        all = undoMove(files, folder, *it, journal.stamped) && all;
+    for (size_t i = journal.moves.size(); i-- > 0;) {
+        all = undoMove(files, folder, journal.moves[i], states[i]) && all;
     }
     if (!all) return false;
     for (auto it = journal.folders.rbegin(); it != journal.folders.rend(); ++it) {
@@ -170,13 +213,48 @@ UpdateRecovery closeInstalled(UpdateFiles& files, const std::string& folder, con
     bool left = false;
     for (const JournalMove& m : journal.moves) {
         const MovePaths p = pathsOf(folder, m);
-        if (p.parked.empty() || !files.isRegularFile(p.parked) || !files.exists(p.target)) continue;
+        if (p.parked.empty() || !files.isRegularFile(p.parked) || !files.isRegularFile(p.target)) continue;
         if (journal.stamped && !fileMatches(files, p.parked, m.oldFile)) continue;
         if (!files.removeFile(p.parked)) left = true;
     }
     files.removeTree(updateFolder(folder));
     if (!left) files.removeFile(journalPath(folder));
     return UpdateRecovery::kFinished;
+}
+
+// What keeps the journal's install from settling, for the player: the
+// files whose new version is missing, and those whose previous version is
+// not back at its place.
+std::string unsettledFiles(UpdateFiles& files, const std::string& folder, const InstallJournal& journal) {
+    const std::vector<LineState> states = statesOf(files, folder, journal);
+    std::string missing, notBack;
+    for (size_t i = 0; i < journal.moves.size(); ++i) {
+        const JournalMove& m = journal.moves[i];
+        const MovePaths p = pathsOf(folder, m);
+        const LineState& s = states[i];
+        if (!files.exists(p.target)) {
+            missing += (missing.empty() ? "" : ", ") + m.relative;
+            if (files.isRegularFile(p.staged)) missing += " (the update's copy is in update\\staged)";
+            else if (!p.parked.empty() && files.isRegularFile(p.parked)) {
+                missing += " (its previous version is " + m.parked + ")";
+            }
+        } else if (!s.foreign && !s.oldInPlace && s.oldKept) {
+            notBack += (notBack.empty() ? "" : ", ") + m.relative + " (its previous version is " + m.parked + ")";
+        }
+    }
+    std::string text;
+    if (!missing.empty()) text = "missing: " + missing;
+    if (!notBack.empty()) text += (text.empty() ? "" : "; ") + std::string("could not be put back: ") + notBack;
+    return text;
+}
+
+// Not the files this journal wrote, or neither the new set nor the
+// previous one can be made whole from them: nothing is touched, and the
+// journal goes aside (the work folder with the staged copies stays with it)
+// so that the next start does not stop on it.
+UpdateRecovery setAside(UpdateFiles& files, const std::string& folder) {
+    files.move(journalPath(folder), journalSetAsidePath(folder), false);
+    return UpdateRecovery::kUnverified;
 }
 
 }  // namespace
@@ -197,8 +275,11 @@ bool isUserFileName(std::string_view relative) {
     const std::string first = path.substr(0, path.find('\\'));
     const std::string last = path.substr(path.find_last_of('\\') + 1);
     constexpr std::string_view kSave = ".sav";
+    // The copies a damaged save is kept under: name.sav.damaged-<time>.
+    const std::string damagedSave = std::string(kSave) + dkv::host::kDamagedSaveMark;
     return path == "launcher.cfg" || first == "game" || path == "settings.ini" || path == "bin\\settings.ini" ||
-           (last.size() >= kSave.size() && last.compare(last.size() - kSave.size(), kSave.size(), kSave) == 0);
+           (last.size() >= kSave.size() && last.compare(last.size() - kSave.size(), kSave.size(), kSave) == 0) ||
+           last.find(damagedSave) != std::string::npos;
 }
 
 bool planMoves(UpdateFiles& files, const std::string& folder, const std::vector<std::string>& relatives,
@@ -278,54 +359,65 @@ bool moveStagedFiles(UpdateFiles& files, const std::string& folder, const Instal
 
 bool rollBackInstall(UpdateFiles& files, const std::string& folder) {
     InstallJournal journal;
-    return readJournal(files, folder, journal) == JournalRead::kRead && !journal.installed &&
+    // A journal of the first format has only its word to say it is whole.
+    return readJournal(files, folder, journal) == JournalRead::kRead && (journal.stamped || !journal.installed) &&
            rollBack(files, folder, journal);
 }
 
-UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, bool replaceLauncher) {
+// The files decide, not the journal's word: when every new file is in
+// place or staged the install is finished; when every previous file is
+// kept it is rolled back; otherwise, as with any file that is not the
+// install's own, nothing is moved and the journal is set aside. Only the
+// first format, which records no stamps, is taken at its word "installed".
+UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, bool replaceLauncher,
+                              std::string* unsettled) {
     InstallJournal journal;
     switch (readJournal(files, folder, journal)) {
     case JournalRead::kNone: return UpdateRecovery::kNone;
     case JournalRead::kUnreadable: return UpdateRecovery::kStuck;
     case JournalRead::kRead: break;
     }
-    std::vector<FileState> states;
-    for (const JournalMove& m : journal.moves) states.push_back(stateOf(files, folder, m, pathsOf(folder, m), journal.stamped));
-    if (std::find(states.begin(), states.end(), FileState::kForeign) != states.end()) {
-        // Not the files this journal wrote: nothing is touched, and the
-        // journal goes aside so that the next start does not stop on it.
-        files.move(journalPath(folder), journalSetAsidePath(folder), false);
-        return UpdateRecovery::kUnverified;
-    }
-    if (journal.installed) return closeInstalled(files, folder, journal);
-    if (std::find(states.begin(), states.end(), FileState::kLost) != states.end()) {
-        return rollBack(files, folder, journal) ? UpdateRecovery::kRolledBack : UpdateRecovery::kStuck;
+    const auto say = [&](UpdateRecovery recovery) {
+        if (unsettled) *unsettled = unsettledFiles(files, folder, journal);
+        return recovery;
+    };
+    const std::vector<LineState> states = statesOf(files, folder, journal);
+    if (!every(states, [](const LineState& s) { return !s.foreign; })) return say(setAside(files, folder));
+    if (!journal.stamped && journal.installed) return closeInstalled(files, folder, journal);
+    if (!every(states, [](const LineState& s) { return s.newReady(); })) {
+        if (!every(states, [](const LineState& s) { return s.oldKept; })) return say(setAside(files, folder));
+        return rollBack(files, folder, journal) ? UpdateRecovery::kRolledBack : say(UpdateRecovery::kStuck);
     }
     std::string error;
     for (size_t i = 0; i < journal.moves.size(); ++i) {
         const JournalMove& m = journal.moves[i];
-        if (states[i] != FileState::kPending) continue;
+        if (!states[i].pending) continue;
         // The launcher program comes last: everything before it is in place.
         if (isLauncherProgram(m.relative) && !replaceLauncher) return UpdateRecovery::kLauncherLeft;
         switch (completeMove(files, folder, m, error)) {
         case MoveResult::kDone: break;
         case MoveResult::kBusy: return UpdateRecovery::kLauncherBusy;
         case MoveResult::kDenied: return UpdateRecovery::kLauncherDenied;
-        case MoveResult::kFailed: return UpdateRecovery::kStuck;
+        case MoveResult::kFailed: return say(UpdateRecovery::kStuck);
         }
     }
-    // Marked whole before any parked file goes: a cut while they are
-    // deleted must not read as a staged file gone missing.
+    // Marked whole before any parked file goes (the first format has only
+    // this word to go by).
     journal.installed = true;
     if (!writeJournal(files, folder, journal)) return UpdateRecovery::kStuck;
     return closeInstalled(files, folder, journal);
 }
 
+std::string unsettledSetAsideFiles(UpdateFiles& files, const std::string& folder) {
+    InstallJournal journal;
+    return readJournalAt(files, journalSetAsidePath(folder), journal) == JournalRead::kRead
+               ? unsettledFiles(files, folder, journal)
+               : std::string();
+}
+
 bool stagedLauncherMatches(UpdateFiles& files, const std::string& folder) {
     InstallJournal journal;
-    if (readJournal(files, folder, journal) != JournalRead::kRead || journal.installed || !journal.stamped) {
-        return false;
-    }
+    if (readJournal(files, folder, journal) != JournalRead::kRead || !journal.stamped) return false;
     for (const JournalMove& m : journal.moves) {
         if (!isLauncherProgram(m.relative)) continue;
         return !throughLink(files, folder, m) && fileMatches(files, pathsOf(folder, m).staged, m.newFile);

@@ -1,22 +1,23 @@
 // Moving an unpacked release over the installation, and finishing or
 // undoing such moves after a cut. The journal (install_journal.h) lists the
 // moves, with the size and SHA-256 of each new file and of each file it
-// parks, before the first one is made; the state of each file is then read
-// from what is on disk, and a file counts only when it is the one the
-// journal names:
-//   pending    the new file is still staged (folder\update\staged), the
-//              previous one at the target or at its parking name;
-//   installed  the new file is at the target, the previous one (if there
-//              was one) at its parking name;
-//   lost       the new file is in neither place, or the previous one is in
-//              neither place (also the launcher program still equal to its
-//              parked copy, its staged copy gone);
-//   foreign    a file at the target, the staged place or the parking name
-//              that is not the one the journal names there, or a path
-//              through a folder link: nothing of that journal is done.
-// Journals of the first format carry no stamps: a file there is taken to
-// be the journal's (pending when its staged copy is there, else installed
-// when the target and the parking name are there, else lost).
+// parks, before the first one is made.
+//
+// One rule settles a cut install: the files decide, not the journal's
+// words. A file is moved, parked or deleted only when it is a regular file
+// proven the install's own: by its recorded size and digest, or, in a
+// journal of the first format (which records none), by being exactly where
+// its line says (the parser refuses the player's names). A line with
+// anything else at its target, staged path or parking name (another file, a
+// folder, a link, a path through a folder link) is foreign. Then:
+//   any line foreign                     nothing is moved; the journal is
+//                                        set aside with the work folder and
+//                                        the player told;
+//   every new file in place or staged    the install is finished;
+//   else every previous file kept (at    the install is rolled back;
+//   its place or its parking name)
+//   else                                 set aside, as for a foreign line.
+// Only the first format's word "installed" is taken as it stands.
 // Parking names are chosen free (nothing there, no name of the release), so
 // a parked file is always the install's own.
 //
@@ -50,12 +51,13 @@ bool isInstallOwnName(std::string_view relative);
 
 // The user's files, which no release holds and no journal moves:
 // launcher.cfg, everything under game\ (the installed game file), settings.ini
-// beside the launcher or in bin\, and every *.sav. Relative paths, '\' or
+// beside the launcher or in bin\, every *.sav and every kept copy of a
+// damaged save (*.sav.damaged-*). Relative paths, '\' or
 // '/' between their parts, any case.
 bool isUserFileName(std::string_view relative);
 
-// The journal is open and stamped, and the staged launcher program is the
-// one it names: the only launcher a start hands the install over to.
+// The journal is stamped, and the staged launcher program is the one it
+// names: the only launcher a start hands the install over to.
 bool stagedLauncherMatches(UpdateFiles& files, const std::string& folder);
 
 // The journal's moves for the staged files (relative paths): the launcher
@@ -90,11 +92,20 @@ enum class UpdateRecovery {
 // is deleted, with the work folder. When a file cannot be checked
 // (foreign), nothing is moved, parked or deleted: the journal is set aside
 // and the work folder kept (kUnverified).
-UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, bool replaceLauncher);
+// `unsettled`, when given, receives for a journal set aside or stuck the
+// files that keep it from settling (unsettledFiles), for the player.
+UpdateRecovery recoverInstall(UpdateFiles& files, const std::string& folder, bool replaceLauncher,
+                              std::string* unsettled = nullptr);
+
+// For the journal set aside earlier (update-journal.unchecked.txt): the
+// files it names that are missing, and where their copies are, for the
+// player; empty when it cannot be read or nothing it names is missing.
+std::string unsettledSetAsideFiles(UpdateFiles& files, const std::string& folder);
 
 // Puts every file that the journal's install moved back and closes the
-// journal. False when the journal is unreadable or marked installed, or a
-// file could not be put back (the journal then stays).
+// journal. False when the journal is unreadable, a previous file is no
+// longer there to go back (nothing is moved then), or a file could not be
+// put back (the journal then stays).
 bool rollBackInstall(UpdateFiles& files, const std::string& folder);
 
 }  // namespace dkv::launcher

@@ -42,7 +42,10 @@ bool writeLeftoverList(UpdateFiles& files, const std::string& folder, const std:
     return files.createFolders(work, ignored) && replaceFileWhole(files, path, joinPath(work, "leftovers.tmp"), text);
 }
 
-bool endsWithOld(const std::string& path) { return path.size() >= 4 && foldCase(path.substr(path.size() - 4)) == ".old"; }
+bool endsWithOld(const std::string& path) {
+    const size_t n = sizeof kParkingSuffix - 1;
+    return path.size() > n && foldCase(path.substr(path.size() - n)) == kParkingSuffix;
+}
 
 }  // namespace
 
@@ -108,12 +111,20 @@ bool installUpdate(UpdateServices& services, const std::string& folder, const Re
     }
     // An install that was cut off is settled first: its staged files and
     // parked copies must not be lost to this one.
-    cleanupLeftovers(files, folder);
+    std::string notice;
+    const UpdateRecovery earlier = cleanupLeftovers(files, folder, &notice);
+    // A journal set aside keeps the work folder with the only copies of the
+    // files it could not settle: an install would delete them.
+    if (earlier == UpdateRecovery::kUnverified) {
+        error = notice;
+        return false;
+    }
     if (files.exists(journalPath(folder))) {
-        InstallJournal earlier;
-        error = readJournal(files, folder, earlier) == JournalRead::kUnreadable
+        InstallJournal unfinished;
+        error = readJournal(files, folder, unfinished) == JournalRead::kUnreadable
                     ? "an earlier update left a journal that cannot be read: " + journalPath(folder)
-                    : "an earlier update is not finished: restart Duskveil, then try again";
+                : !notice.empty() ? notice
+                                  : "an earlier update is not finished: restart Duskveil, then try again";
         return false;
     }
     const std::string work = updateFolder(folder);
@@ -212,9 +223,10 @@ UpdateRecovery finishStagedInstall(UpdateFiles& files, const std::string& folder
                                    const std::function<void()>& pause, std::string& message) {
     message.clear();
     UpdateRecovery recovery = UpdateRecovery::kLauncherBusy;
+    std::string unsettled;
     for (int i = 0; i < tries && recovery == UpdateRecovery::kLauncherBusy; ++i) {
         if (i > 0 && pause) pause();
-        recovery = recoverInstall(files, folder, true);
+        recovery = recoverInstall(files, folder, true, &unsettled);
     }
     switch (recovery) {
     case UpdateRecovery::kLauncherBusy:
@@ -226,32 +238,79 @@ UpdateRecovery finishStagedInstall(UpdateFiles& files, const std::string& folder
                        ? "\n\nThe previous version was put back. Close every Duskveil window, then update again."
                        : "\n\nSome previous files could not be put back yet: start Duskveil again.");
         break;
-    case UpdateRecovery::kStuck: message = "The update could not be finished.\n\nStart Duskveil again to retry."; break;
-    case UpdateRecovery::kUnverified: message = kUncheckedUpdateNotice; break;
+    case UpdateRecovery::kStuck:
+        message = unsettled.empty() ? "The update could not be finished.\n\nStart Duskveil again to retry."
+                                    : stuckUpdateNotice(unsettled);
+        break;
+    case UpdateRecovery::kUnverified: message = uncheckedUpdateNotice(unsettled); break;
     default: break;
     }
     return recovery;
 }
 
-UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder) {
-    const UpdateRecovery recovery = recoverInstall(files, folder, false);
-    if (recovery == UpdateRecovery::kUnverified) return recovery;
+namespace {
+
+// " Missing: ..." from "missing: ...", or nothing.
+std::string unsettledSentence(const std::string& unsettled) {
+    if (unsettled.empty()) return "";
+    std::string sentence = " " + unsettled + ".";
+    sentence[1] = char(sentence[1] - 'a' + 'A');
+    return sentence;
+}
+
+}  // namespace
+
+std::string uncheckedUpdateNotice(const std::string& unsettled) {
+    return std::string("An earlier update could not be settled from its files, so Duskveil changed none of them and "
+                       "set its journal aside as ") +
+           kJournalSetAsideName + "." + unsettledSentence(unsettled) +
+           " The update's own copies are kept in the update folder: restore what is missing from them, then delete " +
+           kJournalSetAsideName + ", or delete it and install the release again. Until then Duskveil keeps the "
+           "copies and does not update.";
+}
+
+std::string stuckUpdateNotice(const std::string& unsettled) {
+    return "An earlier update could not be finished or undone." + unsettledSentence(unsettled) +
+           " Restore the missing file, or install the release again.";
+}
+
+UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder, std::string* notice) {
+    if (notice) notice->clear();
+    std::string unsettled;
+    const UpdateRecovery recovery = recoverInstall(files, folder, false, &unsettled);
+    if (recovery == UpdateRecovery::kUnverified || files.exists(journalSetAsidePath(folder))) {
+        if (notice) {
+            *notice = uncheckedUpdateNotice(recovery == UpdateRecovery::kUnverified
+                                                ? unsettled
+                                                : unsettledSetAsideFiles(files, folder));
+        }
+        return UpdateRecovery::kUnverified;
+    }
     // An install still open needs its work folder, and the files it parked
     // are its own to settle.
-    if (files.exists(journalPath(folder))) return recovery;
+    if (files.exists(journalPath(folder))) {
+        if (notice && recovery == UpdateRecovery::kStuck && !unsettled.empty()) {
+            *notice = stuckUpdateNotice(unsettled);
+        }
+        return recovery;
+    }
     const std::vector<std::string> listed = readLeftoverList(files, folder);
     std::vector<std::string> kept;
     for (const std::string& rel : listed) {
-        // Only what an install wrote there: a relative path to a ".old" file.
+        // Only what an install wrote there: a relative path to a ".old" file
+        // whose original is none of the player's names.
         if (!isSafeEntryPath(rel) || !endsWithOld(rel)) continue;
-        const std::string path = joinPath(folder, entryRelativePath(rel));
-        if (crossesLink(files, folder, entryRelativePath(rel))) continue;  // not followed
+        const std::string relative = entryRelativePath(rel);
+        const std::string original = relative.substr(0, relative.size() - (sizeof kParkingSuffix - 1));
+        if (isUserFileName(relative) || isUserFileName(original)) continue;
+        const std::string path = joinPath(folder, relative);
+        if (crossesLink(files, folder, relative)) continue;  // not followed
         if (!files.exists(path)) continue;
         if (!files.isRegularFile(path)) continue;  // a folder or a link: not ours to delete
-        const std::string original = path.substr(0, path.size() - 4);
-        if (!files.exists(original)) {
+        const std::string originalPath = joinPath(folder, original);
+        if (!files.exists(originalPath)) {
             // Cut off between the two moves: the only copy goes back.
-            if (!files.move(path, original, false)) kept.push_back(rel);
+            if (!files.move(path, originalPath, false)) kept.push_back(rel);
             continue;
         }
         // The previous launcher may still be running just after a restart.

@@ -74,19 +74,24 @@ bool handOverInstall(UpdateFiles& files, const std::string& folder, const std::f
 UpdateRecovery finishStagedInstall(UpdateFiles& files, const std::string& folder, int tries,
                                    const std::function<void()>& pause, std::string& message);
 
-// What the start tells the player after cleanupLeftovers set a journal
-// aside (kUnverified).
-inline constexpr char kUncheckedUpdateNotice[] =
-    "An earlier update could not be checked against its files, so none of them were changed. Its journal was set "
-    "aside as update-journal.unchecked.txt.";
+// What the player is told while a journal is set aside (now or at an
+// earlier start), with the files that keep it from settling
+// (unsettledFiles).
+std::string uncheckedUpdateNotice(const std::string& unsettled);
+// What the player is told when a roll back cannot finish.
+std::string stuckUpdateNotice(const std::string& unsettled);
 
 // At start-up: finishes or rolls back an install that was cut off
 // (recoverInstall, never replacing the launcher program), then deletes the
 // files that older launchers listed as moved aside (regular files only,
-// links are never followed; a file whose original is missing is its only
-// copy and goes back instead; one that cannot be deleted yet stays listed),
-// and the work folder unless an install still needs it. After a journal
-// that could not be checked (kUnverified) nothing else is done.
-UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder);
+// links are never followed, never a name of the player's; a file whose
+// original is missing is its only copy and goes back instead; one that
+// cannot be deleted yet stays listed), and the work folder unless an
+// install still needs it. While a journal is set aside
+// (update-journal.unchecked.txt, kUnverified) nothing else is done: the
+// work folder with the update's copies stays, and `notice` tells the player
+// at every start until that journal is gone; a roll back that cannot finish
+// (kStuck) is told too. `notice` is empty otherwise.
+UpdateRecovery cleanupLeftovers(UpdateFiles& files, const std::string& folder, std::string* notice = nullptr);
 
 }  // namespace dkv::launcher

@@ -234,7 +234,7 @@ namespace {
 // positions and methods.
 bool checkEntries(const std::vector<uint8_t>& bytes, const std::vector<ZipEntry>& entries, std::string& error) {
     uint64_t total = 0;
-    std::set<std::string> names;
+    std::set<std::string> names, fileNames, folderNames;
     for (const ZipEntry& raw : entries) {
         const std::string name = slashed(raw.name);
         if (!isSafeEntryPath(name)) {
@@ -242,10 +242,15 @@ bool checkEntries(const std::vector<uint8_t>& bytes, const std::vector<ZipEntry>
             return false;
         }
         // One entry a name (in any case): otherwise the last would win.
-        if (!names.insert(foldCase(entryRelativePath(name))).second) {
+        const std::string relative = foldCase(entryRelativePath(name));
+        if (!names.insert(relative).second) {
             error = "the archive holds more than one entry named '" + name + "'";
             return false;
         }
+        // A file cannot also be a folder that other entries go into.
+        (name.back() == '/' ? folderNames : fileNames).insert(relative);
+        for (std::string p = parentPath(relative); !p.empty(); p = parentPath(p)) folderNames.insert(p);
+
         if (raw.flags & 1) {
             error = entryError(name, "is encrypted");
             return false;
@@ -272,6 +277,12 @@ bool checkEntries(const std::vector<uint8_t>& bytes, const std::vector<ZipEntry>
         } else if (entry.method != 8) {
             error = entryError(name, "uses compression method " + std::to_string(entry.method) +
                                          ", which this reader does not implement");
+            return false;
+        }
+    }
+    for (const std::string& f : fileNames) {
+        if (folderNames.count(f)) {
+            error = "the archive holds a file '" + slashed(f) + "' that other entries use as a folder";
             return false;
         }
     }

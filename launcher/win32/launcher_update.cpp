@@ -78,14 +78,16 @@ bool settleEarlierUpdate(const std::string& folder, std::u16string& notice) {
     notice.clear();
     Win32UpdateFiles files;
     std::string error;
-    switch (cleanupLeftovers(files, folder)) {
-    case UpdateRecovery::kLauncherLeft:
+    std::string told;
+    if (cleanupLeftovers(files, folder, &told) == UpdateRecovery::kLauncherLeft) {
         if (handOverToNewLauncher(folder, error)) return true;
         notice = u"The earlier update could not be finished: " + utf8ToWide(error) + u".";
         return false;
-    case UpdateRecovery::kUnverified: notice = utf8ToWide(kUncheckedUpdateNotice); return false;
-    default: return false;
     }
+    // A journal set aside or a roll back that cannot finish: told at every
+    // start until it is settled.
+    notice = utf8ToWide(told);
+    return false;
 }
 
 bool runUpdateCheck(HWND window) {

@@ -310,14 +310,16 @@ TEST_F(UpdateInstall, OnlyTheStagedLauncherThatTheOpenJournalNamesIsStarted) {
     EXPECT_EQ(files.files[F + "\\update\\staged\\Duskveil.exe"], bytesOf("new launcheR"));
     EXPECT_FALSE(stagedLauncherMatches(files, F));  // the journal is set aside
 
-    // No journal, or one already marked installed: nothing to hand over to.
+    // A journal whose word says "installed" while its launcher still waits
+    // staged: the files decide, and the recorded launcher finishes.
     SetUp();
     ASSERT_TRUE(install(&verifier, error)) << error;
     const Bytes open = files.files[journalPath(F)];
     std::string text(open.begin(), open.end());
     text.replace(text.find("state\topen"), 10, "state\tinstalled");
     files.files[journalPath(F)] = bytesOf(text);
-    EXPECT_FALSE(stagedLauncherMatches(files, F));
+    EXPECT_TRUE(stagedLauncherMatches(files, F));
+    // No journal: nothing to hand over to.
     files.files.erase(journalPath(F));
     EXPECT_FALSE(stagedLauncherMatches(files, F));
 }

@@ -180,6 +180,28 @@ TEST(ZipExtractor, TwoEntriesOfOneNameInAnyCaseAreRefusedBeforeAnythingIsWritten
     }
 }
 
+TEST(ZipExtractor, AFileThatOtherEntriesUseAsAFolderIsRefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* shown;  // the file's name, as compared (lower case)
+    } cases[] = {
+        {"lib", "lib/x.dll", "lib"},
+        {"lib/x.dll", "lib", "lib"},
+        {"bin/deep", "BIN/Deep/more/x.dll", "bin/deep"},
+        {"Lib", "lib\\x.dll", "lib"},
+    };
+    for (const auto& c : cases) {
+        const Bytes zip = pythonZip({{"a.txt", bytesOf("a"), 8}, {"b.txt", bytesOf("b"), 8},
+                                     {"c.txt", bytesOf("c"), 0}, {c.first, bytesOf("first"), 8},
+                                     {c.second, bytesOf("second"), 0}});
+        ASSERT_FALSE(zip.empty()) << c.second;
+        EXPECT_EQ(extractError(zip), std::string("the archive holds a file '") + c.shown +
+                                         "' that other entries use as a folder")
+            << c.first << " " << c.second;
+    }
+}
+
 TEST(ZipExtractor, EncryptedAndUnsupportedMethodsAreRefusedByName) {
     if (!jartest::haveTool("zip")) GTEST_SKIP() << "Info-ZIP zip missing";
     const fs::path dir = scratchDir("encrypted");

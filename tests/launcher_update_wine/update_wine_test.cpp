@@ -418,8 +418,6 @@ TEST_F(UpdateUnderWine, TheRestartStartsOnlyTheStagedLauncherThatTheOpenJournalN
     const auto journal = [&](const std::string& text) {
         std::ofstream(inst / "update-journal.txt", std::ios::binary | std::ios::trunc) << text;
     };
-    journal(head + "installed\r\n" + line);  // not open
-    EXPECT_EQ(trim(probe(relaunch)), "not started");
     journal(head + "open\r\nmove\tDuskveil.exe\t1\t" + std::string(64, '0') + "\tDuskveil.exe.old\t" + stamp +
             "\r\nend\r\n");  // another program recorded
     EXPECT_EQ(trim(probe(relaunch)), "not started");
@@ -432,4 +430,13 @@ TEST_F(UpdateUnderWine, TheRestartStartsOnlyTheStagedLauncherThatTheOpenJournalN
     std::string text;
     jartest::run("cat " + shellQuote(record.string()), &text);
     EXPECT_EQ(text, "\"" + winPath(staged / "Duskveil.exe") + "\" --finish-update\n" + winPath(inst) + "\n");
+    // The files decide, not the journal's word: marked installed while the
+    // recorded launcher still waits staged, that launcher finishes.
+    fs::remove(record);
+    journal(head + "installed\r\n" + line);
+    EXPECT_EQ(trim(probe(relaunch)), "started");
+    for (int i = 0; i < 200 && !(fs::exists(record) && fs::file_size(record) > 0); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(fs::exists(record));
 }

@@ -170,6 +170,7 @@ TEST(UpdateFilesOnDisk, AJournalPathThroughAFolderLinkIsNotFollowed) {
 }
 
 TEST(UpdateFilesOnDisk, AStartSettlesACraftedJournalWithoutHandingOverAndSaysWhy) {
+    const std::string aside = "update-journal.unchecked.txt";
     const struct {
         const char* what;
         std::string journal;
@@ -180,7 +181,7 @@ TEST(UpdateFilesOnDisk, AStartSettlesACraftedJournalWithoutHandingOverAndSaysWhy
         {"a foreign staged launcher",
          "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\topen\r\nmove\tDuskveil.exe\t" + stampOf("Duskveil 1.0.2") +
              "\tDuskveil.exe.old\t" + stampOf("Duskveil 1.0.1") + "\r\nend\r\n",
-         kUncheckedUpdateNotice, true},
+         uncheckedUpdateNotice(""), true},
         // The first format records no digest: the install is undone instead.
         {"a journal of the first format",
          "duskveil-update-journal-1\r\ntag\tv1.0.2\r\nstate\topen\r\nmove\tDuskveil.exe\tDuskveil.exe.old\r\nend\r\n",
@@ -203,11 +204,101 @@ TEST(UpdateFilesOnDisk, AStartSettlesACraftedJournalWithoutHandingOverAndSaysWhy
         EXPECT_EQ(launchertest::readText(F + "\\Duskveil.exe"), "Duskveil 1.0.1") << c.what;
         EXPECT_EQ(launchertest::readText(F + "\\launcher.cfg"), "scale=2\r\n") << c.what;
         EXPECT_FALSE(launchertest::exists(F + "\\update-journal.txt")) << c.what;
-        EXPECT_EQ(launchertest::exists(F + "\\update-journal.unchecked.txt"), c.setAside) << c.what;
+        EXPECT_EQ(launchertest::exists(F + "\\" + aside), c.setAside) << c.what;
         // Set aside, the work folder stays as it was; undone, it goes.
         EXPECT_EQ(launchertest::exists(F + "\\update\\staged\\Duskveil.exe"), c.setAside) << c.what;
-        // The next start has nothing to say.
+        // The second start: a journal set aside is told again and its work
+        // folder kept; an undone install leaves nothing to say.
+        EXPECT_FALSE(settleEarlierUpdate(F, notice)) << c.what;
+        EXPECT_EQ(dkv::wideToUtf8(notice), c.setAside ? c.notice : std::string()) << c.what;
+        EXPECT_EQ(launchertest::exists(F + "\\update\\staged\\Duskveil.exe"), c.setAside) << c.what;
+        // Once the player has removed the journal set aside, the start is
+        // quiet and the work folder goes.
+        files.removeFile(F + "\\" + aside);
         EXPECT_FALSE(settleEarlierUpdate(F, notice)) << c.what;
         EXPECT_EQ(notice, u"") << c.what;
+        EXPECT_FALSE(launchertest::exists(F + "\\update")) << c.what;
     }
+}
+
+TEST(UpdateFilesOnDisk, AJournalOfTheFirstFormatNamingAFolderOrAFolderLinkMovesNothing) {
+    const std::string scratchRoot = std::string(DKV_BINARY_DIR) + "/launcher-win-scratch/";
+    const std::string missing = "move\tbin\\missing.dll\t\r\nend\r\n";
+    const std::string head = "duskveil-update-journal-1\r\ntag\tv1.0.2\r\nstate\topen\r\n";
+    const struct {
+        const char* what;
+        std::string journal;
+    } cases[] = {
+        {"a folder of saves listed as new", head + "move\tsaves\t\r\n" + missing},
+        {"the game program's folder listed as new", head + "move\tbin\t\r\n" + missing},
+        {"a folder link listed as new", head + "move\tmusic\t\r\n" + missing},
+        {"a folder link as the parking name", head + "move\tbin\\dusk_veil.exe\tbin\\dusk_veil.exe.old\r\n" + missing},
+    };
+    for (const auto& c : cases) {
+        const std::string F = launchertest::scratch("first-format-folder");
+        const std::string outside = launchertest::scratch("first-format-folder-outside");
+        Win32UpdateFiles files;
+        std::string ignored;
+        ASSERT_TRUE(files.createFolders(F + "\\bin", ignored) && files.createFolders(F + "\\saves", ignored));
+        launchertest::writeText(outside + "\\theme.mid", "the player's music");
+        launchertest::writeText(F + "\\Duskveil.exe", "Duskveil 1.0.1");
+        launchertest::writeText(F + "\\bin\\dusk_veil.exe", "game 1.0.1");
+        launchertest::writeText(F + "\\bin\\settings.ini", "[keys]");
+        launchertest::writeText(F + "\\saves\\kestrel.sav", "progress");
+        if (!unixFolderLink(scratchRoot + "first-format-folder/music", scratchRoot + "first-format-folder-outside") ||
+            !unixFolderLink(scratchRoot + "first-format-folder/bin/dusk_veil.exe.old",
+                            scratchRoot + "first-format-folder-outside")) {
+            GTEST_SKIP() << "no folder link could be made here";
+        }
+        launchertest::writeText(F + "\\update-journal.txt", c.journal);
+        std::string notice;
+        EXPECT_EQ(cleanupLeftovers(files, F, &notice), UpdateRecovery::kUnverified) << c.what;
+        EXPECT_NE(notice.find("bin\\missing.dll"), std::string::npos) << c.what << ": " << notice;
+        EXPECT_EQ(launchertest::readText(F + "\\saves\\kestrel.sav"), "progress") << c.what;
+        EXPECT_EQ(launchertest::readText(F + "\\bin\\settings.ini"), "[keys]") << c.what;
+        EXPECT_EQ(launchertest::readText(F + "\\bin\\dusk_veil.exe"), "game 1.0.1") << c.what;
+        EXPECT_TRUE(files.isLink(F + "\\music")) << c.what;
+        EXPECT_EQ(launchertest::readText(outside + "\\theme.mid"), "the player's music") << c.what;
+        EXPECT_EQ(launchertest::readText(F + "\\update-journal.unchecked.txt"), c.journal) << c.what;
+        RemoveDirectoryW(launchertest::w(F + "\\music").c_str());
+        RemoveDirectoryW(launchertest::w(F + "\\bin\\dusk_veil.exe.old").c_str());
+    }
+}
+
+TEST(UpdateFilesOnDisk, ARollBackThatCannotPutTheRunningLauncherBackSaysWhatIsMissingAndWhatToDo) {
+    const std::string F = launchertest::scratch("stuck-roll-back");
+    Win32UpdateFiles files;
+    std::string ignored;
+    ASSERT_TRUE(files.createFolders(F + "\\bin", ignored));
+    // The finisher replaced the launcher and was cut before marking the
+    // journal installed; then a new file of the release went missing.
+    launchertest::writeText(F + "\\Duskveil.exe", "Duskveil 1.0.2");
+    launchertest::writeText(F + "\\Duskveil.exe.old", "Duskveil 1.0.1");
+    launchertest::writeText(F + "\\bin\\dusk_veil.exe", "game 1.0.2");
+    launchertest::writeText(F + "\\bin\\dusk_veil.exe.old", "game 1.0.1");
+    const std::string journal = "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\topen\r\n"
+                                "move\tbin\\dusk_veil.exe\t" + stampOf("game 1.0.2") + "\tbin\\dusk_veil.exe.old\t" +
+                                stampOf("game 1.0.1") + "\r\nmove\tbin\\gone.dll\t" + stampOf("gone") +
+                                "\t\t\t\r\nmove\tDuskveil.exe\t" + stampOf("Duskveil 1.0.2") +
+                                "\tDuskveil.exe.old\t" + stampOf("Duskveil 1.0.1") + "\r\nend\r\n";
+    launchertest::writeText(F + "\\update-journal.txt", journal);
+    // The launcher runs: its program cannot be replaced.
+    HANDLE running = CreateFileW(launchertest::w(F + "\\Duskveil.exe").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+    for (int start = 0; start < 2; ++start) {
+        std::u16string notice;
+        EXPECT_FALSE(settleEarlierUpdate(F, notice));
+        const std::string text = dkv::wideToUtf8(notice);
+        EXPECT_NE(text.find("Missing: bin\\gone.dll; could not be put back"), std::string::npos) << text;
+        EXPECT_NE(text.find("could not be put back: Duskveil.exe (its previous version is Duskveil.exe.old)"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("Restore the missing file, or install the release again"), std::string::npos) << text;
+        // The others are back; the journal stays for a start that can finish.
+        EXPECT_EQ(launchertest::readText(F + "\\bin\\dusk_veil.exe"), "game 1.0.1");
+        EXPECT_EQ(launchertest::readText(F + "\\Duskveil.exe.old"), "Duskveil 1.0.1");
+        EXPECT_EQ(launchertest::readText(F + "\\update-journal.txt"), journal);
+    }
+    CloseHandle(running);
 }
