@@ -143,6 +143,12 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         if (trace != nullptr) std::setvbuf(trace, nullptr, _IOFBF, 1 << 16);
     }
 
+    std::FILE* watch = nullptr;
+    if (!o.watchPath.empty()) {
+        watch = std::fopen(o.watchPath.c_str(), "wb");
+        if (watch != nullptr) std::setvbuf(watch, nullptr, _IOFBF, 1 << 16);
+    }
+
     ReplayCounters replay;
     std::string line;
     bool stallReported = false;
@@ -152,6 +158,7 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         for (auto it = unlocks.first; it != unlocks.second; ++it) setMaxUnlockedLevel(it->second.level);
         auto keys = script.keys.equal_range(i);
         for (auto it = keys.first; it != keys.second; ++it) {
+            if (it->second.mainMenuOnly && currentGameState() != GS_MAIN_MENU) continue;
             if (it->second.pressed) {
                 gameKeyPressed(it->second.keyCode);
             } else {
@@ -182,6 +189,14 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
             appendNumber(line, currentGameState());
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), trace);
+        }
+        if (watch != nullptr) {
+            line.clear();
+            appendNumber(line, i);
+            line += ' ';
+            line += watchState();
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), watch);
         }
         auto dumps = o.dumps.equal_range(i);
         for (auto it = dumps.first; it != dumps.second; ++it) writeDump(it->second);
@@ -219,6 +234,7 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         if (it != host.saveStore.end()) writeFileBytes(o.saveOutPath, it->second.data(), it->second.size());
     }
     if (trace != nullptr) std::fclose(trace);
+    if (watch != nullptr) std::fclose(watch);
     // The level's actors link to each other both ways: drop the links so
     // that nothing is left behind at exit.
     freeLevelActors();

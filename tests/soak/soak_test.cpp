@@ -61,7 +61,11 @@ TEST_F(Soak, ScriptsAreReproducibleAndEnterTheLevelThroughTheLevelSelect) {
             int tick = -1, key = 0;
             std::string op;
             ASSERT_TRUE(in >> tick >> op >> key) << line;
-            EXPECT_TRUE(op == "+" || op == "-") << line;
+            EXPECT_TRUE(op == "+" || op == "-" || op == "m+") << line;
+            // * and # switch the hidden mode's free mode in play: after the
+            // first level select they are pressed only where the main menu
+            // shows (a re-select).
+            if (tick >= playAt && op == "+") EXPECT_TRUE(key != 42 && key != 35) << level << ": " << line;
             EXPECT_GE(tick, last) << line;
             EXPECT_LT(tick, 4000) << line;
             last = tick;
