@@ -77,6 +77,8 @@ STATE_PLAYING, STATE_DEATH, STATE_PAUSE = 8, 12, 14
 ALLOWED = [
 ]
 
+# The place checks (where play resumes, the player in view) fail a run
+# unless --place-checks report, which prints what they found (NOTE lines).
 # Log lines of an actor table or list that ran full: long random play must
 # keep every one of them below its capacity.
 CAPACITY_MARKERS = ('paint list full', 'update list full', 'draw list full', 'exceed maxnum')
@@ -157,12 +159,16 @@ def make_script(level, seed, ticks):
         s.release(at + length, key)
         held_until[key] = at + length
 
-    next_reselect = t + rng.randrange(800, 2500)
+    next_reselect = t + rng.randrange(300, 900)
     while t < ticks:
         if t >= next_reselect:
-            # Back into the level should the run have left it for the main menu.
-            t = level_select(s, t, level, main_menu_only=True)
-            next_reselect = t + rng.randrange(800, 2500)
+            # Back into the level should the run have left it for the main
+            # menu.  Its keys act only there, so random play goes on once
+            # they are pressed (the fire key that ends the loading screen
+            # is an attack in play).
+            level_select(s, t, level, main_menu_only=True)
+            t += 4 * (4 + level) + 1
+            next_reselect = t + rng.randrange(300, 900)
             continue
         action = rng.choices(('hold', 'tap', 'chord', 'mash', 'pause', 'idle'),
                              weights=(30, 40, 6, 5, 4, 5))[0]
@@ -388,7 +394,11 @@ def run_one(args, level, seed, width):
         else:
             allowed[line.strip()[:200]] = reason
     place_findings, places = check_watch(watch_path)
-    findings += place_findings
+    notes = []
+    if args.place_checks == 'fail':
+        findings += place_findings
+    else:
+        notes = list(dict.fromkeys(place_findings))[:10]
     # Keep the report short when one line repeats every tick.
     findings = list(dict.fromkeys(findings))[:10]
 
@@ -410,13 +420,13 @@ def run_one(args, level, seed, width):
     except OSError:
         pass
 
-    if not findings and not args.keep:
+    if not findings and not notes and not args.keep:
         for path in (out_path, err_path, trace_path, watch_path, script_path, os.path.join(folder, 'command.txt')):
             if os.path.exists(path):
                 os.remove(path)
         os.rmdir(folder)
     return {'level': level, 'seed': seed, 'width': width, 'killed_list_full': killed_list_full,
-            'places': places, 'ticks': ticks_run, 'seconds': round(seconds, 2),
+            'places': places, 'notes': notes, 'ticks': ticks_run, 'seconds': round(seconds, 2),
             'peak_rss_kb': peak_kb, 'rss_growth_kb': growth_kb, 'deaths': deaths, 'pauses': pauses,
             'play_ticks': states.get(STATE_PLAYING, 0), 'states': sorted(states),
             'allowed': allowed, 'findings': findings, 'folder': folder}
@@ -447,6 +457,8 @@ def main(argv):
     p.add_argument('--max-rss-mb', type=float, default=64, help='peak resident size limit (default 64)')
     p.add_argument('--max-growth-mb', type=float, default=16,
                    help='resident growth limit after the first quarter of a run (default 16)')
+    p.add_argument('--place-checks', choices=('fail', 'report'), default='fail',
+                   help='whether a wrong restart place or a player out of view fails a run (default fail)')
     p.add_argument('--jobs', type=int, default=2, help='runs at a time (default 2)')
     p.add_argument('--out', default='soak-runs', help='folder for the files of failed runs (default soak-runs)')
     p.add_argument('--keep', action='store_true', help='keep the files of passed runs too')
@@ -487,6 +499,8 @@ def main(argv):
                 print('    allowed: %s  (%s)' % (line, reason))
             for finding in r['findings']:
                 print('    FINDING: %s  [files in %s]' % (finding, r['folder']))
+            for note in r['notes']:
+                print('    NOTE: %s' % note)
 
     failed = [r for r in results if r['findings']]
     print('soak: %d runs, %d ticks, %d deaths, %d pauses, peak RSS %.1f MB, %d failed' % (
