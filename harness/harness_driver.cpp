@@ -116,6 +116,7 @@ std::string checkPlaces(const HarnessOptions& o) {
     if (o.dataGiven && !isFolder(o.dataFolder)) return "bad value for --data: " + o.dataFolder + " (not a folder)\n";
     std::vector<std::pair<const char*, std::string>> outputs;
     if (!o.tracePath.empty()) outputs.emplace_back("--trace", o.tracePath);
+    if (!o.watchPath.empty()) outputs.emplace_back("--watch", o.watchPath);
     for (const auto& [tick, path] : o.dumps) outputs.emplace_back("--dump", path);
     for (const auto& [tick, path] : o.shots) outputs.emplace_back("--shot", path);
     for (const auto& [tick, path] : o.midShots) outputs.emplace_back("--mid-shot", path);
@@ -189,6 +190,16 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         }
     }
 
+    std::FILE* watch = nullptr;
+    if (!o.watchPath.empty()) {
+        watch = std::fopen(o.watchPath.c_str(), "wb");
+        if (watch != nullptr) {
+            std::setvbuf(watch, nullptr, _IOFBF, 1 << 16);
+        } else if (failedWrite.empty()) {
+            failedWrite = o.watchPath;
+        }
+    }
+
     ReplayCounters replay;
     std::string line;
     bool stallReported = false;
@@ -198,6 +209,7 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         for (auto it = unlocks.first; it != unlocks.second; ++it) setMaxUnlockedLevel(it->second.level);
         auto keys = script.keys.equal_range(i);
         for (auto it = keys.first; it != keys.second; ++it) {
+            if (it->second.mainMenuOnly && currentGameState() != GS_MAIN_MENU) continue;
             if (it->second.pressed) {
                 gameKeyPressed(it->second.keyCode);
             } else {
@@ -229,6 +241,16 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
             appendNumber(line, currentGameState());
             line += '\n';
             if (std::fwrite(line.data(), 1, line.size(), trace) != line.size()) failedWrite = o.tracePath;
+        }
+        if (watch != nullptr) {
+            line.clear();
+            appendNumber(line, i);
+            line += ' ';
+            line += watchState();
+            line += '\n';
+            if (std::fwrite(line.data(), 1, line.size(), watch) != line.size() && failedWrite.empty()) {
+                failedWrite = o.watchPath;
+            }
         }
         auto dumps = o.dumps.equal_range(i);
         for (auto it = dumps.first; it != dumps.second && failedWrite.empty(); ++it) {
@@ -266,6 +288,7 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         if (replay.mismatches > 0 || replay.compared == 0) result = 1;
     }
     if (trace != nullptr && std::fclose(trace) != 0 && failedWrite.empty()) failedWrite = o.tracePath;
+    if (watch != nullptr && std::fclose(watch) != 0 && failedWrite.empty()) failedWrite = o.watchPath;
     if (failedWrite.empty() && result == 0 && !o.saveOutPath.empty()) {
         auto it = host.saveStore.find(kSaveName);
         if (it != host.saveStore.end() && !writeFileBytes(o.saveOutPath, it->second.data(), it->second.size())) {

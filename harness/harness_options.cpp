@@ -74,6 +74,9 @@ const char* usageText() noexcept {
            "  --seed N              seed of the game's random generator (default 12345)\n"
            "  --script FILE         input script: lines \"tick op value\" (op + press, ! unlock, else release)\n"
            "  --trace FILE          one line per tick: tick, state hash, game state\n"
+           "  --watch FILE          one line per tick: tick, game state, level, cinematic 0/1, camera x y,\n"
+           "                        visible level x from to, player x y, level start x y,\n"
+           "                        checkpoint x y (- when none)\n"
            "  --width N             logical screen width, 240 to 960 (default 240)\n"
            "  --dump TICK FILE      write the state dump after that tick (repeatable)\n"
            "  --shot TICK FILE      PPM of the frame after that tick (repeatable)\n"
@@ -144,6 +147,9 @@ ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions&
         } else if (is("--trace")) {
             std::string v = value();
             if (!missing) o.tracePath = v;
+        } else if (is("--watch")) {
+            std::string v = value();
+            if (!missing) o.watchPath = v;
         } else if (is("--width")) {
             if (number(kMinLogicalWidth, kMaxLogicalWidth, n)) o.logicalWidth = static_cast<int32_t>(n);
         } else if (is("--dump") || is("--shot") || is("--mid-shot")) {

@@ -21,6 +21,7 @@ struct HarnessOptions {
     int64_t seed = 12345;
     std::string scriptPath;
     std::string tracePath;
+    std::string watchPath;  // "--watch FILE": the place line of every tick
     int32_t logicalWidth = 240;
     ShotRequest dumps;  // state dumps: tick -> path
     ShotRequest shots;

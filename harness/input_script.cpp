@@ -59,7 +59,8 @@ bool addScriptLine(std::string_view line, InputScript& script) {
     if (op == "!") {
         script.unlocks.emplace(tick, ScriptUnlockEvent{tick, value});
     } else {
-        script.keys.emplace(tick, ScriptKeyEvent{tick, op == "+", value});
+        const bool mainMenuOnly = op == "m+";
+        script.keys.emplace(tick, ScriptKeyEvent{tick, op == "+" || mainMenuOnly, value, mainMenuOnly});
     }
     return true;
 }

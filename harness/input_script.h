@@ -1,6 +1,8 @@
 // Input script of the harness: phone key presses / releases and level
 // unlocks at given ticks. One event per line: "tick op value", separated by
-// white space; op "+" presses, "!" unlocks, any other word releases. Lines
+// white space; op "+" presses, "m+" presses only while the game shows the
+// main menu (a key that acts elsewhere stays unpressed), "!" unlocks, any
+// other word releases. Lines
 // that do not start with those three items are ignored.
 #pragma once
 
@@ -15,6 +17,7 @@ struct ScriptKeyEvent {
     int32_t tick = 0;
     bool pressed = false;
     int32_t keyCode = 0;  // phone key code
+    bool mainMenuOnly = false;  // op "m+"
 };
 
 struct ScriptUnlockEvent {

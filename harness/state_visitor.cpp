@@ -6,6 +6,11 @@
 
 #include "actors/core/actor.h"
 #include "game/flow/game_statics.h"
+#include "game/flow/progress_record.h"
+#include "game/world/cinematics.h"
+#include "game/world/level_data.h"
+#include "game/world/wide_screen.h"
+#include "runtime/java_math.h"
 #include "harness/harness_bridge.h"
 #include "sprites/frame_sheet.h"
 
@@ -260,6 +265,54 @@ std::string describeState() {
         s += " pstate=";
         appendSigned(s, p->state);
     }
+    return s;
+}
+
+namespace {
+
+void appendPlace(std::string& s, bool known, int32_t x, int32_t y) {
+    if (!known) {
+        s += " - -";
+        return;
+    }
+    s += ' ';
+    appendSigned(s, x);
+    s += ' ';
+    appendSigned(s, y);
+}
+
+}  // namespace
+
+std::string watchState() {
+    std::string s;
+    appendSigned(s, Game::state);
+    s += ' ';
+    appendSigned(s, Game::levelIndex);
+    s += isCinematicPlaying() ? " 1" : " 0";
+    appendPlace(s, true, Game::cameraX, Game::cameraY);
+    appendPlace(s, true, iadd(Game::cameraX, playfieldLeft()), iadd(Game::cameraX, playfieldRight()));
+    const Actor* p = Game::player.get();
+    appendPlace(s, p != nullptr, p ? p->positionX : 0, p ? p->positionY : 0);
+    // The start: the level's player record.
+    bool startFound = false;
+    int32_t startX = 0, startY = 0;
+    const Arr<int8_t>& list = Game::s_objectList;
+    Arr<int16_t> record = newShortArray(20);
+    for (int32_t at = 0; list && at < list->length;) {
+        const ObjectRecordStep step = readObjectRecord(list, at, record);
+        if (!step.ok) break;
+        at = step.nextPosition;
+        if (record[0] == 0) {
+            startFound = true;
+            startX = record[2];
+            startY = record[3];
+            break;
+        }
+    }
+    appendPlace(s, startFound, startX, startY);
+    const Arr<int8_t>& r = Game::s_saveRecord;
+    const bool checkpoint = r && savedCheckpoint() > 0 && r[14] == Game::levelIndex;
+    appendPlace(s, checkpoint, checkpoint ? getSignedShortLE(r, 18) : 0, checkpoint ? getSignedShortLE(r, 20) : 0);
     return s;
 }
 

@@ -90,4 +90,12 @@ void collectStateDump(std::vector<std::string>& lines);
 // "state=.. frame=.. level=.. actors=.. camera=x,y[ player=x,y anim=a] hp=h/m".
 std::string describeState();
 
+// Where things stand, for long-play checks: "state level cinematic cameraX
+// cameraY viewLeft viewRight playerX playerY startX startY checkpointX
+// checkpointY", cinematic 1 while one plays, the view's visible level part
+// from viewLeft to viewRight (wide screens show more than the camera's 240); "- -" for no player, for a level without a start record
+// and for no checkpoint of this level in the progress record (the place a
+// restart from its save point takes).
+std::string watchState();
+
 }  // namespace dkv::harness

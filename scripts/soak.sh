@@ -3,9 +3,11 @@
 #
 #   scripts/soak.sh [seeds] [ticks]     default: 4 seeds per level, 5000 ticks
 #
-# Two passes of tools/soak/soak.py over every generated level (0..10), each
+# Two passes of tools/soak/soak.py over every generated level (0..10) at the
+# four logical widths (240, 427, 569, 747; DKV_SOAK_WIDTHS to choose), each
 # run a seeded random key script from the main menu through the hidden level
-# select into play:
+# select into play, with the tool's checks of each run (where play resumes
+# after a restart, the player in view, no full table or list):
 #   1. the sanitizer tree (build/native-asan): no sanitizer report, no logged
 #      exception, no hang; its memory limits are loose (the sanitizer's
 #      shadow memory and quarantine);
@@ -22,6 +24,7 @@ cd "$DKV_ROOT"
 seeds=${1:-4}
 ticks=${2:-5000}
 jobs=${DKV_SOAK_JOBS:-2}
+widths=${DKV_SOAK_WIDTHS:-240,427,569,747}
 
 dkv_install_packages "${DKV_BUILD_PACKAGES[@]}" || exit 1
 status=0
@@ -33,9 +36,9 @@ for tree in native-asan native; do
     else
         limits=(--max-rss-mb 64 --max-growth-mb 8 --timeout 300)
     fi
-    echo "== soak in $tree: levels 0-10, $seeds seeds each, $ticks ticks per run"
+    echo "== soak in $tree: levels 0-10 at widths $widths, $seeds seeds each, $ticks ticks per run"
     python3 -B tools/soak/soak.py --harness "build/$tree/dusk_veil_harness" --data "build/$tree/sample-data" \
-        --levels 0-10 --seeds "$seeds" --ticks "$ticks" --jobs "$jobs" "${limits[@]}" \
+        --levels 0-10 --seeds "$seeds" --ticks "$ticks" --widths "$widths" --jobs "$jobs" "${limits[@]}" \
         --out "build/soak/$tree" --json "build/soak/$tree.json" || status=1
 done
 exit $status

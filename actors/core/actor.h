@@ -260,8 +260,8 @@ public:
     void followPath();  // motion along a path
     void checkPairTable(int32_t x, int32_t y, int32_t ignored);  // records (x, y, own direction) at the front of its trail in s_pairTable
     int32_t intValueOf(const Ref<Object>&);  // unboxes an Integer
-    void spawnTraps();  // creates the seven trap actors of the second arena
-    void spawnType75State106();  // creates a type-75 actor
+    void spawnTraps();  // replaces the last pass's traps by the seven trap actors of the second arena
+    void spawnType75State106();  // replaces the last landing's four traps by four new ones
     void followBossPart();  // one step of the boss chain along its path markers
     void updatePlayerState3();  // player steering in state 3
     Ref<Actor> findTouchedActor();  // a live actor touching this one

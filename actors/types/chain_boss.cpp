@@ -550,6 +550,14 @@ void Actor::updateType83() {
 
 void Actor::spawnTraps() {
     const int32_t mid = arenaBMiddle();
+    // Every pass through arena B places its seven traps anew: the last
+    // pass's traps (spent or still hanging) leave first, so that they
+    // neither pile up in the actor table nor stack their hits.
+    for (int32_t k = 0; k < s_bossTraps->length; ++k) {
+        const Ref<Actor> old = s_bossTraps[k];
+        s_bossTraps[k] = nullptr;
+        removeActor(old);
+    }
     for (int32_t k = 0; k < 7; ++k) {
         Ref<Actor> trap = createActor(75, 17, 49, 0, 0, 302, false);
         s_bossTraps[k] = trap;
@@ -567,6 +575,13 @@ void Actor::spawnType75State106() {
     const Arr<int32_t> b = updateCollisionBounds();
     const int32_t y = b ? b[3] : positionY;
     static constexpr int32_t kOffsets[4] = {-50, 50, -80, 80};
+    // The four traps of the last landing leave first. They are the only
+    // run-time type-75 actors of variant 3 (level traps come from the object
+    // list, the arena-B traps are variant 2 or 4).
+    for (int32_t i = 0; i < Game::actorCount; ++i) {
+        const Ref<Actor> old = Game::actors[i];
+        if (old && old->type == 75 && old->variantCode == 3 && old->listIndex == kNotFromList) removeActor(old);
+    }
     for (int32_t i = 0; i < 4; ++i) {
         Ref<Actor> trap = createActor(75, 17, 48, 0, 0, 302, false);
         if (!trap) continue;

@@ -28,6 +28,14 @@ class InputStream;
 class Player;
 class Random;
 
+// The sizes of the actor tables. The paint list has a place for every actor
+// a frame can show, so that it never runs full: each slot of the actor
+// table, each cinematic actor, and the player and the two special actors of
+// level kind 3, which hold no slot.
+constexpr int32_t kActorTableSize = 550;
+constexpr int32_t kCineActorTableSize = 20;
+constexpr int32_t kPaintListSize = kActorTableSize + kCineActorTableSize + 3;
+
 // The game's one Canvas. It has no instance fields; the operations are
 // defined in game_canvas.cpp, game_input.cpp and game_states.cpp.
 class Game : public Canvas {

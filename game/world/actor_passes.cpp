@@ -248,10 +248,16 @@ void updateActors() {
         Ref<Actor> a = Game::actors[i];
         if (!a || a->isPlayer()) continue;
         if (!isActorActive(a)) {
+            if (!a->isOneShotEffect()) continue;
             // A spark made or left out of range would wait there for ever,
-            // never updated and never ended: nobody sees it go.
-            if (a->isOneShotEffect()) removeActor(a);
-            continue;
+            // never updated and never ended: nobody sees it go. One within
+            // its range that only the camera zone's box leaves out (wide
+            // screens show past the zone) plays on to its end.
+            if (a->screenDistance >= activationLimit(a)) {
+                removeActor(a);
+                continue;
+            }
+            if ((a->flags & Actor::kFlagDisabled) != 0) continue;
         }
         if (a->type == 23) {
             updateGuarded(a);

@@ -20,7 +20,6 @@ namespace dkv {
 
 namespace {
 
-constexpr int32_t kNotFromList = -98;
 constexpr int8_t kObjectRemoved = -99;
 
 // One log line per level for each list that overflowed (reset by

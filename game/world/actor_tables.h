@@ -17,7 +17,11 @@ namespace dkv {
 
 class Actor;
 
-// Puts an actor into `actors`: its listIndex becomes -98; the last freed slot
+// The listIndex of an actor that no level-object record made (addActor
+// gives it to every actor; the level loader then sets the record's index).
+constexpr int32_t kNotFromList = -98;
+
+// Puts an actor into `actors`: its listIndex becomes kNotFromList; the last freed slot
 // is reused first, else the next new slot; a full table prints
 // "s_actors_num exceed maxnum<capacity>" and one line per slot.
 void addActor(const Ref<Actor>& a);

@@ -167,7 +167,8 @@ TEST_F(TextBanksOnSampleData, GeneralBankGetsTheKeyName) {
     ASSERT_FALSE(Game::s_texts[0].isNull());
     EXPECT_EQ(Game::s_texts[0]->length, 120);
     EXPECT_TRUE(getText(0, 22)->contentEquals(u"ENABLE SOUND?"));
-    EXPECT_TRUE(getText(0, 57)->contentEquals(u"PRESS 5 TO JUMP OVER GAPS."));
+    EXPECT_TRUE(getText(0, 69)->contentEquals(u"PRESS 5 NEAR A LEVER TO PULL IT."));
+    EXPECT_TRUE(getText(0, 57)->contentEquals(u"COINS BUY UPGRADES. PRESS THE RIGHT SOFTKEY TO SPEND THEM."));
     EXPECT_TRUE(getText(0, 71)->contentEquals(u"HOLD 5 TO GUARD."));
     EXPECT_TRUE(getText(0, 114)->contentEquals(u"TIP: \u00c9T\u00c9, STRASSE, \u00c7A VA: ACCENTS ARE DRAWN TOO."));
     EXPECT_EQ(getText(0, 107)->indexOf(u"#SK"_js), -1);
@@ -189,7 +190,7 @@ TEST_F(TextBanksOnSampleData, KeyNamePromptsWhenTheKeyIsBound) {
     fakeHost().options[2][10] = test::OptionItem{"ATTACK", {"Space"}, 0};
     loadTextBank(0);
     s_keyNamePrompts = false;
-    EXPECT_TRUE(getText(0, 57)->contentEquals(u"PRESS {Space} {KEY} TO JUMP OVER GAPS."));
+    EXPECT_TRUE(getText(0, 69)->contentEquals(u"PRESS {Space} {KEY} NEAR A LEVER TO PULL IT."));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/flow/game_statics.h"
+#include "game/world/actor_tables.h"
 #include "game/world/modal_events.h"
 #include "tests/enemies_chain/chain_stage.h"
 #include "tests/support/cosine_table.h"
@@ -141,6 +142,45 @@ TEST(ChainBoss, TrapsHangAcrossArenaBAndAreReleasedFromTheLast) {
 // The debris shakes of the traps' release (state 130) and of the timed
 // debris wait while a vertical shake runs (the one they start), and go on
 // under a horizontal one.
+int32_t trapsInTheActorTable() {
+    int32_t n = 0;
+    for (int32_t i = 0; i < Game::actorCount; ++i) {
+        const Ref<Actor> a = Game::actors[i];
+        if (a && a->type == 75) ++n;
+    }
+    return n;
+}
+
+// Each pass through arena B: the climb out of the side run places the seven
+// ceiling traps, the boss releases them (spent), and a landing drops its four.
+// The table holds the eleven traps of the last climb and landing, no more.
+TEST(ChainBoss, ArenaBHoldsOnlyItsElevenTrapsPassAfterPass) {
+    BossStage s;
+    std::vector<Ref<Actor>> earlier;
+    for (int32_t pass = 1; pass <= 4; ++pass) {
+        s.head->state = 121;
+        s.head->direction = 2;
+        s.head->positionX = 900 + 120;
+        s.head->positionY = 40 + 30;
+        s.head->updateType83();
+        ASSERT_EQ(s.head->state, 122) << pass;
+        // The seven new ones and, after the first pass, the last landing's four.
+        EXPECT_EQ(trapsInTheActorTable(), pass == 1 ? 7 : 11) << "after the climb of pass " << pass;
+        s.head->setStateNow(129);
+        s.level.tick(3);
+        s.head->setStateNow(135);
+        s.level.tick(3);
+        EXPECT_EQ(trapsInTheActorTable(), 11) << "after the landing of pass " << pass;
+        for (const Ref<Actor>& old : earlier) EXPECT_FALSE(isInActorTable(old)) << pass;
+        earlier.clear();
+        for (int32_t i = 0; i < Game::actorCount; ++i) {
+            const Ref<Actor> a = Game::actors[i];
+            if (a && a->type == 75) earlier.push_back(a);
+        }
+        for (int32_t k = 0; k < 7; ++k) EXPECT_TRUE(isInActorTable(Actor::s_bossTraps[k])) << pass << " " << k;
+    }
+}
+
 TEST(ChainBoss, DebrisShakesWaitOnlyForARunningVerticalShake) {
     struct Case {
         const char* name;

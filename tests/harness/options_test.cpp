@@ -252,9 +252,12 @@ TEST(InputScript, LinesBecomeEventsOrIgnored) {
         bool unlock;
         int32_t tick, value;
         bool pressed;
+        bool mainMenuOnly = false;
     };
     const Case cases[] = {
         {"10 + -5", true, false, 10, -5, true},
+        {"10 m+ 42", true, false, 10, 42, true, true},
+        {"10 m- 42", true, false, 10, 42, false},
         {"10 - -5", true, false, 10, -5, false},
         {"10 up -5", true, false, 10, -5, false},
         {"10 ++ 3", true, false, 10, 3, false},
@@ -290,6 +293,7 @@ TEST(InputScript, LinesBecomeEventsOrIgnored) {
             EXPECT_EQ(e.tick, c.tick);
             EXPECT_EQ(e.keyCode, c.value) << c.line;
             EXPECT_EQ(e.pressed, c.pressed) << c.line;
+            EXPECT_EQ(e.mainMenuOnly, c.mainMenuOnly) << c.line;
         }
     }
 }

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
 #include "game/world/actor_passes.h"
 #include "game/world/actor_tables.h"
+#include "game/world/wide_screen.h"
 #include "tests/support/actor_probes.h"
 #include "tests/support/body_sheet.h"
 #include "tests/support/fake_host.h"
@@ -387,10 +389,42 @@ TEST(ActorUpdatePass, AnActorWhoseUpdateThrowsFailsAlone) {
     }
 }
 
-// 160 decorations around the player fill the paint list (150): the level's
-// actors take only the places the player, the kind-3 special actors and a
-// playing cinematic's actors leave, so these are painted, in layer order,
-// and only that the list is full is logged.
+// Every actor a frame can show finds a place in the paint list: a full actor
+// table of decorations in view, a full cinematic table, the player and the
+// two special actors of a kind-3 level are all painted, and no full list is
+// logged.
+TEST(ActorPaintList, EveryShownActorFindsAPlace) {
+    StagingLevel level(40, 16, 4);  // level 4 is of kind 3
+    level.addRecord({0, 0, 60, 100, 0, 0});
+    for (int32_t i = 0; i < Game::s_actorCapacity; ++i) level.addRecord({48, 100 + i, 20 + i % 200, 100, 0, 0});
+    level.addRecord({69, 3, 80, 100, 0, 0});
+    level.addRecord({69, 4, 90, 100, 1, 0});
+    level.spawnAll();
+    ASSERT_EQ(Game::actorCount, 550);
+    for (int32_t i = 0; i < Game::s_cineActorCapacity; ++i) {
+        Arr<int16_t> r = newShortArray(20);
+        r[0] = 48;
+        r[1] = static_cast<int16_t>(2000 + i);
+        r[2] = static_cast<int16_t>(100 + i);
+        r[3] = 100;
+        addCineActor(Actor::fromRecord(r, 0, 6));
+    }
+    ASSERT_EQ(Game::s_cine_actors_num, 20);
+    Game::s_cinematicFrames = newShortArray(1);  // cinematic 0 at its frame 0
+    resetFakeHost();
+    buildPaintList();
+    EXPECT_EQ(Game::s_paintListCount, 550 + 20 + 3);
+    EXPECT_TRUE(listed(Game::player));
+    EXPECT_TRUE(listed(Game::s_specialActor1));
+    EXPECT_TRUE(listed(Game::s_specialActor2));
+    EXPECT_TRUE(fakeHost().logLines.empty()) << fakeHost().logLines[0];
+    Game::s_cinematicFrames = nullptr;
+}
+
+// A list made smaller (150) than the game's, filled by 160 decorations around
+// the player: the level's actors take only the places the player, the kind-3
+// special actors and a playing cinematic's actors leave, so these are
+// painted, in layer order, and only that the list is full is logged.
 TEST(ActorPaintList, ACrowdedLevelKeepsPlacesForThePlayerAndTheShownActors) {
     const struct {
         const char* name;
@@ -406,6 +440,7 @@ TEST(ActorPaintList, ACrowdedLevelKeepsPlacesForThePlayerAndTheShownActors) {
         level.addRecord({69, 4, 90, 100, 1, 0});
         level.spawnAll();
         ASSERT_EQ(Game::actorCount, 160);
+        Game::s_paintListCapacity = 150;
         Ref<Actor> shown;
         if (c.cinematic) {
             Arr<int16_t> r = newShortArray(20);
@@ -432,11 +467,12 @@ TEST(ActorPaintList, ACrowdedLevelKeepsPlacesForThePlayerAndTheShownActors) {
     }
 }
 
-// Effects made while the paint list is full are left out of it, yet they
-// still play their animation and end: a spark of three time units (six for
-// an effect, whose time is scaled) is gone after a few ticks.
+// Effects made while the paint list (made 150 long) is full are left out of
+// it, yet they still play their animation and end: a spark of three time
+// units (six for an effect, whose time is scaled) is gone after a few ticks.
 TEST(ActorPaintList, AnEffectLeftOutOfAFullListStillEnds) {
     StagingLevel level(40, 16);
+    Game::s_paintListCapacity = 150;
     Game::s_overlayState = false;  // no menu over the level (it holds every animation)
     level.placePlayer(60, 100);
     for (int32_t i = 0; i < 160; ++i) level.create(39, 17, 29, 20 + i % 200, 100);  // beam ends: never end alone
@@ -450,19 +486,44 @@ TEST(ActorPaintList, AnEffectLeftOutOfAFullListStillEnds) {
 }
 
 // A spark made far out of view (a burst across the level) is never updated
-// there and would never end: it goes at the next update pass, while one in
-// view plays on.
+// there and would never end: it goes at the next update pass. One within its
+// range plays on to its end, also when the camera zone's box (0..240) leaves
+// it out, as on wide screens, which show past the zone. The range is counted
+// in half view widths from the view's middle, the limit of a spark is 2.
 TEST(ActorPaintList, ASparkOutOfRangeGoes) {
-    StagingLevel level(100, 16);
-    level.placePlayer(60, 100);
-    Ref<Actor> near = level.create(39, 17, 1, 100, 100);
-    Ref<Actor> far = level.create(39, 17, 1, 1500, 100);
-    Ref<Actor> beamEnd = level.create(39, 17, 29, 1500, 100);  // not a one-shot effect
-    for (const Ref<Actor>& a : {near, far, beamEnd}) a->sprite = sheetOfTicks(100);
-    level.tick(3);
-    EXPECT_TRUE(inActorTable(near));
-    EXPECT_FALSE(inActorTable(far));
-    EXPECT_TRUE(inActorTable(beamEnd));
+    const struct {
+        int32_t width, x;
+        bool inRange;
+    } cases[] = {
+        {240, 300, true},  {240, 1500, false},                                        // middle 120, half width 120
+        {427, 400, true},  {427, 600, true},  {427, 700, false}, {427, 1500, false},  // 213, 213
+        {747, 700, true},  {747, 1100, true}, {747, 1200, false},                     // 373, 373
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.x));
+        StagingLevel level(100, 16);
+        Game::s_overlayState = false;
+        s_logicalWidth = c.width;
+        updateWideCamera();
+        level.placePlayer(60, 100);
+        Ref<Actor> zone = make<Actor>();
+        zone->collisionBounds = box(0, 0, 240, 320);
+        Game::s_focusActor = zone;
+        Ref<Actor> spark = level.create(39, 17, 1, c.x, 100);
+        Ref<Actor> beamEnd = level.create(39, 17, 29, c.x, 100);  // not a one-shot effect
+        spark->sprite = sheetOfTicks(3);
+        beamEnd->sprite = sheetOfTicks(100);
+        buildPaintList();  // a painted frame has measured their distance
+        level.tick(1);
+        EXPECT_EQ(inActorTable(spark), c.inRange);
+        EXPECT_EQ(playfieldHalfWidth(), c.width / 2);
+        level.tick(6);
+        EXPECT_FALSE(inActorTable(spark)) << "ended";
+        EXPECT_TRUE(inActorTable(beamEnd));
+        Game::s_focusActor = nullptr;
+        s_logicalWidth = 240;
+        resetWideCamera();
+    }
 }
 
 }  // namespace

@@ -33,9 +33,11 @@ TEST_F(ReplayCheck, BusyLevelsReplayExactlyAtBothWidths) {
             int playAt = 0;
             levelSelectScript(level, &playAt);
             const int ticks = playAt + kPlayTicks;
-            const std::string script = soakScript(level, 11, ticks);
+            // A seed whose play lasts on every one of these levels (random
+            // play never takes the free mode, so a player may die early).
+            const std::string script = soakScript(level, 16, ticks);
             ASSERT_FALSE(script.empty());
-            HarnessResult r = runScript(script, ticks, {"--seed", "11", "--width", std::to_string(width), "--verify-replay"});
+            HarnessResult r = runScript(script, ticks, {"--seed", "16", "--width", std::to_string(width), "--verify-replay"});
             EXPECT_EQ(r.exitCode, 0) << level << " " << width << "\n" << r.out << r.err;
             std::smatch m;
             ASSERT_TRUE(std::regex_search(r.out, m, summary)) << level << " " << width << "\n" << r.out;

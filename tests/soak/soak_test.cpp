@@ -61,7 +61,11 @@ TEST_F(Soak, ScriptsAreReproducibleAndEnterTheLevelThroughTheLevelSelect) {
             int tick = -1, key = 0;
             std::string op;
             ASSERT_TRUE(in >> tick >> op >> key) << line;
-            EXPECT_TRUE(op == "+" || op == "-") << line;
+            EXPECT_TRUE(op == "+" || op == "-" || op == "m+") << line;
+            // * and # switch the hidden mode's free mode in play: after the
+            // first level select they are pressed only where the main menu
+            // shows (a re-select).
+            if (tick >= playAt && op == "+") EXPECT_TRUE(key != 42 && key != 35) << level << ": " << line;
             EXPECT_GE(tick, last) << line;
             EXPECT_LT(tick, 4000) << line;
             last = tick;
@@ -89,10 +93,14 @@ constexpr int kTicks = 1500;
 constexpr const char* kLimits = "--timeout 60 --max-rss-mb 64 --max-growth-mb 8";
 #endif
 
+// The place checks (where play resumes after a restart, the player in view)
+// only report here: restarts and the camera of level 9's arena do not pass
+// them yet (the long soak fails on them).
 TEST_F(Soak, EveryLevelPassesAShortSoak) {
     const std::string harness = program_.string();
     HarnessResult r = soak(harness, "0-10",
-                           "--seeds " + std::to_string(kSeeds) + " --ticks " + std::to_string(kTicks) + " --jobs 2 " + kLimits);
+                           "--seeds " + std::to_string(kSeeds) + " --ticks " + std::to_string(kTicks) +
+                               " --jobs 2 --place-checks report " + kLimits);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("soak: " + std::to_string(11 * kSeeds) + " runs, "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(", 0 failed"), std::string::npos) << r.out;
@@ -124,14 +132,28 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
         "kill -SEGV $$",
         "exec sleep 120",
         "exec python3 -c \"b = b'x' * 100000000\"",
+        // Play (state 8) on level 5 that starts at (0, 0), not at the start
+        // (40, 319) nor at the checkpoint (300, 319).
+        "echo '1 8 5 0 0 0 0 240 0 0 40 319 300 319' > \"$watch\"",
+        // The player 60 px right of the view for 41 ticks outside a
+        // cinematic (the same inside one passes).
+        "for t in $(seq 1 41); do echo \"$t 8 5 1 0 0 0 240 300 319 40 319 - -\"; done > \"$watch\"; "
+        "for t in $(seq 1 41); do echo \"$((t + 41)) 8 5 0 0 0 0 240 300 319 40 319 - -\"; done >> \"$watch\"",
+        "echo '1 31 2 0 0 0 0 240 0 0 40 319 - -' > \"$watch\"; echo 'level killed list full: uid 7 not recorded'; "
+        "echo 'draw list full: type 48 not added'",
     };
     const char* findings[] = {
         "FINDING: log: [game] exception", "FINDING: log: [game] uncaught", "FINDING: sanitizer report",
         "FINDING: exit code 3", "FINDING: killed by signal 11", "FINDING: hang", "FINDING: peak RSS",
+        "FINDING: restart: level 5 play began at tick 1 at (0, 0)",
+        "FINDING: camera: level 5, player at (300, 319) out of view (x 0..240, y from 0) from tick 42",
+        "FINDING: full: draw list full",
     };
     // The run's script path names its level (.../levelLL-seedS/script.txt).
-    std::string body = "#!/bin/sh\ncase \"$*\" in\n";
-    for (int level = 0; level < 7; ++level) {
+    // It writes its --watch file only when a case says so.
+    std::string body = "#!/bin/sh\nfor a in \"$@\"; do [ \"$prev\" = --watch ] && watch=$a; prev=$a; done\n"
+                       "case \"$*\" in\n";
+    for (int level = 0; level < 10; ++level) {
         body += "  *level0" + std::to_string(level) + "-seed*) " + faults[level] + " ;;\n";
     }
     body += "esac\n";
@@ -140,10 +162,13 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
     fs::permissions(fake, fs::perms::owner_all);
     // The time limit leaves the other stand-ins room on a loaded machine
     // (Python's start and its 100 MB can take seconds there).
-    HarnessResult r = soak(fake.string(), "0-6", "--seeds 1 --ticks 100 --timeout 30 --max-rss-mb 50 --jobs 7");
+    HarnessResult r = soak(fake.string(), "0-9", "--seeds 1 --ticks 100 --timeout 30 --max-rss-mb 50 --jobs 10");
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find(", 7 failed"), std::string::npos) << r.out;
-    for (int level = 0; level < 7; ++level) {
+    EXPECT_NE(r.out.find(", 10 failed"), std::string::npos) << r.out;
+    // The killed list's limit is the game's own: counted, not a fault.
+    EXPECT_NE(r.out.find("killed list full 1"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("FINDING: full: level killed list full"), std::string::npos) << r.out;
+    for (int level = 0; level < 10; ++level) {
         const std::string run = "level  " + std::to_string(level) + " seed   1: FAIL";
         const size_t at = r.out.find(run);
         ASSERT_NE(at, std::string::npos) << run << "\n" << r.out;

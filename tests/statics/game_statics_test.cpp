@@ -138,7 +138,7 @@ TEST_F(StaticsTest, GameScalarsStartValues) {
 
 TEST_F(StaticsTest, GameArraysAndTables) {
     EXPECT_EQ(Game::actors->length, 550);
-    EXPECT_EQ(Game::s_paintList->length, 150);
+    EXPECT_EQ(Game::s_paintList->length, 550 + 20 + 3);  // a place for every actor a frame can show
     EXPECT_EQ(Game::s_updateList->length, 200);
     EXPECT_EQ(Game::s_cineActors->length, 20);
     EXPECT_EQ(Game::s_freeActorSlots->length, 550);

@@ -15,8 +15,10 @@ def text_bank(texts, count=None):
 
 BANK0_SIZE = 120
 
-# Bank 0: general texts.  Texts 107, 57, 69, 109, 73 and 71 carry the "#SK" key mark;
-# text 29 is the key name put in its place; text 28 carries "X.X.X" for the version.
+# Bank 0: general texts.  Texts 107, 69, 109, 73 and 71 carry the "#SK" key mark;
+# text 29 is the key name put in its place (the game also looks for it in text
+# 57, the investment prompt, which is left only through the right softkey, so
+# it names that key itself); text 28 carries "X.X.X" for the version.
 BANK0 = {
     0: 'Quit to menu', 1: 'New game', 2: 'Continue', 3: 'World map',
     4: '- Sample -', 5: 'Data set', 6: 'Sound', 7: 'Help', 8: 'About', 9: 'Exit',
@@ -44,7 +46,7 @@ BANK0 = {
     44: 'Green Gate', 45: 'Old Road', 46: 'Stone Mill', 47: 'Mill Cellar', 48: 'River Run',
     49: 'Ash Wood', 50: 'Deep Wood', 51: 'Tower Foot', 52: 'Tower Hall', 53: 'Tower Top',
     54: 'The Last Gate', 55: 'Area 55', 56: 'Area 56',
-    57: 'Press #SK to jump over gaps.',
+    57: 'Coins buy upgrades. Press the right softkey to spend them.',
     58: 'Area 58', 59: 'Area 59',
     60: 'Health piece # of 4', 61: 'Magic piece # of 4',
     62: 'Health raised!', 63: 'Magic raised!',

@@ -32,8 +32,11 @@ class TextBanks(unittest.TestCase):
         n, got = read_bank(texts.text_bank(texts.bank0_texts()))
         self.assertEqual(n, len(got))
         self.assertGreaterEqual(n, 115)
-        for t in (107, 57, 69, 109, 73, 71):
+        for t in (107, 69, 109, 73, 71):
             self.assertIn('#SK', got[t], t)
+        # The investment prompt is left only through the right softkey.
+        self.assertNotIn('#SK', got[57])
+        self.assertIn('RIGHT SOFTKEY', got[57])
         self.assertIn('X.X.X', got[28])
         self.assertEqual(got[1], 'NEW GAME')
 
