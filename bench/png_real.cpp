@@ -38,10 +38,6 @@
 #include "runtime/inflate.h"
 #include "runtime/midp/png_decoder.h"
 
-#ifndef DKV_BENCH_PICTURE_DIR
-#define DKV_BENCH_PICTURE_DIR "bench-pictures"
-#endif
-
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -176,7 +172,7 @@ fs::path packageFile(const fs::path& cache, const std::string& package) {
 // whose package cannot be fetched is left empty.
 std::vector<Bytes> readPackagedPictures() {
     const char* env = std::getenv("DKV_BENCH_PICTURES");
-    const fs::path cache = env != nullptr && *env != 0 ? fs::path(env) : fs::path(DKV_BENCH_PICTURE_DIR);
+    const fs::path cache = env != nullptr && *env != 0 ? fs::path(env) : fs::path(DKV_BINARY_DIR) / "bench-pictures";
     std::error_code ec;
     fs::create_directories(cache, ec);
     const fs::path unpacked = fs::temp_directory_path() / ("dkv_bench_pictures_" + std::to_string(getpid()));

@@ -13,6 +13,48 @@ df -h "$DKV_ROOT" >"$DKV_LOGS/disk.txt" 2>&1
 jobs=$(nproc)
 status=0
 
+# The time of each phase, printed at the end with the slowest test
+# programs, so that a run's log says where its time went.
+phase_names=() phase_seconds=()
+timed() {
+    local name=$1 t0=$SECONDS
+    shift
+    "$@"
+    local rc=$?
+    phase_names+=("$name")
+    phase_seconds+=($((SECONDS - t0)))
+    return $rc
+}
+print_times() {
+    echo "== times (s)"
+    local i total=0
+    for i in "${!phase_names[@]}"; do
+        printf '    %6d  %s\n' "${phase_seconds[$i]}" "${phase_names[$i]}"
+        total=$((total + phase_seconds[i]))
+    done
+    printf '    %6d  all phases\n' "$total"
+    echo "== the ten slowest test programs (s)"
+    python3 - "$DKV_LOGS"/ctest-*.log <<'PY'
+import re, sys, os
+rows = []
+for path in sys.argv[1:]:
+    tree = os.path.basename(path)[len("ctest-"):-len(".log")]
+    for line in open(path, errors="replace"):
+        m = re.search(r"Test +#\d+: (\S+) .*? ([0-9.]+) sec", line)
+        if m:
+            rows.append((float(m.group(2)), tree + "/" + m.group(1)))
+for secs, name in sorted(rows, reverse=True)[:10]:
+    print("    %8.1f  %s" % (secs, name))
+PY
+    echo "== compiler cache after the run"
+    ccache -s 2>/dev/null | sed 's/^/    /'
+}
+if command -v ccache >/dev/null; then
+    echo "== compiler cache before the run"
+    ccache -z >/dev/null 2>&1
+    ccache -s 2>/dev/null | sed 's/^/    /'
+fi
+
 # Test programs that skipped a test (a missing oracle tool, data or program)
 # exit with a code that ctest reports as "Skipped". Every oracle is installed
 # here, so a skip means a broken set-up: list the programs and the skipped
@@ -48,9 +90,9 @@ run_ctest() {
 # Both trees are built first: the native tests compare the native harness
 # with the Windows one under Wine.
 built_native=0 built_asan=0 built_windows=0
-echo "== building native";      dkv_build native      && built_native=1  || status=1
-echo "== building windows";     dkv_build windows     && built_windows=1 || status=1
-echo "== building native-asan"; dkv_build native-asan && built_asan=1    || status=1
+echo "== building native";      timed "build native" dkv_build native           && built_native=1  || status=1
+echo "== building windows";     timed "build windows" dkv_build windows         && built_windows=1 || status=1
+echo "== building native-asan"; timed "build native-asan" dkv_build native-asan && built_asan=1    || status=1
 
 if [ $built_windows -eq 1 ]; then
     # One X server and one Wine prefix for the run, fresh each time; the Wine
@@ -65,22 +107,27 @@ if [ $built_windows -eq 1 ]; then
 fi
 if [ $built_native -eq 1 ]; then
     DKV_WINDOWS_BUILD_DIR=$DKV_ROOT/build/windows \
-        run_ctest native ctest --test-dir build/native -j "$jobs" --output-on-failure
+        timed "tests native" run_ctest native ctest --test-dir build/native -j "$jobs" --output-on-failure
 fi
 if [ $built_asan -eq 1 ]; then
     DKV_WINDOWS_BUILD_DIR=$DKV_ROOT/build/windows \
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        run_ctest native-asan ctest --test-dir build/native-asan -j "$jobs" --output-on-failure
+        timed "tests native-asan" run_ctest native-asan ctest --test-dir build/native-asan -j "$jobs" --output-on-failure
 fi
 if [ $built_windows -eq 1 ]; then
-    run_ctest windows ctest --test-dir build/windows -j "$jobs" --output-on-failure
+    timed "tests windows" run_ctest windows ctest --test-dir build/windows -j "$jobs" --output-on-failure
     wineserver -k 2>/dev/null
 fi
 
 # Fuzz smoke run: every libFuzzer target of fuzz/ for a few seconds over its
 # seeds (scripts/fuzz.sh runs them at length).
+echo "== building fuzz"
+dkv_install_packages "${DKV_FUZZ_PACKAGES[@]}" || status=1
+timed "build fuzz" dkv_build fuzz || status=1
 echo "== fuzz smoke run"
-DKV_FUZZ_JOBS=$jobs "$DKV_ROOT/scripts/fuzz.sh" all 4 || status=1
+DKV_FUZZ_JOBS=$jobs timed "fuzz smoke run" "$DKV_ROOT/scripts/fuzz.sh" all 4 || status=1
+
+print_times
 
 if [ $status -eq 0 ]; then echo "all tests passed"; else echo "SOME TESTS FAILED"; fi
 exit $status

@@ -5,7 +5,8 @@
 // (its amber text), the log holds it, the file is kept beside the save under
 // a dated name and the save itself is left as it was; a checkpoint with a
 // damaged level block reaches play with no message, the log naming the
-// block. The kinds run one after the other in the test program's prefix.
+// block. The kinds run a few at a time, each lane with an X display and a
+// Wine prefix of its own, each case waiting for what the game shows.
 #include "tests/support/damaged_data_wine_run.h"
 #include "tests/support/damaged_save_kinds.h"
 
@@ -21,7 +22,7 @@ class DamagedSaveUnderWine : public DamagedDataUnderWine {
 protected:
     void SetUp() override { setUpSession("damaged_save_wine_scratch", "damaged-save-wineprefix"); }
 
-    void runSaveKind(const DamagedSaveKind& k) {
+    void runSaveKind(WineLane& lane, const DamagedSaveKind& k) {
         using namespace damaged_data_wine;
         SCOPED_TRACE(k.kind);
         const fs::path run = dir_ / k.kind;
@@ -41,7 +42,7 @@ protected:
                                  shellQuote(winPath(saves)) + " --autoplay " + shellQuote(winPath(run / "autoplay.txt")) +
                                  " --no-focus-pause --windowed --scale 1";
         const std::string cmd =
-            env_ + "timeout 120 sh -c " + shellQuote(game) + " >" + shellQuote((run / "wine.out").string()) + " 2>&1";
+            lane.env + "timeout 120 sh -c " + shellQuote(game) + " >" + shellQuote((run / "wine.out").string()) + " 2>&1";
         int status = -1;
         std::thread program([&] { status = std::system(cmd.c_str()); });
         struct Join {
@@ -53,18 +54,25 @@ protected:
         const std::string pid = waitForPidFile(pidFile);
         ASSERT_FALSE(pid.empty()) << "the game program did not start";
         std::string xdotoolSaid;
-        const std::string window = findWindow(kGameWindowTitle, 90, &xdotoolSaid, pid);
+        const std::string window = findWindow(kGameWindowTitle, 90, &xdotoolSaid, pid, lane.xenv);
         ASSERT_FALSE(window.empty()) << "no window appeared: " << xdotoolSaid << readTextFile(run / "wine.out");
+        const auto shown = std::chrono::steady_clock::now();
         const bool refused = *k.fault != '\0';
-        // Refused: a few seconds after Continue, while the message shows;
-        // else well into play.
-        sleepMs(refused ? (kContinueAt + 30) * 50 + 3000 : (kPlayKeyAt + 50) * 50 + 3000);
+        // Refused: the message (after Continue, or at the start); else the
+        // player in play once the last key can have been applied (a message
+        // there fails the case). At most the time a slow machine needs.
         const fs::path shot = run / "screen.ppm";
-        const ShellResult grab = screenshotWindow(window, shot);
+        waitForScreen(window, shot, lane.xenv, shown, refused ? 0 : (kPlayKeyAt + 10) * 50,
+                      refused ? (kContinueAt + 30) * 50 + 3000 : (kPlayKeyAt + 50) * 50 + 3000,
+                      [&](const PpmImage& img) {
+                          const long amber = look(img).amber;
+                          return refused ? amber > 400 : amber > 0 || playerPixels(img, playerColours_) >= 30;
+                      });
+        const ShellResult grab = screenshotWindow(window, shot, lane.xenv);
         EXPECT_EQ(grab.code, 0) << grab.out;
-        runShell("timeout 10 xdotool windowfocus --sync " + window);
+        runShell(lane.xenv + "timeout 10 xdotool windowfocus --sync " + window);
         sleepMs(300);
-        runShell("xdotool key --clearmodifiers alt+F4");
+        runShell(lane.xenv + "xdotool key --clearmodifiers alt+F4");
         program.join();
         EXPECT_TRUE(WIFEXITED(status)) << status;
         EXPECT_EQ(WEXITSTATUS(status), 0) << readTextFile(run / "wine.out");
@@ -98,15 +106,9 @@ protected:
 };
 
 TEST_F(DamagedSaveUnderWine, EachSaveKindIsRefusedWithAMessageOrPlaysWithout) {
-    runShell(env_ + "wineserver -k");
-    runShell(env_ + "wine cmd /c exit </dev/null");
-    runShell(env_ + "wineserver -w");
-    runShell(env_ + "wineserver -p 300 </dev/null >/dev/null 2>&1");
-    struct ServerEnd {
-        std::string env;
-        ~ServerEnd() { runShell(env + "wineserver -k"); }
-    } serverEnd{env_};
-    for (const DamagedSaveKind& k : damagedSaveKinds()) runSaveKind(k);
+    playerColours_ = playerSpriteColours();
+    ASSERT_FALSE(playerColours_.empty());
+    runInLanes(damagedSaveKinds(), [&](WineLane& lane, const DamagedSaveKind& k) { runSaveKind(lane, k); });
 }
 
 }  // namespace

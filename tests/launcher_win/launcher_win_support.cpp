@@ -62,8 +62,8 @@ std::string sampleDigest() {
     return bytes.empty() ? std::string() : dkv::sha256Hex(bytes);
 }
 
-std::string stubGame() { return winPath(DKV_STUB_GAME); }
-std::string launcherExe() { return winPath(DKV_LAUNCHER_EXE); }
+std::string stubGame() { return winPath(std::string(DKV_BINARY_DIR) + "/" + DKV_STUB_GAME); }
+std::string launcherExe() { return winPath(std::string(DKV_BINARY_DIR) + "/" + DKV_LAUNCHER_EXE); }
 
 void pump(int rounds) {
     for (int i = 0; i < rounds; ++i) {

@@ -9,8 +9,11 @@
 // and the damage named in the log); a data folder that lacks a required file, and a damaged
 // JAR, get the data search's dialog instead of the game, naming what is
 // wrong (Wine's message box trace records its text), and the program ends
-// with exit code 1 once the dialog's OK is pressed. The kinds run one after
-// the other, in a Wine prefix of the test program's own.
+// with exit code 1 once the dialog's OK is pressed. The kinds run a few at a
+// time, each lane with an X display and a Wine prefix of its own (the
+// program's windows, focus and screenshots are its own), and each case waits
+// for what the program shows (the player in play, the message, the log the
+// stop writes) rather than for a fixed time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,18 +21,22 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/damaged_data_kinds.h"
 #include "tests/support/harness_process.h"
+#include "tests/support/parallel_jobs.h"
 #include "tests/support/wine_session.h"
+#include "tests/support/x_display.h"
 
 namespace dkv::test {
 
@@ -106,7 +113,40 @@ inline std::string refusal(const DamagedDataKind& k, const std::filesystem::path
     return "No Duskveil game data in:\n" + winPath(data) + "\nThe " + k.fault + ".";
 }
 
+// How many cases run at once: they mostly wait on the game's 50 ms ticks,
+// so a few lanes pay also on two cores. DKV_WINE_LANES overrides.
+inline unsigned wineLanes() {
+    const char* env = std::getenv("DKV_WINE_LANES");
+    const int n = env != nullptr ? std::atoi(env) : 4;
+    return n >= 1 && n <= 16 ? static_cast<unsigned>(n) : 4u;
+}
+
+// From `firstMs` after `since` on, takes screenshots of the window every
+// half second until `seen` says the screen shows what the case waits for, or
+// `limitMs` have passed since `since`; the last screenshot is left in `shot`.
+// True when it was seen. (The game ticks no faster than every 50 ms, so a
+// script's key at tick T cannot have been applied before T x 50 ms.)
+template <class Seen>
+bool waitForScreen(const std::string& window, const std::filesystem::path& shot, const std::string& displayEnv,
+                   std::chrono::steady_clock::time_point since, int firstMs, int limitMs, Seen seen) {
+    std::this_thread::sleep_until(since + std::chrono::milliseconds(firstMs));
+    for (;;) {
+        const bool grabbed = screenshotWindow(window, shot, displayEnv).code == 0;
+        if (grabbed && seen(readPpm(shot))) return true;
+        if (std::chrono::steady_clock::now() - since > std::chrono::milliseconds(limitMs)) return false;
+        sleepMs(500);
+    }
+}
+
 }  // namespace damaged_data_wine
+
+// One lane of cases: an X display and a Wine prefix of its own, with its
+// Wine server kept up while the lane runs.
+struct WineLane {
+    XDisplay display;
+    std::string env;     // the prefix and the display, before a Wine command
+    std::string xenv;    // the display alone, before an X tool
+};
 
 class DamagedDataUnderWine : public ::testing::Test {
 protected:
@@ -115,12 +155,42 @@ protected:
     // <build>/<prefixName>.
     void setUpSession(const std::string& scratch, const std::string& prefixName) {
         exe_ = windowsBuildDir() / "dusk_veil.exe";
-        const std::string missing = windowTestMissing(exe_, {"xdotool", "wine", "import"});
+        const std::string missing = windowTestMissing(exe_, {"xdotool", "wine", "import", "Xvfb"});
         if (!missing.empty()) GTEST_SKIP() << missing;
         dir_ = std::filesystem::path(DKV_BINARY_DIR) / scratch;
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
-        env_ = wineEnv(ownWinePrefix(prefixName));
+        prefixName_ = prefixName;
+    }
+
+    // run(lane, item) for every item, on a few lanes at once.
+    template <class Item, class Run>
+    void runInLanes(const std::vector<Item>& items, Run run) {
+        const unsigned count = std::min<unsigned>(damaged_data_wine::wineLanes(), static_cast<unsigned>(items.size()));
+        std::vector<std::unique_ptr<WineLane>> lanes;
+        for (unsigned i = 0; i < count; ++i) {
+            auto lane = std::make_unique<WineLane>();
+            ASSERT_TRUE(lane->display.ok()) << "Xvfb did not start";
+            lane->xenv = lane->display.env();
+            lane->env = wineEnv(ownWinePrefix(prefixName_ + "-" + std::to_string(i))) + lane->xenv;
+            lanes.push_back(std::move(lane));
+        }
+        // One Wine server for all the runs of a lane (each run starts
+        // faster), ended at the end; the prefixes are made at once.
+        forEachJobOnThreads(lanes.size(), count, [&](size_t i) {
+            const std::string& env = lanes[i]->env;
+            runShell(env + "wineserver -k");  // a server left by a run cut short
+            runShell(env + "wine cmd /c exit </dev/null");  // makes the prefix on the first run
+            runShell(env + "wineserver -w");
+            runShell(env + "wineserver -p 300 </dev/null >/dev/null 2>&1");  // the server keeps no pipe of ours open
+        });
+        struct ServersEnd {
+            std::vector<std::unique_ptr<WineLane>>& lanes;
+            ~ServersEnd() {
+                for (auto& lane : lanes) runShell(lane->env + "wineserver -k");
+            }
+        } serversEnd{lanes};
+        forEachJobOnWorkers(items.size(), count, [&](unsigned w, size_t j) { run(*lanes[w], items[j]); });
     }
 
     // Every kind of the kit whose effect is one of `effects`, one after the
@@ -138,30 +208,21 @@ protected:
         // The broken data sets, made side by side.
         const std::vector<std::string> made = makeAllDamagedData(dir_ / "data", kinds);
         for (size_t i = 0; i < kinds.size(); ++i) ASSERT_TRUE(made[i].empty()) << kinds[i].kind << ": " << made[i];
-        // One Wine server for all the runs (each run starts faster); ended
-        // at the end of the test.
-        runShell(env_ + "wineserver -k");  // a server left by a run cut short
-        runShell(env_ + "wine cmd /c exit </dev/null");  // makes the prefix on the first run
-        runShell(env_ + "wineserver -w");
-        runShell(env_ + "wineserver -p 300 </dev/null >/dev/null 2>&1");  // the server keeps no pipe of ours open
-        struct ServerEnd {
-            std::string env;
-            ~ServerEnd() { runShell(env + "wineserver -k"); }
-        } serverEnd{env_};
-        for (const DamagedDataKind& k : kinds) runKind(k);
+        runInLanes(kinds, [&](WineLane& lane, const DamagedDataKind& k) { runKind(lane, k); });
     }
 
     // One game program on the kind's data, checked as its effect demands.
-    void runKind(const DamagedDataKind& k) {
+    void runKind(WineLane& lane, const DamagedDataKind& k) {
         using namespace damaged_data_wine;
         namespace fs = std::filesystem;
         SCOPED_TRACE(k.kind);
         const fs::path run = dir_ / k.kind;
         const fs::path data = dir_ / "data" / k.kind;
         fs::create_directories(run);
-        const std::string script = levelSelectScript(k.level, &playAt_);
+        int playAt = 0;
+        const std::string script = levelSelectScript(k.level, &playAt);
         std::ofstream(run / "autoplay.txt") << script;
-        scriptEvents_ = static_cast<int>(splitLines(script).size());
+        const int scriptEvents = static_cast<int>(splitLines(script).size());
         // A settings file of its own: no first-start controls help.
         std::ofstream(run / "settings.ini") << "[display]\nfps=native\n";
         const fs::path log = run / "game.log";
@@ -179,7 +240,7 @@ protected:
                                  " --no-focus-pause --windowed --scale 1";  // a small window, small screenshots
         // Wine's message box trace records the dialog's text.
         const std::string debug = dialog ? "WINEDEBUG=-all,+msgbox " : "";
-        const std::string cmd = env_ + debug + "timeout 120 sh -c " + shellQuote(game) + " >" +
+        const std::string cmd = lane.env + debug + "timeout 120 sh -c " + shellQuote(game) + " >" +
                                 shellQuote((run / "wine.out").string()) + " 2>&1";
         int status = -1;
         std::thread program;
@@ -194,8 +255,10 @@ protected:
         std::string pid = waitForPidFile(pidFile);
         ASSERT_FALSE(pid.empty()) << "the game program did not start";
         std::string xdotoolSaid;
-        const std::string window = findWindow(kGameWindowTitle, 90, &xdotoolSaid, pid);
+        const std::string window = findWindow(kGameWindowTitle, 90, &xdotoolSaid, pid, lane.xenv);
         ASSERT_FALSE(window.empty()) << "no window appeared: " << xdotoolSaid << readTextFile(run / "wine.out");
+        const auto shown = std::chrono::steady_clock::now();
+        const fs::path shot = run / "screen.ppm";
         if (dialog) {
             sleepMs(1500);  // drawn
         } else if (k.effect == DamageEffect::Stalls) {
@@ -204,16 +267,22 @@ protected:
             EXPECT_TRUE(fs::exists(log)) << "no log written on the stall";
             sleepMs(1500);  // a few frames with the message
         } else {
-            sleepMs((playAt_ + 40) * 50 + 3000);  // into play, with room for a busy machine
+            // Into play, once the script's last key can have been applied:
+            // the player drawn (the title screens hold its colours too), or
+            // a message, which fails the case; at most the time a slow
+            // machine needs.
+            waitForScreen(window, shot, lane.xenv, shown, (playAt + 10) * 50, (playAt + 40) * 50 + 3000,
+                          [&](const PpmImage& img) {
+                              return playerPixels(img, playerColours_) >= 30 || look(img).amber > 0;
+                          });
         }
-        const fs::path shot = run / "screen.ppm";
-        const ShellResult grab = screenshotWindow(window, shot);
+        const ShellResult grab = screenshotWindow(window, shot, lane.xenv);
         EXPECT_EQ(grab.code, 0) << grab.out;
         // The dialog's OK button, or the game window's close, as keys on
         // the focused window.
-        runShell("timeout 10 xdotool windowfocus --sync " + window);
+        runShell(lane.xenv + "timeout 10 xdotool windowfocus --sync " + window);
         sleepMs(300);
-        runShell(std::string("xdotool key --clearmodifiers ") + (dialog ? "Return" : "alt+F4"));
+        runShell(lane.xenv + "xdotool key --clearmodifiers " + (dialog ? "Return" : "alt+F4"));
         program.join();
 
         EXPECT_TRUE(WIFEXITED(status)) << status;
@@ -248,8 +317,8 @@ protected:
                 EXPECT_NE(text.find(k.note), std::string::npos) << k.note << "\n" << text;
             }
             EXPECT_EQ(text.find("cannot go on"), std::string::npos) << text;
-            EXPECT_NE(text.find("autoplay: " + std::to_string(scriptEvents_) + " of " +
-                                std::to_string(scriptEvents_) + " events applied"),
+            EXPECT_NE(text.find("autoplay: " + std::to_string(scriptEvents) + " of " +
+                                std::to_string(scriptEvents) + " events applied"),
                       std::string::npos)
                 << text;
             if (*k.fault != '\0') {
@@ -261,8 +330,7 @@ protected:
     }
 
     std::filesystem::path exe_, dir_;
-    std::string env_;
-    int playAt_ = 0, scriptEvents_ = 0;
+    std::string prefixName_;
     std::vector<uint32_t> playerColours_;
 };
 

@@ -65,19 +65,20 @@ inline std::string windowTestMissing(const std::filesystem::path& exe, std::init
 }
 
 // The first visible X window whose title matches the pattern (of the
-// process `pid`, when given), waiting up to `seconds` for one; empty when
+// process `pid`, when given; on the display `displayEnv` sets, when given:
+// "DISPLAY=:5 "), waiting up to `seconds` for one; empty when
 // none appeared (`said`, when given, receives what xdotool printed last).
 // xdotool gives up with BadWindow when a window vanishes while it walks the
 // tree (Wine makes and drops windows as a program starts): it is asked
 // again until the time is up.
 inline std::string findWindow(const std::string& title, int seconds, std::string* said = nullptr,
-                              const std::string& pid = std::string()) {
+                              const std::string& pid = std::string(), const std::string& displayEnv = std::string()) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     std::string out;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
-        const ShellResult found = runShell("timeout " + std::to_string(left.count()) +
+        const ShellResult found = runShell(displayEnv + "timeout " + std::to_string(left.count()) +
                                            " xdotool search --sync --onlyvisible" + (pid.empty() ? "" : " --pid " + pid) +
                                            " --name " + shellQuote(title));
         out = found.out;
@@ -103,8 +104,9 @@ inline void focusWindow(const std::string& window) {
 
 // The window's content ("root": the whole screen) as an image file in the
 // format its ending names (.ppm, .png), with ImageMagick's import.
-inline ShellResult screenshotWindow(const std::string& window, const std::filesystem::path& file) {
-    return runShell("import -window " + window + " -depth 8 " + shellQuote(file.string()));
+inline ShellResult screenshotWindow(const std::string& window, const std::filesystem::path& file,
+                                    const std::string& displayEnv = std::string()) {
+    return runShell(displayEnv + "import -window " + window + " -depth 8 " + shellQuote(file.string()));
 }
 
 // The game program (dusk_veil.exe) of the Windows tree under Wine, in a
