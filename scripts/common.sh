@@ -34,10 +34,8 @@ DKV_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The compiler cache serves a checkout in any folder: paths below the
 # checkout are taken relative to it and the working folder is not part of a
-# cached entry (no compile line holds another path of the checkout). The
-# four trees together need more than ccache's default 5 GB.
+# cached entry (no compile line holds another path of the checkout).
 export CCACHE_BASEDIR=$DKV_ROOT CCACHE_NOHASHDIR=true
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 
 # Configures (once) and builds a preset; the compiler output goes to a log
 # whose tail is shown on failure. Extra arguments are build targets.
