@@ -477,6 +477,20 @@ KINDS = {
 }
 
 
+
+def _midi_track_too_long(data):
+    # The last track starts with nine empty text events 0x0FFFFFFF ticks apart (the longest
+    # delta time): its ticks pass 0x7FFFFFFF before its first note.
+    i, n = _last_track(data)
+    body = b''.join(sound.vlq(0x0FFFFFFF) + sound.meta(0x01, b'') for _ in range(9)) + data[i + 8:i + 8 + n]
+    return data[:i] + b'MTrk' + struct.pack('>I', len(body)) + body + data[i + 8 + n:]
+
+
+KINDS.update({
+    'midi-track-too-long': ('sound 0 (title music) whose last track\'s ticks pass 0x7FFFFFFF',
+                            _set_entry('24', 0, _midi_track_too_long), None),
+})
+
 # ---------------------------------------------------------------- save record
 # Progress records with values the game never writes (written by --save with
 # --break KIND; the game data stays whole): global fields that Continue must
