@@ -168,12 +168,13 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
     afterAgain_ = false;
     if (!currentSong_) return {Wait::Forever, 0};
 
-    // Everything sent between two waits lies between the event that was next
-    // when the thread woke and now: held up a second or a whole pass past it,
-    // the thread skips the span instead of catching up on it.
-    if (!afterAgain) runStartNs_ = nextDueNs();
-    const int64_t behind = nowNs - runStartNs_;
-    if (behind > STALL_NS || behind >= passNs_) {
+    // Everything sent between two waits lies between where the song was when
+    // the thread woke (its next event, or the end of a pass already sent)
+    // and now. Held up a whole pass past that point, or a second past the
+    // next event, the thread skips the span instead of catching up on it.
+    const int64_t due = nextDueNs();
+    if (!afterAgain) runStartNs_ = std::min(due, startTimeNs_ + passNs_);
+    if (nowNs - due > STALL_NS || nowNs - runStartNs_ >= passNs_) {
         // Found only when the clock moved on between the two steps of a pass
         // change: wait a moment and skip from there.
         if (afterAgain) return {Wait::Until, nowNs + 1};

@@ -109,7 +109,7 @@ private:
     int32_t loopsLeft_ = 0;
     int64_t startTimeNs_ = 0;      // time 0 of the current pass
     int64_t passNs_ = 1000000;     // passLengthNs of the current song
-    int64_t runStartNs_ = 0;       // the next event's time when the thread last woke from a wait
+    int64_t runStartNs_ = 0;       // where the song was when the thread last woke from a wait
     bool afterAgain_ = false;      // the last step returned Again
     std::array<int, 16> channelVolumes_{};
     double gainFactor_ = 1.0;

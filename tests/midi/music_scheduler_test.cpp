@@ -472,6 +472,9 @@ TEST(MusicScheduler, EveryWakeEndsInAWaitWithinOnePassOfEvents) {
         // B ends the first pass and A starts the second at 800 ms.
         {"events past the length", {{0.0, NOTE_A}, {800.0, NOTE_B}}, 500.0, {0, 800000}, {1, 2}, {800000, 1600000}},
         {"not a number", {{std::nan(""), NOTE_A}}, std::nan(""), {0, 1000}, {1, 1}, {1000, 2000}},
+        // Woken 1.5 s after a pass ended, 0.9 s after the next note was due:
+        // more than a pass behind, so skipped.
+        {"late in its pass", {{600.0, NOTE_A}}, 1000.0, {0, 600000, 2500000}, {0, 1, 0}, {600000, 1000000, 2600000}},
         // Woken 0.5 s late: 500 passes of 1 ms in between, not sent.
         {"zero length", {{0.0, NOTE_A}, {0.0, NOTE_B}}, 0.0, {0, 500500, 501000}, {2, 0, 2}, {1000, 501000, 502000}},
     };
