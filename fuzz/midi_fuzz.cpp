@@ -125,7 +125,9 @@ void playEndlessWithStalls(const std::shared_ptr<const MidiSong>& song) {
     int64_t now = 0;
     MusicScheduler::Wait w = t.wake(now, 0);
     const int64_t wakes = 3 * (count + 2) + 16;
-    for (int64_t i = 1; i <= wakes; ++i) {
+    // Up to 2^61 ns of simulated time (73 years of a steady clock): passes
+    // of 31 years (the longest) would soon take the clock past its range.
+    for (int64_t i = 1; i <= wakes && now < (int64_t(1) << 61); ++i) {
         if (w.kind != MusicScheduler::Wait::Until) finding("an endless song that stopped");
         int64_t late = 0;
         for (const Stall& st : stalls) late = st.atWake == i ? st.lateNs : late;
