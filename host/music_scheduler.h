@@ -60,7 +60,9 @@ public:
     // at most one pass of the song's events. When the next event is more
     // than STALL_NS overdue (the thread was held up), the passes that ended
     // meanwhile are counted (a song whose loops ran out is only silenced)
-    // and the skipped span's state messages are sent without its notes.
+    // and the skipped span's controllers, programs, bends and note offs are
+    // sent, none of its note ons; so too when the thread wakes a whole pass
+    // after where the song was.
     Wait step(int64_t nowNs, MidiSink& sink);
     // At quit: silences a playing song.
     void finish(MidiSink& sink);
