@@ -27,6 +27,8 @@ constexpr KnownTrack KNOWN_TRACK_GAINS[] = {
 };
 
 constexpr uint32_t DEFAULT_TEMPO = 500000;  // microseconds per quarter note
+// The last tick a track may reach: ticks are kept as signed 32-bit numbers.
+constexpr int64_t MAX_TICK = 0x7FFFFFFF;
 
 // One channel message or tempo change while parsing.
 struct WorkRecord {
@@ -53,12 +55,13 @@ public:
 
     // Returns an error text, or nullptr on success.
     const char* read(std::vector<WorkRecord>& records, int32_t& sequence, int32_t& finalTick) {
-        uint32_t tick = 0;  // wraps like a Java int; compared as signed
+        int64_t tick = 0;
         uint8_t runningStatus = 0;
         while (pos_ < end_) {
             uint32_t delta = 0;
             if (!readVarLen(delta)) return "truncated MIDI track";
             tick += delta;
+            if (tick > MAX_TICK) return "MIDI track too long";
             uint8_t b = 0;
             if (!readByte(b)) return "truncated MIDI track";
             if (b == 0xF0 || b == 0xF7) {

@@ -35,7 +35,9 @@ double knownTrackGainDb(uint64_t hash, size_t length);
 
 // Parses a Standard MIDI File (format 0 or 1, ticks-per-quarter division).
 // On failure returns false, sets error to a short English text and leaves the
-// song without events. Never throws on bad input.
+// song without events. Never throws on bad input. A track whose ticks pass
+// 0x7FFFFFFF is refused ("MIDI track too long"): every tick, and so every
+// event time, is at least 0.
 bool parseMidiFile(const uint8_t* data, size_t size, MidiSong& song, std::string& error);
 inline bool parseMidiFile(const std::vector<uint8_t>& bytes, MidiSong& song, std::string& error) {
     return parseMidiFile(bytes.data(), bytes.size(), song, error);

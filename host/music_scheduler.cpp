@@ -14,11 +14,16 @@ uint32_t controller(int channel, int number, int value) {
     return uint32_t(0xB0 | channel) | (uint32_t(number) << 8) | (uint32_t(value) << 16);
 }
 
-// Milliseconds to ns, truncated; bounded (about 31 years) so that hostile
-// song lengths cannot overflow the clock arithmetic.
-int64_t msToNs(double ms) {
-    constexpr double LIMIT = 1e18;
-    return int64_t(std::clamp(ms * double(NS_PER_MS), -LIMIT, LIMIT));
+// Longest time within a pass (about 31 years): hostile song lengths cannot
+// overflow the clock arithmetic.
+constexpr int64_t MAX_PASS_NS = 1000000000000000000LL;
+
+// A song's message kinds that set state (controllers, programs, pitch bend)
+// or end a note: what a skipped span still sends.
+bool keepsStateOrEndsNote(uint32_t message) {
+    const uint32_t kind = message & 0xF0;
+    if (kind == 0xB0 || kind == 0xC0 || kind == 0xE0 || kind == 0x80) return true;
+    return kind == 0x90 && ((message >> 16) & 0x7F) == 0;
 }
 
 }  // namespace
@@ -91,6 +96,32 @@ void MusicScheduler::sendEvent(uint32_t message, MidiSink& sink) {
     sink.send(message);
 }
 
+int64_t MusicScheduler::eventOffsetNs(double timeMs) {
+    if (!(timeMs > 0.0)) return 0;  // below 0, or not a number
+    const double ns = std::ceil(timeMs * double(NS_PER_MS));
+    return ns >= double(MAX_PASS_NS) ? MAX_PASS_NS : int64_t(ns);
+}
+
+int64_t MusicScheduler::passLengthNs(const MidiSong& song) {
+    int64_t pass = std::max(eventOffsetNs(song.lengthMs), NS_PER_MS);
+    for (const MidiEvent& e : song.events) pass = std::max(pass, eventOffsetNs(e.timeMs));
+    return pass;
+}
+
+int64_t MusicScheduler::nextDueNs() const {
+    const std::vector<MidiEvent>& events = currentSong_->events;
+    if (nextEvent_ < events.size()) return startTimeNs_ + eventOffsetNs(events[nextEvent_].timeMs);
+    if (events.empty()) return startTimeNs_ + passNs_;
+    return startTimeNs_ + passNs_ + eventOffsetNs(events.front().timeMs);
+}
+
+MusicScheduler::Wait MusicScheduler::endSong(MidiSink& sink) {
+    silence(sink);
+    currentSong_.reset();
+    playingFlag_.store(false);
+    return {Wait::Forever, 0};
+}
+
 MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
     if (quitRequested_) return {Wait::Quit, 0};
 
@@ -107,6 +138,8 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
         loopsLeft_ = loopCount_;
         nextEvent_ = 0;
         startTimeNs_ = nowNs;
+        passNs_ = passLengthNs(*currentSong_);
+        afterAgain_ = false;
         computeFactors();
         const int startVolume = int(std::clamp(nearestInt(volumeFactor_ * 100.0), 0L, 127L));
         for (int c = 0; c < 16; ++c) {
@@ -131,47 +164,72 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
         }
     }
 
+    const bool afterAgain = afterAgain_;
+    afterAgain_ = false;
     if (!currentSong_) return {Wait::Forever, 0};
 
-    const MidiSong& song = *currentSong_;
-    const double elapsedMs = double(nowNs - startTimeNs_) / double(NS_PER_MS);
-    while (nextEvent_ < song.events.size() && elapsedMs >= song.events[nextEvent_].timeMs) {
-        sendEvent(song.events[nextEvent_].message, sink);
-        ++nextEvent_;
+    // Everything sent between two waits lies between where the song was when
+    // the thread woke (its next event, or the end of a pass already sent)
+    // and now. Held up a whole pass past that point, or a second past the
+    // next event, the thread skips the span instead of catching up on it.
+    const int64_t due = nextDueNs();
+    if (!afterAgain) runStartNs_ = std::min(due, startTimeNs_ + passNs_);
+    if (nowNs - due > STALL_NS || nowNs - runStartNs_ >= passNs_) {
+        // Found only when the clock moved on between the two steps of a pass
+        // change: wait a moment and skip from there.
+        if (afterAgain) return {Wait::Until, nowNs + 1};
+        return skipStalledSpan(nowNs, sink);
     }
 
-    if (nextEvent_ < song.events.size()) {
-        return {Wait::Until, startTimeNs_ + msToNs(song.events[nextEvent_].timeMs)};
+    const std::vector<MidiEvent>& events = currentSong_->events;
+    const int64_t elapsed = nowNs - startTimeNs_;
+    while (nextEvent_ < events.size() && elapsed >= eventOffsetNs(events[nextEvent_].timeMs)) {
+        sendEvent(events[nextEvent_].message, sink);
+        ++nextEvent_;
     }
-    if (elapsedMs < song.lengthMs) {
-        return {Wait::Until, startTimeNs_ + msToNs(song.lengthMs)};
-    }
-    // The pass is over. Passes that began and ended while the thread was held
-    // up (a stalled machine, a debugger) are skipped, none of their events
-    // sent: they count against the loops left, so a song ends when it would
-    // have; an endless song starts its next pass now.
-    const double periodMs = std::max(song.lengthMs, 1.0);
-    const double periodsGone = std::floor(elapsedMs / periodMs);
-    const int64_t missed = periodsGone >= 2.0 ? int64_t(std::min(periodsGone - 1.0, 1e18)) : 0;
-    bool again = loopsLeft_ < 0;
-    if (!again) {
-        const int64_t left = int64_t(loopsLeft_) - 1 - missed;
-        loopsLeft_ = int32_t(std::max<int64_t>(left, 0));
-        again = left > 0;
-    }
-    if (again) {
-        if (missed > 0 && loopsLeft_ < 0) {
-            startTimeNs_ = nowNs;
-        } else {
-            startTimeNs_ += msToNs(double(missed + 1) * periodMs);
+    if (nextEvent_ < events.size()) return {Wait::Until, startTimeNs_ + eventOffsetNs(events[nextEvent_].timeMs)};
+    if (elapsed < passNs_) return {Wait::Until, startTimeNs_ + passNs_};
+
+    // The pass is over: the next starts where it ended (channels are not
+    // reset between passes), its due events at the next step.
+    if (loopsLeft_ > 0 && --loopsLeft_ == 0) return endSong(sink);
+    startTimeNs_ += passNs_;
+    nextEvent_ = 0;
+    afterAgain_ = true;
+    return {Wait::Again, 0};
+}
+
+MusicScheduler::Wait MusicScheduler::skipStalledSpan(int64_t nowNs, MidiSink& sink) {
+    // The passes that ended while the thread was held up count against the
+    // loops left, so the song ends when it would have.
+    const int64_t passesEnded = (nowNs - startTimeNs_) / passNs_;
+    if (loopsLeft_ > 0 && passesEnded >= loopsLeft_) return endSong(sink);
+    if (loopsLeft_ > 0) loopsLeft_ -= int32_t(passesEnded);
+    const int64_t passStart = startTimeNs_ + passesEnded * passNs_;
+    const int64_t position = nowNs - passStart;
+
+    // The span runs from the next event (index nextEvent_ of the pass that
+    // was playing) to now (before index `reached` of the pass now playing).
+    // Its last pass-length holds the last of every controller, program and
+    // bend it sets: those are sent in order with the note offs, no note on.
+    const std::vector<MidiEvent>& events = currentSong_->events;
+    size_t reached = passesEnded == 0 ? nextEvent_ : 0;
+    while (reached < events.size() && eventOffsetNs(events[reached].timeMs) <= position) ++reached;
+    const auto sendKept = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (keepsStateOrEndsNote(events[i].message)) sendEvent(events[i].message, sink);
         }
-        nextEvent_ = 0;
-        return {Wait::Again, 0};
+    };
+    if (passesEnded == 0) {
+        sendKept(nextEvent_, reached);
+    } else {
+        sendKept(passesEnded == 1 ? std::max(reached, nextEvent_) : reached, events.size());
+        sendKept(0, reached);
     }
-    silence(sink);
-    currentSong_.reset();
-    playingFlag_.store(false);
-    return {Wait::Forever, 0};
+    startTimeNs_ = passStart;
+    nextEvent_ = reached;
+    if (reached < events.size()) return {Wait::Until, passStart + eventOffsetNs(events[reached].timeMs)};
+    return {Wait::Until, passStart + passNs_};
 }
 
 void MusicScheduler::finish(MidiSink& sink) {

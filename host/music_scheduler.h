@@ -29,11 +29,15 @@ long nearestInt(double x);
 
 class MusicScheduler {
 public:
-    // What the player thread does after a step.
+    // What the player thread does after a step. A step never returns Again
+    // twice in a row, and an Until deadline always lies after the step's
+    // time: the thread waits, releasing its lock, at least every other step.
     struct Wait {
         enum Kind { Again, Forever, Until, Quit };
         Kind kind = Forever;
-        int64_t deadlineNs = 0;  // for Until: steady-clock time in ns
+        int64_t deadlineNs = 0;  // for Until: steady-clock time in ns; the thread
+                                 // waits (releasing the lock) at least a moment
+                                 // even when it has passed
     };
 
     MusicScheduler() = default;
@@ -52,7 +56,13 @@ public:
     void addLog(std::string line);
 
     // --- player thread side (caller holds the lock) -----------------------
-    // One pass of the thread loop at time nowNs.
+    // One pass of the thread loop at time nowNs. Between two waits it sends
+    // at most one pass of the song's events. When the next event is more
+    // than STALL_NS overdue (the thread was held up), the passes that ended
+    // meanwhile are counted (a song whose loops ran out is only silenced)
+    // and the skipped span's controllers, programs, bends and note offs are
+    // sent, none of its note ons; so too when the thread wakes a whole pass
+    // after where the song was.
     Wait step(int64_t nowNs, MidiSink& sink);
     // At quit: silences a playing song.
     void finish(MidiSink& sink);
@@ -67,9 +77,23 @@ public:
     // Remaining wait (ns) rounded up to whole milliseconds, at most one day.
     static int64_t waitMillis(int64_t remainingNs);
 
+    // How late the next event may be sent; later, the span up to now is skipped.
+    static constexpr int64_t STALL_NS = 1000000000;
+    // A song's event time from the start of its pass, in whole ns rounded up
+    // (a time below 0 counts as 0).
+    static int64_t eventOffsetNs(double timeMs);
+    // The length of one pass: the song's length, at least up to its latest
+    // event and at least 1 ms.
+    static int64_t passLengthNs(const MidiSong& song);
+
 private:
     void sendEvent(uint32_t message, MidiSink& sink);
     void computeFactors();
+    // Time of the next event to send (the first of the next pass once the
+    // current one is sent; the pass's end for a song without events).
+    int64_t nextDueNs() const;
+    Wait endSong(MidiSink& sink);
+    Wait skipStalledSpan(int64_t nowNs, MidiSink& sink);
 
     // Requests from the game thread.
     bool quitRequested_ = false;
@@ -85,7 +109,10 @@ private:
     std::shared_ptr<const MidiSong> currentSong_;
     size_t nextEvent_ = 0;
     int32_t loopsLeft_ = 0;
-    int64_t startTimeNs_ = 0;
+    int64_t startTimeNs_ = 0;      // time 0 of the current pass
+    int64_t passNs_ = 1000000;     // passLengthNs of the current song
+    int64_t runStartNs_ = 0;       // where the song was when the thread last woke from a wait
+    bool afterAgain_ = false;      // the last step returned Again
     std::array<int, 16> channelVolumes_{};
     double gainFactor_ = 1.0;
     double volumeFactor_ = 1.0;

@@ -1,5 +1,6 @@
 #include "host/win32/sound_win32.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -126,12 +127,15 @@ void MidiPlayer::threadMain() {
             wake_.wait(lock);
             continue;
         }
-        // Wait until the deadline in whole milliseconds; a notification ends
-        // the wait at once.
-        for (;;) {
-            const int64_t ms = MusicScheduler::waitMillis(w.deadlineNs - steadyNowNs());
+        // Wait until the deadline in whole milliseconds, at least one even
+        // when it has passed meanwhile: the lock is released after every
+        // step that is not a pass change, so a song the thread cannot keep
+        // up with never shuts the game thread out. A notification ends the
+        // wait at once.
+        int64_t ms = std::max<int64_t>(1, MusicScheduler::waitMillis(w.deadlineNs - steadyNowNs()));
+        while (wake_.wait_for(lock, std::chrono::milliseconds(ms)) == std::cv_status::timeout) {
+            ms = MusicScheduler::waitMillis(w.deadlineNs - steadyNowNs());
             if (ms <= 0) break;
-            if (wake_.wait_for(lock, std::chrono::milliseconds(ms)) == std::cv_status::no_timeout) break;
         }
     }
 

@@ -127,6 +127,19 @@ TEST_P(MidiParserFailure, GivesItsErrorAndNoEvents) {
 }
 
 const Bytes NOTE = {0x00, 0x90, 0x3C, 0x64};
+namespace {
+
+const Bytes NOTE_AFTER = {0x90, 0x3C, 0x64};  // a note without its delta time
+
+// `count` empty text events 0x0FFFFFFF ticks apart (the longest delta time),
+// then `rest`.
+Bytes longTrack(int count, const Bytes& rest) {
+    Bytes b;
+    for (int i = 0; i < count; ++i) b = cat({b, Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00}});
+    return cat({b, rest});
+}
+
+}  // namespace
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MidiParserFailure,
@@ -158,10 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MetaWithoutLength", cat({header(0, 1, 96), track({0x00, 0xFF, 0x51})}), "truncated MIDI track"},
         FailureCase{"HugeSysexLength", cat({header(0, 1, 96), track({0x00, 0xF0, 0xFF, 0xFF, 0xFF, 0x7F})}),
                     "truncated MIDI track"},
+        FailureCase{"TicksPastTheSignedRange", cat({header(0, 1, 96), track(longTrack(9, NOTE))}), "MIDI track too long"},
+        FailureCase{"OneTickPastTheRange", cat({header(0, 1, 96), track(longTrack(8, cat({{0x08}, NOTE_AFTER})))}),
+                    "MIDI track too long"},
+        FailureCase{"EndOfTrackPastTheRange", cat({header(0, 1, 96), track(longTrack(9, END_OF_TRACK))}),
+                    "MIDI track too long"},
+        FailureCase{"SecondTrackTooLong", cat({header(1, 2, 96), track(NOTE), track(longTrack(9, NOTE))}),
+                    "MIDI track too long"},
         FailureCase{"TempoPastTrackEnd",
                     cat({header(0, 1, 96), track({0x00, 0xFF, 0x51, 0x03, 0x07}), Bytes{0xA1, 0x20}}),
                     "truncated MIDI track"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(MidiParser, TheLastSignedTickIsAccepted) {
+    // 8 x 0x0FFFFFFF + 7 = 0x7FFFFFFF ticks at division 96 and 500000 us a
+    // quarter note: 2147483647 / 96 x 500 ms.
+    Parsed p = parse(cat({header(0, 1, 96), track(longTrack(8, cat({{0x07}, NOTE_AFTER, END_OF_TRACK})))}));
+    ASSERT_TRUE(p.ok) << p.error;
+    ASSERT_EQ(p.song.events.size(), 1u);
+    EXPECT_DOUBLE_EQ(p.song.events[0].timeMs, 11184810661.458333);
+    EXPECT_DOUBLE_EQ(p.song.lengthMs, 11184810661.458333);
+}
 
 TEST(MidiParser, HugeHeaderLengthEndsTheTrackWalk) {
     for (uint32_t length : {0xFFFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFF8u, 7u}) {

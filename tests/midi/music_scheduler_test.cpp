@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -192,10 +194,14 @@ TEST(MusicScheduler, ZeroLengthSongLoopsEveryMillisecond) {
     MusicScheduler s;
     RecordingSink sink;
     s.play(makeSong({{0.0, NOTE_A}}, 0.0), -1);
-    EXPECT_EQ(s.step(0, sink).kind, MusicScheduler::Wait::Again);
     auto w = s.step(0, sink);
-    EXPECT_EQ(w.kind, MusicScheduler::Wait::Until);
+    EXPECT_EQ(sink.take(), join(startBurst(89), {NOTE_A}));
+    ASSERT_EQ(w.kind, MusicScheduler::Wait::Until);
     EXPECT_EQ(w.deadlineNs, 1 * MS);
+    EXPECT_EQ(s.step(1 * MS, sink).kind, MusicScheduler::Wait::Again);
+    w = s.step(1 * MS, sink);
+    EXPECT_EQ(sink.take(), std::vector<uint32_t>{NOTE_A});
+    EXPECT_EQ(w.deadlineNs, 2 * MS);
 }
 
 TEST(MusicScheduler, StopThenPlayLeavesOnlyTheNewSong) {
@@ -286,12 +292,13 @@ TEST(MusicScheduler, PassesMissedWhileHeldUpAreSkipped) {
         int64_t endMs;   // when the last pass ends (-1: endless)
     };
     const Row rows[] = {
-        {5, 1200, {NOTE_B, NOTE_A}, false, 1500, 5000},  // late, but no whole pass missed
-        {5, 3200, {NOTE_B, NOTE_A}, false, 3500, 5000},  // passes 2 and 3 skipped
-        {3, 3200, {NOTE_B}, true, 0, 3200},              // the skipped passes were the last
-        {2, 5000, {NOTE_B}, true, 0, 5000},
-        {-1, 1700, {NOTE_B, NOTE_A, NOTE_B}, false, 2000, -1},
-        {-1, 3200, {NOTE_B, NOTE_A}, false, 3700, -1},  // endless: the next pass starts now
+        {5, 1200, {NOTE_B, NOTE_A}, false, 1500, 5000},  // B 0.7 s late: caught up
+        {5, 3200, {}, false, 3500, 5000},                // passes 2 and 3 skipped, no note sent
+        {3, 3200, {}, true, 0, 3200},                    // the skipped passes were the last: only silenced
+        {2, 5000, {}, true, 0, 5000},
+        {-1, 1400, {NOTE_B, NOTE_A}, false, 1500, -1},
+        {-1, 1700, {}, false, 2000, -1},  // B 1.2 s late: skipped
+        {-1, 3200, {}, false, 3500, -1},  // endless: goes on where it would be
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "loops " << row.loops << " woken at " << row.wakeMs);
@@ -321,19 +328,170 @@ TEST(MusicScheduler, PassesMissedWhileHeldUpAreSkipped) {
     }
 }
 
+namespace {
+
+bool isNoteOn(uint32_t m) { return (m & 0xF0) == 0x90 && (m >> 16) != 0; }
+
+// The thread woken at nowNs: steps until the scheduler waits, as the
+// thread does, but gives up after three steps (a thread that keeps its
+// lock). `steps`: how many it took.
+MusicScheduler::Wait wake(MusicScheduler& s, int64_t nowNs, RecordingSink& sink, int* steps) {
+    MusicScheduler::Wait w;
+    *steps = 0;
+    do {
+        w = s.step(nowNs, sink);
+        ++*steps;
+    } while (w.kind == MusicScheduler::Wait::Again && *steps < 3);
+    return w;
+}
+
+}  // namespace
+
 TEST(MusicScheduler, LongStallSendsAtMostOnePassOfNotes) {
-    // A 30 s song of 400 notes looping endlessly, the thread held up for
-    // 600 s: the rest of the pass in progress and the first note of a new
-    // pass, not the 19 passes in between.
+    // A 30 s song of 400 notes (one every 75 ms), woken 0.1 s into its first
+    // pass (notes at 0 and 75 ms sent), then held up for heldMs.
+    struct Row {
+        int32_t loops;
+        int64_t heldMs;
+        int noteOns;     // sent when the thread wakes
+        int64_t nextMs;  // the next deadline (-1: silenced on waking)
+        int64_t endMs;   // when the song ends (-1: endless)
+        int laterNoteOns;  // sent from the next deadline to the end
+    };
+    const Row rows[] = {
+        {-1, 500, 7, 675, -1, 0},                  // 150..600 ms, at most 1 s late: caught up
+        {-1, 1050, 14, 1200, -1, 0},               // the note at 150 ms exactly 1 s late: still sent
+        {-1, 1051, 0, 1200, -1, 0},                // 1.001 s late: skipped
+        {-1, 29850, 0, 30000, -1, 0},              // the rest of the pass skipped
+        {-1, 59800, 0, 59925, -1, 0},              // into the next pass: its first 399 notes skipped
+        {-1, 600000, 0, 600150, -1, 0},            // 20 passes
+        {-1, 86400000, 0, 86400150, -1, 0},        // a day
+        {2, 59800, 0, 59925, 60000, 1},            // the last pass's last note
+        {2, 59900, 0, -1, 60000, 0},               // both passes over: only silenced
+        {5, 119800, 0, 119925, 150000, 401},       // passes 2 to 4 counted
+        {5, 600000, 0, -1, 600100, 0},             // the song ended at 150 s: only silenced
+    };
     std::vector<dkv::host::MidiEvent> events;
     for (int i = 0; i < 400; ++i) events.push_back({i * 75.0, NOTE_A});
-    MusicScheduler s;
-    RecordingSink sink;
-    s.play(makeSong(events, 30000.0), -1);
-    s.step(0, sink);
-    sink.take();
-    const auto w = stepAt(s, 600000, sink);
-    EXPECT_EQ(sink.take().size(), 400u);
-    EXPECT_EQ(w.deadlineNs, 600075 * MS);
-    EXPECT_TRUE(s.isPlaying());
+    const auto song = makeSong(events, 30000.0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "loops " << row.loops << ", held " << row.heldMs << " ms");
+        MusicScheduler s;
+        RecordingSink sink;
+        s.play(song, row.loops);
+        s.step(0, sink);
+        s.step(100 * MS, sink);
+        sink.take();
+        int steps = 0;
+        auto w = wake(s, (100 + row.heldMs) * MS, sink, &steps);
+        const std::vector<uint32_t> sent = sink.take();
+        EXPECT_LE(steps, 2);
+        EXPECT_EQ(std::count_if(sent.begin(), sent.end(), isNoteOn), row.noteOns);
+        if (row.nextMs < 0) {
+            EXPECT_EQ(sent, silenceBurst());
+            EXPECT_EQ(w.kind, MusicScheduler::Wait::Forever);
+            EXPECT_FALSE(s.isPlaying());
+            continue;
+        }
+        ASSERT_EQ(w.kind, MusicScheduler::Wait::Until);
+        EXPECT_EQ(w.deadlineNs, row.nextMs * MS);
+        EXPECT_TRUE(s.isPlaying());
+        if (row.endMs < 0) continue;
+        int64_t t = 0;
+        for (int guard = 0; guard < 1000 && w.kind == MusicScheduler::Wait::Until; ++guard) {
+            t = w.deadlineNs;
+            w = wake(s, t, sink, &steps);
+        }
+        EXPECT_EQ(w.kind, MusicScheduler::Wait::Forever);
+        EXPECT_EQ(t, row.endMs * MS);
+        const std::vector<uint32_t> later = sink.take();
+        EXPECT_EQ(std::count_if(later.begin(), later.end(), isNoteOn), row.laterNoteOns);
+    }
+}
+
+TEST(MusicScheduler, SkippedSpanSendsItsStateMessagesInOrderAndNoNoteOn) {
+    // A 1000 ms song at volume 80, started at 0 (its controller 7 and note A
+    // sent); the thread is next woken at wakeMs, more than 1 s after the
+    // program change at 100 ms was due. Sent: the last pass-length of the
+    // span, without its note ons and channel pressure.
+    const uint32_t program5 = 0x05C0, bend = 0x3000E0, noteOffA = 0x403C80, noteOnB = 0x643E91,
+                   noteOffB = 0x003E91, pan = cc(1, 10, 64), pressure = 0x40D0;
+    const auto song = makeSong({{0.0, cc(0, 7, 100)},
+                                {0.0, NOTE_A},
+                                {100.0, program5},
+                                {200.0, bend},
+                                {300.0, noteOffA},
+                                {400.0, noteOnB},
+                                {500.0, noteOffB},
+                                {600.0, pan},
+                                {700.0, pressure}},
+                               1000.0);
+    struct Row {
+        int64_t wakeMs;
+        std::vector<uint32_t> sent;
+        int64_t nextMs;
+    };
+    const Row rows[] = {
+        // The rest of the first pass from the bend on, then the second up to 150 ms.
+        {1150, {bend, noteOffA, noteOffB, pan, cc(0, 7, 89), program5}, 1200},
+        // Passes 2 to 5 skipped: the last 1000 ms of the span, from 5.25 s back.
+        {5250, {noteOffA, noteOffB, pan, cc(0, 7, 89), program5, bend}, 5300},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.wakeMs);
+        MusicScheduler s;
+        RecordingSink sink;
+        s.play(song, -1);
+        s.step(0, sink);
+        EXPECT_EQ(sink.take(), join(startBurst(89), {cc(0, 7, 89), NOTE_A}));
+        int steps = 0;
+        const auto w = wake(s, row.wakeMs * MS, sink, &steps);
+        EXPECT_EQ(sink.take(), row.sent);
+        ASSERT_EQ(w.kind, MusicScheduler::Wait::Until);
+        EXPECT_EQ(w.deadlineNs, row.nextMs * MS);
+    }
+}
+
+TEST(MusicScheduler, EveryWakeEndsInAWaitWithinOnePassOfEvents) {
+    // Songs a damaged file could give: times below 0 count as 0, a pass
+    // lasts the song's length, at least up to its last event and at least
+    // 1 ms. Woken at each of wakeMs, the thread steps at most twice before it
+    // waits (releasing its lock), sends at most one pass of the song's
+    // events, and its next deadline lies ahead.
+    struct Row {
+        const char* name;
+        std::vector<dkv::host::MidiEvent> events;
+        double lengthMs;
+        std::vector<int64_t> wakeUs;
+        std::vector<int> notesSent;  // note ons sent at each wake
+        std::vector<int64_t> nextUs;
+    };
+    const Row rows[] = {
+        // Ticks that wrapped: -9.8e9 ms before the start.
+        {"negative song", {{-9.8e9, NOTE_A}}, -9.8e9, {0, 1000, 1500, 2000}, {1, 1, 0, 1}, {1000, 2000, 2000, 3000}},
+        // B ends the first pass and A starts the second at 800 ms.
+        {"events past the length", {{0.0, NOTE_A}, {800.0, NOTE_B}}, 500.0, {0, 800000}, {1, 2}, {800000, 1600000}},
+        {"not a number", {{std::nan(""), NOTE_A}}, std::nan(""), {0, 1000}, {1, 1}, {1000, 2000}},
+        // Woken 1.5 s after a pass ended, 0.9 s after the next note was due:
+        // more than a pass behind, so skipped.
+        {"late in its pass", {{600.0, NOTE_A}}, 1000.0, {0, 600000, 2500000}, {0, 1, 0}, {600000, 1000000, 2600000}},
+        // Woken 0.5 s late: 500 passes of 1 ms in between, not sent.
+        {"zero length", {{0.0, NOTE_A}, {0.0, NOTE_B}}, 0.0, {0, 500500, 501000}, {2, 0, 2}, {1000, 501000, 502000}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MusicScheduler s;
+        RecordingSink sink;
+        s.play(makeSong(row.events, row.lengthMs), -1);
+        for (size_t i = 0; i < row.wakeUs.size(); ++i) {
+            SCOPED_TRACE(row.wakeUs[i]);
+            int steps = 0;
+            const auto w = wake(s, row.wakeUs[i] * 1000, sink, &steps);
+            std::vector<uint32_t> sent = sink.take();
+            EXPECT_LE(steps, 2);
+            EXPECT_EQ(std::count_if(sent.begin(), sent.end(), isNoteOn), row.notesSent[i]);
+            ASSERT_EQ(w.kind, MusicScheduler::Wait::Until);
+            EXPECT_EQ(w.deadlineNs, row.nextUs[i] * 1000);
+        }
+    }
 }

@@ -158,7 +158,14 @@ TEST(SoundOutput, BrokenMidiIsReportedOnce) {
     const Bytes noStatus = cat({header(0, 1, 96), track({0x00, 0x3C, 0x64})});
     r.out->play(noStatus, true, 1);
     r.out->play(noStatus, true, 1);
-    EXPECT_EQ(r.log, (std::vector<std::string>{"music: not a MIDI file", "music: MIDI data without status"}));
+    // Ticks past 0x7FFFFFFF: nine delta times of 0x0FFFFFFF, then a note.
+    Bytes tooLong;
+    for (int i = 0; i < 9; ++i) tooLong = cat({tooLong, Bytes{0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0x01, 0x00}});
+    tooLong = cat({header(0, 1, 96), track(cat({tooLong, Bytes{0x00, 0x90, 0x3C, 0x64}}))});
+    r.out->play(tooLong, true, -1);
+    r.out->play(tooLong, true, -1);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"music: not a MIDI file", "music: MIDI data without status",
+                                               "music: MIDI track too long"}));
     EXPECT_EQ(r.playersMade, 0);
     EXPECT_FALSE(r.out->isPlaying());
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <regex>
@@ -127,6 +128,27 @@ TEST(MidiPlayerWin32, DestroyWhilePlayingSilencesAndCloses) {
         EXPECT_EQ(tail[size_t(c) * 3 + 1], 0x7BB0u + uint32_t(c));
         EXPECT_EQ(tail[size_t(c) * 3 + 2], 0x78B0u + uint32_t(c));
     }
+}
+
+TEST(MidiPlayerWin32, SongOfNegativeTimesLeavesTheGameThreadIn) {
+    // What ticks wrapped past 2^31 once gave: a song of -9.8e9 ms, looped.
+    // It plays as a 1 ms pass; the game thread's calls get the lock at once.
+    auto port = std::make_unique<FakePort>();
+    auto shared = port->shared;
+    MidiPlayer player(std::move(port));
+    const auto played = std::chrono::steady_clock::now();
+    player.play(makeSong({{-9.8e9, 0x643C90}}, -9.8e9), -1);
+    std::this_thread::sleep_for(200ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    player.setVolume(50);
+    player.stop();
+    const auto t1 = std::chrono::steady_clock::now();
+    EXPECT_LT(t1 - t0, 100ms) << std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count() << " us";
+    EXPECT_FALSE(player.isPlaying());
+    std::lock_guard<std::mutex> l(shared->m);
+    // One note a pass, the passes 1 ms long.
+    const long passes = long(std::chrono::duration_cast<std::chrono::milliseconds>(t1 - played).count()) + 2;
+    EXPECT_LE(std::count(shared->sent.begin(), shared->sent.end(), 0x643C90u), passes);
 }
 
 TEST(SoundOutputWin32, WavReplacedAtOnceAndMidiTwice) {

@@ -64,6 +64,8 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"midi-truncated", "", GoesOn},
         {"midi-track-length", "", GoesOn},
         {"midi-no-status", "", GoesOn},
+        // Ticks past 0x7FFFFFFF: refused, logged; the game goes on without its title music.
+        {"midi-track-too-long", "", GoesOn},
         {"wav-no-data", "", GoesOn},
         {"zip-central-dir", "corrupt central directory", JarRefused},
         {"zip-no-eocd", "not a ZIP/JAR archive", JarRefused},

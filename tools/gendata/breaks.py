@@ -477,6 +477,30 @@ KINDS = {
 }
 
 
+
+def _midi_track_too_long(data):
+    # Every track starts with nine empty text events 0x0FFFFFFF ticks apart (the longest delta
+    # time): their ticks pass 0x7FFFFFFF before their first message, all of them, so that a reader
+    # whose ticks wrap would find every message before the song's start and a length below 0.
+    long_start = b''.join(sound.vlq(0x0FFFFFFF) + sound.meta(0x01, b'') for _ in range(9))
+    header_length = struct.unpack_from('>I', data, 4)[0]
+    out = bytearray(data[:8 + header_length])
+    at = 8 + header_length
+    while at + 8 <= len(data):
+        tag, n = data[at:at + 4], struct.unpack_from('>I', data, at + 4)[0]
+        body = data[at + 8:at + 8 + n]
+        if tag == b'MTrk':
+            body = long_start + body
+        out += tag + struct.pack('>I', len(body)) + body
+        at += 8 + n
+    return bytes(out + data[at:])
+
+
+KINDS.update({
+    'midi-track-too-long': ('sound 0 (title music) whose tracks\' ticks pass 0x7FFFFFFF before their first message',
+                            _set_entry('24', 0, _midi_track_too_long), None),
+})
+
 # ---------------------------------------------------------------- save record
 # Progress records with values the game never writes (written by --save with
 # --break KIND; the game data stays whole): global fields that Continue must
