@@ -114,7 +114,7 @@ void expectPlayWithThePlayerDrawn(const DamagedDataKind& k, const LevelRun& r, i
     EXPECT_GE(playerPixels(r, width, playerColours), kPlayerPixelsDrawn) << "the player is not drawn";
     if (k.effect != DamageEffect::PlaysLevel) return;
     // The log names the damaged record or layer (where the width draws it);
-    // a crowded level, not damaged, logs only that a list is full.
+    // a crowded level, not damaged, logs nothing.
     if (*k.note != '\0' && (width > 240 || !k.noteOnWideScreensOnly))
         EXPECT_NE(r.log.find(k.note), std::string::npos) << k.note << "\n" << r.log.substr(0, 3000);
     // Nothing else of note: no exception, no failed step, no other refusal.

@@ -87,7 +87,7 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"map-17-rows", "", PlaysLevel, "map 13 columns wide or 17 rows high: the back layer holds still along it"},
         {"record-anim-minus-1", "", PlaysLevel, "(type 33, UID 901) has animation -1, which its sheet does not hold"},
         {"record-anim-past-count", "", PlaysLevel, "(type 51, UID 900) cannot be made (java.lang.ArrayIndexOutOfBoundsException"},
-        {"crowded-level", "", PlaysLevel, "paint list full ("},
+        {"crowded-level", "", PlaysLevel, ""},  // every actor in view finds a place: nothing logged
     };
     return kinds;
 }

@@ -471,8 +471,8 @@ KINDS = {
                             'the player\'s start', _with_records(last=[OUT_OF_VIEW_RECORD]), None),
     'record-anim-past-count': ('level 1\'s object list starting with an object whose animation is its '
                                'sheet\'s animation count', _with_records(first=[_past_count_record()]), None),
-    'crowded-level': ('level 1 with 160 decorations around the player\'s start, more than the paint list '
-                      'holds (not damaged: the list keeps a place for the player)', _with_records(last=CROWD),
+    'crowded-level': ('level 1 with 160 decorations around the player\'s start, all in view at once (not '
+                      'damaged: the paint list has a place for every actor)', _with_records(last=CROWD),
                       None),
 }
 

@@ -75,8 +75,13 @@ class Output(unittest.TestCase):
         sample = save.sample_record()
         for kind in sorted(breaks.SAVE_KINDS):
             rec = breaks.save_record(kind)
-            self.assertEqual(len(rec), len(sample), kind)
-            self.assertNotEqual(rec, sample, kind)
+            if kind.startswith('save-short-'):
+                # A file cut short: the sample's first bytes.
+                self.assertLess(len(rec), len(sample), kind)
+                self.assertEqual(rec, sample[:len(rec)], kind)
+            else:
+                self.assertEqual(len(rec), len(sample), kind)
+                self.assertNotEqual(rec, sample, kind)
             self.assertEqual(breaks.apply_data(kind, {'1': b'x'}), {'1': b'x'}, kind)
         self.assertEqual(breaks.save_record(None), sample)
         # Current weapon 5 at offset 30; snapshot 0 of level 6: animation 100 at 805, tracked UID at 792.
