@@ -38,6 +38,9 @@ struct DamagedDataKind {
     bool noteOnWideScreensOnly = false;  // the note is written only where the screen is wider
                                          // than 240 px (the back layer's scaled backdrop)
     int level = 1;                       // the level played
+    bool withSound = false;              // the game program plays with sound on (the damaged
+                                         // music or sound is played, not only read); the
+                                         // harness has no sound
 };
 
 // Every kind of the kit.
@@ -61,12 +64,12 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"sheet-version", "", GoesOn},
         {"sheet-decode-bomb", "", GoesOn},
         {"png-bad-crc", "", GoesOn},
-        {"midi-truncated", "", GoesOn},
-        {"midi-track-length", "", GoesOn},
-        {"midi-no-status", "", GoesOn},
+        {"midi-truncated", "", GoesOn, "", false, 1, true},
+        {"midi-track-length", "", GoesOn, "", false, 1, true},
+        {"midi-no-status", "", GoesOn, "", false, 1, true},
         // Ticks past 0x7FFFFFFF: refused, logged; the game goes on without its title music.
-        {"midi-track-too-long", "", GoesOn},
-        {"wav-no-data", "", GoesOn},
+        {"midi-track-too-long", "", GoesOn, "", false, 1, true},
+        {"wav-no-data", "", GoesOn, "", false, 1, true},
         {"zip-central-dir", "corrupt central directory", JarRefused},
         {"zip-no-eocd", "not a ZIP/JAR archive", JarRefused},
         {"zip-entry-size", "truncated entry logo.png", JarRefused},

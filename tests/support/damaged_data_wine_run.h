@@ -220,7 +220,7 @@ protected:
         const fs::path data = dir_ / "data" / k.kind;
         fs::create_directories(run);
         int playAt = 0;
-        const std::string script = levelSelectScript(k.level, &playAt);
+        const std::string script = levelSelectScript(k.level, &playAt, k.withSound);
         std::ofstream(run / "autoplay.txt") << script;
         const int scriptEvents = static_cast<int>(splitLines(script).size());
         // A settings file of its own: no first-start controls help.

@@ -38,6 +38,9 @@ namespace phone = host::phone;
 // Input-script lines: boot, "no" to the sound question and a key on the
 // title reach the main menu at tick 61.
 inline constexpr const char* kToMenu = "48 + -7\n49 - -7\n60 + 49\n61 - 49\n";
+// The same with "yes" to the sound question: the title music starts there,
+// and each level's music with the level.
+inline constexpr const char* kToMenuWithSound = "48 + -6\n49 - -6\n60 + 49\n61 - 49\n";
 
 // Input-script lines: the key goes down at `tick` and up one tick later.
 inline std::string tapAt(int tick, int key) {
@@ -48,9 +51,9 @@ inline std::string tapAt(int tick, int key) {
 // Input-script lines: from the main menu, unlock the hidden level select
 // (3, 2, 2, 4), move to `level` (0 picks the next one), load it with * and
 // press fire when the loading screen waits for a key. `playAt` receives the
-// first tick of play.
-inline std::string levelSelectScript(int level, int* playAt) {
-    std::string script = kToMenu;
+// first tick of play. `withSound` answers "yes" to the sound question.
+inline std::string levelSelectScript(int level, int* playAt, bool withSound = false) {
+    std::string script = withSound ? kToMenuWithSound : kToMenu;
     int t = 64;
     for (int key : {51, 50, 50, 52}) {
         script += tapAt(t, key);
