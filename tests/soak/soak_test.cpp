@@ -94,13 +94,12 @@ constexpr const char* kLimits = "--timeout 60 --max-rss-mb 64 --max-growth-mb 8"
 #endif
 
 // The place checks (where play resumes after a restart, the player in view)
-// only report here: restarts and the camera of level 9's arena do not pass
-// them yet (the long soak fails on them).
+// fail a run as in the long soak.
 TEST_F(Soak, EveryLevelPassesAShortSoak) {
     const std::string harness = program_.string();
     HarnessResult r = soak(harness, "0-10",
                            "--seeds " + std::to_string(kSeeds) + " --ticks " + std::to_string(kTicks) +
-                               " --jobs 2 --place-checks report " + kLimits);
+                               " --jobs 2 " + kLimits);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("soak: " + std::to_string(11 * kSeeds) + " runs, "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(", 0 failed"), std::string::npos) << r.out;
