@@ -3,7 +3,8 @@
 // each, walking right and firing, raise no Java throw; each boss has begun
 // its fight and is the current boss, the type-100 boss's beams have hurt the
 // player and the block thrower has thrown its three blocks and is leaving;
-// the flying boss is firing its beam.
+// the flying boss, whose orbs and beam have hurt the player, rests after its
+// beam.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,7 +42,8 @@ TEST_F(BossesHarness, ThreeHundredTicksOfPlayWithoutAThrow) {
             for (auto& [slot, a] : dumpedActors(d)) blocks += a["type"] == "61" ? 1 : 0;
             EXPECT_EQ(blocks, 3);
         } else {
-            EXPECT_EQ(dumpedActor(d, 90, 702)["aq"], "109");  // the beam
+            EXPECT_LT(health, 60) << "the orbs and the beam never hurt the player";
+            EXPECT_EQ(dumpedActor(d, 90, 702)["aq"], "111");  // the rest after the beam
         }
     }
 }

@@ -1,9 +1,9 @@
-// Generated level 10 (the chain boss, its arenas and crusher, the ride's head
-// and markers, ceiling traps) played in the harness program: the hidden
-// level select loads it, the player stands in the fight's zone, and 300
-// ticks of play (the chain bursts out, sweeps the arena and turns) raise no
-// Java throw; the chain's blows beat the player who only watches; walking
-// into the arena, the player is hurt and survives to see the fight move on.
+// Generated level 10 (the chain boss, its arenas and crusher, ceiling traps)
+// played in the harness program: the hidden level select loads it, the
+// player stands in the fight's zone, and 300 ticks of play (the chain bursts
+// out, sweeps the arena and turns) raise no Java throw; the chain's blows
+// beat the player who only watches; walking into the arena, the player is
+// hurt and survives to see the fight move on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +30,7 @@ TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
     ASSERT_NO_FATAL_FAILURE(expectCleanLevelRun(r, 10, ticks));
     // The fight began: the head (UID 803) left its waiting state; its sweeps
     // through arena A beat the player standing at the start (the death
-    // screen); the ride's head (UID 804) still waits out of reach.
+    // screen).
     const std::string d = readTextFile(dir_ / "dump.txt");
     std::map<std::string, std::string> head = dumpedActor(d, 83, 803);
     ASSERT_FALSE(head.empty());
@@ -38,7 +38,6 @@ TEST_F(Level10Harness, ThreeHundredTicksOfTheFightWithoutAThrow) {
     EXPECT_EQ(head["as"], "1200");
     EXPECT_EQ(dumpValue(d, "e.health"), "0");
     EXPECT_EQ(r.states.back(), 12);
-    EXPECT_EQ(dumpedActor(d, 83, 804)["aq"], "0");
 }
 
 // Walking right into arena A (not to its end: the chain rests in a loop

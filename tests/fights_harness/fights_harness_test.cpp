@@ -61,7 +61,11 @@ std::string standStill(int) { return ""; }
 // from it.
 std::string turnYourBack(int playAt) { return holdAt(playAt, phone::Right, 12) + tapAt(playAt + 14, phone::Left); }
 std::string walkRight30(int playAt) { return holdAt(playAt, phone::Right, 30); }
-std::string walkRight40(int playAt) { return holdAt(playAt, phone::Right, 40); }
+// Level 9: the player stays at its start, where the flying boss's orbs do
+// not reach, until they have gone, then walks right into the beam (the view
+// follows the player across the arena, and the boss keeps its place in the
+// view).
+std::string waitThenWalkRight40(int playAt) { return holdAt(playAt + 175, phone::Right, 40); }
 std::string chargerBossFight(int playAt) { return bossFightScript(playAt); }
 
 Blow blow(const std::string& name, int level, std::string (*moves)(int), int hitAt, int type, int uid, int state) {
@@ -74,7 +78,7 @@ std::vector<Blow> blows() {
         blow("flyer", 5, standStill, 153, 2, 402, 102),              // the homing flyer's attack
         blow("beam-eye boss", 6, standStill, 120, 8, kEyeBossUid, 108),  // its drop
         blow("floating boss", 4, standStill, 86, 100, kFloatingBossUid, 102),  // its beams
-        blow("flying boss", 9, walkRight40, 214, 90, 702, 109),      // its beam
+        blow("flying boss", 9, waitThenWalkRight40, 214, 90, 702, 109),  // its beam
         blow("chain", 10, walkRight30, 174, 83, 803, 104),           // the chain's sweep
         blow("charger boss", 8, chargerBossFight, 244, 11, 602, 107),  // its grab
     };

@@ -365,7 +365,7 @@ TEST_P(RestartInAZone, TheRegionHoldsTheCameraFromTheFirstFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, RestartInAZone,
                          ::testing::Values(ZoneCase{"Level6", 6, 700, 0, 800},
-                                           ZoneCase{"Level9", 9, 200, 0, 240},
+                                           ZoneCase{"Level9", 9, 400, 0, 540},
                                            ZoneCase{"Level10ArenaB", 10, 700, 400, 800}),
                          [](const ::testing::TestParamInfo<ZoneCase>& i) { return std::string(i.param.name); });
 

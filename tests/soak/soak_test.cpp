@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -32,6 +33,23 @@ protected:
                                 std::to_string(seed) + " " + std::to_string(ticks));
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return r.out;
+    }
+
+    // A stand-in harness (a shell script) that runs the command of
+    // `perLevel[l]` for level l. The run's script path names its level
+    // (.../levelLL-seedS/script.txt); a command writes the --watch file
+    // (`$watch`) only when it says so.
+    fs::path standIn(const std::vector<std::string>& perLevel) {
+        std::string body = "#!/bin/sh\nfor a in \"$@\"; do [ \"$prev\" = --watch ] && watch=$a; prev=$a; done\n"
+                           "case \"$*\" in\n";
+        for (size_t level = 0; level < perLevel.size(); ++level) {
+            body += "  *level0" + std::to_string(level) + "-seed*) " + perLevel[level] + " ;;\n";
+        }
+        body += "esac\n";
+        const fs::path fake = dir_ / "fake-harness.sh";
+        std::ofstream(fake) << body;
+        fs::permissions(fake, fs::perms::owner_all);
+        return fake;
     }
 
     // Runs the tool over `levels` with these extra arguments.
@@ -94,13 +112,12 @@ constexpr const char* kLimits = "--timeout 60 --max-rss-mb 64 --max-growth-mb 8"
 #endif
 
 // The place checks (where play resumes after a restart, the player in view)
-// only report here: restarts and the camera of level 9's arena do not pass
-// them yet (the long soak fails on them).
+// fail a run as in the long soak.
 TEST_F(Soak, EveryLevelPassesAShortSoak) {
     const std::string harness = program_.string();
     HarnessResult r = soak(harness, "0-10",
                            "--seeds " + std::to_string(kSeeds) + " --ticks " + std::to_string(kTicks) +
-                               " --jobs 2 --place-checks report " + kLimits);
+                               " --jobs 2 " + kLimits);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("soak: " + std::to_string(11 * kSeeds) + " runs, "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(", 0 failed"), std::string::npos) << r.out;
@@ -149,17 +166,7 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
         "FINDING: camera: level 5, player at (300, 319) out of view (x 0..240, y from 0) from tick 42",
         "FINDING: full: draw list full",
     };
-    // The run's script path names its level (.../levelLL-seedS/script.txt).
-    // It writes its --watch file only when a case says so.
-    std::string body = "#!/bin/sh\nfor a in \"$@\"; do [ \"$prev\" = --watch ] && watch=$a; prev=$a; done\n"
-                       "case \"$*\" in\n";
-    for (int level = 0; level < 10; ++level) {
-        body += "  *level0" + std::to_string(level) + "-seed*) " + faults[level] + " ;;\n";
-    }
-    body += "esac\n";
-    const fs::path fake = dir_ / "fake-harness.sh";
-    std::ofstream(fake) << body;
-    fs::permissions(fake, fs::perms::owner_all);
+    const fs::path fake = standIn(std::vector<std::string>(std::begin(faults), std::end(faults)));
     // The time limit leaves the other stand-ins room on a loaded machine
     // (Python's start and its 100 MB can take seconds there).
     HarnessResult r = soak(fake.string(), "0-9", "--seeds 1 --ticks 100 --timeout 30 --max-rss-mb 50 --jobs 10");
@@ -177,6 +184,23 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
         // The failed run's script stays for a rerun.
         EXPECT_TRUE(fs::exists(dir_ / "runs" / ("level0" + std::to_string(level) + "-seed1") / "script.txt")) << level;
     }
+}
+
+// The tick that leaves play (here for the investment menu, state 31) still
+// runs play's update, which can move the player (a blow's knock-back of 20
+// px): play that resumes there is where it was left. Resuming 50 px further
+// is not.
+TEST_F(Soak, PlayResumesWhereTheTickThatLeftItPutThePlayer) {
+    const std::string leave =
+        "echo '1 8 3 0 0 40 0 240 40 319 40 319 - -' > \"$watch\"; "
+        "echo '2 31 3 0 0 40 0 240 60 319 40 319 - -' >> \"$watch\"; ";
+    const fs::path fake = standIn({leave + "echo '3 8 3 0 0 40 0 240 60 319 40 319 - -' >> \"$watch\"",
+                                   leave + "echo '3 8 3 0 0 40 0 240 110 319 40 319 - -' >> \"$watch\""});
+    HarnessResult r = soak(fake.string(), "0-1", "--seeds 1 --ticks 100 --timeout 30 --jobs 2");
+    EXPECT_NE(r.out.find("level  0 seed   1: ok"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("level  1 seed   1: FAIL"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FINDING: restart: level 3 play began at tick 3 at (110, 319)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("at (60, 319)"), std::string::npos) << r.out;
 }
 
 }  // namespace

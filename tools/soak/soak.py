@@ -25,8 +25,8 @@ Every run is checked for:
   - no actor table or list running full (the capacity log lines); the
     level's killed list (the game's limit of 30 kills) is only counted;
   - where play resumes after a pause, a death or a level (re)start: where it
-    was left, at the level's start or at the checkpoint of the progress
-    record (from the harness's --watch lines);
+    was left (after the tick that left play), at the level's start or at the
+    checkpoint of the progress record (from the harness's --watch lines);
   - outside cinematics, the player never out of the view for more than 2 s
     (40 ticks).
 
@@ -274,6 +274,11 @@ def check_watch(path):
 
             player, start, checkpoint = place(8), place(10), place(12)
             if state != STATE_PLAYING or player is None:
+                # The tick that leaves play still ran play's update (a blow's
+                # knock-back moves the player on the tick that opens a menu):
+                # play resumes where that tick left the player.
+                if prev_state == STATE_PLAYING and player is not None:
+                    last_play = (level,) + player
                 prev_state = state
                 out_since = None
                 continue

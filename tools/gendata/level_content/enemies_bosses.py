@@ -12,16 +12,21 @@ The type-100 boss fights in the arena of the level's focus region (without one i
 wait after its first animation): level 4 has a camera region (type 22) over its first
 screen, whose middle is the boss's place.  The flying boss of level 9 clamps its flight to
 the region of that level.  Right of both arenas, beyond a wall, lies a section of the
-level-object group (objects_control) with a camera region of its own.
+level-object group (objects_control) with a camera region of its own.  Level 4's wall
+stands at its arena's right edge.  Level 9's stands further right, and its arena's region
+reaches over the wall to where the section's begins, so that wherever the player walks
+before the wall, and on top of it, a region holds the view on the player.
 """
 
 import sys
 
 from cinematic_records import cinematic, command, keyframe, track
 
+from .objects_control import EDGE_CLAMP_WALL_COLUMN, section_start
+
 ZONE = 0x8
 FACING_LEFT = 0x1
-ARENA_W = 240        # the bosses' arena: the first screen
+ARENA_W = 240        # level 4's arena: the first screen
 TYPE100_CLOSING = 19  # the cinematics that close the two bosses' fights
 TYPE90_CLOSING = 328
 CLOSING_FRAMES = 20
@@ -39,9 +44,10 @@ def _sheet44_holder(uid, x, y):
     return [73, uid, x, y, 0, 0, 0, 0, 0, 0, 0, 2]
 
 
-def _arena(uid, width, height):
-    """A camera region (type 22) over the first screen, the whole height of the level."""
-    return [22, uid, 0, 0, 0, ZONE, 0, 0, ARENA_W, height * 20, 0, 0]
+def _arena(uid, height, right):
+    """A camera region (type 22) from the level's left edge to x `right`, the whole height
+    of the level."""
+    return [22, uid, 0, 0, 0, ZONE, 0, 0, right, height * 20, 0, 0]
 
 
 def _closing_cinematic(cid):
@@ -53,7 +59,7 @@ def _closing_cinematic(cid):
 
 def _level4(width, height):
     records = [
-        _arena(_uid(5), width, height),
+        _arena(_uid(5), height, ARENA_W),
         # The floating boss in the middle of the first screen; its zone covers it.
         [100, _uid(0), 160, 200, 0, ZONE | FACING_LEFT, -60, -100, 120, 120, 0, 0],
         # A block thrower right of the view: three blocks at heights 150, 200, 250.
@@ -66,7 +72,7 @@ def _level4(width, height):
 
 def _level9(width, height):
     records = [
-        _arena(_uid(6), width, height),
+        _arena(_uid(6), height, section_start(EDGE_CLAMP_WALL_COLUMN)),
         # The flying boss at the right of the first screen.
         [90, _uid(2), 200, 200, 0, ZONE | FACING_LEFT, -40, -60, 80, 80, 2, 120, 200, 280, 0],
         # In the top corner at the far end, above the floor along which the player

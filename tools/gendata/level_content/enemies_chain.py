@@ -1,4 +1,4 @@
-"""The boss chain and the type-83 boss, ceiling traps (level 10).
+"""The boss chain and the type-83 boss, ceiling traps (level 10); the chain's ride (level 0).
 
 Records: [type, uid, x, y, animation, flags, zone dx, zone dy, zone w, zone h,
 value 10, ...].  Flag 0x8: the record carries the zone.
@@ -13,8 +13,12 @@ value 10, ...].  Flag 0x8: the record carries the zone.
 Arena A is the left half of the level, arena B the right half (400 px further).  The
 fight's head waits at the right edge of arena A with a zone over the player's start, so
 the fight begins at once.  There is one chain at a time and the markers steer whatever
-head leads it, so the ride's head and its markers wait high above the level (y -300),
-out of the fight's reach and of the player's: they are read and linked, never reached.
+head leads it, so the ride is on a level of its own, level 0, at its right end: the head
+waits past the right edge of the widest view, level with the floor (the tops of its body
+boxes are the floor's surface), and starts when the player walks into its zone.  Its
+chain runs left under the player, who stands on it and is carried along; a wave lifts it;
+at the climb the chain leaves the player on the floor and rises; the last marker, above
+the floor, ends the ride (the chain and the head leave).
 """
 
 import sys
@@ -22,7 +26,11 @@ import sys
 ZONE = 0x8
 FACING_LEFT = 0x1
 NONE = -1
-RIDE_Y = -300       # the ride's line, above the level
+RIDE_HEAD_X = 770   # right of the view at every width while the player is at the start
+RIDE_ZONE = (-190, -60, 80, 60)   # relative to the head: x 580..660 above the floor
+RIDE_WAVE_X = 500   # the markers: the wave, the climb and the end of the line
+RIDE_CLIMB_X = 300
+RIDE_END_Y = 150
 WALL = 24           # collision code of a solid wall
 
 
@@ -35,7 +43,6 @@ def _level10(width, height):
     floor_y = (height - 2) * 20 - 1          # feet on the floor (y 319 on 18 rows)
     half = width * 20 // 2
     region_a, region_b, crusher = _uid(0), _uid(1), _uid(2)
-    markers = [_uid(10 + k) for k in range(4)]
     r = [
         # The two arenas.
         [22, region_a, 0, 0, 0, ZONE, 0, 0, half, height * 20, 0, 0],
@@ -44,13 +51,6 @@ def _level10(width, height):
         [78, crusher, 200, 240, 0, ZONE, 0, 0, 120, 20, 0, 0, NONE],
         # The fight: starts when the player stands in its zone.
         [83, _uid(3), 380, 200, 0, ZONE | FACING_LEFT, -380, -200, 400, 360, 0, crusher, region_b, 0],
-        # The ride, out of reach: its markers would hand the head a straight run,
-        # a wave, a climb and the end of the line.
-        [83, _uid(4), 760, RIDE_Y, 0, ZONE | FACING_LEFT, -20, -20, 40, 40, 0, markers[0], NONE, 1],
-        [87, markers[0], 700, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 0, -4, 0, 0, 0, 0, markers[1]],
-        [87, markers[1], 640, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 1, -4, 0, 20, 256, 0, markers[2]],
-        [87, markers[2], 560, RIDE_Y, 0, ZONE, -20, -20, 40, 40, 4, 0, -4, 0, 0, 0, markers[3]],
-        [87, markers[3], 560, RIDE_Y - 80, 0, ZONE, -20, -20, 40, 40, 7, 0, 0, 0, 0, 0, NONE],
         # Ceiling traps: a proximity trap ahead of the player, an armed trap of the
         # arena kind.
         [75, _uid(5), 140, 60, 52, 0, 1],
@@ -64,7 +64,22 @@ def _level10(width, height):
     return {'records': r, 'cells': cells}
 
 
-LEVELS = {10: _level10}
+def _level0(width, height):
+    """The ride: a head (variant 1) and its path markers: a straight run left at 4 px a
+    tick from the head's place, a wave, a climb and the end of the line."""
+    head_y = (height - 2) * 20 + 7   # the body boxes (16 px high) start at the floor's top
+    markers = [_uid(10 + k) for k in range(4)]
+    box = [-20, -20, 40, 40]
+    return {'records': [
+        [83, _uid(4), RIDE_HEAD_X, head_y, 0, ZONE | FACING_LEFT] + list(RIDE_ZONE) + [0, markers[0], NONE, 1],
+        [87, markers[0], RIDE_HEAD_X, head_y, 0, ZONE] + box + [0, -4, 0, 0, 0, 0, markers[1]],
+        [87, markers[1], RIDE_WAVE_X, head_y, 0, ZONE] + box + [1, -4, 0, 10, 512, 90, markers[2]],
+        [87, markers[2], RIDE_CLIMB_X, head_y, 0, ZONE] + box + [4, 0, -4, 0, 0, 0, markers[3]],
+        [87, markers[3], RIDE_CLIMB_X, RIDE_END_Y, 0, ZONE] + box + [5, 0, 0, 0, 0, 0, NONE],
+    ]}
+
+
+LEVELS = {0: _level0, 10: _level10}
 
 # Animations these types use: sheet 47 (chain segments) 0..8, sheet 21 (ornaments)
 # 12..14, sheet 18 (debris) 2, sheet 17 (traps, spikes, arena ornaments) 48..56, 68, 69.

@@ -94,17 +94,22 @@ def _level2(width, height):
     return {'records': r}
 
 
-# Levels 4 and 9 (kind 3) open on a boss's arena, the first screen, whose camera region
-# holds the view while it is the focus: a player who walks on out of it is not followed,
-# and the boss fights on in view.  Further right, a wall two cells high that a walking
-# player does not pass and a jump clears, and beyond it a section with a camera region of
-# its own, to the right end of the level, which takes the view over from the arena's.
+# Levels 4 and 9 (kind 3) open on a boss's arena, whose camera region (enemies_bosses)
+# holds the view while it is the focus.  At the arena's right end, a wall two cells high
+# that a walking player does not pass and a jump clears, and beyond it a section with a
+# camera region of its own, to the right end of the level, which takes the view over from
+# the arena's.
+
+
+def section_start(wall_column):
+    """The x where the section beyond the wall in `wall_column` starts."""
+    return (wall_column + 1) * 20
 
 
 def _section_beyond_a_wall(uid, wall_column, width, height):
     """(records, cells, tiles) of the wall in `wall_column` and the camera region beyond
-    it; the section starts at x (wall_column + 1) * 20."""
-    x = (wall_column + 1) * 20
+    it, from section_start(wall_column)."""
+    x = section_start(wall_column)
     region = [22, uid, x, 0, 0, ZONE] + _zone(0, 0, width * 20 - x, height * 20) + [0, 0]
     wall = [(wall_column, row) for row in (height - 4, height - 3)]
     return [region], {cell: 24 for cell in wall}, {cell: cell[0] % 8 for cell in wall}
@@ -122,7 +127,7 @@ def _level4(width, height):
     from . import uid_base
     u = uid_base(sys.modules[__name__]) + AUTO_SCROLL_UID_OFFSET
     records, cells, tiles = _section_beyond_a_wall(u + 3, AUTO_SCROLL_WALL_COLUMN, width, height)
-    x = (AUTO_SCROLL_WALL_COLUMN + 1) * 20
+    x = section_start(AUTO_SCROLL_WALL_COLUMN)
     records += [
         [69, u, AUTO_SCROLL_X, FLOOR, 1, 0],
         [69, u + 1, AUTO_SCROLL_X, FLOOR, 0, 0],
@@ -132,9 +137,8 @@ def _level4(width, height):
 
 
 EDGE_CLAMP_UID_OFFSET = 60    # level 9's objects follow level 4's
-EDGE_CLAMP_WALL_COLUMN = 26   # x 520..540: a player who walks right from the start and
-                              # stands at it, unseen, outlives the flying boss's fight in
-                              # the arena (a wall nearer the arena leaves it to the fight)
+EDGE_CLAMP_WALL_COLUMN = 26   # x 520..540, well right of the first screen: the arena's
+                              # camera region reaches to the wall's far side
 
 
 def _level9(width, height):
@@ -145,7 +149,7 @@ def _level9(width, height):
     from . import uid_base
     u = uid_base(sys.modules[__name__]) + EDGE_CLAMP_UID_OFFSET
     records, cells, tiles = _section_beyond_a_wall(u + 1, EDGE_CLAMP_WALL_COLUMN, width, height)
-    x = (EDGE_CLAMP_WALL_COLUMN + 1) * 20
+    x = section_start(EDGE_CLAMP_WALL_COLUMN)
     right = (width - 1) * 20
     records.append([49, u, x, 0, 0, ZONE] + _zone(0, 0, right - x, height * 20) + [2, NONE, 2, 0])
     return {'records': records, 'cells': cells, 'tiles': tiles}
