@@ -127,9 +127,11 @@ inline Ref<FrameSheet> standInLayerSheet() {
 }
 
 // The level graphics of load steps 4..13, in stand-in form: the tileset
-// image (16 x 16 tiles) and the far, bottom and upper layer sheets.
+// image and the far, bottom and upper layer sheets. The tileset holds 5 x 5
+// tiles, fewer than a back-layer byte can name, so that a level's tile
+// indices can fall outside it as they can on a real tileset.
 inline void installLevelGraphicsStandIns() {
-    static const Ref<Image> tileset = Image::createImage(320, 320);
+    static const Ref<Image> tileset = Image::createImage(100, 100);
     static const Ref<FrameSheet> layers = standInLayerSheet();
     Game::s_tilesetImage = tileset;
     Game::s_farLayerSheet = layers;

@@ -1,5 +1,8 @@
 #include "host/jar_reader.h"
 
+#include <cstring>
+
+#include "host/crc32.h"
 #include "runtime/inflate.h"
 
 namespace dkv {
@@ -72,6 +75,7 @@ bool listJarEntries(const uint8_t* archive, size_t size, std::vector<JarEntry>& 
         const uint8_t* h = archive + e;
         const uint16_t flags = le16(h + 8);
         const uint16_t method = le16(h + 10);
+        const uint32_t crc = le32(h + 16);
         const uint32_t compressedSize = le32(h + 20);
         const uint32_t uncompressedSize = le32(h + 24);
         const uint64_t nameLen = le16(h + 28);
@@ -94,9 +98,17 @@ bool listJarEntries(const uint8_t* archive, size_t size, std::vector<JarEntry>& 
                 error = "corrupt local header";
                 return false;
             }
-            const uint64_t data = local + kLocalHeaderSize + le16(archive + local + 26) + le16(archive + local + 28);
+            const uint64_t localNameLen = le16(archive + local + 26);
+            const uint64_t data = local + kLocalHeaderSize + localNameLen + le16(archive + local + 28);
             if (data > len || len - data < compressedSize) {
                 error = "truncated entry " + name;
+                return false;
+            }
+            // A record pointing at another entry's local header would get
+            // that entry's bytes.
+            if (localNameLen != nameLen ||
+                std::memcmp(archive + local + kLocalHeaderSize, name.data(), name.size()) != 0) {
+                error = "local header does not match " + name;
                 return false;
             }
             JarEntry entry;
@@ -105,6 +117,7 @@ bool listJarEntries(const uint8_t* archive, size_t size, std::vector<JarEntry>& 
             entry.compressedSize = compressedSize;
             entry.size = uncompressedSize;
             entry.dataOffset = data;
+            entry.crc32 = crc;
             entries.push_back(std::move(entry));
         }
         e += kCentralHeaderSize + nameLen + extraLen + commentLen;
@@ -125,6 +138,12 @@ bool extractJarEntries(const uint8_t* archive, size_t len, std::vector<JarFile>&
         const uint8_t* data = archive + entry.dataOffset;
         std::vector<uint8_t> bytes;
         if (entry.method == 0) {
+            // A stored entry holds its bytes as they are: sizes that differ
+            // are the same lie a deflated entry is refused for.
+            if (entry.compressedSize != entry.size) {
+                error = "cannot decompress " + entry.name;
+                return false;
+            }
             if (contentLimit - total < entry.compressedSize) {
                 error = "archive content too large at " + entry.name;
                 return false;
@@ -152,6 +171,10 @@ bool extractJarEntries(const uint8_t* archive, size_t len, std::vector<JarFile>&
             }
         } else {
             error = "unsupported compression in " + entry.name;
+            return false;
+        }
+        if (crc32(bytes.data(), bytes.size()) != entry.crc32) {
+            error = "checksum mismatch in " + entry.name;
             return false;
         }
         total += bytes.size();

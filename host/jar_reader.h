@@ -1,7 +1,9 @@
 // Reads a JAR (ZIP archive) held in memory: walks the central directory,
-// checks each entry's local header and extent, and extracts stored and
-// deflated entries. ZIP64 archives and encrypted entries are refused with
-// their own error texts.
+// checks each entry's local header (its name must be the central record's)
+// and extent, and extracts stored and deflated entries, each checked against
+// the central directory's CRC-32 (a stored entry's two sizes must agree).
+// ZIP64 archives and encrypted entries are refused with their own error
+// texts.
 //
 // Every offset and sum is computed in 64 bits and checked against the
 // archive, and inflating an entry stops at the size the central directory
@@ -24,6 +26,7 @@ struct JarEntry {
     uint32_t compressedSize = 0;
     uint32_t size = 0;        // uncompressed
     uint64_t dataOffset = 0;  // after the local header, local name and local extra field
+    uint32_t crc32 = 0;       // of the uncompressed bytes, from the central directory
 };
 
 // One extracted file entry: its name and bytes.

@@ -95,9 +95,8 @@ void SoundOutput::playWav(const uint8_t* data, size_t size) {
         return;
     }
     // play() has stopped any earlier WAV, so the old buffer is free to go.
-    wavBuffer_.assign(data, data + size);
     // The device reads as far as the headers say: they must not reach past the copy.
-    fitWavLengths(wavBuffer_, layout);
+    wavBuffer_ = deviceWavCopy(data, size, layout);
     const SoundLevel level = hooks_.level ? hooks_.level() : SoundLevel{};
     const double factor = level.mute ? 0.0 : std::clamp(level.volume, 0, 100) / 100.0;
     scaleWavSamples(wavBuffer_, layout, factor);

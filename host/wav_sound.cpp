@@ -44,8 +44,12 @@ bool findWavLayout(const uint8_t* data, size_t size, WavLayout& layout) {
             layout.dataLength = size_t(std::min(n, fileSize - body));
             return true;
         }
-        // A format chunk counts only when its 16 fields lie inside the file.
-        if (hasTag(header, "fmt ") && n >= 16 && fileSize - body >= 16) {
+        // The first format chunk is the one the device plays by; it counts
+        // only when its 16 fields are declared and lie inside the file. A
+        // shorter first one leaves the device nothing to play, whatever
+        // follows it.
+        if (hasTag(header, "fmt ") && !haveFormat) {
+            if (n < 16 || fileSize - body < 16) return false;
             const uint8_t* f = data + body;
             layout.formatOffset = size_t(body);
             layout.audioFormat = le16(f);
@@ -68,6 +72,13 @@ void fitWavLengths(std::vector<uint8_t>& bytes, const WavLayout& layout) {
     uint8_t* dataSize = bytes.data() + layout.dataOffset - 4;
     const uint64_t present = std::min<uint64_t>(layout.dataLength, bytes.size() - layout.dataOffset);
     if (le32(dataSize) > present) putLe32(dataSize, uint32_t(present));
+}
+
+std::vector<uint8_t> deviceWavCopy(const uint8_t* data, size_t size, const WavLayout& layout) {
+    std::vector<uint8_t> bytes(data, data + size);
+    fitWavLengths(bytes, layout);
+    bytes.insert(bytes.end(), kWavDeviceSlack, uint8_t{0});
+    return bytes;
 }
 
 void scaleWavSamples(std::vector<uint8_t>& bytes, const WavLayout& layout, double factor) {

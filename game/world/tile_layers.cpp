@@ -20,6 +20,7 @@ namespace {
 
 bool s_loggedNoBackColumns = false;
 bool s_loggedEmptyTileset = false;
+bool s_loggedTileOutsideTileset = false;
 bool s_loggedFixedFarLayer = false;
 bool s_loggedNoFarColumns = false;
 bool s_loggedFixedBackLayer = false;
@@ -83,6 +84,16 @@ void drawTileFromImage(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t ind
     const int32_t offset = imul(20, tile);
     const int32_t sx = irem(offset, width);
     const int32_t sy = imul(20, idiv(offset, width));
+    if (sx > width - 20 || sy > tileset->getHeight() - 20) {
+        // A tile the tileset lacks (a damaged layer or a smaller tileset):
+        // left empty, so that the frame goes on in every pass that draws it.
+        if (!s_loggedTileOutsideTileset) {
+            s_loggedTileOutsideTileset = true;
+            System::out->println(concat(u"back-layer tile "_js, tile,
+                                        u" is not in the tileset: such tiles are left empty"_js));
+        }
+        return;
+    }
     const int32_t transform = tileTransform(Game::s_backLayerFlips, index);
     g->drawRegion(tileset, sx, sy, 20, 20, transform, x, y, Graphics::TOP | Graphics::LEFT);
 }
@@ -166,6 +177,7 @@ void resetLayerProblemLog() {
     s_loggedFixedBackLayer = false;
     s_loggedNoBackColumns = false;
     s_loggedEmptyTileset = false;
+    s_loggedTileOutsideTileset = false;
     s_loggedFixedFarLayer = false;
     s_loggedNoFarColumns = false;
 }

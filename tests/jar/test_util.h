@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/crc32_reference.h"
+
 namespace jartest {
 
 inline bool haveTool(const std::string& name) {
@@ -92,21 +94,22 @@ inline uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
 }
 inline uint16_t get16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 
-// Minimal ZIP writer (stored entries, CRC left zero: the reader does not check it).
+// Minimal ZIP writer (stored entries).
 inline std::vector<uint8_t> storedZip(const std::vector<std::pair<std::string, std::string>>& files) {
     std::vector<uint8_t> zip, central;
     for (const auto& [name, data] : files) {
+        const uint32_t crc = dkv::test::crc32Of(reinterpret_cast<const uint8_t*>(data.data()), data.size());
         uint32_t local = uint32_t(zip.size());
         put32(zip, 0x04034B50);
         put16(zip, 10); put16(zip, 0); put16(zip, 0); put16(zip, 0); put16(zip, 0);
-        put32(zip, 0); put32(zip, uint32_t(data.size())); put32(zip, uint32_t(data.size()));
+        put32(zip, crc); put32(zip, uint32_t(data.size())); put32(zip, uint32_t(data.size()));
         put16(zip, uint32_t(name.size())); put16(zip, 0);
         zip.insert(zip.end(), name.begin(), name.end());
         zip.insert(zip.end(), data.begin(), data.end());
         put32(central, 0x02014B50);
         put16(central, 20); put16(central, 10); put16(central, 0); put16(central, 0);
         put16(central, 0); put16(central, 0);
-        put32(central, 0); put32(central, uint32_t(data.size())); put32(central, uint32_t(data.size()));
+        put32(central, crc); put32(central, uint32_t(data.size())); put32(central, uint32_t(data.size()));
         put16(central, uint32_t(name.size())); put16(central, 0); put16(central, 0);
         put16(central, 0); put16(central, 0); put32(central, 0); put32(central, local);
         central.insert(central.end(), name.begin(), name.end());

@@ -302,8 +302,27 @@ TEST_F(ZipArchives, DamagedArchivesGiveTheirErrorText) {
         method[aTxt + 10] = 12;
         cases.push_back({"bzip2 method", method, "unsupported compression in a.txt"});
     }
+    {
+        // Entries whose bytes or records were damaged in ways the sizes and
+        // signatures do not show.
+        std::vector<uint8_t> flipped = stored;
+        flipped[get32(stored, aTxt + 42) + 30 + 5 + 100] ^= 0x01;  // inside a.txt's data
+        cases.push_back({"one byte of a stored entry flipped", flipped, "checksum mismatch in a.txt"});
+        cases.push_back({"stored entry declaring 0 bytes and holding its text", patched(stored, aTxt + 24, 0),
+                         "cannot decompress a.txt"});
+        // The entry stored last pointed at the first entry's local header:
+        // it would get the first entry's bytes.
+        CentralHeader last = headers[0];
+        for (const CentralHeader& h : headers)
+            if (get32(stored, h.offset + 42) > get32(stored, last.offset + 42)) last = h;
+        cases.push_back({"record pointing at another entry's local header", patched(stored, last.offset + 42, 0),
+                         "local header does not match " + last.name});
+    }
     if (!deflated.empty()) {
         const size_t dA = headerOf(deflated, "a.txt");
+        cases.push_back({"CRC-32 of a deflated entry changed in its record",
+                         patched(deflated, dA + 16, get32(deflated, dA + 16) ^ 0x80000000u),
+                         "checksum mismatch in a.txt"});
         std::vector<uint8_t> zero = patched(deflated, dA + 20, 0);
         patch32(zero, dA + 24, 0);
         cases.push_back({"deflated entry of compressed size 0", zero, "cannot decompress a.txt"});

@@ -14,8 +14,10 @@ using launchertest::scratch;
 
 namespace {
 
-// A stored-only ZIP (the reader does not check CRCs) for archives that lack
-// some of the required resources.
+// CRC-32 of the one byte "x" every entry holds.
+constexpr uint32_t kCrcOfX = 0x8CDC1683;
+
+// A stored-only ZIP for archives that lack some of the required resources.
 std::vector<uint8_t> storedZip(const std::vector<std::string>& names) {
     std::vector<uint8_t> zip, central;
     auto put16 = [](std::vector<uint8_t>& b, uint32_t v) {
@@ -30,14 +32,14 @@ std::vector<uint8_t> storedZip(const std::vector<std::string>& names) {
         const uint32_t local = uint32_t(zip.size());
         put32(zip, 0x04034B50);
         for (int i = 0; i < 5; ++i) put16(zip, i == 0 ? 10 : 0);
-        put32(zip, 0); put32(zip, 1); put32(zip, 1);
+        put32(zip, kCrcOfX); put32(zip, 1); put32(zip, 1);
         put16(zip, uint32_t(name.size())); put16(zip, 0);
         zip.insert(zip.end(), name.begin(), name.end());
         zip.push_back('x');
         put32(central, 0x02014B50);
         put16(central, 20); put16(central, 10);
         for (int i = 0; i < 4; ++i) put16(central, 0);
-        put32(central, 0); put32(central, 1); put32(central, 1);
+        put32(central, kCrcOfX); put32(central, 1); put32(central, 1);
         put16(central, uint32_t(name.size()));
         for (int i = 0; i < 4; ++i) put16(central, 0);
         put32(central, 0); put32(central, local);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/wav_sound.h"
 #include "tests/midi/midi_bytes.h"
+#include "tests/support/wav_device_reader.h"
 
 using namespace midibytes;
 using dkv::host::MidiSong;
@@ -201,8 +204,9 @@ TEST_P(WavScaling, SamplesFollowTheVolume) {
     r.out->play(wav, false, 1);
     ASSERT_EQ(r.wavPlayed.size(), 1u);
     const Bytes& played = r.wavPlayed[0];
-    ASSERT_EQ(played.size(), wav.size());
-    EXPECT_EQ(Bytes(played.end() - Bytes::difference_type(c.expected.size()), played.end()), c.expected);
+    ASSERT_EQ(played.size(), wav.size() + 4);
+    EXPECT_EQ(Bytes(played.begin() + 44, played.begin() + 44 + Bytes::difference_type(c.expected.size())),
+              c.expected);
     EXPECT_EQ(Bytes(played.begin(), played.begin() + 44), Bytes(wav.begin(), wav.begin() + 44));
 }
 
@@ -258,8 +262,8 @@ TEST(SoundOutput, DataChunkLongerThanTheFileUsesTheBytesThatExist) {
     r.out->play(wav, false, 1);
     ASSERT_EQ(r.wavPlayed.size(), 1u);
     const Bytes& played = r.wavPlayed[0];
-    ASSERT_EQ(played.size(), 4044u);
-    EXPECT_EQ(played.back(), 178);
+    ASSERT_EQ(played.size(), 4048u);
+    EXPECT_EQ(played[4043], 178);
     // The device is told of the 4000 bytes there are, not of the 16000 claimed.
     EXPECT_EQ(fieldAt(played, kDataSizeAt), 4000u);
     EXPECT_EQ(fieldAt(played, kRiffSizeAt), 4036u);
@@ -296,7 +300,7 @@ TEST(SoundOutput, LengthFieldsHandedOverNeverReachPastTheFile) {
         EXPECT_EQ(fieldAt(played, kDataSizeAt), row.dataOut) << row.riffClaim << " " << row.dataClaim;
         // Everything else is handed over as it was.
         Bytes rest = played;
-        Bytes expected = wav;
+        Bytes expected = cat({wav, Bytes(4, 0)});
         for (size_t at : {kRiffSizeAt, kDataSizeAt}) {
             for (size_t i = 0; i < 4; ++i) rest[at + i] = expected[at + i] = 0;
         }
@@ -371,7 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadWavCase{"HugeChunkLength",
                    riff(cat({chunk("LIST", Bytes(4, 0), 0xFFFFFFFF), chunk("fmt ", fmtBody(1, 1, 8000, 8)),
                              chunk("data", Bytes(8, 1))}))},
-        BadWavCase{"FormatCutOff", riff(chunk("fmt ", Bytes(6, 0), 16))}),
+        BadWavCase{"FormatCutOff", riff(chunk("fmt ", Bytes(6, 0), 16))},
+        // The device plays by the first format chunk and plays nothing by one this short.
+        BadWavCase{"ShortFirstFormatBeforeAGoodOne",
+                   riff(cat({chunk("fmt ", Bytes(14, 0)), chunk("fmt ", fmtBody(1, 1, 8000, 8)),
+                             chunk("data", Bytes(8, 1))}))}),
     [](const ::testing::TestParamInfo<BadWavCase>& info) { return std::string(info.param.name); });
 
 TEST(WavLayout, FormatCountsOnlyWithinTheFile) {
@@ -400,5 +408,59 @@ TEST(WavLayout, DamagedFilesNeverReadPastTheBuffer) {
             bad[i] = v;
             check(bad);
         }
+    }
+}
+
+// The copy handed to the device, read as the Windows sound call reads it
+// (every chunk header as 12 bytes, the first format chunk) from a buffer that
+// ends at the copy's last byte: it stays inside the copy and plays the samples
+// that were scaled, by the format they were scaled by. A last "data" chunk of
+// 0 to 3 bytes had its header read past the end; with two format chunks the
+// samples were scaled by the last and played by the first.
+TEST(SoundOutput, DeviceReadsTheCopyWithinItsBytesByTheFirstFormat) {
+    struct Row {
+        const char* name;
+        Bytes file;
+        size_t dataOffset;
+        Bytes samples;  // as the device receives them at volume 50
+    };
+    auto lastData = [](size_t n) {
+        return riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 8)), chunk("data", Bytes(n, 228), int64_t(n))}));
+    };
+    const Row rows[] = {
+        {"empty last data chunk", lastData(0), 44, {}},
+        {"1-byte last data chunk", lastData(1), 44, {178}},
+        {"2-byte last data chunk", lastData(2), 44, {178, 178}},
+        {"3-byte last data chunk", lastData(3), 44, {178, 178, 178}},
+        {"4-byte last data chunk", lastData(4), 44, {178, 178, 178, 178}},
+        {"16-bit format, then an 8-bit one",
+         riff(cat({chunk("fmt ", fmtBody(1, 1, 8000, 16)), chunk("fmt ", fmtBody(1, 1, 8000, 8)),
+                   chunk("data", cat({le16(10000), le16(228)}))})),
+         68, cat({le16(5000), le16(114)})},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig r;
+        r.level = {false, 50};
+        r.out->play(row.file, false, 1);
+        ASSERT_EQ(r.wavPlayed.size(), 1u);
+        const Bytes& played = r.wavPlayed[0];
+        // Four zero bytes follow the file, counted in no length field.
+        ASSERT_EQ(played.size(), row.file.size() + 4);
+        EXPECT_EQ(Bytes(played.end() - 4, played.end()), Bytes(4, 0));
+        EXPECT_EQ(fieldAt(played, kRiffSizeAt), uint32_t(row.file.size() - 8));
+        const std::unique_ptr<uint8_t[]> device(new uint8_t[played.size()]);
+        std::copy(played.begin(), played.end(), device.get());
+        const dkv::test::DeviceWavRead read = dkv::test::readWavAsTheDevice(device.get(), played.size());
+        EXPECT_FALSE(read.readsPastEnd);
+        EXPECT_TRUE(read.plays);
+        EXPECT_EQ(read.formatOffset, 20u);
+        ASSERT_EQ(read.dataOffset, row.dataOffset);
+        ASSERT_EQ(read.dataLength, row.samples.size());
+        EXPECT_EQ(Bytes(played.begin() + Bytes::difference_type(read.dataOffset),
+                        played.begin() + Bytes::difference_type(read.dataOffset + read.dataLength)),
+                  row.samples);
+        EXPECT_TRUE(r.out->isPlaying() || row.samples.empty());
+        EXPECT_TRUE(r.log.empty());
     }
 }

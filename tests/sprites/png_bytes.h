@@ -7,16 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace dkv::test {
+#include "tests/support/crc32_reference.h"
 
-inline uint32_t crc32Of(const uint8_t* p, size_t n, uint32_t crc = 0) {
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
+namespace dkv::test {
 
 struct Rgba {
     uint8_t r, g, b, a;

@@ -91,6 +91,12 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"record-anim-minus-1", "", PlaysLevel, "(type 33, UID 901) has animation -1, which its sheet does not hold"},
         {"record-anim-past-count", "", PlaysLevel, "(type 51, UID 900) cannot be made (java.lang.ArrayIndexOutOfBoundsException"},
         {"crowded-level", "", PlaysLevel, ""},  // every actor in view finds a place: nothing logged
+        // Sounds read by the device past their end or by another format,
+        // back-layer tiles the tileset lacks, entry bytes their record does not match.
+        {"wav-data-last-3-bytes", "", GoesOn, "", false, 1, true},
+        {"wav-short-first-fmt", "", GoesOn, "", false, 1, true},
+        {"back-layer-tile-outside", "", PlaysLevel, "back-layer tile 254 is not in the tileset: such tiles are left empty"},
+        {"zip-flipped-byte", "checksum mismatch in logo.png", JarRefused},
     };
     return kinds;
 }

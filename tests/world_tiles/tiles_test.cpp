@@ -370,6 +370,80 @@ TEST_F(TilesTest, ARowTheTransformsDoNotCoverIsLeftEmpty) {
     EXPECT_NE(cacheCell(0, 16), colourOf(7));
 }
 
+// A back-layer tile the tileset lacks (tile 20 of this 20-tile tileset, 254;
+// a damaged layer may name any of 0..254) is left empty with one log line in
+// every pass that draws the back layer, at every width: the tile cache, the
+// tile-by-tile pass and the scaled backdrop. The frame shows what a layer
+// with no tile there shows. It raised on every frame that drew it.
+TEST_F(TilesTest, TileOutsideTheTilesetIsLeftEmptyInEveryPass) {
+    enum class Pass { Cache, TileByTile, Backdrop };
+    const struct {
+        const char* name;
+        int32_t width;
+        bool interpolating;
+        Pass pass;
+    } cases[] = {
+        {"tile cache at 240", 240, false, Pass::Cache},
+        {"tile by tile at 240, interpolating", 240, true, Pass::TileByTile},
+        {"tile by tile at 427", 427, false, Pass::TileByTile},
+        {"tile by tile at 747", 747, false, Pass::TileByTile},
+        {"backdrop at 427", 427, false, Pass::Backdrop},
+        {"backdrop at 747, interpolating", 747, true, Pass::Backdrop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::resetFakeHost();
+        resetLayerProblemLog();
+        s_interpolationEnabled = c.interpolating;
+        placeView(c.width, 600, 400, 40, 20);
+        const bool small = c.pass == Pass::Backdrop;
+        const int32_t w = small ? 5 : 30;
+        const int32_t h = small ? 4 : 20;
+        // One frame of the pass; what it drew.
+        auto frame = [&] {
+            if (c.pass == Pass::Cache) {
+                if (!Game::s_tileCacheImage) createTileCache();
+                Game::s_tileCacheGraphics->setColor(0x123456);
+                Game::s_tileCacheGraphics->fillRect(0, 0, 260, 340);
+                Game::s_tileCacheDirty = true;
+                updateTileCache(0, 0, true);
+                return Game::s_tileCacheImage->pixels;
+            }
+            Ref<Image> out = Image::createImage(c.width, 320);
+            Ref<Graphics> g = out->getGraphics();
+            beginWorldPassWithBars(g);
+            if (c.pass == Pass::Backdrop) {
+                paintWideBackground(g, 0, 0);
+            } else {
+                paintWideTileLayer(g, 40, 20);
+            }
+            return out->pixels;
+        };
+        auto tile = [](int32_t col, int32_t row) {
+            if (col == 2 && row == 1) return 20;
+            if (col == 4 && row == 3) return 254;
+            return (col + row) % kTilesetTiles;
+        };
+        setBackLayer(w, h, tile);
+        const auto damaged = frame();
+        const auto again = frame();
+        const std::vector<std::string> lines = fakeHost().logLines;
+        // The same layer with no tile (255) where the tileset has none.
+        setBackLayer(w, h, [&](int32_t col, int32_t row) {
+            const int32_t t = tile(col, row);
+            return t >= kTilesetTiles ? 255 : t;
+        });
+        const auto expected = frame();
+        EXPECT_TRUE(damaged == expected);
+        EXPECT_TRUE(again == expected);
+        EXPECT_EQ(lines, std::vector<std::string>{"back-layer tile 20 is not in the tileset: such tiles are left empty"});
+    }
+    s_logicalWidth = 240;
+    s_interpolationEnabled = false;
+    s_wideBackdropImage = nullptr;
+    resetWideCamera();
+}
+
 // ---- the back layer drawn straight onto a wide or interpolated screen --------------------
 
 TEST_F(TilesTest, InterpolationDrawsOneMoreColumnOnEachSide) {

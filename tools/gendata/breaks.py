@@ -392,6 +392,45 @@ def _level4_far_layer(columns, rows):
     return apply
 
 
+# Sounds the device reads past or by another format than the reader's, and
+# back-layer tiles the tileset lacks, and an archive entry whose bytes do not
+# match its record.
+def _wav_data_last_3_bytes(_):
+    """An 8-bit WAV whose data chunk is the last and holds 3 bytes, ending the file."""
+    return sound.wav([128, 160, 128], 8000, 8)
+
+
+def _wav_short_first_fmt(data):
+    """A 14-byte "fmt " chunk placed before the WAV's own 16-byte one."""
+    i = data.find(b'fmt ')
+    d = bytearray(data[:i] + b'fmt ' + struct.pack('<I', 14) + bytes(14) + data[i:])
+    struct.pack_into('<I', d, 4, len(d) - 8)
+    return bytes(d)
+
+
+def _back_layer_row_of(tile, row):
+    """Row `row` of level 1's back layer (entry 14 of "/3", 20 tiles a row) all `tile`."""
+    def apply(files):
+        def change(entries):
+            _level_entries(entries)
+            t = bytearray(entries[14] or b'')
+            t[row * 20:(row + 1) * 20] = bytes([tile]) * 20
+            entries[14] = bytes(t)
+        _rebuild(files, BACK_LAYER_PACK, change)
+    return apply
+
+
+def _zip_flipped_byte(jar):
+    """One byte in the middle of the stored entry "logo.png" flipped (its CRC-32 no longer matches)."""
+    e = _find_central(jar, 'logo.png')
+    csize, = struct.unpack_from('<I', jar, e + 20)
+    loc, = struct.unpack_from('<I', jar, e + 42)
+    nlen, xlen = struct.unpack_from('<HH', jar, loc + 26)
+    j = bytearray(jar)
+    j[loc + 30 + nlen + xlen + csize // 2] ^= 0x01
+    return bytes(j)
+
+
 # kind -> (description, data change or None, archive change or None)
 KINDS = {
     'truncated-pack': ('pack "/1" cut to half its length (shorter than its stored length)',
@@ -432,6 +471,13 @@ KINDS = {
     'midi-no-status': ('sound 1 whose first track starts with a data byte',
                        _set_entry('24', 1, _midi_no_status), None),
     'wav-no-data': ('sound 4 (WAV) without its data chunk', _set_entry('24', 4, _wav_no_data), None),
+    'wav-data-last-3-bytes': ('sound 4 (WAV) whose data chunk ends the file with 3 bytes',
+                              _set_entry('24', 4, _wav_data_last_3_bytes), None),
+    'wav-short-first-fmt': ('sound 6 (WAV) with a 14-byte "fmt " chunk before its own',
+                            _set_entry('24', 6, _wav_short_first_fmt), None),
+    'back-layer-tile-outside': ('row 8 of the back layer of levels 0, 1, 5 and 6 (entry 14 of "/3") all tile 254, '
+                                'which the 25-tile tileset lacks', _back_layer_row_of(254, 8), None),
+    'zip-flipped-byte': ('JAR whose stored entry "logo.png" has one byte flipped', None, _zip_flipped_byte),
     'zip-central-dir': ('JAR whose first central directory header has a wrong signature',
                         None, _zip_central_dir),
     'zip-no-eocd': ('JAR without an end-of-central-directory record', None, _zip_no_eocd),
