@@ -212,7 +212,14 @@ void Actor::updateType49() {
         Game::s_scrollZoneActive = true;
         flags |= kFlagAlwaysActive;
     } else {
-        if (Game::s_cameraZoneId != uid && Game::s_scrollZoneActive) return;
+        // Another zone controls the camera: one that holds it by its UID, or
+        // one the player is in that holds none (an edge clamp claims no
+        // UID). A zone the player was in, with no zone holding the camera,
+        // hands it back as the player leaves (else an edge clamp left
+        // behind kept the camera limits for good).
+        const bool heldHere = Game::s_cameraZoneId == uid ||
+                              (Game::s_cameraZoneId == -1 && (flags & kFlagAlwaysActive) != 0);
+        if (!heldHere && Game::s_scrollZoneActive) return;
         Game::s_scrollZoneActive = false;
         if (Game::s_cameraZoneId == uid) {
             Game::s_cameraZoneId = -1;

@@ -222,6 +222,44 @@ TEST(ScrollZone, TheZoneInControlKeepsTheCamera) {
     EXPECT_EQ(Game::s_cameraMode, 4);
 }
 
+// An edge clamp (mode 2) claims no UID: leaving it hands the camera back to
+// the camera regions, unless another zone the player is in holds it.
+TEST(ScrollZone, LeavingAnEdgeClampHandsTheCameraBack) {
+    struct Case {
+        const char* what;
+        int32_t otherMode;  // -1: no other zone; else a zone around the player's new place
+        bool activeAfter;
+        int32_t zoneIdAfter;
+    };
+    const Case cases[] = {
+        {"alone", -1, false, -1},
+        {"into an auto-scroll zone", 4, true, 31},
+        {"into another edge clamp", 2, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZoneStage s(2, 3, 200, 250);
+        s.zone->updateType49();
+        ASSERT_TRUE(Game::s_scrollZoneActive);
+        ASSERT_EQ(Game::s_cameraZoneId, -1);
+        Ref<Actor> other;
+        if (c.otherMode >= 0) other = s.level.addObject({49, 31, 600, 100, 0, kZone, 0, 0, 200, 200, c.otherMode, -1, 2, 4});
+        s.player->positionX = 650;  // out of the clamp
+        s.player->updateCollisionBounds();
+        if (other) other->updateType49();
+        s.zone->updateType49();
+        if (other) other->updateType49();
+        EXPECT_EQ(Game::s_scrollZoneActive, c.activeAfter);
+        EXPECT_EQ(Game::s_cameraZoneId, c.zoneIdAfter);
+        // A camera region the player stands in sets its limits again only
+        // when no zone is active.
+        Ref<Actor> region = s.level.addObject({22, 32, 500, 0, 0, kZone, 0, 0, 300, 400, 0, 0});
+        Game::regionLeft = -7;
+        region->updateType22();
+        EXPECT_EQ(Game::regionLeft, c.activeAfter ? -7 : 500);
+    }
+}
+
 TEST(ScrollZone, AutoScrollZoneEndsWhenLeftAcrossAFlaggedEdge) {
     ZoneStage s(4, 2, 200, 250, 4);
     s.zone->updateType49();
