@@ -121,9 +121,11 @@ TEST_F(Soak, EveryLevelPassesAShortSoak) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("soak: " + std::to_string(11 * kSeeds) + " runs, "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(", 0 failed"), std::string::npos) << r.out;
-    // Each run played its level, and play took most of the ticks (a run
-    // ends early when its keys chose to leave the game).
-    const std::regex runLine(R"(level +(\d+) seed +\d+: ok +(\d+) ticks \((\d+) in play\))");
+    // Each run played its level until the player died or for a good part of
+    // its ticks, and play took most of the ticks (a run ends early when its
+    // keys chose to leave the game; a death can come early where a boss
+    // fights from the start, as on level 10).
+    const std::regex runLine(R"(level +(\d+) seed +\d+: ok +(\d+) ticks \((\d+) in play\), (\d+) deaths)");
     int runs = 0;
     long ticks = 0, inPlay = 0;
     for (const std::string& line : splitLines(r.out)) {
@@ -132,7 +134,8 @@ TEST_F(Soak, EveryLevelPassesAShortSoak) {
         ++runs;
         ticks += std::stol(m[2].str());
         inPlay += std::stol(m[3].str());
-        EXPECT_GT(std::stoi(m[3].str()), kTicks / 8) << line;
+        EXPECT_TRUE(std::stoi(m[3].str()) > kTicks / 8 || (std::stoi(m[3].str()) > 0 && std::stoi(m[4].str()) > 0))
+            << line;
     }
     EXPECT_EQ(runs, 11 * kSeeds) << r.out;
     EXPECT_GT(inPlay * 3, ticks - 11 * kSeeds * 200) << r.out;  // boot and level select: about 200 ticks
