@@ -43,18 +43,13 @@ Contents contents(const InstallTree& tree) {
 class Update {
 public:
     Update() {
-        const Bytes zip = pythonZip({{"Duskveil.exe", bytesOf("Duskveil 1.0.2"), 8},
-                                     {"bin/dusk_veil.exe", bytesOf("game 1.0.2"), 8},
-                                     {"bin/runtime.dll", bytesOf("runtime 1.0.2"), 8},
-                                     {"bin/extra.dll", bytesOf("extra 1.0.2"), 0},
-                                     {"lang/en/strings.txt", bytesOf("strings 1.0.2"), 8}});
-        http.responses[kUrl].body.assign(zip.begin(), zip.end());
-        const Bytes sig = fakeSign("key", signedUpdateText("v1.0.2", zip.size(), dkv::sha256Hex(zip)));
-        http.responses[kUrl + ".sig"].body.assign(sig.begin(), sig.end());
-        release.tag = "v1.0.2";
-        release.version = "1.0.2";
-        release.downloadUrl = kUrl;
-        release.signatureUrl = kUrl + ".sig";
+        serveSignedRelease(http, kUrl, "1.0.2",
+                           {{"Duskveil.exe", bytesOf("Duskveil 1.0.2"), 8},
+                            {"bin/dusk_veil.exe", bytesOf("game 1.0.2"), 8},
+                            {"bin/runtime.dll", bytesOf("runtime 1.0.2"), 8},
+                            {"bin/extra.dll", bytesOf("extra 1.0.2"), 0},
+                            {"lang/en/strings.txt", bytesOf("strings 1.0.2"), 8}},
+                           "key", release);
     }
 
     // The install, the new launcher's finish and its start; throws

@@ -88,17 +88,12 @@ const std::string kUrl = "https://dl.example/v1.0.2/duskveil-1.0.2.zip";
 
 struct Release {
     Release() {
-        const Bytes zip = pythonZip({{"Duskveil.exe", bytesOf("Duskveil 1.0.2"), 8},
-                                     {"bin/dusk_veil.exe", bytesOf("game 1.0.2"), 8},
-                                     {"bin/runtime.dll", bytesOf("runtime 1.0.2"), 8},
-                                     {"bin/extra.dll", bytesOf("extra 1.0.2"), 0}});
-        http.responses[kUrl].body.assign(zip.begin(), zip.end());
-        const Bytes sig = fakeSign("key", signedUpdateText("v1.0.2", zip.size(), dkv::sha256Hex(zip)));
-        http.responses[kUrl + ".sig"].body.assign(sig.begin(), sig.end());
-        info.tag = "v1.0.2";
-        info.version = "1.0.2";
-        info.downloadUrl = kUrl;
-        info.signatureUrl = kUrl + ".sig";
+        serveSignedRelease(http, kUrl, "1.0.2",
+                           {{"Duskveil.exe", bytesOf("Duskveil 1.0.2"), 8},
+                            {"bin/dusk_veil.exe", bytesOf("game 1.0.2"), 8},
+                            {"bin/runtime.dll", bytesOf("runtime 1.0.2"), 8},
+                            {"bin/extra.dll", bytesOf("extra 1.0.2"), 0}},
+                           "key", info);
     }
     bool install(UpdateFiles& files, const std::string& F, std::string& error) {
         UpdateServices services{files, http, &verifier, {}};

@@ -196,6 +196,18 @@ bool FakeHttp::get(const std::string& url, const std::string& extraHeaders, cons
     return true;
 }
 
+void serveSignedRelease(FakeHttp& http, const std::string& url, const std::string& version,
+                        const std::vector<ZipItem>& items, const std::string& key, dkv::launcher::ReleaseInfo& info) {
+    const Bytes zip = pythonZip(items);
+    http.responses[url].body.assign(zip.begin(), zip.end());
+    const Bytes sig = fakeSign(key, dkv::launcher::signedUpdateText("v" + version, zip.size(), dkv::sha256Hex(zip)));
+    http.responses[url + ".sig"].body.assign(sig.begin(), sig.end());
+    info.tag = "v" + version;
+    info.version = version;
+    info.downloadUrl = url;
+    info.signatureUrl = url + ".sig";
+}
+
 Bytes fakeSign(const std::string& key, const std::string& text) {
     const std::string a = key + '\0' + text, b = text + '\0' + key;
     const auto ha = dkv::sha256(reinterpret_cast<const uint8_t*>(a.data()), a.size());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "launcher/http_transport.h"
+#include "launcher/release_version.h"
 #include "launcher/update_files.h"
 #include "launcher/update_signature.h"
 
@@ -89,6 +90,10 @@ struct ZipItem {
 // An archive written by Python's zipfile (the same items give the same
 // archive: written once per test program).
 Bytes pythonZip(const std::vector<ZipItem>& items, int commentSize = 0);
+// Serves the archive of `items` at `url` and its signature (made with
+// `key`) at url + ".sig", and describes that release in `info`.
+void serveSignedRelease(FakeHttp& http, const std::string& url, const std::string& version,
+                        const std::vector<ZipItem>& items, const std::string& key, dkv::launcher::ReleaseInfo& info);
 std::string scratchDir(const std::string& name);
 int run(const std::string& command, std::string* output = nullptr);
 Bytes readDiskFile(const std::string& path);
