@@ -228,18 +228,6 @@ TEST_F(InstallCutOff, ASecondCutWhileTheNextStartRecoversStillEndsInOneWholeSet)
 
 namespace {
 
-// A journal line's stamp: the size and SHA-256 of a file holding `text`.
-std::string stampOf(const std::string& text) {
-    return std::to_string(text.size()) + "\t" + dkv::sha256Hex(std::vector<uint8_t>(text.begin(), text.end()));
-}
-
-std::string newLine(const std::string& relative, const std::string& text) {
-    return "move\t" + relative + "\t" + stampOf(text) + "\t\t\t\r\n";
-}
-
-std::string parkLine(const std::string& relative, const std::string& text, const std::string& old) {
-    return "move\t" + relative + "\t" + stampOf(text) + "\t" + relative + ".old\t" + stampOf(old) + "\r\n";
-}
 
 const std::string kOpen = "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\topen\r\n";
 const std::string kInstalled = "duskveil-update-journal-2\r\ntag\tv1.0.2\r\nstate\tinstalled\r\n";

@@ -66,15 +66,6 @@ void expectNothingOfThePlayersLost(const std::string& F, const std::string& outs
     EXPECT_TRUE(fs::is_regular_file(fs::path(F) / "Duskveil.exe"));
 }
 
-std::string stampOf(const std::string& text) {
-    return std::to_string(text.size()) + "\t" + dkv::sha256Hex(std::vector<uint8_t>(text.begin(), text.end()));
-}
-std::string newLine(const std::string& relative, const std::string& text) {
-    return "move\t" + relative + "\t" + stampOf(text) + "\t\t\t\r\n";
-}
-std::string parkLine(const std::string& relative, const std::string& text, const std::string& old) {
-    return "move\t" + relative + "\t" + stampOf(text) + "\t" + relative + ".old\t" + stampOf(old) + "\r\n";
-}
 std::string firstLine(const std::string& relative, const std::string& parked) {
     return "move\t" + relative + "\t" + parked + "\r\n";
 }

@@ -196,6 +196,18 @@ bool FakeHttp::get(const std::string& url, const std::string& extraHeaders, cons
     return true;
 }
 
+std::string stampOf(const std::string& text) {
+    return std::to_string(text.size()) + "\t" + dkv::sha256Hex(std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string newLine(const std::string& relative, const std::string& text) {
+    return "move\t" + relative + "\t" + stampOf(text) + "\t\t\t\r\n";
+}
+
+std::string parkLine(const std::string& relative, const std::string& text, const std::string& old) {
+    return "move\t" + relative + "\t" + stampOf(text) + "\t" + relative + ".old\t" + stampOf(old) + "\r\n";
+}
+
 void serveSignedRelease(FakeHttp& http, const std::string& url, const std::string& version,
                         const std::vector<ZipItem>& items, const std::string& key, dkv::launcher::ReleaseInfo& info) {
     const Bytes zip = pythonZip(items);

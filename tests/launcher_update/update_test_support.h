@@ -90,6 +90,13 @@ struct ZipItem {
 // An archive written by Python's zipfile (the same items give the same
 // archive: written once per test program).
 Bytes pythonZip(const std::vector<ZipItem>& items, int commentSize = 0);
+// Journal lines of the stamped format: a file's stamp (the size and SHA-256
+// of a file holding `text`), a line for a file new in the release, and one
+// whose previous file `old` is parked as <relative>.old.
+std::string stampOf(const std::string& text);
+std::string newLine(const std::string& relative, const std::string& text);
+std::string parkLine(const std::string& relative, const std::string& text, const std::string& old);
+
 // Serves the archive of `items` at `url` and its signature (made with
 // `key`) at url + ".sig", and describes that release in `info`.
 void serveSignedRelease(FakeHttp& http, const std::string& url, const std::string& version,
