@@ -13,10 +13,12 @@ value 10, ...].  Flag 0x8: the record carries the zone.
 Arena A is the left half of the level, arena B the right half (400 px further).  The
 fight's head waits at the right edge of arena A with a zone over the player's start, so
 the fight begins at once.  There is one chain at a time and the markers steer whatever
-head leads it, so the ride is on a level of its own, level 0, at its right end: the head
-waits past the right edge of the widest view, level with the floor (the tops of its body
-boxes are the floor's surface), and starts when the player walks into its zone.  Its
-chain runs left under the player, who stands on it and is carried along; a wave lifts it;
+head leads it, so the ride is on a level of its own, level 0: the head waits on the
+floor (the tops of its body boxes are the floor's surface), and starts when the player,
+having walked over it, stands in its zone to its right.  The chain is laid out behind the
+head when it starts, under the zone, so that the player stands on one of its segments
+and is carried along with it (a player the head met edge first would be pushed ahead of
+it, taken on and let go tick by tick, and the camera would lose it); a wave lifts it;
 at the climb the chain leaves the player on the floor and rises; the last marker, above
 the floor, ends the ride (the chain and the head leave).
 """
@@ -26,9 +28,9 @@ import sys
 ZONE = 0x8
 FACING_LEFT = 0x1
 NONE = -1
-RIDE_HEAD_X = 770   # right of the view at every width while the player is at the start
-RIDE_ZONE = (-190, -60, 80, 60)   # relative to the head: x 580..660 above the floor
-RIDE_WAVE_X = 500   # the markers: the wave, the climb and the end of the line
+RIDE_HEAD_X = 560   # the chain, laid out to the head's right, reaches x 797
+RIDE_ZONE = (40, -60, 80, 60)   # relative to the head: x 600..680 above the floor, over the chain
+RIDE_WAVE_X = 440   # the markers: the wave, the climb and the end of the line
 RIDE_CLIMB_X = 300
 RIDE_END_Y = 150
 WALL = 24           # collision code of a solid wall
