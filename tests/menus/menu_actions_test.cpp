@@ -402,6 +402,9 @@ TEST_F(PauseMenu, RestartYesReturnsToPlayWithFullHealth) {
     for (int32_t i = 0; i < 13; ++i) Game::s_objectList[i] = playerRecord[i];
     Game::maxHealth = 60;
     Game::health = 12;
+    // The level was entered as a new game: no save point touched since, so
+    // the restart takes no place from the progress record.
+    Game::s_skipPlayerRestore = true;
     tap(kKeyDown);
     select();
     answer(true);
