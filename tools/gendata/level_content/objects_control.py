@@ -106,10 +106,10 @@ def section_start(wall_column):
     return (wall_column + 1) * 20
 
 
-def _section_beyond_a_wall(uid, wall_column, width, height):
+def _section_beyond_a_wall(uid, wall_column, width, height, region_x=None):
     """(records, cells, tiles) of the wall in `wall_column` and the camera region beyond
-    it, from section_start(wall_column)."""
-    x = section_start(wall_column)
+    it, from `region_x` (default section_start(wall_column))."""
+    x = section_start(wall_column) if region_x is None else region_x
     region = [22, uid, x, 0, 0, ZONE] + _zone(0, 0, width * 20 - x, height * 20) + [0, 0]
     wall = [(wall_column, row) for row in (height - 4, height - 3)]
     return [region], {cell: 24 for cell in wall}, {cell: cell[0] % 8 for cell in wall}
@@ -123,10 +123,14 @@ AUTO_SCROLL_X = 320
 def _level4(width, height):
     """Beyond the wall, from x 260: a scroll zone over the whole section that scrolls the
     view right at 2 px a tick (mode 4, edge 2, no linked actor), and the auto-scroll
-    starter pair (69) at x 320.  The view has 300 px to scroll before the level ends."""
+    starter pair (69) at x 320.  The view has 300 px to scroll before the level ends.
+    The arena's camera region ends where the wall begins, so the section's region begins
+    there too, over the wall: a player standing on top of the wall is in a region that
+    shows it (in neither, the view stayed on the arena with the player out of it)."""
     from . import uid_base
     u = uid_base(sys.modules[__name__]) + AUTO_SCROLL_UID_OFFSET
-    records, cells, tiles = _section_beyond_a_wall(u + 3, AUTO_SCROLL_WALL_COLUMN, width, height)
+    records, cells, tiles = _section_beyond_a_wall(u + 3, AUTO_SCROLL_WALL_COLUMN, width, height,
+                                                   region_x=AUTO_SCROLL_WALL_COLUMN * 20)
     x = section_start(AUTO_SCROLL_WALL_COLUMN)
     records += [
         [69, u, AUTO_SCROLL_X, FLOOR, 1, 0],

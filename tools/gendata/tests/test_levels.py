@@ -93,6 +93,22 @@ class LevelsProfile(unittest.TestCase):
                 self.check_layer(kw, kh, ktiles, kflips, lv)
                 self.assertTrue(all(x < 25 for x in ktiles), lv)
 
+    def test_camera_regions_leave_no_gap(self):
+        # In a level with camera regions (type 22), every x lies in one: where the
+        # player stands in none (on top of a wall between an arena and the section
+        # beyond it), the view stays on the last region with the player out of it.
+        for lv in PLAYED:
+            e = self.entries(LEVELS[lv][0])
+            uw = layer(e, 8)[0]
+            spans = sorted((r[2] + r[6], r[2] + r[6] + r[8]) for r in records(e[0]) if r[0] == 22 and r[5] & 0x8)
+            if not spans:
+                continue
+            covered = 0
+            for x1, x2 in spans:
+                self.assertLessEqual(x1, covered, (lv, 'no region over x %d..%d' % (covered, x1)))
+                covered = max(covered, x2)
+            self.assertGreaterEqual(covered, uw * 20, (lv, spans))
+
     def test_group_records_keep_their_uid_ranges(self):
         import level_content
         for lv in PLAYED:
