@@ -47,6 +47,9 @@ bool anyPixelIn(const Shot& s, int x0, int y0, int x1, int y1, const std::functi
 class LauncherWindow : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
+        // The picture is decoded through COM, which the launcher starts before
+        // it loads the picture; so must a test that runs alone.
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         dir_ = launchertest::scratch("window-" + std::to_string(GetParam()));
         app_.folder = dir_;
         app_.settingsPath = dir_ + "\\launcher.cfg";
@@ -78,7 +81,6 @@ TEST(LauncherArt, EmbeddedPictureDecodes) {
 
 TEST_P(LauncherWindow, FirstStartAndScreenshot) {
     const int dpi = GetParam();
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     ASSERT_TRUE(createLauncherWindow(app_, GetModuleHandleW(nullptr), SW_SHOW, dpi));
     pump(10);
     EXPECT_EQ(app_.dpi, dpi);
