@@ -7,6 +7,14 @@ source "$(dirname "$0")/common.sh"
 cd "$DKV_ROOT"
 
 dkv_install_packages "${DKV_BUILD_PACKAGES[@]}" "${DKV_TEST_PACKAGES[@]}" || exit 1
+# The tests start Python hundreds of times (the data kit's damaged kinds, the
+# soak tool, archives made with zipfile). Behind a version manager's shim
+# (pyenv) each start costs half a second more: the interpreter the shim
+# chooses goes first on PATH, so that every start reaches it directly.
+if py=$(python3 -c 'import sys; print(sys.executable)' 2>/dev/null) && [ -x "$py" ]; then
+    PATH="$(dirname "$py"):$PATH"
+    export PATH
+fi
 # The disk this run starts with, for the log: the three trees, the fuzz tree
 # and the Wine prefixes take several gigabytes.
 df -h "$DKV_ROOT" >"$DKV_LOGS/disk.txt" 2>&1
