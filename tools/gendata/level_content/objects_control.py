@@ -1,4 +1,5 @@
 """Group controller, save point, trigger zones, camera regions, switches, lamps, doors (level 2);
+a second save point midway through level 5;
 the auto-scroll starter (level 4) and a scroll zone that limits the view (level 9), each in
 the section beyond a wall right of the level's boss arena; the end of the game: a trigger
 at the right edge of level 10 (reached once the chain fight has moved to arena B) starts
@@ -192,7 +193,19 @@ def _level16(width, height):
     return {'records': [trigger], 'cinematics': [_ending_cinematic(CLOSING_CINEMATIC, 121)]}
 
 
-LEVELS = {2: _level2, 4: _level4, 9: _level9, 10: _level10, 16: _level16}
+MIDWAY_SAVE_UID_OFFSET = 80  # level 5's save point follows the ending's triggers
+MIDWAY_SAVE_X = 440           # between the soldiers of the first screens and the bomb throwers
+
+
+def _level5(width, height):
+    """A save point midway (x 420..460), away from the player's start, so that a restart at
+    the level's checkpoint and one at its start put the player in different places."""
+    from . import uid_base
+    u = uid_base(sys.modules[__name__]) + MIDWAY_SAVE_UID_OFFSET
+    return {'records': [[23, u, MIDWAY_SAVE_X, FLOOR, 0, ZONE] + _zone(-20, -60, 40, 60)]}
+
+
+LEVELS = {2: _level2, 4: _level4, 5: _level5, 9: _level9, 10: _level10, 16: _level16}
 # Sheet 24 (switches, lamps, doors, weights) uses animations up to 30, sheet 46
 # (seals) up to 47, sheet 17 holds the wind zone's animations 59..62.
 # The sheets of the forms' types (43, 12, 40) hold animation 34: the player still shows
