@@ -209,7 +209,8 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         for (auto it = unlocks.first; it != unlocks.second; ++it) setMaxUnlockedLevel(it->second.level);
         auto keys = script.keys.equal_range(i);
         for (auto it = keys.first; it != keys.second; ++it) {
-            if (it->second.mainMenuOnly && currentGameState() != GS_MAIN_MENU) continue;
+            const int32_t gate = it->second.onlyInState;
+            if (gate != ScriptKeyEvent::kInAnyState && currentGameState() != gate) continue;
             if (it->second.pressed) {
                 gameKeyPressed(it->second.keyCode);
             } else {

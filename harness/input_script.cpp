@@ -1,5 +1,6 @@
 #include "harness/input_script.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -45,6 +46,19 @@ bool readWord(std::string_view s, size_t& i, std::string_view& out) noexcept {
     return true;
 }
 
+// The state of a gated press: "m+" the main menu, "N+" state N; -1 for any
+// other word.
+int32_t gatedPressState(std::string_view op) noexcept {
+    if (op == "m+") return 2;
+    if (op.size() < 2 || op.size() > 10 || op.back() != '+') return -1;
+    int64_t state = 0;
+    for (char c : op.substr(0, op.size() - 1)) {
+        if (c < '0' || c > '9') return -1;
+        state = state * 10 + (c - '0');
+    }
+    return state <= INT32_MAX ? static_cast<int32_t>(state) : -1;
+}
+
 }  // namespace
 
 bool addScriptLine(std::string_view line, InputScript& script) {
@@ -59,8 +73,9 @@ bool addScriptLine(std::string_view line, InputScript& script) {
     if (op == "!") {
         script.unlocks.emplace(tick, ScriptUnlockEvent{tick, value});
     } else {
-        const bool mainMenuOnly = op == "m+";
-        script.keys.emplace(tick, ScriptKeyEvent{tick, op == "+" || mainMenuOnly, value, mainMenuOnly});
+        const int32_t gate = gatedPressState(op);
+        const bool pressed = op == "+" || gate >= 0;
+        script.keys.emplace(tick, ScriptKeyEvent{tick, pressed, value, gate >= 0 ? gate : ScriptKeyEvent::kInAnyState});
     }
     return true;
 }

@@ -1,9 +1,10 @@
 // Input script of the harness: phone key presses / releases and level
 // unlocks at given ticks. One event per line: "tick op value", separated by
-// white space; op "+" presses, "m+" presses only while the game shows the
-// main menu (a key that acts elsewhere stays unpressed), "!" unlocks, any
-// other word releases. Lines
-// that do not start with those three items are ignored.
+// white space; op "+" presses, "N+" (N a game state number in decimal
+// digits) presses only while the game is in state N (a key that would act
+// elsewhere stays unpressed), "m+" is "2+" (the main menu), "!" unlocks, any
+// other word releases. Lines that do not start with those three items are
+// ignored.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,9 @@ struct ScriptKeyEvent {
     int32_t tick = 0;
     bool pressed = false;
     int32_t keyCode = 0;  // phone key code
-    bool mainMenuOnly = false;  // op "m+"
+    int32_t onlyInState = kInAnyState;  // op "N+" or "m+"
+
+    static constexpr int32_t kInAnyState = -1;
 };
 
 struct ScriptUnlockEvent {

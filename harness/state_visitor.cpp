@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "actors/core/actor.h"
+#include "game/flow/game_state_numbers.h"
 #include "game/flow/game_statics.h"
 #include "game/flow/progress_record.h"
 #include "game/world/cinematics.h"
@@ -281,6 +282,50 @@ void appendPlace(std::string& s, bool known, int32_t x, int32_t y) {
     appendSigned(s, y);
 }
 
+constexpr int32_t kSavePointType = 23;
+
+// The item under the cursor of the main or pause menu ("-" on other
+// screens) and whether a yes/no box shows over it.
+void appendMenuLine(std::string& s) {
+    const int32_t state = Game::state;
+    const Arr<Arr<int8_t>>& menus = Game::s_menus;
+    const int32_t id = Game::s_menuId;
+    const bool inMenu = (state == GS_MAIN_MENU || state == GS_PAUSE_MENU) && menus && id >= 0 &&
+                        id < menus->length && menus[id] && Game::s_menuSelection >= 0 &&
+                        Game::s_menuSelection < menus[id]->length;
+    if (inMenu) {
+        s += ' ';
+        appendSigned(s, menus[id][Game::s_menuSelection]);
+    } else {
+        s += " -";
+    }
+    s += Game::s_confirmOpen ? " 1" : " 0";
+}
+
+// The save points of the level's object list that are not removed ("-"
+// without a list): touching one removes it.
+void appendSavePointsStanding(std::string& s) {
+    const Arr<int8_t>& list = Game::s_objectList;
+    const Arr<int8_t>& states = Game::s_objectStates;
+    if (!list || !states) {
+        s += " -";
+        return;
+    }
+    int32_t standing = 0;
+    int32_t index = 0;  // of the objects other than the player, as the level spawns them
+    Arr<int16_t> record = newShortArray(20);
+    for (int32_t at = 0; at < list->length;) {
+        const ObjectRecordStep step = readObjectRecord(list, at, record);
+        if (!step.ok) break;
+        at = step.nextPosition;
+        if (record[0] == 0) continue;
+        if (record[0] == kSavePointType && index < states->length && states[index] != kObjectRemoved) ++standing;
+        ++index;
+    }
+    s += ' ';
+    appendSigned(s, standing);
+}
+
 }  // namespace
 
 std::string watchState() {
@@ -313,6 +358,18 @@ std::string watchState() {
     const Arr<int8_t>& r = Game::s_saveRecord;
     const bool checkpoint = r && savedCheckpoint() > 0 && r[14] == Game::levelIndex;
     appendPlace(s, checkpoint, checkpoint ? getSignedShortLE(r, 18) : 0, checkpoint ? getSignedShortLE(r, 20) : 0);
+    appendMenuLine(s);
+    appendSavePointsStanding(s);
+    // The record as it stands: level, checkpoint field, place, finished.
+    if (r && r->length >= 26) {
+        for (int32_t value : {static_cast<int32_t>(r[14]), getSignedShortLE(r, 16), getSignedShortLE(r, 18),
+                              getSignedShortLE(r, 20), getSignedShortLE(r, 24)}) {
+            s += ' ';
+            appendSigned(s, value);
+        }
+    } else {
+        s += " - - - - -";
+    }
     return s;
 }
 

@@ -5,9 +5,11 @@
 #
 # Two passes of tools/soak/soak.py over every generated level (0..10) at the
 # four logical widths (240, 427, 569, 747; DKV_SOAK_WIDTHS to choose), each
-# run a seeded random key script from the main menu through the hidden level
-# select into play, with the tool's checks of each run (where play resumes
-# after a restart, the player in view, no full table or list):
+# run a seeded random key script from the main menu into play by the route
+# its seed draws (the hidden level select, Continue, the world map, the level
+# after a finished one), with the tool's checks of each run (where play
+# begins after an entry or a restart, the player in view, no full table or
+# list) and its table of restarts by route:
 #   1. the sanitizer tree (build/native-asan): no sanitizer report, no logged
 #      exception, no hang; its memory limits are loose (the sanitizer's
 #      shadow memory and quarantine);

@@ -8,6 +8,7 @@
 #include "game/world/modal_events.h"
 #include "game/world/camera.h"
 #include "game/world/game_math.h"
+#include "game/world/level_data.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
 #include "runtime/log_once.h"
@@ -19,8 +20,6 @@
 namespace dkv {
 
 namespace {
-
-constexpr int8_t kObjectRemoved = -99;
 
 // One log line per level for each list that overflowed (reset by
 // freeLevelActors).

@@ -24,8 +24,6 @@ namespace dkv {
 
 namespace {
 
-constexpr int8_t kObjectRemoved = -99;
-
 bool hasNoTileset(int32_t level) { return level == 10 || level == 15; }
 
 // The type that stays removed when a level restarts from its checkpoint.

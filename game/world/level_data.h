@@ -17,6 +17,11 @@ namespace dkv {
 
 class Actor;
 
+// The object state of a list object that was removed from the level (a
+// touched save point, say): s_objectStates holds it at the object's index,
+// and a progress record keeps it with the others.
+inline constexpr int8_t kObjectRemoved = -99;
+
 // Opens the level pack, reads the object list (entry 0) and the cinematic
 // table (entry 1), closes the pack.
 void loadLevelPack(int32_t level);

@@ -252,12 +252,17 @@ TEST(InputScript, LinesBecomeEventsOrIgnored) {
         bool unlock;
         int32_t tick, value;
         bool pressed;
-        bool mainMenuOnly = false;
+        int32_t onlyInState = ScriptKeyEvent::kInAnyState;
     };
     const Case cases[] = {
         {"10 + -5", true, false, 10, -5, true},
-        {"10 m+ 42", true, false, 10, 42, true, true},
+        {"10 m+ 42", true, false, 10, 42, true, 2},
         {"10 m- 42", true, false, 10, 42, false},
+        {"10 12+ -6", true, false, 10, -6, true, 12},
+        {"10 0+ -6", true, false, 10, -6, true, 0},
+        {"10 12- -6", true, false, 10, -6, false},
+        {"10 1x+ -6", true, false, 10, -6, false},
+        {"10 99999999999+ -6", true, false, 10, -6, false},
         {"10 - -5", true, false, 10, -5, false},
         {"10 up -5", true, false, 10, -5, false},
         {"10 ++ 3", true, false, 10, 3, false},
@@ -293,7 +298,7 @@ TEST(InputScript, LinesBecomeEventsOrIgnored) {
             EXPECT_EQ(e.tick, c.tick);
             EXPECT_EQ(e.keyCode, c.value) << c.line;
             EXPECT_EQ(e.pressed, c.pressed) << c.line;
-            EXPECT_EQ(e.mainMenuOnly, c.mainMenuOnly) << c.line;
+            EXPECT_EQ(e.onlyInState, c.onlyInState) << c.line;
         }
     }
 }

@@ -16,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using dkv::test::HarnessResult;
+using dkv::test::kToMenu;
 using dkv::test::splitLines;
 using dkv::test::readTextFile;
 using dkv::test::shellQuote;
@@ -163,6 +164,30 @@ TEST_F(HarnessRun, UnlockLinesSetTheUnlockedLevelBeforeTheirTick) {
     };
     EXPECT_EQ(unlockedAfter(4), "0");
     EXPECT_EQ(unlockedAfter(5), "6");  // file order within the tick: the last one stays
+}
+
+// A press gated to a state ("N+", "m+" for the main menu) acts only while
+// the game is in that state: the hidden level select's keys gated to play do
+// nothing in the main menu, gated to the main menu they load the level.
+TEST_F(HarnessRun, GatedPressesActOnlyInTheirState) {
+    const auto select = [](const std::string& op) {
+        std::string script = kToMenu;
+        int t = 64;
+        for (int key : {51, 50, 50, 52, 42}) {
+            script += std::to_string(t) + " " + op + " " + std::to_string(key) + "\n" + std::to_string(t + 1) +
+                      " - " + std::to_string(key) + "\n";
+            t += 4;
+        }
+        return script;
+    };
+    for (const char* op : {"8+", "12+", "2+", "m+"}) {
+        HarnessResult r = runScript(select(op), 100);
+        ASSERT_EQ(r.exitCode, 0) << op << ": " << r.err;
+        ASSERT_EQ(r.states.size(), 100u) << op;
+        const bool acts = std::string(op) == "2+" || std::string(op) == "m+";
+        EXPECT_EQ(r.states[70], 2) << op;
+        EXPECT_EQ(r.states[99], acts ? 9 : 2) << op;
+    }
 }
 
 TEST_F(HarnessRun, SummaryLinesEvery50TicksAndAfterTheLast) {

@@ -1,9 +1,10 @@
 // The soak tool (tools/soak/soak.py) in a short run: a few seeded random key
 // scripts per generated level on the harness program, with its checks (clean
-// exit, no logged exception, no hang, peak memory under 64 MB). The long soak
-// runs on demand through scripts/soak.sh. The tool's scripts are reproducible
-// and enter the level the same way as the tests' level select, and the tool
-// reports what it is there to catch.
+// exit, no logged exception, no hang, peak memory under 64 MB, the places
+// where play begins). The long soak runs on demand through scripts/soak.sh.
+// The tool's scripts are reproducible and enter their level by the route
+// their seed draws, and the tool reports what it is there to catch, a
+// restart at the wrong one of the level's two places among it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -24,6 +25,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The record fields of a --watch line: level, checkpoint, x, y, finished.
+struct Record {
+    int level = 0, checkpoint = 0, x = 0, y = 0, finished = 0;
+};
+
+// A --watch line of level `level` (its start at (40, 319), the view over x
+// 0..240): the player at (x, y) (none for x < 0), the menu item under the
+// cursor and the box ("- 0": no menu), the save points standing and the
+// record.
+std::string watchLine(int tick, int state, int level, int x, int y, const Record& r = {},
+                      const std::string& menu = "- 0", const std::string& standing = "1", int cinematic = 0) {
+    std::ostringstream o;
+    o << tick << ' ' << state << ' ' << level << ' ' << cinematic << " 0 0 0 240 ";
+    if (x < 0) {
+        o << "- -";
+    } else {
+        o << x << ' ' << y;
+    }
+    o << " 40 319 - - " << menu << ' ' << standing << ' ' << r.level << ' ' << r.checkpoint << ' ' << r.x << ' '
+      << r.y << ' ' << r.finished;
+    return o.str();
+}
+
 class Soak : public HarnessProcessTest {
 protected:
     std::string tool() const { return shellQuote(std::string(DKV_SOURCE_DIR) + "/tools/soak/soak.py"); }
@@ -43,13 +67,22 @@ protected:
         std::string body = "#!/bin/sh\nfor a in \"$@\"; do [ \"$prev\" = --watch ] && watch=$a; prev=$a; done\n"
                            "case \"$*\" in\n";
         for (size_t level = 0; level < perLevel.size(); ++level) {
-            body += "  *level0" + std::to_string(level) + "-seed*) " + perLevel[level] + " ;;\n";
+            body += std::string("  *level") + (level < 10 ? "0" : "") + std::to_string(level) + "-seed*) " +
+                    perLevel[level] + " ;;\n";
         }
         body += "esac\n";
         const fs::path fake = dir_ / "fake-harness.sh";
         std::ofstream(fake) << body;
         fs::permissions(fake, fs::perms::owner_all);
         return fake;
+    }
+
+    // A stand-in's command that writes these --watch lines.
+    std::string writesWatch(const std::string& name, const std::vector<std::string>& lines) {
+        const fs::path file = dir_ / (name + ".watch");
+        std::ofstream out(file);
+        for (const std::string& line : lines) out << line << "\n";
+        return "cp " + shellQuote(file.string()) + " \"$watch\"";
     }
 
     // Runs the tool over `levels` with these extra arguments.
@@ -59,44 +92,95 @@ protected:
     }
 };
 
-TEST_F(Soak, ScriptsAreReproducibleAndEnterTheLevelThroughTheLevelSelect) {
+// The start route of a run (level, seed), from the record it starts with:
+// none for the level select; a checkpoint of the level for Continue and the
+// world map; the level before, finished, for the next level after it.
+struct StartRecord {
+    bool present = false;
+    int level = 0, checkpoint = 0, x = 0, finished = 0;
+};
+
+TEST_F(Soak, ScriptsAreReproducibleAndPressEachKeyWhereItActs) {
     const std::string a = script(5, 1, 4000);
     EXPECT_EQ(script(5, 1, 4000), a);
     EXPECT_NE(script(5, 2, 4000), a);
 
     for (int level : {5, 10}) {
-        int playAt = 0;
-        const std::string select = levelSelectScript(level, &playAt);
         const std::string s = level == 5 ? a : script(level, 1, 4000);
-        EXPECT_EQ(s.substr(0, select.size()), select) << level;
-        // Every line is "tick op value" with ticks in order inside the run,
-        // and play holds many presses of many keys.
+        // Every line is "tick op value" with ticks in order inside the run;
+        // after boot (the sound question, the title) a press is gated to the
+        // state it is meant for ("N+"), but for mashing, which acts on
+        // whatever shows and never presses a soft key, * or #.
         int last = -1;
         int presses = 0;
         std::set<int> keys;
+        std::set<std::pair<int, int>> gated;  // (state, key)
         for (const std::string& line : splitLines(s)) {
             std::istringstream in(line);
             int tick = -1, key = 0;
             std::string op;
             ASSERT_TRUE(in >> tick >> op >> key) << line;
-            EXPECT_TRUE(op == "+" || op == "-" || op == "m+") << line;
-            // * and # switch the hidden mode's free mode in play: after the
-            // first level select they are pressed only where the main menu
-            // shows (a re-select).
-            if (tick >= playAt && op == "+") EXPECT_TRUE(key != 42 && key != 35) << level << ": " << line;
+            EXPECT_TRUE(op == "+" || op == "-" || (op.size() > 1 && op.back() == '+')) << line;
             EXPECT_GE(tick, last) << line;
             EXPECT_LT(tick, 4000) << line;
             last = tick;
-            if (op == "+" && tick >= playAt) {
-                ++presses;
-                keys.insert(key);
+            if (op == "-") continue;
+            if (op == "+") {
+                if (tick >= 64) EXPECT_TRUE(key != -6 && key != -7 && key != 42 && key != 35) << level << ": " << line;
+            } else {
+                const int state = std::stoi(op.substr(0, op.size() - 1));
+                gated.insert({state, key});
+                // * and # switch the hidden mode's free mode in play: only
+                // the main menu's level select presses them.
+                if (key == 42 || key == 35) EXPECT_EQ(state, 2) << level << ": " << line;
             }
+            ++presses;
+            keys.insert(key);
         }
         EXPECT_GT(presses, 200) << level;
         EXPECT_GE(keys.size(), 15u) << level;
-        // Pause and the investment menu: both soft keys are pressed in play.
-        EXPECT_TRUE(keys.count(-6) == 1 && keys.count(-7) == 1) << level;
+        // Pause and the investment menu from play; yes and no in the pause
+        // menu and on the death screen; fire on the loading screen and the
+        // world map.
+        for (std::pair<int, int> p : {std::pair{8, -6}, {8, -7}, {14, -6}, {14, -7}, {12, -6}, {12, -7}, {9, -5},
+                                      {19, -5}}) {
+            EXPECT_EQ(gated.count(p), 1u) << level << ": state " << p.first << " key " << p.second;
+        }
     }
+
+    // Over a few seeds a level is entered by every start route, each with the
+    // record it needs (checked here from the bytes the tool writes).
+    const auto record = [&](int level, int seed) {
+        const fs::path file = dir_ / ("start-" + std::to_string(level) + "-" + std::to_string(seed) + ".sav");
+        HarnessResult r = shell("python3 -B " + tool() + " --print-record " + std::to_string(level) + " " +
+                                std::to_string(seed) + " " + shellQuote(file.string()));
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        StartRecord out;
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (b.empty()) return out;
+        EXPECT_EQ(b.size(), 1741u);
+        const auto s16 = [&](size_t at) { return static_cast<int16_t>(b[at] | (b[at + 1] << 8)); };
+        return StartRecord{true, static_cast<int8_t>(b[14]), s16(16), s16(18), s16(24)};
+    };
+    std::set<std::string> kinds;
+    for (int seed = 1; seed <= 4; ++seed) {
+        const StartRecord r = record(6, seed);
+        if (!r.present) {
+            kinds.insert("none");
+        } else if (r.finished == 1) {
+            EXPECT_EQ(r.level, 5) << seed;
+            EXPECT_NE(r.checkpoint, 0) << seed;
+            kinds.insert("finished");
+        } else {
+            EXPECT_EQ(r.level, 6) << seed;
+            EXPECT_NE(r.checkpoint, 0) << seed;
+            // Away from the start (x 40): the two places of a restart differ.
+            EXPECT_GT(r.x, 40 + 100) << seed;
+            kinds.insert("checkpoint");
+        }
+    }
+    EXPECT_EQ(kinds, (std::set<std::string>{"none", "finished", "checkpoint"}));
 }
 
 // The sanitizer tree runs the same test on its own harness: fewer, shorter
@@ -111,8 +195,8 @@ constexpr int kTicks = 1500;
 constexpr const char* kLimits = "--timeout 60 --max-rss-mb 64 --max-growth-mb 8";
 #endif
 
-// The place checks (where play resumes after a restart, the player in view)
-// fail a run as in the long soak.
+// The place checks (where play begins after an entry, a restart or a
+// resume; the player in view) fail a run as in the long soak.
 TEST_F(Soak, EveryLevelPassesAShortSoak) {
     const std::string harness = program_.string();
     HarnessResult r = soak(harness, "0-10",
@@ -139,12 +223,21 @@ TEST_F(Soak, EveryLevelPassesAShortSoak) {
     }
     EXPECT_EQ(runs, 11 * kSeeds) << r.out;
     EXPECT_GT(inPlay * 3, ticks - 11 * kSeeds * 200) << r.out;  // boot and level select: about 200 ticks
+    // The table of restarts by route: none at the wrong place, and the
+    // pause menu's restart answered both ways.
+    const std::regex total(R"(\n  total +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, total)) << r.out;
+    EXPECT_GT(std::stoi(m[1].str()), 11 * kSeeds) << "entries\n" << r.out;
+    EXPECT_GT(std::stoi(m[2].str()), 0) << "pause yes\n" << r.out;
+    EXPECT_GT(std::stoi(m[4].str()), 0) << "pause no\n" << r.out;
+    EXPECT_EQ(std::stoi(m[8].str()), 0) << "wrong place\n" << r.out;
 }
 
 // A stand-in harness (a shell script) that misbehaves in one way per level:
 // the tool must fail each run and say why.
 TEST_F(Soak, ReportsWhatItIsThereToCatch) {
-    const char* faults[] = {
+    const std::string faults[] = {
         "echo '[game] exception: java.lang.ArithmeticException: / by zero' >&2",
         "echo '[game] uncaught: java.lang.NullPointerException'",
         "echo '==1==ERROR: AddressSanitizer: heap-use-after-free' >&2",
@@ -152,40 +245,46 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
         "kill -SEGV $$",
         "exec sleep 120",
         "exec python3 -c \"b = b'x' * 100000000\"",
-        // Play (state 8) on level 5 that starts at (0, 0), not at the start
-        // (40, 319) nor at the checkpoint (300, 319).
-        "echo '1 8 5 0 0 0 0 240 0 0 40 319 300 319' > \"$watch\"",
+        // Level 5 loads with the player at (0, 0), neither at the start
+        // (40, 319) nor at a checkpoint.
+        writesWatch("entry", {watchLine(1, 9, 5, -1, 0), watchLine(2, 8, 5, 0, 0)}),
         // The player 60 px right of the view for 41 ticks outside a
         // cinematic (the same inside one passes).
-        "for t in $(seq 1 41); do echo \"$t 8 5 1 0 0 0 240 300 319 40 319 - -\"; done > \"$watch\"; "
-        "for t in $(seq 1 41); do echo \"$((t + 41)) 8 5 0 0 0 0 240 300 319 40 319 - -\"; done >> \"$watch\"",
-        "echo '1 31 2 0 0 0 0 240 0 0 40 319 - -' > \"$watch\"; echo 'level killed list full: uid 7 not recorded'; "
+        "for t in $(seq 1 41); do echo \"$t 8 5 1 0 0 0 240 300 319 40 319 - - - 0 1 0 0 0 0 0\"; done > \"$watch\"; "
+        "for t in $(seq 1 41); do echo \"$((t + 41)) 8 5 0 0 0 0 240 300 319 40 319 - - - 0 1 0 0 0 0 0\"; done "
+        ">> \"$watch\"",
+        writesWatch("full", {watchLine(1, 31, 2, 0, 0)}) + "; echo 'level killed list full: uid 7 not recorded'; "
         "echo 'draw list full: type 48 not added'",
+        // The harness's record check stops a run that stored a record the
+        // game would refuse at Continue.
+        "echo '[harness] the game stored a record it refuses: the health is 0 (1 to 60 expected)' >&2; exit 1",
     };
     const char* findings[] = {
         "FINDING: log: [game] exception", "FINDING: log: [game] uncaught", "FINDING: sanitizer report",
         "FINDING: exit code 3", "FINDING: killed by signal 11", "FINDING: hang", "FINDING: peak RSS",
-        "FINDING: restart: level 5 play began at tick 1 at (0, 0)",
+        "FINDING: entry: level 5 entered by other began at tick 2 at (0, 0), not at the start (40, 319)",
         "FINDING: camera: level 5, player at (300, 319) out of view (x 0..240, y from 0) from tick 42",
         "FINDING: full: draw list full",
+        "FINDING: record: [harness] the game stored a record it refuses: the health is 0",
     };
     const fs::path fake = standIn(std::vector<std::string>(std::begin(faults), std::end(faults)));
     // The time limit leaves the other stand-ins room on a loaded machine
     // (Python's start and its 100 MB can take seconds there).
-    HarnessResult r = soak(fake.string(), "0-9", "--seeds 1 --ticks 100 --timeout 30 --max-rss-mb 50 --jobs 10");
+    HarnessResult r = soak(fake.string(), "0-10", "--seeds 1 --ticks 100 --timeout 30 --max-rss-mb 50 --jobs 11");
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
-    EXPECT_NE(r.out.find(", 10 failed"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(", 11 failed"), std::string::npos) << r.out;
     // The killed list's limit is the game's own: counted, not a fault.
     EXPECT_NE(r.out.find("killed list full 1"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("FINDING: full: level killed list full"), std::string::npos) << r.out;
-    for (int level = 0; level < 10; ++level) {
-        const std::string run = "level  " + std::to_string(level) + " seed   1: FAIL";
+    for (int level = 0; level <= 10; ++level) {
+        const std::string run = (level < 10 ? "level  " : "level ") + std::to_string(level) + " seed   1: FAIL";
         const size_t at = r.out.find(run);
         ASSERT_NE(at, std::string::npos) << run << "\n" << r.out;
         const size_t next = r.out.find("\nlevel", at + 1);
         EXPECT_NE(r.out.substr(at, next - at).find(findings[level]), std::string::npos) << r.out;
         // The failed run's script stays for a rerun.
-        EXPECT_TRUE(fs::exists(dir_ / "runs" / ("level0" + std::to_string(level) + "-seed1") / "script.txt")) << level;
+        const std::string folder = (level < 10 ? "level0" : "level") + std::to_string(level) + "-seed1";
+        EXPECT_TRUE(fs::exists(dir_ / "runs" / folder / "script.txt")) << level;
     }
 }
 
@@ -194,16 +293,109 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
 // px): play that resumes there is where it was left. Resuming 50 px further
 // is not.
 TEST_F(Soak, PlayResumesWhereTheTickThatLeftItPutThePlayer) {
-    const std::string leave =
-        "echo '1 8 3 0 0 40 0 240 40 319 40 319 - -' > \"$watch\"; "
-        "echo '2 31 3 0 0 40 0 240 60 319 40 319 - -' >> \"$watch\"; ";
-    const fs::path fake = standIn({leave + "echo '3 8 3 0 0 40 0 240 60 319 40 319 - -' >> \"$watch\"",
-                                   leave + "echo '3 8 3 0 0 40 0 240 110 319 40 319 - -' >> \"$watch\""});
+    const std::vector<std::string> leave = {watchLine(1, 8, 3, 40, 319), watchLine(2, 31, 3, 60, 319)};
+    std::vector<std::string> there = leave, further = leave;
+    there.push_back(watchLine(3, 8, 3, 60, 319));
+    further.push_back(watchLine(3, 8, 3, 110, 319));
+    const fs::path fake = standIn({writesWatch("there", there), writesWatch("further", further)});
     HarnessResult r = soak(fake.string(), "0-1", "--seeds 1 --ticks 100 --timeout 30 --jobs 2");
     EXPECT_NE(r.out.find("level  0 seed   1: ok"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("level  1 seed   1: FAIL"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("FINDING: restart: level 3 play began at tick 3 at (110, 319)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("FINDING: resume: level 3 play resumed at tick 3 at (110, 319)"), std::string::npos)
+        << r.out;
     EXPECT_EQ(r.out.find("at (60, 319)"), std::string::npos) << r.out;
+}
+
+// A restart goes to the record's checkpoint of the level or to the level's
+// start as the route into the level demands: the main menu's world map makes
+// restarts go to the start until a save point is touched or Continue enters a
+// level; no on the death screen leaves that as it was; a finished record's
+// checkpoint is no checkpoint. Each case is a stand-in run on level 5 (start
+// (40, 319), the record's checkpoint (300, 319)); a restart at the other one
+// of the two places fails the run.
+TEST_F(Soak, ARestartAtTheWrongOneOfTheTwoPlacesFailsTheRun) {
+    const Record held{5, 1, 300, 319, 0};
+    const Record finished{5, 1, 300, 319, 1};
+    const Record none{};
+    // Lines from tick `t` on, each a step of a route: the main menu, the
+    // world map, the loading screen, the death screen, the pause menu with
+    // the restart box open.
+    struct Step {
+        int state;
+        int level;
+        int x;  // the player's x on the floor (y 319); -1: no player
+        std::string menu = "- 0";
+        std::string standing = "1";
+    };
+    const Step menu{2, 5, -1, "2 0", "-"}, map{19, 5, -1, "- 0", "-"}, loading{9, 5, -1, "- 0", "-"};
+    const Step death{12, 5, 200}, restartBox{14, 5, 200, "13 1"}, walk{8, 5, 200};
+    const auto at = [](int x) { return Step{8, 5, x}; };
+    struct Case {
+        const char* what;
+        Record record;
+        std::vector<Step> steps;
+        const char* finding;  // empty: the run passes
+    };
+    const Case cases[] = {
+        {"Continue, restart at the checkpoint", held, {menu, loading, at(300), walk, restartBox, at(300)}, ""},
+        {"Continue, restart at the start", held, {menu, loading, at(300), walk, restartBox, at(40)},
+         "FINDING: restart: level 5 (continue, pause menu yes) play began at tick 6 at (40, 319), not at the "
+         "checkpoint (300, 319), but at the other place"},
+        {"world map, restart at the start", held, {menu, map, loading, at(40), walk, death, at(40)}, ""},
+        {"world map, restart at the checkpoint", held, {menu, map, loading, at(40), walk, death, at(300)},
+         "FINDING: restart: level 5 (map from menu, death screen yes) play began at tick 7 at (300, 319), not at "
+         "the start (40, 319), but at the other place"},
+        {"world map, save point touched, restart at the checkpoint", held,
+         {menu, map, loading, at(40), {8, 5, 300, "- 0", "1"}, {8, 5, 300, "- 0", "0"}, restartBox, at(300)}, ""},
+        {"Continue, no on the death screen, world map, restart at the checkpoint", held,
+         {menu, loading, at(300), death, map, loading, at(40), walk, restartBox, at(300)}, ""},
+        {"world map, no on the death screen, world map, restart at the checkpoint", held,
+         {menu, map, loading, at(40), death, map, loading, at(40), walk, restartBox, at(300)},
+         "FINDING: restart: level 5 (map after death, pause menu yes) play began at tick 11 at (300, 319), not at "
+         "the start (40, 319)"},
+        {"a finished record, restart at its checkpoint", finished,
+         {menu, loading, {8, 6, 40}, {12, 6, 40}, map, loading, at(40), walk, restartBox, at(300)},
+         "FINDING: restart: level 5 (map after death, pause menu yes) play began at tick 10 at (300, 319), not at "
+         "the start (40, 319)"},
+        {"Continue, entry at the start", held, {menu, loading, at(40)},
+         "FINDING: entry: level 5 entered by continue began at tick 3 at (40, 319), not at the checkpoint (300, 319)"},
+        {"no record, restart at the start", none, {menu, map, loading, at(40), walk, restartBox, at(40)}, ""},
+    };
+    std::vector<std::string> perLevel;
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        int tick = 1;
+        for (const Step& step : c.steps) {
+            lines.push_back(watchLine(tick++, step.state, step.level, step.x, 319, c.record, step.menu, step.standing));
+        }
+        perLevel.push_back(writesWatch("case" + std::to_string(perLevel.size()), lines));
+    }
+    const fs::path fake = standIn(perLevel);
+    HarnessResult r = soak(fake.string(), "0-" + std::to_string(perLevel.size() - 1),
+                           "--seeds 1 --ticks 100 --timeout 30 --jobs 4");
+    for (size_t level = 0; level < perLevel.size(); ++level) {
+        const Case& c = cases[level];
+        const std::string run = "level  " + std::to_string(level) + " seed   1: ";
+        const size_t from = r.out.find(run);
+        ASSERT_NE(from, std::string::npos) << run << "\n" << r.out;
+        const std::string report = r.out.substr(from, r.out.find("\nlevel", from + 1) - from);
+        if (*c.finding == '\0') {
+            EXPECT_EQ(report.find(run + "ok"), 0u) << c.what << "\n" << report;
+        } else {
+            EXPECT_EQ(report.find(run + "FAIL"), 0u) << c.what << "\n" << report;
+            EXPECT_NE(report.find(c.finding), std::string::npos) << c.what << "\n" << report;
+        }
+    }
+    // The table counts the restarts by route and where they went.
+    EXPECT_NE(r.out.find("wrong place"), std::string::npos) << r.out;
+    const std::regex total(R"(\n  total +\d+ +(\d+) +(\d+) +\d+ +\d+ +(\d+) +(\d+) +(\d+)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, total)) << r.out;
+    EXPECT_EQ(std::stoi(m[1].str()), 7) << "pause yes\n" << r.out;
+    EXPECT_EQ(std::stoi(m[2].str()), 2) << "death yes\n" << r.out;
+    EXPECT_EQ(std::stoi(m[3].str()), 2) << "at start\n" << r.out;
+    EXPECT_EQ(std::stoi(m[4].str()), 3) << "at checkpoint\n" << r.out;
+    EXPECT_EQ(std::stoi(m[5].str()), 4) << "wrong place\n" << r.out;
 }
 
 }  // namespace
