@@ -164,16 +164,16 @@ TEST_F(Soak, ScriptsAreReproducibleAndPressEachKeyWhereItActs) {
         return StartRecord{true, static_cast<int8_t>(b[14]), s16(16), s16(18), s16(24)};
     };
     std::set<std::string> kinds;
-    for (int seed = 1; seed <= 4; ++seed) {
-        const StartRecord r = record(6, seed);
+    for (int seed = 1; seed <= 5; ++seed) {
+        const StartRecord r = record(7, seed);
         if (!r.present) {
             kinds.insert("none");
         } else if (r.finished == 1) {
-            EXPECT_EQ(r.level, 5) << seed;
+            EXPECT_EQ(r.level, 6) << seed;
             EXPECT_NE(r.checkpoint, 0) << seed;
             kinds.insert("finished");
         } else {
-            EXPECT_EQ(r.level, 6) << seed;
+            EXPECT_EQ(r.level, 7) << seed;
             EXPECT_NE(r.checkpoint, 0) << seed;
             // Away from the start (x 40): the two places of a restart differ.
             EXPECT_GT(r.x, 40 + 100) << seed;

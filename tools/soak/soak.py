@@ -8,9 +8,10 @@ How a run enters its level (its start route, drawn from the level and the
 seed): the hidden level select of the main menu; Continue over a progress
 record (--save-in, written with the data kit's save.py) that holds a
 checkpoint of the level away from its start (level 5: its midway save
-point); the main menu's world map over the same record (the level loads at
-its start); or Continue over a record of the level before, finished (the
-game goes on to the next level, at its start).
+point; levels 6 and 9, whose checkpoints carry a block only their own save
+points write, get none); the main menu's world map over the same record
+(the level loads at its start); or Continue over a record of the level
+before, finished (the game goes on to the next level, at its start).
 
 Then it plays at random: held and tapped keys, chords, key mashing, the
 investment menu, pauses (the pause menu's restart answered yes or no, as
@@ -93,14 +94,18 @@ STATE_INVEST, STATE_UPGRADE, STATE_OPTIONS = 31, 32, 40
 # Items of the menus (the --watch line names the one under the cursor).
 ITEM_RESTART = 13
 
-# Where the levels of the data kit start the player, and the place of the
-# checkpoint the soak's own records hold: level 5's midway save point (a
-# player touching it from the left stands about there), elsewhere a place
-# on the floor far enough from the start that a restart at one of the two
-# places cannot pass for one at the other.
+# The place of the checkpoint the soak's own records hold: level 5's midway
+# save point (a player touching it from the left stands about there),
+# elsewhere a place on the floor far enough from the start (x 40 on every
+# level of the data kit) that a restart at one of the two places cannot pass
+# for one at the other.  Levels 6 and 9 store a block of their own with a
+# checkpoint (the tracked group; the boss parts and the camera), which only
+# a save point of the level writes, and the kit has none there: the soak
+# gives them no checkpoint record.
 KIT_LEVEL_COUNT = 11
 CHECKPOINT_PLACE = {5: (412, 319)}
 OTHER_CHECKPOINT_PLACE = (300, 319)
+LEVELS_WITH_A_BLOCK = (6, 9)
 
 # Log lines the game writes by design, each with its reason: (level or None
 # for any level, regular expression, reason).  Any other "uncaught" or
@@ -159,13 +164,14 @@ def checkpoint_place(level):
 
 def start_record(level, start):
     """The progress record a run starts with (None for none): for Continue
-    and the world map a checkpoint of the run's level, for "next after
-    finished" the level before it finished (its checkpoint stays; Continue
+    and the world map a checkpoint of the run's level; for "next after
+    finished", and for the world map on a level that gets no checkpoint
+    record, the level before it finished (its checkpoint stays; Continue
     goes on to the run's level)."""
-    if start in ('select',):
+    if start == 'select':
         return None
     save = _record_kit()
-    if start == 'next':
+    if start == 'next' or level in LEVELS_WITH_A_BLOCK:
         return save.progress_record(level=level - 1, max_unlocked=level, checkpoint=1,
                                     pos=checkpoint_place(level - 1), finished=True)
     return save.progress_record(level=level, max_unlocked=level, checkpoint=1, pos=checkpoint_place(level))
@@ -234,7 +240,9 @@ def await_loading(script, start):
 
 def menu_plan(script, rng, t, kind, moves=0):
     """One way from the main menu into a level (its keys act only there,
-    then on the world map and the loading screen).  Returns the tick after
+    then on the world map and the loading screen): the hidden level select
+    with `moves` steps, Continue, or the world map (with `moves` steps to the
+    right, or now and then one either way when 0).  Returns the tick after
     its main-menu keys."""
     if kind == 'select':
         t = level_select(script, t, moves)
@@ -246,16 +254,21 @@ def menu_plan(script, rng, t, kind, moves=0):
         script.tap(t, RIGHT, state=STATE_MAIN_MENU)
         script.tap(t + 6, FIRE, state=STATE_MAIN_MENU)
         t += 12
-        map_choice(script, rng, t + 35)
+        map_choice(script, rng, t + 35, moves)
     await_loading(script, t)
     return t
 
 
-def map_choice(script, rng, t):
-    """On the world map, once it takes keys: now and then a step to the
-    level before or after, then fire (a level loads)."""
+def map_choice(script, rng, t, moves=0):
+    """On the world map, once it takes keys: `moves` steps to the right, or
+    now and then a step to the level before or after, then fire (a level
+    loads)."""
     r = rng.random()
-    if r < 0.3:
+    if moves:
+        for k in range(moves):
+            script.tap(t + 30 * k, RIGHT, state=STATE_WORLD_MAP)
+        t += 30 * (moves - 1)
+    elif r < 0.3:
         script.tap(t, LEFT, state=STATE_WORLD_MAP)
     elif r < 0.4:
         script.tap(t, RIGHT, state=STATE_WORLD_MAP)
@@ -343,9 +356,12 @@ def invest_plan(script, rng, t):
 def start_route(level, seed):
     """How a run first enters its level: the hidden level select, Continue
     (at the record's checkpoint of the level), the main menu's world map
-    (from the same record) or Continue over the level before, finished."""
+    (from the same record, or from the level before, finished, where the
+    level gets no checkpoint record) or Continue over the level before,
+    finished.  Returns (route, the run's random generator)."""
     rng = random.Random(level * 1000003 + seed)
-    routes = ['select', 'continue', 'map'] + (['next'] if level >= 1 else [])
+    routes = ['select'] + (['continue'] if level not in LEVELS_WITH_A_BLOCK else []) + ['map'] + \
+        (['next'] if level >= 1 else [])
     return routes[rng.randrange(len(routes))], rng
 
 
@@ -360,7 +376,13 @@ def make_script(level, seed, ticks):
     s.tap(48, RIGHT_SOFT)
     s.tap(60, 49)
     has_save = start != 'select'
-    t = menu_plan(s, rng, 64, 'continue' if start == 'next' else start, moves=level)
+    if start == 'select':
+        t = menu_plan(s, rng, 64, 'select', moves=level)
+    elif start == 'map':
+        # Over the finished level before it, the map stands on that level.
+        t = menu_plan(s, rng, 64, 'map', moves=1 if level in LEVELS_WITH_A_BLOCK else 0)
+    else:
+        t = menu_plan(s, rng, 64, 'continue')
     held_until = {}  # key -> tick of its release
 
     def hold(at, key, length):
@@ -375,7 +397,7 @@ def make_script(level, seed, ticks):
         # Level 2 saves where the player starts: a menu with a saved game.
         kinds = ('select', 'continue', 'map') if has_save or level == 2 else ('select',)
         kind = rng.choice(kinds)
-        moves = 0 if rng.random() < 0.7 else rng.randrange(1, KIT_LEVEL_COUNT)
+        moves = 0 if kind != 'select' or rng.random() < 0.7 else rng.randrange(1, KIT_LEVEL_COUNT)
         t = menu_plan(s, rng, at, kind, moves)
 
     next_round = t + rng.randrange(20, 40)
