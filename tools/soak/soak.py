@@ -152,9 +152,11 @@ ROUTES = ('level select', 'continue', 'next after finished', 'map from menu', 'm
 # ---- records -----------------------------------------------------------------
 
 def _record_kit():
-    here = os.path.dirname(os.path.abspath(__file__))
-    sys.path.insert(0, os.path.join(here, '..', 'gendata'))
-    import save  # noqa: E402  (the data kit's progress record)
+    """The data kit's progress record module (tools/gendata/save.py)."""
+    kit = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'gendata')
+    if kit not in sys.path:
+        sys.path.insert(0, kit)
+    import save  # noqa: E402
     return save
 
 
@@ -199,9 +201,6 @@ class Script:
     def tap(self, tick, key, length=1, state=None):
         self.press(tick, key, state)
         self.release(tick + length, key)
-
-    def star_ticks(self):
-        return star_ticks(self.text())
 
     def text(self):
         return ''.join(line + '\n' for _, _, line in sorted(self.events))
@@ -394,7 +393,8 @@ def make_script(level, seed, ticks):
 
     def next_menu_plan(at):
         nonlocal t
-        # Level 2 saves where the player starts: a menu with a saved game.
+        # Level 2's save point stands where the player starts: once there,
+        # the main menu has a saved game.
         kinds = ('select', 'continue', 'map') if has_save or level == 2 else ('select',)
         kind = rng.choice(kinds)
         moves = 0 if kind != 'select' or rng.random() < 0.7 else rng.randrange(1, KIT_LEVEL_COUNT)
