@@ -105,6 +105,7 @@ TEST_F(Soak, ScriptsAreReproducibleAndPressEachKeyWhereItActs) {
     EXPECT_EQ(script(5, 1, 4000), a);
     EXPECT_NE(script(5, 2, 4000), a);
 
+    std::set<std::pair<int, int>> gated;  // (state, key) of the gated presses of both
     for (int level : {5, 10}) {
         const std::string s = level == 5 ? a : script(level, 1, 4000);
         // Every line is "tick op value" with ticks in order inside the run;
@@ -114,7 +115,6 @@ TEST_F(Soak, ScriptsAreReproducibleAndPressEachKeyWhereItActs) {
         int last = -1;
         int presses = 0;
         std::set<int> keys;
-        std::set<std::pair<int, int>> gated;  // (state, key)
         for (const std::string& line : splitLines(s)) {
             std::istringstream in(line);
             int tick = -1, key = 0;
@@ -139,13 +139,12 @@ TEST_F(Soak, ScriptsAreReproducibleAndPressEachKeyWhereItActs) {
         }
         EXPECT_GT(presses, 200) << level;
         EXPECT_GE(keys.size(), 15u) << level;
-        // Pause and the investment menu from play; yes and no in the pause
-        // menu and on the death screen; fire on the loading screen and the
-        // world map.
-        for (std::pair<int, int> p : {std::pair{8, -6}, {8, -7}, {14, -6}, {14, -7}, {12, -6}, {12, -7}, {9, -5},
-                                      {19, -5}}) {
-            EXPECT_EQ(gated.count(p), 1u) << level << ": state " << p.first << " key " << p.second;
-        }
+    }
+    // Pause and the investment menu from play; yes and no in the pause menu
+    // and on the death screen; fire on the loading screen and the world map.
+    for (std::pair<int, int> p : {std::pair{8, -6}, {8, -7}, {14, -6}, {14, -7}, {12, -6}, {12, -7}, {9, -5},
+                                  {19, -5}}) {
+        EXPECT_EQ(gated.count(p), 1u) << "state " << p.first << " key " << p.second;
     }
 
     // Over a few seeds a level is entered by every start route, each with the

@@ -103,6 +103,7 @@ ITEM_RESTART = 13
 # a save point of the level writes, and the kit has none there: the soak
 # gives them no checkpoint record.
 KIT_LEVEL_COUNT = 11
+LAST_LEVEL = 10
 CHECKPOINT_PLACE = {5: (412, 319)}
 OTHER_CHECKPOINT_PLACE = (300, 319)
 LEVELS_WITH_A_BLOCK = (6, 9)
@@ -397,7 +398,8 @@ def make_script(level, seed, ticks):
         # the main menu has a saved game.
         kinds = ('select', 'continue', 'map') if has_save or level == 2 else ('select',)
         kind = rng.choice(kinds)
-        moves = 0 if kind != 'select' or rng.random() < 0.7 else rng.randrange(1, KIT_LEVEL_COUNT)
+        # Mostly back into the level the run left (the select starts on it).
+        moves = 0 if kind != 'select' or rng.random() < 0.9 else rng.randrange(1, KIT_LEVEL_COUNT)
         t = menu_plan(s, rng, at, kind, moves)
 
     next_round = t + rng.randrange(20, 40)
@@ -508,19 +510,23 @@ class PlaceChecks:
     The model of restarts: a flag "restarts go to the start" that the main
     menu's world map sets, and that Continue and touching a save point (the
     level's standing save points drop by one in play) clear; nothing else
-    changes it.  A restart (the pause menu's restart answered yes, or yes on
+    changes it (after Continue over a finished record no checkpoint counts
+    until a save point is touched, so whether that Continue clears it cannot
+    be seen).  A restart (the pause menu's restart answered yes, or yes on
     the death screen) goes to the record's checkpoint when the flag is clear
     and the record holds an unfinished checkpoint of the level, else to the
     level's start.  An entry by Continue goes to the record's checkpoint on
     the same terms (Continue over a finished record goes on to the next
-    level, at its start); any other entry into a level goes to its start.
-    Play that resumes (from the pause or investment menu) goes on where it
-    was left.
+    level, at its start; over the last level finished it plays that level
+    again, and the soak takes its start or the record's place); any other
+    entry into a level goes to its start.  Play that resumes (from the pause
+    or investment menu) goes on where it was left.
 
     Routes come from the state changes: main menu to world map (its world
     map item), main menu to loading (the hidden level select when the
     script pressed * then, else Continue), death screen to world map (no on
-    the death screen), play to world map (a level finished)."""
+    the death screen), play, or the end card's investment menu, to world map
+    (a level finished)."""
 
     def __init__(self, stars=()):
         self.stars = set(stars)
@@ -585,8 +591,12 @@ class PlaceChecks:
                 # Continue: the record's level, at its checkpoint unless
                 # it is finished (then the next level, at its start).
                 self.to_start = False
-                if prev.rec_finished == 1 and prev.rec_level is not None and prev.rec_level < 10:
+                if prev.rec_finished == 1 and prev.rec_level is not None and prev.rec_level < LAST_LEVEL:
                     self.pending = ('next after finished', prev, False)
+                elif prev.rec_finished == 1:
+                    # The last level, finished, is played again: the soak
+                    # takes its start or the record's place.
+                    self.pending = ('continue', prev, None)
                 else:
                     self.pending = ('continue', prev, True)
             elif prev.state == STATE_MAIN_MENU:
@@ -607,6 +617,8 @@ class PlaceChecks:
             self.route = route if route in ROUTES else 'other'
             self.counts(self.route)['entries'] += 1
             name, place = expected_place(before, level, line.start, may_restore)
+            if may_restore is None and before.rec_place is not None and near(x, y, before.rec_place):
+                return
             if route == 'other':
                 # A way in the soak does not model: either place will do.
                 if near(x, y, place) or near(x, y, expected_place(before, level, line.start, True)[1]):
