@@ -1,6 +1,6 @@
 // A game booted from the generated sample data (see menu_fixture.h) with the
-// ways into a level: the world map, the loading screen, and a fresh start
-// between the runs of one test.
+// ways into a level and out of it: the world map, the loading screen, a
+// death answered No, and a fresh start between the runs of one test.
 #pragma once
 
 #include <functional>
@@ -45,6 +45,22 @@ protected:
         });
         tap(kKeyFire);
         ASSERT_EQ(Game::state, GS_PLAYING);
+    }
+    // From the main menu: the world map item, then `level` on the map.
+    static void enterFromTheMainMenuMap(int level) {
+        goTo(3);
+        select();
+        ASSERT_EQ(Game::state, GS_WORLD_MAP);
+        chooseOnTheMap(level);
+        playWhenLoaded();
+    }
+    // A death answered No: the world map.
+    static void dieAndOpenTheMap() {
+        Game::health = 0;
+        tickUntil("the death screen", [] { return Game::state == GS_DEATH; });
+        ticks(2);
+        tap(kKeyRightSoftkey);
+        tickUntil("the world map", [] { return Game::state == GS_WORLD_MAP; }, 12);
     }
     // A game as at the program's start: the run before freed its level, and
     // the flags that outlive a bridge reset start out false as in a new

@@ -65,16 +65,6 @@ protected:
     static int pieces() { return GetParam().pieceType == 10 ? Game::s_healthPieces : Game::s_magicPieces; }
     static int maximum() { return GetParam().pieceType == 10 ? Game::maxHealth : Game::maxMagic; }
 
-    // Level 3 from the world map of the stored record.
-    void enterLevel3() {
-        bootToMenu(false);
-        goTo(3);
-        select();
-        ASSERT_EQ(Game::state, GS_WORLD_MAP);
-        chooseOnTheMap(3);
-        playWhenLoaded();
-    }
-
     static Ref<Actor> chestAt(int x) {
         for (int32_t i = 0; i < Game::actorCount; ++i) {
             const Ref<Actor>& a = Game::actors[i];
@@ -96,15 +86,6 @@ protected:
         tickUntil("the piece's pickup event", [] { return Game::modalActive; });
         ASSERT_EQ(Game::s_modalType, GetParam().pieceType);
     }
-
-    // Death, "no" on the death screen, the world map: the run's values go on.
-    static void dieToTheMap() {
-        Game::health = 0;
-        tickUntil("the death screen", [] { return Game::state == GS_DEATH; });
-        ticks(2);
-        tap(kKeyRightSoftkey);
-        tickUntil("the world map", [] { return Game::state == GS_WORLD_MAP; });
-    }
 };
 
 TEST_P(PiecesPastFour, ASoftkeyOnTheFrameThePickupEndsSkipsTheRaiseAndASavePointStoresFive) {
@@ -114,7 +95,8 @@ TEST_P(PiecesPastFour, ASoftkeyOnTheFrameThePickupEndsSkipsTheRaiseAndASavePoint
     // fifth frame turns the fourth piece into a raise. The frames from the
     // event's start to its end time the softkey below.
     fakeHost().saves[kSaveName] = threePiecesRecord();
-    enterLevel3();
+    bootToMenu(false);
+    enterFromTheMainMenuMap(3);
     openTheChest();
     if (HasFatalFailure()) return;
     int eventFrames = 0;
@@ -132,7 +114,8 @@ TEST_P(PiecesPastFour, ASoftkeyOnTheFrameThePickupEndsSkipsTheRaiseAndASavePoint
     // one it went down before).
     startAfresh();
     fakeHost().saves[kSaveName] = threePiecesRecord();
-    enterLevel3();
+    bootToMenu(false);
+    enterFromTheMainMenuMap(3);
     openTheChest();
     if (HasFatalFailure()) return;
     for (int f = 1; f < eventFrames - 1; ++f) tickGame();
@@ -163,7 +146,7 @@ TEST_P(PiecesPastFour, ASoftkeyOnTheFrameThePickupEndsSkipsTheRaiseAndASavePoint
 
     // The next piece: the level again (its chest is back, the record keeps
     // no kill of it), the upgrade screen at five pieces, no raise.
-    dieToTheMap();
+    dieAndOpenTheMap();
     chooseOnTheMap(3);
     playWhenLoaded();
     ASSERT_EQ(pieces(), 4) << "the run's count did not reach the level";
@@ -177,7 +160,7 @@ TEST_P(PiecesPastFour, ASoftkeyOnTheFrameThePickupEndsSkipsTheRaiseAndASavePoint
     ASSERT_EQ(Game::state, GS_PLAYING);
 
     // Level 2's save point at the player's start stores the run.
-    dieToTheMap();
+    dieAndOpenTheMap();
     chooseOnTheMap(2);
     playWhenLoaded();
     ticks(5);
