@@ -95,6 +95,12 @@ void InputMapper::startCapture(int page, int action) {
     captureActive_ = true;
     capturePage_ = page;
     captureAction_ = action;
+    captureAlt_ = CaptureAlt::Up;
+}
+
+void InputMapper::endCapture() {
+    captureActive_ = false;
+    captureAlt_ = CaptureAlt::Up;
 }
 
 void InputMapper::captureKey(int virtualKey) {
@@ -118,6 +124,14 @@ void InputMapper::captureKey(int virtualKey) {
 
 void InputMapper::onKeyDown(const KeyStroke& key, int context, GameKeySink& sink) {
     if (captureActive_) {
+        if (genericVirtualKey(key.virtualKey) == vk::Menu) {
+            if (captureAlt_ == CaptureAlt::Up) captureAlt_ = CaptureAlt::Pending;
+            return;
+        }
+        if (captureAlt_ != CaptureAlt::Up) {
+            captureAlt_ = CaptureAlt::Chord;
+            return;
+        }
         // The key as Windows named it (Shift, not left Shift) is what gets bound.
         captureKey(key.virtualKey);
         return;
@@ -139,7 +153,17 @@ void InputMapper::onKeyDown(const KeyStroke& key, int context, GameKeySink& sink
     press(code, sink);
 }
 
+void InputMapper::onHostKeyDown() {
+    if (captureAlt_ != CaptureAlt::Up) captureAlt_ = CaptureAlt::Chord;
+}
+
 void InputMapper::onKeyUp(const KeyStroke& key, GameKeySink& sink) {
+    if (captureAlt_ != CaptureAlt::Up && genericVirtualKey(key.virtualKey) == vk::Menu) {
+        const bool alone = captureAlt_ == CaptureAlt::Pending;
+        captureAlt_ = CaptureAlt::Up;
+        if (alone && captureActive_) captureKey(vk::Menu);
+        return;
+    }
     const int physical = sidedVirtualKey(key);
     auto it = heldKeys_.find(physical);
     if (it == heldKeys_.end()) return;
@@ -233,6 +257,7 @@ void InputMapper::releaseAllKeys(GameKeySink& sink) {
     pressCounts_.clear();
     heldKeys_.clear();
     heldButtons_.clear();
+    captureAlt_ = CaptureAlt::Up;
 }
 
 }  // namespace dkv::host

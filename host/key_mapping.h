@@ -57,8 +57,15 @@ public:
 
     // Key press without auto-repeat (function keys are handled before).
     void onKeyDown(const KeyStroke& key, int context, GameKeySink& sink);
+    // A key press the window keeps for itself (a function key, Alt+Enter,
+    // Alt+F4): it never reaches the game, but during a capture it is a key
+    // pressed with Alt like any other.
+    void onHostKeyDown();
     // Key release (also a release reported while Alt is held).
     void onKeyUp(const KeyStroke& key, GameKeySink& sink);
+    // The window lost the keyboard focus: an Alt pressed during a capture is
+    // forgotten (its release, if it comes, binds nothing).
+    void onFocusLost() { captureAlt_ = CaptureAlt::Up; }
 
     // Pad button id: 0 up, 1 down, 2 left, 3 right, 12..19 actions 4..11.
     void setPadButton(int id, bool down, int action, int context, GameKeySink& sink);
@@ -71,12 +78,16 @@ public:
     bool onPadPoll(const PadReading* reading, double now, int context, GameKeySink& sink);
 
     // Releases every held phone code (ascending) and forgets all held keys
-    // and buttons.
+    // and buttons, an Alt pressed during a capture included.
     void releaseAllKeys(GameKeySink& sink);
 
-    // Capture for the OPTIONS screen.
+    // Capture for the OPTIONS screen. The first named key pressed is bound,
+    // except Alt: it also begins the window's own shortcuts (Alt+F4 closes,
+    // Alt+Enter goes fullscreen, Alt+Tab leaves), so it is bound on its
+    // release, and only when no other key was pressed while it was down; a
+    // key pressed with Alt binds nothing, and the capture goes on.
     void startCapture(int page, int action);
-    void endCapture() { captureActive_ = false; }
+    void endCapture();
     bool captureActive() const { return captureActive_; }
     int capturePage() const { return capturePage_; }
     int captureAction() const { return captureAction_; }
@@ -86,6 +97,13 @@ public:
     int32_t pressCount(int32_t code) const;
 
 private:
+    // Where an Alt pressed during a capture stands.
+    enum class CaptureAlt {
+        Up,       // not pressed during the capture
+        Pending,  // down, alone so far: its release binds it
+        Chord,    // down, and another key was pressed: binds nothing
+    };
+
     void press(int32_t code, GameKeySink& sink);
     void release(int32_t code, GameKeySink& sink);
     void captureKey(int virtualKey);
@@ -98,6 +116,7 @@ private:
     bool captureActive_ = false;
     int capturePage_ = 0;
     int captureAction_ = 0;
+    CaptureAlt captureAlt_ = CaptureAlt::Up;
     bool padConnected_ = false;
     double padRetryTime_ = 0.0;
     uint32_t padPrevMask_ = 0;

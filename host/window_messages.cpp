@@ -33,6 +33,12 @@ KeyRoute routeKeyMessage(KeyMessage message, int virtualKey, uint32_t lParam) {
     return {KeyRoute::Default, false};
 }
 
+bool keptByWindow(KeyMessage message, const KeyRoute& route) {
+    if (message != KeyMessage::KeyDown && message != KeyMessage::SysKeyDown) return false;
+    return route.kind == KeyRoute::FunctionKey || route.kind == KeyRoute::ToggleFullscreen ||
+           route.kind == KeyRoute::Default;
+}
+
 bool dropSystemCommand(uint32_t command) { return (command & 0xFFF0u) == kSysCommandKeyMenu; }
 
 ActivationOutcome decideActivation(int state, int minimised, bool pauseOnFocusLoss,

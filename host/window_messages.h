@@ -35,6 +35,11 @@ struct KeyRoute {
 // window).
 KeyRoute routeKeyMessage(KeyMessage message, int virtualKey, uint32_t lParam);
 
+// Whether a key message is a press that the window keeps for itself (a
+// function key, Alt+Enter, Alt+F4): it never reaches the game, but a key
+// capture still sees it as a key pressed (InputMapper::onHostKeyDown).
+bool keptByWindow(KeyMessage message, const KeyRoute& route);
+
 // WM_SYSCOMMAND's keyboard-menu command (SC_KEYMENU).
 inline constexpr uint32_t kSysCommandKeyMenu = 0xF100;
 

@@ -238,11 +238,10 @@ void loadLevelProgress() {
         Game::s_objectStates[j] = static_cast<int8_t>(getByte(record(), kObjectStatesOffset + j));
 }
 
-void restoreLevelState() {
+void restoreLevelState() { restoreLevelState(!Game::s_skipPlayerRestore); }
+
+void restoreLevelState(bool fromCheckpoint) {
     const Arr<int8_t>& r = record();
-    // Without a checkpoint of this visit the level and the player stay as
-    // the level spawned them.
-    const bool fromCheckpoint = !Game::s_skipPlayerRestore;
     if (Game::levelIndex == 4) {
         const bool autoScroll = fromCheckpoint && getByte(r, 772) == 1;
         Actor::s_autoScrollOn = autoScroll;
@@ -314,10 +313,11 @@ void startNewGame() {
 }
 
 void restartLevel() {
-    // From the checkpoint when the level was continued or one of its save
-    // points was touched since it was entered; otherwise from its start, the
-    // objects spawned as on entry and no level block read.
-    const bool fromCheckpoint = !Game::s_skipPlayerRestore;
+    // From the record's checkpoint when the flag allows it (not entered from
+    // the main menu's world map since a save point was last touched) and the
+    // checkpoint is one of this level; otherwise from its start, the objects
+    // spawned as on entry and no level block read.
+    const bool fromCheckpoint = !Game::s_skipPlayerRestore && recordHoldsCheckpointOf(Game::levelIndex);
     if (fromCheckpoint) noteLevelFromSave(true);
     freeLevelActors();
     resetLevelState();
@@ -326,7 +326,7 @@ void restartLevel() {
     clearDrawList();
     loadLevelProgress();
     loadSavedGame(fromCheckpoint);
-    restoreLevelState();
+    restoreLevelState(fromCheckpoint);
     setWeaponAura(Actor::s_currentWeapon);
     Game::health = Game::maxHealth;
     resetCinematics();

@@ -67,8 +67,11 @@ void restoreProgress();
 // Kill counts and lists of the current level and the object states (nothing
 // on the final level 16).
 void loadLevelProgress();
-// Level 4 block, the player's place, the global progress and the forms.
+// Level 4 block, the player's place, the global progress and the forms. The
+// level-4 block, the player's place and state come from the record only
+// fromCheckpoint; without an argument, unless s_skipPlayerRestore is set.
 void restoreLevelState();
+void restoreLevelState(bool fromCheckpoint);
 
 // A fresh player: full health and magic (60), no pieces, no points.
 void resetPlayerStats();

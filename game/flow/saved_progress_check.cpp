@@ -16,6 +16,8 @@ namespace {
 constexpr int32_t kLastMapLevel = 10;
 constexpr int32_t kFinalLevel = 16;
 constexpr int32_t kAllLevelsUnlocked = 11;  // every node of the world map open
+// An exit on the final level raises the highest level reached past it.
+constexpr int32_t kPastTheFinalLevel = kFinalLevel + 1;
 
 // The upgrade values in their record order, with the investment row that
 // caps them (rows: 0 weapon level, 1 track 1, 2 track 3, 3 track 2).
@@ -46,8 +48,9 @@ std::string savedProgressFault(const Arr<int8_t>& r) {
     if ((level < 0 || level > kLastMapLevel) && level != kFinalLevel)
         return outside("the level is", level, range(0, kLastMapLevel) + " or " + std::to_string(kFinalLevel));
     const int32_t reached = getByte(r, 15);
-    if (reached < 0 || reached > kAllLevelsUnlocked)
-        return outside("the highest level reached is", reached, range(0, kAllLevelsUnlocked));
+    if ((reached < 0 || reached > kAllLevelsUnlocked) && reached != kPastTheFinalLevel)
+        return outside("the highest level reached is", reached,
+                       range(0, kAllLevelsUnlocked) + " or " + std::to_string(kPastTheFinalLevel));
     const int32_t weapon = s16(30);
     if (weapon < 0 || weapon > 1) return outside("the current weapon is", weapon, "0 or 1");
     for (const UpgradeField& f : kUpgradeFields) {
@@ -59,18 +62,26 @@ std::string savedProgressFault(const Arr<int8_t>& r) {
                                range(0, cap));
         }
     }
+    // Pieces count up one a pickup, and the upgrade screen turns exactly
+    // kPiecesPerUpgrade of them into a raise. A pause on the frame a pickup
+    // ends skips that screen, so the count can pass it and keeps counting:
+    // any count of 0 or more is one the game stores.
     for (const auto& [offset, name] : {std::pair{68, "the health pieces are"}, std::pair{74, "the magic pieces are"}}) {
         const int32_t pieces = s16(offset);
-        if (pieces < 0 || pieces > kPiecesPerUpgrade) return outside(name, pieces, range(0, kPiecesPerUpgrade));
+        if (pieces < 0) return outside(name, pieces, "0 or more");
     }
     // Below it the player starts at 0 health and dies at once, on every try.
     const int32_t maxHealth = s16(64);
     if (maxHealth < kStartingStat || maxHealth > kStatCap)
         return outside("the maximum health is", maxHealth, range(kStartingStat, kStatCap));
-    // Every writer caps the health at the maximum; at 0 or below the player
-    // is dead on arrival, and the death screen writes the record back.
+    // Every writer caps the health at the maximum. It can be 0 or below: the
+    // hidden free mode plays on at 0 (or -100 after an auto-scroll death) to
+    // an exit or a save point, and so does a blow on the tick the player
+    // touches one. A finished level's record goes on to the next level at
+    // full health; a checkpoint's puts the player there dead on arrival, and
+    // the death screen's restart brings the health back.
     const int32_t health = s16(66);
-    if (health < 1 || health > maxHealth) return outside("the health is", health, range(1, maxHealth));
+    if (health > maxHealth) return outside("the health is", health, "at most " + std::to_string(maxHealth));
     const int32_t points = getIntLE(r, 76);
     if (points < 0) return outside("the points are", points, "0 or more");
     return std::string();

@@ -13,11 +13,12 @@ namespace dkv {
 
 // Why the record's global progress cannot be played, or empty when it can:
 // the level (byte 14) is a played level (0..10, or 16 after the last level's
-// save point) and the highest level reached (byte 15) 0..11; the current
+// save point) and the highest level reached (byte 15) 0..11, or 17 after an
+// exit of the final level; the current
 // weapon 0 or 1; the weapon levels and upgrade tracks 0..their caps; the
-// health and magic pieces 0..kPiecesPerUpgrade; the maximum health
-// kStartingStat..kStatCap and the health 1..the maximum; the points 0 or
-// more.
+// health and magic pieces 0 or more; the maximum health
+// kStartingStat..kStatCap and the health at most the maximum (0 and below
+// are stored by the game); the points 0 or more.
 std::string savedProgressFault();
 // The same check of any progress record's bytes (Game::s_saveRecord above).
 std::string savedProgressFault(const Arr<int8_t>& record);

@@ -148,9 +148,11 @@ void runStep(int32_t step) {
         buildBackgroundImages();
     } else if (step == 78) {
         loadLevelProgress();
-        // Only Continue enters at the record's checkpoint; a level entered
-        // any other way has none until one of its save points is touched.
-        Game::s_skipPlayerRestore = !Game::s_continueFromSave;
+        // Continue enters at the record's checkpoint, so the player's place
+        // comes from the record (after the main menu's world map too). Other
+        // entries leave the flag as the world map item and the save points
+        // set it: a restart checks the record's checkpoint against the level.
+        if (Game::s_continueFromSave) Game::s_skipPlayerRestore = false;
         noteLevelFromSave(Game::s_continueFromSave);
         if (Game::s_continueFromSave) {
             continueSavedLevel();

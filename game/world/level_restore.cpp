@@ -45,14 +45,11 @@ std::string snapshotProblem(const Actor& a, int32_t n) {
            std::to_string(a.uid) + ", is not in its sheet";
 }
 
-namespace {
-
-// The record's checkpoint belongs to this level: a save point of the level
-// was reached (checkpoint not 0) and the level is not finished. Only then do
-// its blocks describe the level.
 bool recordHoldsCheckpointOf(int32_t level) {
     return s16(16) != 0 && s16(24) != 1 && getByte(record(), 14) == level;
 }
+
+namespace {
 
 // Always active and shown: flag 0x10 set, 0x20 cleared.
 void wake(const Ref<Actor>& a) {

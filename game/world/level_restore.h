@@ -42,6 +42,13 @@ void loadLeadPartRecord(const Ref<Actor>& actor);
 // sheet shows nothing: any bytes do.
 std::string snapshotProblem(const Actor& actor, int32_t n);
 
+// The record's checkpoint belongs to `level`: a save point was reached
+// (checkpoint field not 0), the record's level (byte 14) is `level` and it is
+// not finished. A finished record keeps the checkpoint of whichever level's
+// save point was touched last, which may be an older level's. Only such a
+// record's player place and level blocks describe the level.
+bool recordHoldsCheckpointOf(int32_t level);
+
 // The level blocks of levels 6 and 9 (only fromCheckpoint, and only when the
 // record's checkpoint is one of this level: a save point reached, the level
 // not finished, byte 14 this level), the owned forms and the respawn of the

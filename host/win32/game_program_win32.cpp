@@ -175,12 +175,15 @@ ProgramSettingsHost& settingsHost() {
     return host;
 }
 
-void onKeyMessage(KeyMessage kind, WPARAM wp, LPARAM lp) {
+// Handles a keyboard message; returns its route (Default: the message goes
+// on to DefWindowProc).
+KeyRoute onKeyMessage(KeyMessage kind, WPARAM wp, LPARAM lp) {
     GameProgramState& g = gameProgram();
     const int vkey = static_cast<int>(wp);
     const auto lparam = static_cast<uint32_t>(lp);
     const KeyRoute route = routeKeyMessage(kind, vkey, lparam);
     const KeyStroke stroke{vkey, keyScanCode(lparam), keyExtended(lparam)};
+    if (g.input && keptByWindow(kind, route)) g.input->onHostKeyDown();
     switch (route.kind) {
         case KeyRoute::FunctionKey:
             handleFunctionKey(vkey, g.settings, g.message, settingsHost());
@@ -198,6 +201,7 @@ void onKeyMessage(KeyMessage kind, WPARAM wp, LPARAM lp) {
         case KeyRoute::Default:
             break;
     }
+    return route;
 }
 
 void shutDown();
@@ -270,15 +274,15 @@ LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KEYUP:
             onKeyMessage(KeyMessage::KeyUp, wp, lp);
             return 0;
-        case WM_SYSKEYDOWN: {
-            const KeyRoute route = routeKeyMessage(KeyMessage::SysKeyDown, static_cast<int>(wp), static_cast<uint32_t>(lp));
-            if (route.kind == KeyRoute::Default) break;  // Alt+F4 keeps its meaning
-            onKeyMessage(KeyMessage::SysKeyDown, wp, lp);
+        case WM_SYSKEYDOWN:
+            if (onKeyMessage(KeyMessage::SysKeyDown, wp, lp).kind == KeyRoute::Default) break;  // Alt+F4 keeps its meaning
             return 0;
-        }
         case WM_SYSKEYUP:
             onKeyMessage(KeyMessage::SysKeyUp, wp, lp);
             break;  // and DefWindowProc
+        case WM_KILLFOCUS:
+            if (g.input) g.input->onFocusLost();
+            break;
         case WM_SYSCOMMAND:
             if (dropSystemCommand(static_cast<uint32_t>(wp))) return 0;
             break;

@@ -2,6 +2,7 @@
 
 #include "host/key_mapping.h"
 #include "host/key_names.h"
+#include "host/window_messages.h"
 #include "recording_sink.h"
 
 using namespace dkv::host;
@@ -179,6 +180,107 @@ TEST_F(KeyMapping, KeyboardCapture) {
     down(vk::Escape);
     EXPECT_FALSE(mapper.captureActive());
     EXPECT_TRUE(sink.take().empty());
+}
+
+namespace {
+
+// Keyboard messages as the game window receives them, and the other events
+// that reach the mapper, fed the way the window procedure feeds them: routed
+// first; presses the window keeps for itself (Alt+F4, Alt+Enter, function
+// keys) are shown to the mapper as such.
+enum class Ev { Down, Up, SysDown, SysUp, SysRepeat, FocusLost, Deactivated, OptionsClosed };
+struct Step {
+    Ev ev;
+    int vk = 0;
+    bool extended = false;
+};
+
+void feed(InputMapper& mapper, RecordingSink& sink, const Step& s) {
+    constexpr uint32_t kAltScan = 0x38u << 16;
+    uint32_t lParam = kAltScan | (s.extended ? kKeyFlagExtended : 0u);
+    KeyMessage message = KeyMessage::KeyDown;
+    switch (s.ev) {
+        case Ev::FocusLost: mapper.onFocusLost(); return;
+        case Ev::Deactivated: mapper.releaseAllKeys(sink); return;
+        case Ev::OptionsClosed: mapper.endCapture(); return;
+        case Ev::Down: message = KeyMessage::KeyDown; break;
+        case Ev::Up: message = KeyMessage::KeyUp; break;
+        case Ev::SysDown: message = KeyMessage::SysKeyDown; lParam |= kKeyFlagAltDown; break;
+        case Ev::SysRepeat: message = KeyMessage::SysKeyDown; lParam |= kKeyFlagAltDown | kKeyFlagWasDown; break;
+        case Ev::SysUp: message = KeyMessage::SysKeyUp; break;
+    }
+    const KeyRoute route = routeKeyMessage(message, s.vk, lParam);
+    if (keptByWindow(message, route)) mapper.onHostKeyDown();
+    const KeyStroke stroke{s.vk, keyScanCode(lParam), keyExtended(lParam)};
+    if (route.kind == KeyRoute::GameKeyDown) mapper.onKeyDown(stroke, kMenus, sink);
+    if (route.kind == KeyRoute::GameKeyUp) mapper.onKeyUp(stroke, sink);
+}
+
+}  // namespace
+
+// Alt is bindable, but it also begins the window's shortcuts: during a
+// capture it binds on its release, when no other key was pressed while it
+// was down; a chord binds nothing and the capture goes on; focus lost while
+// it is down forgets it.
+TEST_F(KeyMapping, AltDuringAKeyboardCapture) {
+    const int alt = vk::Menu;
+    const struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<int32_t> jump;  // the jump keys afterwards
+        bool stillWaiting;
+    } cases[] = {
+        {"Alt alone", {{Ev::SysDown, alt}, {Ev::SysUp, alt}}, {vk::Space, alt}, false},
+        {"right Alt alone", {{Ev::SysDown, alt, true}, {Ev::SysUp, alt, true}}, {vk::Space, alt}, false},
+        {"Alt held (repeats)", {{Ev::SysDown, alt}, {Ev::SysRepeat, alt}, {Ev::SysRepeat, alt}, {Ev::SysUp, alt}},
+         {vk::Space, alt}, false},
+        {"Alt+F4", {{Ev::SysDown, alt}, {Ev::SysDown, vk::F4}, {Ev::SysUp, vk::F4}, {Ev::Up, alt}}, {vk::Space}, true},
+        {"Alt+F4, window closed before the releases", {{Ev::SysDown, alt}, {Ev::SysDown, vk::F4}}, {vk::Space}, true},
+        {"Alt+Enter", {{Ev::SysDown, alt}, {Ev::SysDown, vk::Return}, {Ev::SysUp, vk::Return}, {Ev::SysUp, alt}},
+         {vk::Space}, true},
+        {"Alt+Enter, Alt released first",
+         {{Ev::SysDown, alt}, {Ev::SysDown, vk::Return}, {Ev::Up, alt}, {Ev::Up, vk::Return}}, {vk::Space}, true},
+        {"Alt+Tab reaching the window", {{Ev::SysDown, alt}, {Ev::SysDown, vk::Tab}, {Ev::SysUp, vk::Tab}, {Ev::SysUp, alt}},
+         {vk::Space}, true},
+        {"Alt, then focus lost (Alt+Tab)", {{Ev::SysDown, alt}, {Ev::FocusLost}}, {vk::Space}, true},
+        {"Alt, focus lost, released on return", {{Ev::SysDown, alt}, {Ev::FocusLost}, {Ev::SysUp, alt}}, {vk::Space}, true},
+        {"Alt, deactivated, released on return", {{Ev::SysDown, alt}, {Ev::Deactivated}, {Ev::SysUp, alt}},
+         {vk::Space}, true},
+        {"Alt, focus lost, then Alt alone again",
+         {{Ev::SysDown, alt}, {Ev::FocusLost}, {Ev::SysDown, alt}, {Ev::SysUp, alt}}, {vk::Space, alt}, false},
+        {"Alt+F5", {{Ev::SysDown, alt}, {Ev::SysDown, vk::F5}, {Ev::SysUp, vk::F5}, {Ev::SysUp, alt}}, {vk::Space}, true},
+        {"Alt+J binds neither", {{Ev::SysDown, alt}, {Ev::SysDown, 'J'}, {Ev::SysUp, 'J'}, {Ev::SysUp, alt}},
+         {vk::Space}, true},
+        {"Alt+J, then J alone", {{Ev::SysDown, alt}, {Ev::SysDown, 'J'}, {Ev::SysUp, 'J'}, {Ev::SysUp, alt},
+                                 {Ev::Down, 'J'}, {Ev::Up, 'J'}},
+         {vk::Space, 'J'}, false},
+        {"Alt+Esc does not cancel", {{Ev::SysDown, alt}, {Ev::SysDown, vk::Escape}, {Ev::Up, alt}}, {vk::Space}, true},
+        {"Alt, then OPTIONS closed", {{Ev::SysDown, alt}, {Ev::OptionsClosed}, {Ev::SysUp, alt}}, {vk::Space}, false},
+        {"F4 alone is a function key", {{Ev::Down, vk::F4}, {Ev::Up, vk::F4}, {Ev::SysDown, alt}, {Ev::SysUp, alt}},
+         {vk::Space, alt}, false},
+    };
+    for (const Case& c : cases) {
+        HostSettings s;
+        resetDefaultBindings(s);
+        InputMapper m(s);
+        RecordingSink events;
+        m.startCapture(kCapturePageKeyboard, ActionJump);
+        for (const Step& step : c.steps) feed(m, events, step);
+        EXPECT_EQ(s.keyBindings[ActionJump], c.jump) << c.name;
+        EXPECT_EQ(m.captureActive(), c.stillWaiting) << c.name;
+        EXPECT_TRUE(events.take().empty()) << c.name << ": a key reached the game";
+    }
+}
+
+// Outside a capture a bound Alt acts on its press, like any key.
+TEST_F(KeyMapping, BoundAltActsOnItsPress) {
+    settings.keyBindings[ActionJump].push_back(vk::Menu);
+    feed(mapper, sink, {Ev::SysDown, vk::Menu});
+    EXPECT_EQ(sink.take(), (Events{"+-6"}));
+    feed(mapper, sink, {Ev::SysDown, vk::Return});  // Alt+Enter: fullscreen, not a game key
+    EXPECT_TRUE(sink.take().empty());
+    feed(mapper, sink, {Ev::SysUp, vk::Menu});
+    EXPECT_EQ(sink.take(), (Events{"--6"}));
 }
 
 TEST_F(KeyMapping, GamepadCaptureTakesOnlyNewlyPressedButtons) {

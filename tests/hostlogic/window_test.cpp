@@ -112,6 +112,35 @@ TEST(WindowMessages, KeyRouting) {
     EXPECT_TRUE(keyExtended(lp));
 }
 
+// The presses the window keeps for itself, which a key capture must still
+// see (a key pressed with Alt makes the Alt a chord).
+TEST(WindowMessages, PressesKeptByTheWindow) {
+    const uint32_t alt = kKeyFlagAltDown;
+    const uint32_t repeat = kKeyFlagWasDown;
+    const struct {
+        KeyMessage msg;
+        int vk;
+        uint32_t lParam;
+        bool kept;
+    } cases[] = {
+        {KeyMessage::SysKeyDown, vk::F4, alt, true},       // Alt+F4
+        {KeyMessage::SysKeyDown, vk::Return, alt, true},   // Alt+Enter
+        {KeyMessage::SysKeyDown, vk::F10, 0, true},
+        {KeyMessage::KeyDown, vk::F5, 0, true},
+        {KeyMessage::SysKeyDown, vk::Tab, alt, false},     // reaches the game's path
+        {KeyMessage::SysKeyDown, vk::Menu, alt, false},
+        {KeyMessage::KeyDown, 'J', 0, false},
+        {KeyMessage::KeyDown, vk::F5, repeat, false},      // swallowed repeat
+        {KeyMessage::SysKeyDown, vk::Return, alt | repeat, false},
+        {KeyMessage::SysKeyUp, vk::F4, alt, false},        // releases are not presses
+        {KeyMessage::KeyUp, vk::F5, 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(keptByWindow(c.msg, routeKeyMessage(c.msg, c.vk, c.lParam)), c.kept)
+            << static_cast<int>(c.msg) << " vk " << c.vk;
+    }
+}
+
 TEST(WindowMessages, TheKeyboardNeverOpensAMenu) {
     // SC_KEYMENU from releasing Alt or F10, from Alt+letter and from
     // Alt+Space (low four bits are the system's own); other commands pass.

@@ -1,17 +1,23 @@
 // Restarting a level, from the pause menu and by trying again after a death,
-// on every way into the level: the generated levels 0, 6 and 9 played through
-// the bridge. A level entered by Continue restarts at the record's
-// checkpoint; one entered any other way (new game, the world map, the level
-// after a finished one, the hidden level select) restarts at its start, as it
-// spawned, whatever checkpoint the record holds. Either way the player is in
-// view and the level's objects stand as they stood on entry. The camera
-// limits of a level's regions go with the level: the next level opens
-// without them, and a restart at a checkpoint inside a region has that
-// region's limits from its first frame, with no jump of the view.
+// on every way into the level: the generated levels 0, 5, 6 and 9 played
+// through the bridge. A restart puts the player at the record's checkpoint
+// when that checkpoint is one of this level (its save point reached, the
+// level not finished) and the level was not entered from the main menu's
+// world map since a save point was last touched (Continue counts as such a
+// touch); otherwise at the level's start, as it spawned. So Continue, the
+// hidden level select and the death screen's world map back into the level
+// restart at the checkpoint; the main menu's world map, a new game, the
+// level after a finished one, another level than the checkpoint's and a
+// finished record's older checkpoint restart at the start. Either way the
+// player is in view. The camera limits of a level's regions go with the
+// level: the next level opens without them, and a restart at a checkpoint
+// inside a region has that region's limits from its first frame, with no
+// jump of the view.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/flow/progress_record.h"
 #include "game/world/level_loader.h"
 #include "tests/menus/menu_fixture.h"
 
@@ -44,7 +50,8 @@ struct RouteCase {
     const char* name;
     Route route;
     int level;
-    bool atCheckpoint;  // the level was entered by Continue
+    bool entersAtCheckpoint;    // the level was entered by Continue
+    bool restartsAtCheckpoint;  // the checkpoint is this level's and the world map item did not run
 };
 
 // A record saved at a save point of `level` (checkpoint 5) with the player
@@ -111,14 +118,14 @@ protected:
             case Route::NewGame:
                 break;
             case Route::WorldMapFromASave:
-            case Route::HiddenLevelSelect:
                 fakeHost().saves[kSaveName] = savePointRecord(level, kCheckpointX, kCheckpointY, false);
                 break;
             case Route::Continue:
             case Route::ContinueAfterTheMap:
-                // Continue spawns every object the kill lists keep, and a
-                // restart from the checkpoint honours the removed marks: a
-                // record without marks has both stand alike.
+            case Route::HiddenLevelSelect:
+                // Continue and the level select spawn every object the kill
+                // lists keep, and a restart from the checkpoint honours the
+                // removed marks: a record without marks has both stand alike.
                 fakeHost().saves[kSaveName] = savePointRecord(level, kCheckpointX, kCheckpointY, false, false);
                 break;
             case Route::NextAfterAFinished:
@@ -225,13 +232,14 @@ protected:
 
 class RestartRoutes : public LevelEntry, public ::testing::WithParamInterface<RouteCase> {};
 
-TEST_P(RestartRoutes, PlayerAtTheStartOrTheCheckpointAndTheObjectsAsOnEntry) {
+TEST_P(RestartRoutes, PlayerAtTheStartOrTheCheckpointAndTheObjectsAsThere) {
     const RouteCase& c = GetParam();
     // Levels 6 and 9 put a restored player 20 px above the stored place (it
     // drops to the floor).
-    const int32_t expectedX = c.atCheckpoint ? kCheckpointX : kStartX;
-    const int32_t expectedY = !c.atCheckpoint ? kStartY : (c.level == 6 || c.level == 9) ? kCheckpointY - 20
-                                                                                          : kCheckpointY;
+    const int32_t expectedX = c.restartsAtCheckpoint ? kCheckpointX : kStartX;
+    const int32_t expectedY = !c.restartsAtCheckpoint         ? kStartY
+                              : (c.level == 6 || c.level == 9) ? kCheckpointY - 20
+                                                               : kCheckpointY;
     for (Restart how : {Restart::PauseMenu, Restart::TryAgain}) {
         SCOPED_TRACE(how == Restart::PauseMenu ? "restart from the pause menu" : "try again after a death");
         startAfresh();
@@ -239,7 +247,7 @@ TEST_P(RestartRoutes, PlayerAtTheStartOrTheCheckpointAndTheObjectsAsOnEntry) {
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Game::player);
         const int onEntry = levelObjects();
-        EXPECT_EQ(Game::player->positionX, expectedX) << "on entry";
+        EXPECT_EQ(Game::player->positionX, c.entersAtCheckpoint ? kCheckpointX : kStartX) << "on entry";
         restart(how);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Game::player);
@@ -259,25 +267,198 @@ TEST_P(RestartRoutes, PlayerAtTheStartOrTheCheckpointAndTheObjectsAsOnEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, RestartRoutes,
-    ::testing::Values(RouteCase{"NewGame0", Route::NewGame, 0, false},
-                      RouteCase{"WorldMapFromASave0", Route::WorldMapFromASave, 0, false},
-                      RouteCase{"WorldMapFromASave6", Route::WorldMapFromASave, 6, false},
-                      RouteCase{"WorldMapFromASave9", Route::WorldMapFromASave, 9, false},
-                      RouteCase{"Continue0", Route::Continue, 0, true},
-                      RouteCase{"Continue6", Route::Continue, 6, true},
-                      RouteCase{"Continue9", Route::Continue, 9, true},
-                      RouteCase{"ContinueAfterTheMap0", Route::ContinueAfterTheMap, 0, true},
-                      RouteCase{"ContinueAfterTheMap6", Route::ContinueAfterTheMap, 6, true},
-                      RouteCase{"ContinueAfterTheMap9", Route::ContinueAfterTheMap, 9, true},
-                      RouteCase{"NextAfterAFinished6", Route::NextAfterAFinished, 6, false},
-                      RouteCase{"NextAfterAFinished9", Route::NextAfterAFinished, 9, false},
-                      RouteCase{"HiddenLevelSelect0", Route::HiddenLevelSelect, 0, false},
-                      RouteCase{"HiddenLevelSelect6", Route::HiddenLevelSelect, 6, false},
-                      RouteCase{"HiddenLevelSelect9", Route::HiddenLevelSelect, 9, false},
-                      RouteCase{"SavePointElsewhere0", Route::SavePointElsewhere, 0, false},
-                      RouteCase{"SavePointElsewhere6", Route::SavePointElsewhere, 6, false},
-                      RouteCase{"SavePointElsewhere9", Route::SavePointElsewhere, 9, false}),
+    ::testing::Values(RouteCase{"NewGame0", Route::NewGame, 0, false, false},
+                      RouteCase{"WorldMapFromASave0", Route::WorldMapFromASave, 0, false, false},
+                      RouteCase{"WorldMapFromASave6", Route::WorldMapFromASave, 6, false, false},
+                      RouteCase{"WorldMapFromASave9", Route::WorldMapFromASave, 9, false, false},
+                      RouteCase{"Continue0", Route::Continue, 0, true, true},
+                      RouteCase{"Continue6", Route::Continue, 6, true, true},
+                      RouteCase{"Continue9", Route::Continue, 9, true, true},
+                      RouteCase{"ContinueAfterTheMap0", Route::ContinueAfterTheMap, 0, true, true},
+                      RouteCase{"ContinueAfterTheMap6", Route::ContinueAfterTheMap, 6, true, true},
+                      RouteCase{"ContinueAfterTheMap9", Route::ContinueAfterTheMap, 9, true, true},
+                      RouteCase{"NextAfterAFinished6", Route::NextAfterAFinished, 6, false, false},
+                      RouteCase{"NextAfterAFinished9", Route::NextAfterAFinished, 9, false, false},
+                      // The level select leaves the flag alone: the record's
+                      // checkpoint of the level is where it restarts.
+                      RouteCase{"HiddenLevelSelect0", Route::HiddenLevelSelect, 0, false, true},
+                      RouteCase{"HiddenLevelSelect6", Route::HiddenLevelSelect, 6, false, true},
+                      RouteCase{"HiddenLevelSelect9", Route::HiddenLevelSelect, 9, false, true},
+                      RouteCase{"SavePointElsewhere0", Route::SavePointElsewhere, 0, false, false},
+                      RouteCase{"SavePointElsewhere6", Route::SavePointElsewhere, 6, false, false},
+                      RouteCase{"SavePointElsewhere9", Route::SavePointElsewhere, 9, false, false}),
     [](const ::testing::TestParamInfo<RouteCase>& i) { return std::string(i.param.name); });
+
+// Level 5's save point, midway through the level (the data kit's, x 420..460):
+// touched in play, it stores the player's place there.
+constexpr int32_t kMidwaySaveX = 440;
+constexpr int32_t kMidwaySaveCheckpoint = 281;  // its UID + 1
+constexpr int kMidwayLevel = 5;
+
+enum class PlayRoute {
+    Continue,              // Continue over a record of the midway save point
+    DeathMapSameLevel,     // the main menu's map into the level, the save point touched, a death, No, the map, the level again
+    DeathMapOtherLevel,    // the same, but level 3 from the map
+    MainMenuMap,           // the main menu's map over a record of the midway save point
+    MainMenuMapThenSave,   // the main menu's map into the level, then the save point touched
+    LevelSelect,           // the hidden level select over a record of the midway save point
+    FinishedRecord,        // "level 5 finished, checkpoint of level 2": Continue, a death, No, level 5 from the map
+};
+
+struct PlayRouteCase {
+    const char* name;
+    PlayRoute route;
+    int level;            // the level restarted
+    bool atCheckpoint;    // it restarts at the midway save point; else at its start
+};
+
+class RestartsAfterPlay : public LevelEntry, public ::testing::WithParamInterface<PlayRouteCase> {
+protected:
+    // A record of the midway save point as the game stores it.
+    static std::vector<uint8_t> midwayRecord() {
+        std::vector<uint8_t> r = savePointRecord(kMidwayLevel, kMidwaySaveX, kCheckpointY, false, false);
+        putLE16(r, 16, kMidwaySaveCheckpoint);
+        return r;
+    }
+    // Past the soldiers of the first screens, then walks right into the save
+    // point (kept at full health) until it stores its checkpoint: the camera
+    // follows a walking player, and the save point acts once near the view.
+    static void touchTheMidwaySavePoint() {
+        ASSERT_EQ(Game::levelIndex, kMidwayLevel);
+        Game::player->positionX = kMidwaySaveX - 100;
+        gameKeyPressed(kKeyRight);
+        for (int i = 0; i < 400 && savedCheckpoint() != kMidwaySaveCheckpoint; ++i) {
+            Game::health = Game::maxHealth;
+            tickGame();
+        }
+        gameKeyReleased(kKeyRight);
+        tickGame();
+        ASSERT_EQ(savedCheckpoint(), kMidwaySaveCheckpoint) << "the player walked to x " << Game::player->positionX;
+        const int storedX = getLE16(fakeHost().saves[kSaveName], 18);
+        EXPECT_GE(storedX, kMidwaySaveX - 30);
+        EXPECT_LE(storedX, kMidwaySaveX + 30);
+        ASSERT_FALSE(Game::s_skipPlayerRestore);
+    }
+    // A death answered No: the world map.
+    static void dieAndOpenTheMap() {
+        Game::health = 0;
+        tickUntil("the death screen", [] { return Game::state == GS_DEATH; });
+        ticks(2);
+        tap(kKeyRightSoftkey);
+        tickUntil("the world map", [] { return Game::state == GS_WORLD_MAP; }, 12);
+    }
+    static void enterFromTheMainMenuMap(int level) {
+        goTo(3);
+        select();
+        ASSERT_EQ(Game::state, GS_WORLD_MAP);
+        chooseOnTheMap(level);
+        playWhenLoaded();
+    }
+
+    void play(const PlayRouteCase& c) {
+        switch (c.route) {
+            case PlayRoute::Continue:
+            case PlayRoute::MainMenuMap:
+            case PlayRoute::LevelSelect:
+                fakeHost().saves[kSaveName] = midwayRecord();
+                break;
+            case PlayRoute::DeathMapSameLevel:
+            case PlayRoute::DeathMapOtherLevel:
+            case PlayRoute::MainMenuMapThenSave:
+                // Levels open, the checkpoint on level 2.
+                fakeHost().saves[kSaveName] = savePointRecord(2, kOtherLevelX, kOtherLevelY, false, false);
+                break;
+            case PlayRoute::FinishedRecord: {
+                std::vector<uint8_t> r = savePointRecord(2, kOtherLevelX, kOtherLevelY, false, false);
+                r[14] = kMidwayLevel;
+                putLE16(r, 24, 1);
+                fakeHost().saves[kSaveName] = r;
+                break;
+            }
+        }
+        bootToMenu(false);
+        switch (c.route) {
+            case PlayRoute::Continue:
+                goTo(2);
+                select();
+                playWhenLoaded();
+                break;
+            case PlayRoute::MainMenuMap:
+                enterFromTheMainMenuMap(c.level);
+                break;
+            case PlayRoute::LevelSelect:
+                for (char d : std::string("3224")) tap(digitKey(d - '0'));
+                for (int i = 0; i < 12 && Game::levelIndex != c.level; ++i) tap(digitKey(0));
+                tap(kKeyStar);
+                playWhenLoaded();
+                break;
+            case PlayRoute::MainMenuMapThenSave:
+                enterFromTheMainMenuMap(kMidwayLevel);
+                if (HasFatalFailure()) return;
+                touchTheMidwaySavePoint();
+                break;
+            case PlayRoute::DeathMapSameLevel:
+            case PlayRoute::DeathMapOtherLevel:
+                enterFromTheMainMenuMap(kMidwayLevel);
+                if (HasFatalFailure()) return;
+                touchTheMidwaySavePoint();
+                if (HasFatalFailure()) return;
+                dieAndOpenTheMap();
+                if (HasFatalFailure()) return;
+                chooseOnTheMap(c.level);
+                playWhenLoaded();
+                break;
+            case PlayRoute::FinishedRecord:
+                goTo(2);
+                select();
+                playWhenLoaded();
+                if (HasFatalFailure()) return;
+                ASSERT_EQ(Game::levelIndex, kMidwayLevel + 1);
+                dieAndOpenTheMap();
+                if (HasFatalFailure()) return;
+                chooseOnTheMap(c.level);
+                playWhenLoaded();
+                break;
+        }
+    }
+};
+
+TEST_P(RestartsAfterPlay, AtThePlaceTheRouteDemands) {
+    const PlayRouteCase& c = GetParam();
+    for (Restart how : {Restart::PauseMenu, Restart::TryAgain}) {
+        SCOPED_TRACE(how == Restart::PauseMenu ? "restart from the pause menu" : "try again after a death");
+        startAfresh();
+        play(c);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(Game::state, GS_PLAYING);
+        ASSERT_EQ(Game::levelIndex, c.level);
+        // The save point's place, as the stored record holds it: where the
+        // player touched it (or the record's, where none was touched).
+        const int32_t savedX = getLE16(fakeHost().saves[kSaveName], 18);
+        if (c.atCheckpoint) ASSERT_GE(savedX, kMidwaySaveX - 30);
+        const int32_t expectedX = c.atCheckpoint ? savedX : kStartX;
+        restart(how);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(Game::player);
+        EXPECT_EQ(Game::levelIndex, c.level);
+        EXPECT_EQ(Game::player->positionX, expectedX);
+        EXPECT_EQ(Game::player->positionY, kCheckpointY);
+        EXPECT_EQ(Game::health, Game::maxHealth);
+        EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY;
+        EXPECT_TRUE(fakeHost().damagedSaves.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level5, RestartsAfterPlay,
+    ::testing::Values(PlayRouteCase{"Continue", PlayRoute::Continue, kMidwayLevel, true},
+                      PlayRouteCase{"DeathMapSameLevel", PlayRoute::DeathMapSameLevel, kMidwayLevel, true},
+                      PlayRouteCase{"DeathMapOtherLevel", PlayRoute::DeathMapOtherLevel, 3, false},
+                      PlayRouteCase{"MainMenuMap", PlayRoute::MainMenuMap, kMidwayLevel, false},
+                      PlayRouteCase{"MainMenuMapThenSave", PlayRoute::MainMenuMapThenSave, kMidwayLevel, true},
+                      PlayRouteCase{"LevelSelect", PlayRoute::LevelSelect, kMidwayLevel, true},
+                      PlayRouteCase{"FinishedRecord", PlayRoute::FinishedRecord, kMidwayLevel, false}),
+    [](const ::testing::TestParamInfo<PlayRouteCase>& i) { return std::string(i.param.name); });
 
 // Quit from level 10's second arena (its region holds the camera at x 400
 // and over), then level 0 from the hidden level select: the level opens with

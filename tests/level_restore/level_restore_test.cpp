@@ -308,7 +308,8 @@ TEST(LevelRestore, RestartReturnsToTheCheckpointWithTheActorsReset) {
     level.addRecord({35, 51, 400, 279, 0, 0});
     level.spawnAll();
     Game::s_skipPlayerRestore = false;
-    put16(16, 24);  // a save point reached
+    rec()[14] = static_cast<int8_t>(Game::levelIndex);  // a save point of this level reached
+    put16(16, 24);
     put16(18, 500);
     put16(20, 260);
     put16(22, 1);

@@ -47,23 +47,28 @@ const RecordCase kCases[] = {
     {"SecondWeaponTrack1AboveCap", 38, 2, 4, "the second weapon's upgrade track 1 is 4 (0 to 3 expected)"},
     {"Track2AboveCap", 40, 2, 3, "the first weapon's upgrade track 2 is 3 (0 to 2 expected)"},
     {"Track3AboveCap", 46, 2, 4, "the second weapon's upgrade track 3 is 4 (0 to 3 expected)"},
-    {"HealthPieces5", 68, 2, 5, "the health pieces are 5 (0 to 4 expected)"},
-    {"MagicPiecesMinus1", 74, 2, -1, "the magic pieces are -1 (0 to 4 expected)"},
+    {"HealthPiecesMinus1", 68, 2, -1, "the health pieces are -1 (0 or more expected)"},
+    {"MagicPiecesMinus1", 74, 2, -1, "the magic pieces are -1 (0 or more expected)"},
     {"Level50", 14, 1, 50, "the level is 50 (0 to 10 or 16 expected)"},
     {"LevelMinus1", 14, 1, -1, "the level is -1 (0 to 10 or 16 expected)"},
     {"Level11", 14, 1, 11, "the level is 11 (0 to 10 or 16 expected)"},
     {"Level12", 14, 1, 12, "the level is 12 (0 to 10 or 16 expected)"},
-    {"HighestLevel12", 15, 1, 12, "the highest level reached is 12 (0 to 11 expected)"},
+    {"HighestLevel12", 15, 1, 12, "the highest level reached is 12 (0 to 11 or 17 expected)"},
+    {"HighestLevel18", 15, 1, 18, "the highest level reached is 18 (0 to 11 or 17 expected)"},
     {"MaxHealth0", 64, 2, 0, "the maximum health is 0 (60 to 120 expected)"},
     {"MaxHealthMinus5", 64, 2, -5, "the maximum health is -5 (60 to 120 expected)"},
     {"MaxHealth59", 64, 2, 59, "the maximum health is 59 (60 to 120 expected)"},
     {"MaxHealth121", 64, 2, 121, "the maximum health is 121 (60 to 120 expected)"},
-    // Health at 0 or below dies on every Continue; above the maximum no
-    // writer stores it.
-    {"Health0", 66, 2, 0, "the health is 0 (1 to 60 expected)"},
-    {"HealthMinus5", 66, 2, -5, "the health is -5 (1 to 60 expected)"},
-    {"Health61", 66, 2, 61, "the health is 61 (1 to 60 expected)"},
-    // The edges of what the game writes.
+    // Above the maximum no writer stores the health.
+    {"Health61", 66, 2, 61, "the health is 61 (at most 60 expected)"},
+    // The edges of what the game writes: a health of 0 or below (the hidden
+    // free mode at an exit or a save point, or a blow on that tick; -100
+    // after an auto-scroll death), and the highest level reached after an
+    // exit of the final level.
+    {"Health0", 66, 2, 0, ""},
+    {"HealthMinus5", 66, 2, -5, ""},
+    {"HealthMinus100", 66, 2, -100, ""},
+    {"HighestLevel17", 15, 1, 17, ""},
     {"Health1", 66, 2, 1, ""},
     {"Weapon1", 30, 2, 1, ""},
     {"Level16", 14, 1, 16, ""},
@@ -71,6 +76,10 @@ const RecordCase kCases[] = {
     {"FirstTrackAtItsCap", 36, 2, 4, ""},
     {"WeaponLevelAtItsCap", 32, 2, 3, ""},
     {"HealthPieces4", 68, 2, 4, ""},
+    // A pause on the frame a piece's pickup ends skips the upgrade screen:
+    // the count passes 4 and goes on.
+    {"HealthPieces5", 68, 2, 5, ""},
+    {"MagicPieces9", 74, 2, 9, ""},
     {"MaxHealth120", 64, 2, 120, ""},
     {"Points2Billion", 76, 4, 2000000000, ""},
 };

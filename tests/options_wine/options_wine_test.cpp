@@ -2,6 +2,8 @@
 // on the X display): from the main menu into OPTIONS, a keyboard capture
 // binds a new key, the new key then acts, and settings.ini holds the binding
 // and the change once OPTIONS is left and again after the program closed.
+// Then Alt during a capture: Alt+Enter and Alt+F4 bind nothing (Alt+F4 still
+// closes), Alt alone is bound.
 // Needs the Windows tree (DKV_WINDOWS_BUILD_DIR, else build/windows), wine,
 // xdotool and an X display (scripts/test.sh runs Xvfb).
 #include <gtest/gtest.h>
@@ -20,6 +22,17 @@ class OptionsUnderWine : public WineGameTest {
 protected:
     void SetUp() override {
         setUpSession("options_wine_scratch", "options-wineprefix", {"xdotool", "wine"}, true);
+    }
+
+    // Has the running game write its settings (F5) and returns what it
+    // wrote: the file is removed first, and its reappearance (moved into
+    // place whole) tells that the key was handled.
+    std::string savedSettings(const fs::path& ini) {
+        fs::remove(ini);
+        keys("F5");
+        for (int i = 0; i < 200 && !fs::exists(ini); ++i) sleepMs(50);
+        EXPECT_TRUE(fs::exists(ini)) << "F5 wrote no settings file";
+        return readTextFile(ini);
     }
 };
 
@@ -53,11 +66,29 @@ TEST_F(OptionsUnderWine, CapturedKeyIsBoundActsAndIsSaved) {
     EXPECT_NE(afterOptions.find("\nright=RIGHT,D,B\n"), std::string::npos) << afterOptions;
     EXPECT_NE(afterOptions.find("\nshow_fps=1\n"), std::string::npos) << afterOptions;
 
+    // Back into OPTIONS: JUMP waits for a key. Alt+Enter goes fullscreen and
+    // binds nothing; the wait goes on, and Alt alone is then bound.
+    keys("Return");            // OPTIONS again
+    keys("Down Down Return");  // KEYBOARD page
+    keys("Down Down Down Down");  // JUMP
+    keys("Return");            // capture
+    keys("alt+Return");
+    const std::string afterAltEnter = savedSettings(ini);
+    EXPECT_NE(afterAltEnter.find("\nfullscreen=1\n"), std::string::npos) << afterAltEnter;
+    EXPECT_NE(afterAltEnter.find("\njump=SPACE\n"), std::string::npos) << afterAltEnter;
+    keys("alt");
+    const std::string afterAlt = savedSettings(ini);
+    EXPECT_NE(afterAlt.find("\njump=SPACE,ALT\n"), std::string::npos) << afterAlt;
+
+    // ATTACK waits for a key; Alt+F4 closes the game and binds nothing.
+    keys("Down Return");
     keys("alt+F4");
     EXPECT_EQ(waitForGame(), 0) << readTextFile(dir_ / "wine.out");
     const std::string atExit = readTextFile(ini);
     EXPECT_NE(atExit.find("\nright=RIGHT,D,B\n"), std::string::npos) << atExit;
     EXPECT_NE(atExit.find("\nshow_fps=1\n"), std::string::npos) << atExit;
+    EXPECT_NE(atExit.find("\njump=SPACE,ALT\n"), std::string::npos) << atExit;
+    EXPECT_NE(atExit.find("\nattack=J,E,Z\n"), std::string::npos) << atExit;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ inline const std::vector<DamagedSaveKind>& damagedSaveKinds() {
         // Short files and the current health.
         {"save-short-16", "the file has 16 bytes (1741 expected)", "", true},
         {"save-short-50", "the file has 50 bytes (1741 expected)", "", true},
-        {"save-health-0", "the health is 0 (1 to 80 expected)", ""},
+        {"save-health-81", "the health is 81 (at most 80 expected)", ""},
     };
     return kinds;
 }

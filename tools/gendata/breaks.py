@@ -627,7 +627,8 @@ def _sample_cut(length):
 SAVE_KINDS.update({
     'save-short-16': ('the sample record cut to 16 bytes (no checkpoint field)', _sample_cut(16)),
     'save-short-50': ('the sample record cut to 50 bytes (within the global progress)', _sample_cut(50)),
-    'save-health-0': ('the sample record with a current health of 0', _sample_patched('<h', 66, 0)),
+    'save-health-81': ('the sample record with a current health of 81, above its maximum of 80',
+                       _sample_patched('<h', 66, 81)),
 })
 
 
