@@ -140,7 +140,8 @@ FirstRun firstRun(const Route& r) {
     const int play = s.playAt;
     if (r.freeMode) s.text += tapAt(play + 2, kStar);
     if (r.where == Arrangement::ExitOnLevel6) {
-        // The run ends in the air over the thorn cell, beyond the wall.
+        // Right is let go in the air beyond the wall: the player lands in
+        // the thorn cell.
         s.runRight(123);
     } else {
         // Onto the wall right of the chain's ride, then off it into the
