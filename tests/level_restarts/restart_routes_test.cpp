@@ -13,13 +13,11 @@
 // level: the next level opens without them, and a restart at a checkpoint
 // inside a region has that region's limits from its first frame, with no
 // jump of the view.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/flow/progress_record.h"
-#include "game/world/level_loader.h"
-#include "tests/menus/menu_fixture.h"
+#include "tests/menus/level_game.h"
 
 namespace dkv::test {
 namespace {
@@ -77,41 +75,8 @@ std::vector<uint8_t> savePointRecord(int level, int x, int y, bool finished, boo
 }
 
 // A game booted to the main menu, with the ways into a level and out of it.
-class LevelEntry : public MenuGame {
+class LevelEntry : public LevelGame {
 protected:
-    static void tickUntil(const char* what, const std::function<bool()>& done, int limit = 400) {
-        for (int i = 0; i < limit && !done(); ++i) tickGame();
-        ASSERT_TRUE(done()) << "never reached: " << what;
-    }
-    static void goTo(int item) {
-        for (int i = 0; i < 12 && currentItem() != item; ++i) tap(kKeyRight);
-        ASSERT_EQ(currentItem(), item);
-    }
-    // The map open and idle (band shown, marker at rest).
-    static void waitForTheMap() {
-        tickUntil("the world map at rest", [] { return Game::s_mapPhase == 0 && Game::s_markerStage == 2; });
-    }
-    // On the world map: walk to `level` and choose it.
-    static void chooseOnTheMap(int level) {
-        waitForTheMap();
-        for (int i = 0; i < 20 && Game::s_mapSelectedLevel != level; ++i) {
-            tap(Game::s_mapSelectedLevel < level ? kKeyRight : kKeyLeft);
-            waitForTheMap();
-        }
-        ASSERT_EQ(Game::s_mapSelectedLevel, level);
-        select();
-        ASSERT_EQ(Game::state, GS_LOADING);
-    }
-    // From the loading state into play.
-    static void playWhenLoaded() {
-        // The flag is only cleared by the loading bar's frames: wait past them.
-        tickUntil("the level loaded", [] {
-            return Game::state == GS_LOADING && Game::stateFrame > kLevelLoadSteps && Game::s_levelLoaded;
-        });
-        tap(kKeyFire);
-        ASSERT_EQ(Game::state, GS_PLAYING);
-    }
-
     void enter(const RouteCase& c) {
         const int level = c.level;
         switch (c.route) {
@@ -195,23 +160,6 @@ protected:
             tap(kKeyLeftSoftkey);
         }
         tickUntil("play again", [] { return Game::state == GS_PLAYING; }, 12);
-    }
-
-    void TearDown() override {
-        unloadLevel();
-        MenuGame::TearDown();
-    }
-    // A game as at the program's start: the run before freed its level, and
-    // the flags that outlive a bridge reset start out false as in a new
-    // process.
-    static void startAfresh() {
-        unloadLevel();
-        resetFakeHost();
-        resetBridge();
-        fakeHost().resourceDir = DKV_SAMPLE_DATA_DIR;
-        Game::s_levelLoaded = false;
-        Game::s_skipPlayerRestore = false;
-        Game::s_continueFromSave = false;
     }
 
     // The objects of the level's list that stand (run-time actors aside).
@@ -338,21 +286,6 @@ protected:
         EXPECT_GE(storedX, kMidwaySaveX - 30);
         EXPECT_LE(storedX, kMidwaySaveX + 30);
         ASSERT_FALSE(Game::s_skipPlayerRestore);
-    }
-    // A death answered No: the world map.
-    static void dieAndOpenTheMap() {
-        Game::health = 0;
-        tickUntil("the death screen", [] { return Game::state == GS_DEATH; });
-        ticks(2);
-        tap(kKeyRightSoftkey);
-        tickUntil("the world map", [] { return Game::state == GS_WORLD_MAP; }, 12);
-    }
-    static void enterFromTheMainMenuMap(int level) {
-        goTo(3);
-        select();
-        ASSERT_EQ(Game::state, GS_WORLD_MAP);
-        chooseOnTheMap(level);
-        playWhenLoaded();
     }
 
     void play(const PlayRouteCase& c) {

@@ -85,13 +85,7 @@ const RecordCase kCases[] = {
 };
 
 class DamagedSave : public MenuGame,
-                    public ::testing::WithParamInterface<std::pair<RecordCase, int>> {
-protected:
-    static void goTo(int item) {
-        for (int i = 0; i < 12 && currentItem() != item; ++i) tap(kKeyRight);
-        ASSERT_EQ(currentItem(), item);
-    }
-};
+                    public ::testing::WithParamInterface<std::pair<RecordCase, int>> {};
 
 TEST_P(DamagedSave, IsRefusedOrPlays) {
     const RecordCase& c = GetParam().first;

@@ -30,13 +30,7 @@ std::vector<uint8_t> recordAt(int level, int maxUnlocked, bool finished) {
     return r;
 }
 
-class MenuActions : public MenuGame {
-protected:
-    static void goTo(int item) {
-        for (int i = 0; i < 12 && currentItem() != item; ++i) tap(kKeyRight);
-        ASSERT_EQ(currentItem(), item);
-    }
-};
+class MenuActions : public MenuGame {};
 
 TEST_F(MenuActions, SelectTwiceQuicklyActsOnce) {
     bootToMenu(false);

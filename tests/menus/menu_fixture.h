@@ -93,6 +93,11 @@ protected:
         ticks(5);
     }
     static int32_t currentItem() { return menuItemAt(Game::s_menuId, Game::s_menuSelection); }
+    // Right presses until the menu's current item is `item`.
+    static void goTo(int item) {
+        for (int i = 0; i < 12 && currentItem() != item; ++i) tap(kKeyRight);
+        ASSERT_EQ(currentItem(), item);
+    }
 
     static std::vector<uint8_t> savedRecord() {
         auto it = fakeHost().saves.find(kSaveName);

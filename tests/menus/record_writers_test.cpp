@@ -16,10 +16,6 @@ namespace {
 
 class RecordWriters : public MenuGame {
 protected:
-    static void goTo(int item) {
-        for (int i = 0; i < 12 && currentItem() != item; ++i) tap(kKeyRight);
-        ASSERT_EQ(currentItem(), item);
-    }
     // The record the game stored, in a new run.
     void bootOn(const std::vector<uint8_t>& stored) {
         resetFakeHost();
