@@ -19,6 +19,7 @@
 #include "harness/harness_options.h"
 #include "harness/input_script.h"
 #include "harness/state_visitor.h"
+#include "harness/stored_record_oracle.h"
 #include "harness/throw_tracer.h"
 
 namespace dkv::harness {
@@ -155,13 +156,13 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         installThrowTracer();
     }
 
+    std::vector<uint8_t> givenRecord;
     if (!o.saveInPath.empty()) {
-        std::vector<uint8_t> bytes;
-        if (!readFileBytes(o.saveInPath, bytes)) {
+        if (!readFileBytes(o.saveInPath, givenRecord)) {
             print(streams.err, "cannot read " + o.saveInPath + "\n");
             return 2;
         }
-        host.saveStore[kSaveName] = std::move(bytes);
+        host.saveStore[kSaveName] = givenRecord;
     }
 
     InputScript script;
@@ -176,6 +177,17 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
     config.portMenus = o.optionsMenu;
     applyDisplayConfig(config);
     startGame(static_cast<uint64_t>(o.seed), true);
+
+    // Every record the game stores goes through the check it runs at
+    // Continue; the first one refused is reported as it is stored.
+    StoredRecordOracle oracle;
+    if (!o.saveInPath.empty()) oracle.setGivenRecord(givenRecord);
+    int32_t tick = -1;
+    host.saveWritten = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        if (name != kSaveName) return;
+        const std::string report = oracle.onStored(bytes, tick);
+        if (!report.empty()) print(streams.err, report);
+    };
 
     // A file that cannot be written ends the run with exit code 1: its
     // name is printed once, and the save is not written out.
@@ -205,6 +217,7 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
     bool stallReported = false;
     for (int32_t i = 0; i < o.ticks && failedWrite.empty(); ++i) {
         if (isGameFinished()) break;
+        tick = i;
         auto unlocks = script.unlocks.equal_range(i);
         for (auto it = unlocks.first; it != unlocks.second; ++it) setMaxUnlockedLevel(it->second.level);
         auto keys = script.keys.equal_range(i);
@@ -300,6 +313,9 @@ int runHarness(int argc, const char* const* argv, HarnessHost& host, DriverStrea
         print(streams.err, "cannot write " + failedWrite + "\n");
         result = 1;
     }
+    // Reported when stored; the save file is written out all the same.
+    if (oracle.failed()) result = 1;
+    host.saveWritten = nullptr;
     // The level's actors link to each other both ways: drop the links so
     // that nothing is left behind at exit.
     freeLevelActors();

@@ -32,7 +32,9 @@ struct DriverStreams {
 void checkReplay(int32_t tick, ReplayCounters& counters, DriverStreams streams = {});
 
 // Runs the whole program; returns the exit code (0 success, 1 replay check
-// failed or an output file could not be written, 2 bad command line, an
+// failed, an output file could not be written or the game stored a progress
+// record its own Continue check refuses (StoredRecordOracle), 2 bad command
+// line, an
 // output folder or --data folder that does not exist, or an unreadable
 // input file). The game core can
 // be started once per process.

@@ -39,6 +39,7 @@ bool HarnessHost::readSave(const std::string& name, std::vector<uint8_t>& out) c
 
 bool HarnessHost::writeSave(const std::string& name, const std::vector<uint8_t>& bytes) {
     saveStore[name] = bytes;
+    if (saveWritten) saveWritten(name, bytes);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,12 +29,14 @@ public:
     bool quietLog = false;
     bool soundPlaying = false;
     std::FILE* logStream = stderr;  // where "[game] " lines go
+    // Told of every save the game writes, once it is in the store.
+    std::function<void(const std::string& name, const std::vector<uint8_t>& bytes)> saveWritten;
 
     // dataFolder + "/" + name.
     bool readResource(const std::string& name, std::vector<uint8_t>& out) const;
     // Exact name; `out` untouched when absent.
     bool readSave(const std::string& name, std::vector<uint8_t>& out) const;
-    // Inserts or replaces; never fails.
+    // Inserts or replaces, then tells saveWritten; never fails.
     bool writeSave(const std::string& name, const std::vector<uint8_t>& bytes);
     // Keeps the save under the name + kDamagedSaveSuffix (the store holds
     // files for the run only: no date) and reports the damage on the error

@@ -100,9 +100,14 @@ const char* usageText() noexcept {
            "2147483647, --seed any signed 64-bit number, the ticks of --dump, --shot\n"
            "and --mid-shot 0 to ticks - 1, other ticks 0 or more; anything else stops\n"
            "with \"bad value for --X\". The folders of the output files must exist and\n"
-           "--data must name a folder. Exit code: 0 success, 1 replay check failed or\n"
-           "an output file could not be written, 2 bad command line or unreadable\n"
-           "input file.\n";
+           "--data must name a folder. Every progress record the game stores that its\n"
+           "main menu would offer (a checkpoint or a finished level) must pass the\n"
+           "check the game runs at Continue; the first one refused is reported as\n"
+           "\"[harness] tick N: the game stored a record it refuses: FAULT\" (the save\n"
+           "is still written out). The check stays silent for a run whose --save-in\n"
+           "record that check refuses. Exit code: 0 success, 1 replay check failed,\n"
+           "an output file could not be written or the game stored a record it\n"
+           "refuses, 2 bad command line or unreadable input file.\n";
 }
 
 ParseOutcome parseCommandLine(int argc, const char* const* argv, HarnessOptions& o) {

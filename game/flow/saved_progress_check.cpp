@@ -40,12 +40,10 @@ std::string outside(const std::string& fieldIs, int64_t value, const std::string
 
 std::string range(int32_t low, int32_t high) { return std::to_string(low) + " to " + std::to_string(high); }
 
-int32_t s16(int32_t offset) { return getSignedShortLE(Game::s_saveRecord, offset); }
-
 }  // namespace
 
-std::string savedProgressFault() {
-    const Arr<int8_t>& r = Game::s_saveRecord;
+std::string savedProgressFault(const Arr<int8_t>& r) {
+    const auto s16 = [&r](int32_t offset) { return getSignedShortLE(r, offset); };
     const int32_t level = getByte(r, 14);
     if ((level < 0 || level > kLastMapLevel) && level != kFinalLevel)
         return outside("the level is", level, range(0, kLastMapLevel) + " or " + std::to_string(kFinalLevel));
@@ -88,6 +86,8 @@ std::string savedProgressFault() {
     if (points < 0) return outside("the points are", points, "0 or more");
     return std::string();
 }
+
+std::string savedProgressFault() { return savedProgressFault(Game::s_saveRecord); }
 
 bool refuseDamagedSave() {
     const std::string fault = savedProgressFault();

@@ -4,7 +4,10 @@
 // the player why, and the game goes on as with no save.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "runtime/array.h"
 
 namespace dkv {
 
@@ -17,6 +20,8 @@ namespace dkv {
 // kStartingStat..kStatCap and the health at most the maximum (0 and below
 // are stored by the game); the points 0 or more.
 std::string savedProgressFault();
+// The same check of any progress record's bytes (Game::s_saveRecord above).
+std::string savedProgressFault(const Arr<int8_t>& record);
 
 // When savedProgressFault() names a fault: logs it, asks the host to set the
 // save file aside and tell the player, clears the record and its loaded mark

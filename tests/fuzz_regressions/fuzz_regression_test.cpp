@@ -84,6 +84,8 @@ TEST(FuzzRegressions, KeptInputsRunThroughTheirTarget) {
         }
     }
     RecordProperty("inputs", fed);
+    // A program that looks in the wrong folder must not pass on no input.
+    EXPECT_GT(fed, 0) << "no kept input under " << kInputs;
 }
 
 // Empty and one-byte inputs reach every target's first length checks.

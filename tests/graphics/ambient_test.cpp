@@ -113,6 +113,11 @@ TEST(AmbientBars, VerticalBlurAndRowMix) {
                            {0, 12, grey(36)},    // v = 1.0625: 85 * 0.9375 * 0.45134375 + 0.5 = 36.47
                            {39, 0, grey(41)},    // 170 * 0.24333070 + 0.5 = 41.87
                            {0, 24, grey(0)},     // v = 2.5625: rows 2 and 3 are black
+                           // Rows 4, 8 and 12 straddle cell rows 0/1, 0/1 and 1/2;
+                           // the right bar mixes the same rows as the left.
+                           {0, 8, grey(55)},     // v = 0.5625: 170 * 0.4375 + 85 * 0.5625 = 122.19, * 0.45134375 + 0.5 = 55.65
+                           {300, 4, grey(77)},   // v = 0.0625: 164.69 * 0.46620234 + 0.5 = 77.28
+                           {300, 12, grey(37)},  // 79.69 * 0.46620234 + 0.5 = 37.65
                        });
 }
 
@@ -121,6 +126,21 @@ TEST(AmbientBars, EdgesAreClampedToTheImage) {
     Ref<Image> img = canvas(250, 100, grey(200));
     paintAmbientSideBars(*img, -20, 243, 256);
     expectPixels(*img, {{243, 50, grey(49)}, {0, 50, grey(200)}, {242, 50, grey(200)}});
+}
+
+TEST(AmbientBars, OneCellPlayfieldOnAShortImage) {
+    // Playfield 100..104 on a 320 x 5 image: one cell (grey 100) feeds both
+    // bars, which fill every row. x = 0: d = 100, fade = 1 - 0.35 * 0.75625
+    // = 0.7353125; x = 319: d = 216, fade = 0.65.
+    Ref<Image> img = canvas(320, 5, grey(100));
+    paintAmbientSideBars(*img, 100, 104, 256);
+    expectPixels(*img, {
+                           {0, 0, grey(40)},     // 100 * 0.40442188 + 0.5 = 40.94
+                           {99, 4, grey(24)},    // 100 * 0.24333070 + 0.5 = 24.83
+                           {104, 2, grey(24)},
+                           {319, 4, grey(36)},   // 100 * 0.3575 + 0.5 = 36.25
+                           {102, 3, grey(100)},  // the playfield is left alone
+                       });
 }
 
 TEST(AmbientBars, FullWidthOrEmptyPlayfieldPaintsNothing) {

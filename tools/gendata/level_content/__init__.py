@@ -26,11 +26,11 @@ a level never clash; the player keeps UID 0.
 
 from . import (objects_riding, objects_control, objects_small, enemies_soldiers,
                enemies_traps, enemies_beasts, enemies_bosses, enemies_chain,
-               enemies_floaters, enemies_rope_beast, enemies_eye)
+               enemies_floaters, enemies_rope_beast, enemies_eye, lined_up_blows)
 
 GROUPS = (objects_riding, objects_control, objects_small, enemies_soldiers,
           enemies_traps, enemies_beasts, enemies_bosses, enemies_chain,
-          enemies_floaters, enemies_rope_beast, enemies_eye)
+          enemies_floaters, enemies_rope_beast, enemies_eye, lined_up_blows)
 
 
 def uid_base(module):
