@@ -256,7 +256,8 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
         "echo 'draw list full: type 48 not added'",
         // The harness's record check stops a run that stored a record the
         // game would refuse at Continue.
-        "echo '[harness] the game stored a record it refuses: the health is 0 (1 to 60 expected)' >&2; exit 1",
+        "echo '[harness] tick 7: the game stored a record it refuses: the health is 81 (at most 60 expected)' >&2; "
+        "exit 1",
     };
     const char* findings[] = {
         "FINDING: log: [game] exception", "FINDING: log: [game] uncaught", "FINDING: sanitizer report",
@@ -264,7 +265,7 @@ TEST_F(Soak, ReportsWhatItIsThereToCatch) {
         "FINDING: entry: level 5 entered by other began at tick 2 at (0, 0), not at the start (40, 319)",
         "FINDING: camera: level 5, player at (300, 319) out of view (x 0..240, y from 0) from tick 42",
         "FINDING: full: draw list full",
-        "FINDING: record: [harness] the game stored a record it refuses: the health is 0",
+        "FINDING: record: [harness] tick 7: the game stored a record it refuses: the health is 81",
     };
     const fs::path fake = standIn(std::vector<std::string>(std::begin(faults), std::end(faults)));
     // The time limit leaves the other stand-ins room on a loaded machine
