@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "game/flow/game_state_numbers.h"
+
 namespace dkv::harness {
 
 namespace {
@@ -49,7 +51,7 @@ bool readWord(std::string_view s, size_t& i, std::string_view& out) noexcept {
 // The state of a gated press: "m+" the main menu, "N+" state N; -1 for any
 // other word.
 int32_t gatedPressState(std::string_view op) noexcept {
-    if (op == "m+") return 2;
+    if (op == "m+") return GS_MAIN_MENU;
     if (op.size() < 2 || op.size() > 10 || op.back() != '+') return -1;
     int64_t state = 0;
     for (char c : op.substr(0, op.size() - 1)) {

@@ -14,7 +14,10 @@
 #      exception, no hang; its memory limits are loose (the sanitizer's
 #      shadow memory and quarantine);
 #   2. the normal tree (build/native), the same scripts: peak resident memory
-#      under 64 MB and no growth over a run.
+#      under 64 MB and no growth over a run beyond 12 MB (runs go from level
+#      to level: at width 747 a later level's views hold up to some 9 MB more
+#      than the first level's; a run of 30000 ticks over several levels stays
+#      within 16 MB).
 # The files of a failed run stay under build/soak/<tree>/levelLL-seedS/:
 # its script, the harness command line that reruns it (command.txt), its log
 # and trace.
@@ -36,7 +39,7 @@ for tree in native-asan native; do
     if [ "$tree" = native-asan ]; then
         limits=(--max-rss-mb 1024 --max-growth-mb 64 --timeout 1800)
     else
-        limits=(--max-rss-mb 64 --max-growth-mb 8 --timeout 300)
+        limits=(--max-rss-mb 64 --max-growth-mb 12 --timeout 300)
     fi
     echo "== soak in $tree: levels 0-10 at widths $widths, $seeds seeds each, $ticks ticks per run"
     python3 -B tools/soak/soak.py --harness "build/$tree/dusk_veil_harness" --data "build/$tree/sample-data" \
