@@ -30,14 +30,14 @@ struct Record {
     int level = 0, checkpoint = 0, x = 0, y = 0, finished = 0;
 };
 
-// A --watch line of level `level` (its start at (40, 319), the view over x
-// 0..240): the player at (x, y) (none for x < 0), the menu item under the
-// cursor and the box ("- 0": no menu), the save points standing and the
-// record.
+// A --watch line of level `level` outside a cinematic (its start at
+// (40, 319), the view over x 0..240): the player at (x, y) (none for
+// x < 0), the menu item under the cursor and the box ("- 0": no menu), the
+// save points standing and the record.
 std::string watchLine(int tick, int state, int level, int x, int y, const Record& r = {},
-                      const std::string& menu = "- 0", const std::string& standing = "1", int cinematic = 0) {
+                      const std::string& menu = "- 0", const std::string& standing = "1") {
     std::ostringstream o;
-    o << tick << ' ' << state << ' ' << level << ' ' << cinematic << " 0 0 0 240 ";
+    o << tick << ' ' << state << ' ' << level << " 0 0 0 0 240 ";
     if (x < 0) {
         o << "- -";
     } else {
