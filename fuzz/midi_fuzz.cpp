@@ -109,7 +109,8 @@ void playTwice(const std::shared_ptr<const MidiSong>& song) {
 }
 
 // An endless song woken at its deadlines, a few wakes held up: by 1.5 s, by
-// two and a half passes, by ten minutes, by a day, by 30 ms.
+// two and a half passes, by ten minutes, by a day, by 30 ms (a song without
+// messages waits for a request).
 void playEndlessWithStalls(const std::shared_ptr<const MidiSong>& song) {
     MusicScheduler s;
     Thread t(*song, s);
@@ -128,6 +129,9 @@ void playEndlessWithStalls(const std::shared_ptr<const MidiSong>& song) {
     // Up to 2^61 ns of simulated time (73 years of a steady clock): passes
     // of 31 years (the longest) would soon take the clock past its range.
     for (int64_t i = 1; i <= wakes && now < (int64_t(1) << 61); ++i) {
+        // A song without messages has nothing to wake for: it waits for a
+        // request, still playing.
+        if (count == 0 && w.kind == MusicScheduler::Wait::Forever && s.isPlaying()) break;
         if (w.kind != MusicScheduler::Wait::Until) finding("an endless song that stopped");
         int64_t late = 0;
         for (const Stall& st : stalls) late = st.atWake == i ? st.lateNs : late;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dkv::host {
 
@@ -167,6 +168,7 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
     const bool afterAgain = afterAgain_;
     afterAgain_ = false;
     if (!currentSong_) return {Wait::Forever, 0};
+    if (currentSong_->events.empty()) return waitOutSilentSong(nowNs, sink);
 
     // Everything sent between two waits lies between where the song was when
     // the thread woke (its next event, or the end of a pass already sent)
@@ -230,6 +232,18 @@ MusicScheduler::Wait MusicScheduler::skipStalledSpan(int64_t nowNs, MidiSink& si
     nextEvent_ = reached;
     if (reached < events.size()) return {Wait::Until, passStart + eventOffsetNs(events[reached].timeMs)};
     return {Wait::Until, passStart + passNs_};
+}
+
+MusicScheduler::Wait MusicScheduler::waitOutSilentSong(int64_t nowNs, MidiSink& sink) {
+    // No pass sends anything: an endless song waits for a request, a song
+    // of a few loops for the end of its last pass, counted from its start
+    // whenever the thread wakes (an end past the clock's range is never
+    // reached).
+    if (loopsLeft_ < 0) return {Wait::Forever, 0};
+    if ((nowNs - startTimeNs_) / passNs_ >= loopsLeft_) return endSong(sink);
+    const int64_t passesInRange = (std::numeric_limits<int64_t>::max() - startTimeNs_) / passNs_;
+    const int64_t end = startTimeNs_ + std::min<int64_t>(loopsLeft_, passesInRange) * passNs_;
+    return {Wait::Until, std::max(end, nowNs + 1)};
 }
 
 void MusicScheduler::finish(MidiSink& sink) {

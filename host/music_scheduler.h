@@ -62,7 +62,9 @@ public:
     // meanwhile are counted (a song whose loops ran out is only silenced)
     // and the skipped span's controllers, programs, bends and note offs are
     // sent, none of its note ons; so too when the thread wakes a whole pass
-    // after where the song was.
+    // after where the song was. A song without messages is not woken pass
+    // by pass: it waits for the end of its last pass, or for a request
+    // when it plays endlessly.
     Wait step(int64_t nowNs, MidiSink& sink);
     // At quit: silences a playing song.
     void finish(MidiSink& sink);
@@ -94,6 +96,7 @@ private:
     int64_t nextDueNs() const;
     Wait endSong(MidiSink& sink);
     Wait skipStalledSpan(int64_t nowNs, MidiSink& sink);
+    Wait waitOutSilentSong(int64_t nowNs, MidiSink& sink);
 
     // Requests from the game thread.
     bool quitRequested_ = false;

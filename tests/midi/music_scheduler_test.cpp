@@ -259,12 +259,62 @@ TEST(MusicScheduler, WaitsAreWholeMillisecondsUpToADay) {
 }
 
 TEST(MusicScheduler, HugeSongLengthDoesNotOverflowTheDeadline) {
-    MusicScheduler s;
-    RecordingSink sink;
-    s.play(makeSong({}, 1e300), -1);
-    auto w = s.step(5, sink);
-    EXPECT_EQ(w.kind, MusicScheduler::Wait::Until);
-    EXPECT_GT(w.deadlineNs, 5);
+    for (int32_t loops : {-1, 3, 2000000000}) {
+        SCOPED_TRACE(loops);
+        MusicScheduler s;
+        RecordingSink sink;
+        s.play(makeSong({{0.0, NOTE_A}}, 1e300), loops);
+        auto w = s.step(5, sink);
+        EXPECT_EQ(w.kind, MusicScheduler::Wait::Until);
+        EXPECT_GT(w.deadlineNs, 5);
+    }
+}
+
+TEST(MusicScheduler, SongWithoutMessagesWaitsForItsEndNotEachPass) {
+    // A song of no message started at 0, then woken at each of wakeMs (by
+    // a request, or late): endless, it waits for a request; of a few loops,
+    // for the end of its last pass, where it is silenced.
+    struct Row {
+        double lengthMs;
+        int32_t loops;
+        std::vector<int64_t> wakeMs;
+        int64_t endMs;  // -1: waits forever, still playing
+    };
+    const Row rows[] = {
+        {0.0, -1, {0, 7, 86400000}, -1},
+        {1500.0, -1, {0, 1500, 3001}, -1},
+        {0.0, 3, {0, 1, 2}, 3},          // passes of 1 ms
+        {1000.0, 2, {0, 500, 1999}, 2000},
+        {1000.0, 2, {0, 5000}, 2000},    // woken after its end: only silenced
+        {1e300, 2000000000, {0, 86400000}, -2},  // an end past the clock's range: still ahead
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.lengthMs << " ms, loops " << row.loops);
+        MusicScheduler s;
+        RecordingSink sink;
+        s.play(makeSong({}, row.lengthMs), row.loops);
+        std::vector<uint32_t> sent;
+        MusicScheduler::Wait w;
+        for (int64_t t : row.wakeMs) {
+            if (row.endMs >= 0 && t >= row.endMs) break;
+            if (t > 0) s.setVolume(int(t % 100));  // a request wakes the thread
+            w = s.step(t * MS, sink);
+            sink.take();
+            if (row.endMs == -1) {
+                EXPECT_EQ(w.kind, MusicScheduler::Wait::Forever) << t;
+            } else {
+                ASSERT_EQ(w.kind, MusicScheduler::Wait::Until) << t;
+                if (row.endMs >= 0) EXPECT_EQ(w.deadlineNs, row.endMs * MS) << t;
+                EXPECT_GT(w.deadlineNs, t * MS) << t;
+            }
+            EXPECT_TRUE(s.isPlaying()) << t;
+        }
+        if (row.endMs < 0) continue;
+        w = s.step(std::max(row.endMs, row.wakeMs.back()) * MS, sink);
+        EXPECT_EQ(w.kind, MusicScheduler::Wait::Forever);
+        EXPECT_EQ(sink.take(), silenceBurst());
+        EXPECT_FALSE(s.isPlaying());
+    }
 }
 
 namespace {

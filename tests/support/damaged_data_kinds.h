@@ -41,6 +41,10 @@ struct DamagedDataKind {
     bool withSound = false;              // the game program plays with sound on (the damaged
                                          // music or sound is played, not only read); the
                                          // harness has no sound
+    const char* music = "";              // withSound: the line the program's log holds for the
+                                         // sound it plays: the song's track line, or why the
+                                         // file is refused (empty: the sound is not played
+                                         // on the way into level 1, or plays without a line)
 };
 
 // Every kind of the kit.
@@ -64,11 +68,21 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"sheet-version", "", GoesOn},
         {"sheet-decode-bomb", "", GoesOn},
         {"png-bad-crc", "", GoesOn},
-        {"midi-truncated", "", GoesOn, "", false, 1, true},
-        {"midi-track-length", "", GoesOn, "", false, 1, true},
-        {"midi-no-status", "", GoesOn, "", false, 1, true},
+        {"midi-truncated", "", GoesOn, "", false, 1, true, "music: truncated MIDI track\n"},
+        {"midi-track-length", "", GoesOn, "", false, 1, true},  // sound 2: not played in level 1
+        {"midi-no-status", "", GoesOn, "", false, 1, true, "music: MIDI data without status\n"},
         // Ticks past 0x7FFFFFFF: refused, logged; the game goes on without its title music.
-        {"midi-track-too-long", "", GoesOn, "", false, 1, true},
+        {"midi-track-too-long", "", GoesOn, "", false, 1, true, "music: MIDI track too long\n"},
+        // Valid songs at the edges of the format, in place of the title and level 1 music: each
+        // parsed (its length and channel messages as the file gives them) and played.
+        {"midi-ticks-near-max", "", GoesOn, "", false, 1, true,
+         "music: track of 11184810.7 s, 22 events, level gain +0.0 dB\n"},
+        {"midi-largest-tempo", "", GoesOn, "", false, 1, true,
+         "music: track of 36028794854.7 s, 17 events, level gain +0.0 dB\n"},
+        {"midi-meta-only", "", GoesOn, "", false, 1, true, "music: track of 1.5 s, 0 events, level gain +0.0 dB\n"},
+        {"midi-length-0", "", GoesOn, "", false, 1, true, "music: track of 0.0 s, 0 events, level gain +0.0 dB\n"},
+        {"midi-notes-at-tick-0", "", GoesOn, "", false, 1, true,
+         "music: track of 0.0 s, 17 events, level gain +0.0 dB\n"},
         {"wav-no-data", "", GoesOn, "", false, 1, true},
         {"zip-central-dir", "corrupt central directory", JarRefused},
         {"zip-no-eocd", "not a ZIP/JAR archive", JarRefused},

@@ -6,7 +6,8 @@
 // text) and the log file the message names holds the damaged resource; where
 // the game can go on, no message shows, the game is drawn and every scripted
 // key was applied (damaged level data at width 747, with the player drawn
-// and the damage named in the log); a data folder that lacks a required file, and a damaged
+// and the damage named in the log; with sound on, the log's line for the
+// song played or the sound refused); a data folder that lacks a required file, and a damaged
 // JAR, get the data search's dialog instead of the game, naming what is
 // wrong (Wine's message box trace records its text), and the program ends
 // with exit code 1 once the dialog's OK is pressed. The kinds run a few at a
@@ -326,6 +327,21 @@ protected:
             } else {
                 EXPECT_EQ(text.find("damaged game data: "), std::string::npos) << text;
             }
+            if (k.withSound) expectSoundLines(k, text);
+        }
+    }
+
+    // With sound on: the log holds the kind's sound line, where it has one,
+    // and otherwise only the track lines of the songs played and a missing
+    // MIDI device: no other sound is refused.
+    static void expectSoundLines(const DamagedDataKind& k, const std::string& log) {
+        if (*k.music != '\0') {
+            EXPECT_NE(log.find(k.music), std::string::npos) << k.music << log;
+        }
+        for (const std::string& line : splitLines(log)) {
+            if (line.rfind("music: ", 0) != 0 || line + "\n" == k.music) continue;
+            EXPECT_TRUE(line.rfind("music: track of ", 0) == 0 || line.rfind("music: no MIDI output device", 0) == 0)
+                << line;
         }
     }
 

@@ -547,6 +547,35 @@ KINDS.update({
                             _set_entry('24', 0, _midi_track_too_long), None),
 })
 
+
+# Valid songs at the edges of the format (not damaged: the game must parse and play them), each
+# in place of the title music (sound 0) and level 1's music (sound 1), so that it plays from the
+# title to the end of play.  kind -> (what the song is, its bytes).
+SONG_KINDS = {
+    'midi-ticks-near-max': ('its tracks\' last messages at ticks 0x7FFFFFFD to 0x7FFFFFFF (just under 2^31), '
+                            'after a melody', sound.song_ticks_near_max),
+    'midi-largest-tempo': ('the largest tempo (0xFFFFFF us a quarter) at one tick a quarter, running to tick '
+                           '0x7FFFFFFF: about 1142 years', sound.song_largest_tempo),
+    'midi-meta-only': ('one track of meta events only (every kind, a 200-byte text): 1.5 s, no message',
+                       sound.song_meta_only),
+    'midi-length-0': ('one track of its End of Track event alone: length 0, no message', sound.song_length_0),
+    'midi-notes-at-tick-0': ('a program change and eight notes, every message at tick 0, where the track ends: '
+                             'length 0', sound.song_notes_at_tick_0),
+}
+
+
+def _songs_0_and_1(song):
+    def apply(files):
+        def change(entries):
+            entries[0] = entries[1] = song()
+        _rebuild(files, '24', change)
+    return apply
+
+
+KINDS.update({kind: ('sounds 0 (title music) and 1 (level 1\'s music) replaced by a valid song: ' + what,
+                     _songs_0_and_1(song), None)
+              for kind, (what, song) in SONG_KINDS.items()})
+
 # ---------------------------------------------------------------- save record
 # Progress records with values the game never writes (written by --save with
 # --break KIND; the game data stays whole): global fields that Continue must

@@ -146,6 +146,89 @@ def tone(freq, seconds, rate, amp, bits):
     return out
 
 
+# ------------------------------------------------------------ hostile songs
+# Valid Standard MIDI Files at the edges of what the format allows, for the
+# damaged-data kinds that the game must play.
+
+LONGEST_DELTA = 0x0FFFFFFF   # the largest variable-length delta time (4 bytes)
+LAST_TICK = 0x7FFFFFFF       # the last tick a signed 32-bit count reaches
+LARGEST_TEMPO = 0xFFFFFF     # microseconds per quarter note: the most a tempo event holds
+HOSTILE_MELODY = (60, 62, 64, 67, 69, 67, 64, 62)
+
+
+def at_ticks(events):
+    """events: (absolute tick, event bytes) in tick order -> (delta, event bytes).  A gap longer
+    than the longest delta time is bridged by empty text events."""
+    out = []
+    now = 0
+    for tick, ev in events:
+        if tick < now:
+            raise ValueError('events out of order')
+        while tick - now > LONGEST_DELTA:
+            out.append((LONGEST_DELTA, meta(0x01, b'')))
+            now += LONGEST_DELTA
+        out.append((tick - now, ev))
+        now = tick
+    return out
+
+
+def _melody_at(channel, start, step, notes=HOSTILE_MELODY):
+    """A note on and its note off per note, one every `step` ticks from `start`."""
+    evs = []
+    for i, n in enumerate(notes):
+        evs.append((start + i * step, bytes([0x90 | channel, n, 96])))
+        evs.append((start + (i + 1) * step, bytes([0x80 | channel, n, 64])))
+    return evs
+
+
+def song_ticks_near_max():
+    """Format 1, 96 ticks a quarter at 500000 us: the melody over its first 384 ticks, then
+    track 2's controller at tick 0x7FFFFFFD and track 1's last note from 0x7FFFFFFE to 0x7FFFFFFF,
+    where its track ends (track 2 ends a tick earlier).  22 channel messages; the song lasts
+    0x7FFFFFFF ticks: 2147483647 * 500000 / 96 us = 11184810.66 s."""
+    conductor = [(0, tempo(500000))]
+    lead = [(0, bytes([0xC0, 48]))] + _melody_at(0, 0, 48) + \
+        [(LAST_TICK - 1, bytes([0x90, 72, 96])), (LAST_TICK, bytes([0x80, 72, 64]))]
+    bass = [(0, bytes([0x91, 36, 80])), (384, bytes([0x81, 36, 64])),
+            (LAST_TICK - 2, bytes([0xB1, 7, 90])), (LAST_TICK - 1, END_OF_TRACK)]
+    return midi_file(1, 96, [track_chunk(conductor), track_chunk(at_ticks(lead)),
+                             track_chunk(at_ticks(bass), end=False)])
+
+
+def song_largest_tempo():
+    """Format 0, one tick a quarter at the largest tempo (16.777215 s a quarter): the melody a
+    note a tick, then silence up to tick 0x7FFFFFFF, where the track ends.  17 channel messages;
+    the song lasts 2147483647 * 16777215 us = 36028794854.7 s (about 1142 years)."""
+    evs = [(0, tempo(LARGEST_TEMPO)), (0, bytes([0xC0, 48]))] + _melody_at(0, 0, 1) + \
+        [(LAST_TICK, END_OF_TRACK)]
+    return midi_file(0, 1, [track_chunk(at_ticks(evs), end=False)])
+
+
+def song_meta_only():
+    """Format 0 whose one track holds meta events only, every kind of them and a text of 200
+    bytes (a two-byte length): 192 ticks at 500000 us, a tempo event, 192 at 250000 us.
+    No channel message; the song lasts 1.5 s."""
+    evs = [(0, meta(0x00, b'\x00\x01')), (0, meta(0x03, b'meta only')), (0, meta(0x02, b'(c) kit')),
+           (0, tempo(500000)), (0, meta(0x58, bytes([4, 2, 24, 8]))), (0, meta(0x59, bytes([0, 0]))),
+           (0, meta(0x20, b'\x00')), (96, meta(0x01, bytes(range(32, 232)))), (96, meta(0x06, b'A')),
+           (192, tempo(250000)), (288, meta(0x07, b'cue')), (288, meta(0x7F, b'\x7d\x01')),
+           (384, meta(0x05, b'end'))]
+    return midi_file(0, 96, [track_chunk(at_ticks(evs))])
+
+
+def song_length_0():
+    """Format 0 whose one track is its End of Track event alone: no message, 0 s."""
+    return midi_file(0, 96, [track_chunk([])])
+
+
+def song_notes_at_tick_0():
+    """Format 0: a program change, the melody's eight note ons and their note offs (running
+    status), every one at tick 0, where the track also ends: 17 channel messages, 0 s."""
+    evs = [(0, bytes([0xC0, 48]))] + [(0, bytes([0x90, n, 96])) for n in HOSTILE_MELODY] + \
+        [(0, bytes([0x80, n, 64])) for n in HOSTILE_MELODY]
+    return midi_file(0, 96, [track_chunk(evs)])
+
+
 MUSIC_IDS = (0, 1, 2, 3, 7)
 WAV_IDS = (4, 6)
 

@@ -5,9 +5,13 @@ import subprocess
 import tempfile
 import unittest
 import wave
+from fractions import Fraction
 
 import _util
+import breaks
+import dataset
 import level
+import pack
 import png
 import save
 import sound
@@ -125,6 +129,128 @@ class Sounds(unittest.TestCase):
             self.assertEqual(data.count(b'MTrk'), ntrk)
         self.assertEqual(sound.vlq(0x0FFFFFFF), b'\xff\xff\xff\x7f')
         self.assertEqual(sound.vlq(128), b'\x81\x00')
+
+
+def read_smf(data):
+    """A Standard MIDI File read from the format: (format, division, tracks), each track a list
+    of (absolute tick, kind, payload) with kind 'channel', 'meta' (payload (type, bytes)) or
+    'sysex'.  Every delta time and length must be a variable-length number of 1 to 4 bytes and
+    every track must end with its End of Track event."""
+    def varlen(b, p):
+        v = 0
+        for k in range(4):
+            v = (v << 7) | (b[p + k] & 0x7F)
+            if b[p + k] < 0x80:
+                return v, p + k + 1
+        raise ValueError('variable-length number longer than 4 bytes')
+
+    if data[:4] != b'MThd':
+        raise ValueError('no header chunk')
+    hlen, fmt, ntrk, division = struct.unpack_from('>IHHH', data, 4)
+    at = 8 + hlen
+    tracks = []
+    while at < len(data):
+        tag, n = data[at:at + 4], struct.unpack_from('>I', data, at + 4)[0]
+        body = data[at + 8:at + 8 + n]
+        if len(body) != n:
+            raise ValueError('chunk runs past the file')
+        at += 8 + n
+        if tag != b'MTrk':
+            continue
+        events, p, tick, status, ended = [], 0, 0, None, False
+        while p < n:
+            if ended:
+                raise ValueError('events after End of Track')
+            delta, p = varlen(body, p)
+            tick += delta
+            b = body[p]
+            if b == 0xFF:
+                mtype = body[p + 1]
+                ln, p = varlen(body, p + 2)
+                events.append((tick, 'meta', (mtype, body[p:p + ln])))
+                p += ln
+                ended = mtype == 0x2F
+                status = None
+            elif b in (0xF0, 0xF7):
+                ln, p = varlen(body, p + 1)
+                events.append((tick, 'sysex', body[p:p + ln]))
+                p += ln
+                status = None
+            else:
+                if b >= 0x80:
+                    status, p = b, p + 1
+                elif status is None:
+                    raise ValueError('data byte without a status')
+                size = 1 if 0xC0 <= status <= 0xDF else 2
+                events.append((tick, 'channel', bytes([status]) + body[p:p + size]))
+                p += size
+        if not ended:
+            raise ValueError('track without End of Track')
+        tracks.append(events)
+    if len(tracks) != ntrk:
+        raise ValueError('%d tracks, %d announced' % (len(tracks), ntrk))
+    return fmt, division, tracks
+
+
+def song_facts(data):
+    """(channel messages, last tick, length in microseconds) of a song: its tempo map applied to
+    the last track end (500000 us a quarter before any tempo event), exact."""
+    _, division, tracks = read_smf(data)
+    messages = sum(1 for t in tracks for e in t if e[1] == 'channel')
+    last = max(t[-1][0] for t in tracks)
+    tempos = sorted((tick, int.from_bytes(p[1], 'big')) for t in tracks for tick, kind, p in t
+                    if kind == 'meta' and p[0] == 0x51)
+    us, tick, tempo_now = 0, 0, 500000
+    for at, value in tempos + [(last, None)]:
+        us += Fraction((at - tick) * tempo_now, division)
+        tick = at
+        tempo_now = value
+    return messages, last, us
+
+
+class HostileSongs(unittest.TestCase):
+    # kind -> (format, channel messages, last tick, length in microseconds), from how each song is
+    # made: the melody's 8 notes and a program change (17 messages), ticks at 500000 us a quarter
+    # and 96 a quarter unless the song sets its own.
+    EXPECTED = {
+        'midi-ticks-near-max': (1, 22, 0x7FFFFFFF, Fraction(0x7FFFFFFF * 500000, 96)),
+        'midi-largest-tempo': (0, 17, 0x7FFFFFFF, 0x7FFFFFFF * 0xFFFFFF),
+        'midi-meta-only': (0, 0, 384, 1500000),
+        'midi-length-0': (0, 0, 0, 0),
+        'midi-notes-at-tick-0': (0, 17, 0, 0),
+    }
+
+    def test_every_song_kind_is_a_valid_file_of_its_length(self):
+        self.assertEqual(sorted(breaks.SONG_KINDS), sorted(self.EXPECTED))
+        for kind, (_, song) in breaks.SONG_KINDS.items():
+            fmt, messages, last, us = self.EXPECTED[kind]
+            data = song()
+            self.assertEqual(read_smf(data)[0], fmt, kind)
+            self.assertEqual(song_facts(data), (messages, last, us), kind)
+
+    def test_near_max_ticks_end_each_track_in_turn(self):
+        _, _, tracks = read_smf(breaks.SONG_KINDS['midi-ticks-near-max'][1]())
+        self.assertEqual([t[-1][0] for t in tracks], [0, 0x7FFFFFFF, 0x7FFFFFFE])
+        self.assertEqual([e[0] for e in tracks[2] if e[1] == 'channel'], [0, 384, 0x7FFFFFFD])
+        self.assertEqual([e[0] for e in tracks[1] if e[1] == 'channel'][-2:], [0x7FFFFFFE, 0x7FFFFFFF])
+
+    def test_meta_only_song_holds_every_meta_kind(self):
+        _, _, (track,) = read_smf(breaks.SONG_KINDS['midi-meta-only'][1]())
+        self.assertEqual(sorted({p[0] for _, kind, p in track}),
+                         [0x00, 0x01, 0x02, 0x03, 0x05, 0x06, 0x07, 0x20, 0x2F, 0x51, 0x58, 0x59, 0x7F])
+        self.assertTrue(all(kind == 'meta' for _, kind, _ in track))
+
+    def test_song_kinds_replace_the_title_and_level_1_music(self):
+        base = dataset.build('boot')
+        for kind, (_, song) in breaks.SONG_KINDS.items():
+            entries = pack.read_pack(breaks.apply_data(kind, dict(base)), '24')
+            self.assertEqual(entries[0], song(), kind)
+            self.assertEqual(entries[1], song(), kind)
+            self.assertEqual(entries[2:], pack.read_pack(base, '24')[2:], kind)
+
+    def test_sample_music_reads_as_valid_files(self):
+        for i in sound.MUSIC_IDS:
+            read_smf(sound.sounds()[i])
 
 
 class PngAgainstImageMagick(unittest.TestCase):
