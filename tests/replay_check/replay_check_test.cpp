@@ -6,6 +6,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/support/harness_process.h"
 #include "tests/support/soak_script.h"
@@ -30,6 +31,8 @@ TEST_F(ReplayCheck, BusyLevelsReplayExactlyAtBothWidths) {
     const std::regex summary(R"(replay: (\d+) world ticks reproduced exactly at alpha 1, (\d+) mismatches, (\d+) in-between frames)");
     for (int level : kLevels) {
         for (int width : widths) {
+            // Play begins about as late by every start route as by the level
+            // select.
             int playAt = 0;
             levelSelectScript(level, &playAt);
             const int ticks = playAt + kPlayTicks;
@@ -37,7 +40,11 @@ TEST_F(ReplayCheck, BusyLevelsReplayExactlyAtBothWidths) {
             // play never takes the free mode, so a player may die early).
             const std::string script = soakScript(level, 16, ticks);
             ASSERT_FALSE(script.empty());
-            HarnessResult r = runScript(script, ticks, {"--seed", "16", "--width", std::to_string(width), "--verify-replay"});
+            std::vector<std::string> args = soakRecordArguments(level, 16, dir_ / "record.sav");
+            for (const std::string& a : {std::string("--seed"), std::string("16"), std::string("--width"),
+                                         std::to_string(width), std::string("--verify-replay")})
+                args.push_back(a);
+            HarnessResult r = runScript(script, ticks, args);
             EXPECT_EQ(r.exitCode, 0) << level << " " << width << "\n" << r.out << r.err;
             std::smatch m;
             ASSERT_TRUE(std::regex_search(r.out, m, summary)) << level << " " << width << "\n" << r.out;

@@ -21,7 +21,7 @@ TEST_F(SoakWine, SoakScriptsTraceTheSameUnderWine) {
         SCOPED_TRACE("level " + std::to_string(run.level) + " seed " + std::to_string(run.seed));
         const std::string script = soakScript(run.level, run.seed, run.ticks);
         ASSERT_FALSE(script.empty());
-        expectSameTraceUnderWine(script, run.ticks);
+        expectSameTraceUnderWine(script, run.ticks, soakRecordArguments(run.level, run.seed, dir_ / "record.sav"));
         if (IsSkipped()) return;
     }
 }
