@@ -93,7 +93,13 @@ def _level1(width, height):
 
 
 RAFT_UID_OFFSET = 50   # level 6's blocks follow level 1's objects in the group's range
-CEILING_ROW = 1
+# The raft's stop: one solid cell in column 1 (x 20..39, y 80..99). The raft stops for
+# good only where its own top meets solid ground; each block looks at its own column
+# and the next ones, up to two to the left, so the left block (x 70, column 3) sees
+# this cell while a player riding the raft (x 62..118, columns 3..5) has free space
+# over its head. A ceiling over the rider instead would hold the raft one tick at a
+# time only: it creeps on 2 px a tick and squeezes the rider up through the ceiling.
+STOP_CELL = (1, 4)
 
 
 def _level6(width, height):
@@ -111,12 +117,9 @@ def _level6(width, height):
         [82, u + 2, 110, rest - 80, 22, 0, 6],
         [82, u + 3, 110, rest - 160, 22, 0, 9],
     ]
-    # A ledge of solid ground across the raft's way up (row 1, y 20..40) stops it
-    # where the head of the player riding it meets the ledge, with the player in view
-    # and both markers passed.
-    ledge = [(c, CEILING_ROW) for c in range(1, 9)]
-    return {'records': r, 'cells': {cell: 24 for cell in ledge},
-            'tiles': {cell: cell[0] % 8 for cell in ledge}}
+    # The raft's top stops 1 px below the stop cell (y 101, blocks at y 109), past
+    # both markers, with the rider's feet at y 100, in view.
+    return {'records': r, 'cells': {STOP_CELL: 24}, 'tiles': {STOP_CELL: STOP_CELL[0] % 8}}
 
 
 LEVELS = {1: _level1, 6: _level6}

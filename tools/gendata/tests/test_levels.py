@@ -109,6 +109,32 @@ class LevelsProfile(unittest.TestCase):
                 covered = max(covered, x2)
             self.assertGreaterEqual(covered, uw * 20, (lv, spans))
 
+    def test_rising_raft_stops_below_solid_ground_clear_of_its_riders(self):
+        # A raft of floating blocks (type 82 with a role, value 6, of 1 to 6: the
+        # members and the blocks that join it) stops for good only where the top of a block meets solid
+        # ground in its own column or the next ones (two to the left, one to the
+        # right). A ceiling over a rider's head holds it one tick at a time only: it
+        # creeps on and squeezes the rider up through the ceiling, out of the map.
+        def solid(code):
+            return 16 <= code < 255
+        for lv in PLAYED:
+            e = self.entries(LEVELS[lv][0])
+            w, _, cells, _ = layer(e, 2)
+            blocks = [r for r in records(e[0]) if r[0] == 82 and len(r) > 6 and r[6] <= 6]
+            if not blocks:
+                continue
+            top_row = (max(r[3] for r in blocks if r[6] <= 3) - 8) // 20   # the members' tops
+            xs = [r[2] for r in blocks]
+            rider_cols = range((min(xs) - 8) // 20, (max(xs) + 8) // 20 + 1)
+            over_riders = [(c, row) for row in range(top_row) for c in rider_cols
+                           if solid(cells[row * w + c])]
+            self.assertEqual(over_riders, [], lv)
+            # The raft's top stops 1 px below the cell, a 40-px rider's head 20 px
+            # above the cell's top: row 1 or lower keeps it in the map.
+            stops = [(c, row) for row in range(1, top_row) for x in xs
+                     for c in range(x // 20 - 2, x // 20 + 2) if solid(cells[row * w + c])]
+            self.assertNotEqual(stops, [], lv)
+
     def test_group_records_keep_their_uid_ranges(self):
         import level_content
         for lv in PLAYED:
