@@ -17,17 +17,6 @@ namespace {
 using harness::refusedStoredRecord;
 using harness::StoredRecordOracle;
 
-// A checkpoint on level 3, levels up to 5 open: a record the game writes.
-std::vector<uint8_t> checkpointRecord() {
-    std::vector<uint8_t> r(kRecordLength, 0);
-    r[14] = 3;
-    r[15] = 5;
-    putLE16(r, 16, 5);
-    putLE16(r, 36, 1);
-    for (size_t off : {64, 66, 70, 72}) putLE16(r, off, 60);
-    return r;
-}
-
 constexpr const char* kWeapon5 = "the current weapon is 5 (0 or 1 expected)";
 
 struct StoredCase {
@@ -61,7 +50,7 @@ protected:
 
 TEST_F(StoredRecordOracleTest, ChecksOnlyWhatTheMenuOffersAsTheGameReadsIt) {
     for (const StoredCase& c : kStoredCases) {
-        std::vector<uint8_t> r = checkpointRecord();
+        std::vector<uint8_t> r = playableRecord();
         putLE16(r, 16, c.checkpoint);
         putLE16(r, 24, c.finished);
         putLE16(r, 30, c.weapon);
@@ -71,10 +60,10 @@ TEST_F(StoredRecordOracleTest, ChecksOnlyWhatTheMenuOffersAsTheGameReadsIt) {
 }
 
 TEST_F(StoredRecordOracleTest, ReportsTheFirstRefusedRecordOnce) {
-    std::vector<uint8_t> refused = checkpointRecord();
+    std::vector<uint8_t> refused = playableRecord();
     putLE16(refused, 30, 5);
     StoredRecordOracle oracle;
-    EXPECT_EQ(oracle.onStored(checkpointRecord(), 3), "");
+    EXPECT_EQ(oracle.onStored(playableRecord(), 3), "");
     EXPECT_FALSE(oracle.failed());
     EXPECT_EQ(oracle.onStored(refused, 7),
               std::string("[harness] tick 7: the game stored a record it refuses: ") + kWeapon5 + "\n");
@@ -84,7 +73,7 @@ TEST_F(StoredRecordOracleTest, ReportsTheFirstRefusedRecordOnce) {
 }
 
 TEST_F(StoredRecordOracleTest, AGivenRecordThatTheCheckRefusesSilencesIt) {
-    std::vector<uint8_t> refused = checkpointRecord();
+    std::vector<uint8_t> refused = playableRecord();
     putLE16(refused, 30, 5);
     // Refused even where the menu would not offer it (no checkpoint).
     std::vector<uint8_t> givenRefused = refused;
@@ -95,7 +84,7 @@ TEST_F(StoredRecordOracleTest, AGivenRecordThatTheCheckRefusesSilencesIt) {
     EXPECT_FALSE(silent.failed());
 
     StoredRecordOracle watching;
-    watching.setGivenRecord(checkpointRecord());
+    watching.setGivenRecord(playableRecord());
     EXPECT_NE(watching.onStored(refused, 7), "");
     EXPECT_TRUE(watching.failed());
 }

@@ -14,17 +14,6 @@
 namespace dkv::test {
 namespace {
 
-// A checkpoint on level 3, levels up to 5 open: a record the game writes.
-std::vector<uint8_t> playableRecord() {
-    std::vector<uint8_t> r(kRecordLength, 0);
-    r[14] = 3;
-    r[15] = 5;
-    putLE16(r, 16, 5);
-    putLE16(r, 36, 1);
-    for (size_t off : {64, 66, 70, 72}) putLE16(r, off, 60);
-    return r;
-}
-
 void putLE32(std::vector<uint8_t>& r, size_t off, int32_t v) {
     putLE16(r, off, v & 0xFFFF);
     putLE16(r, off + 2, (v >> 16) & 0xFFFF);

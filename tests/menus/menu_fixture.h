@@ -41,6 +41,18 @@ inline int getLE16(const std::vector<uint8_t>& r, size_t off) {
     return static_cast<int16_t>(static_cast<uint16_t>(r.at(off) | (r.at(off + 1) << 8)));
 }
 
+// A checkpoint on level 3, levels up to 5 open, a new game's weapon and
+// stats: a record the game writes.
+inline std::vector<uint8_t> playableRecord() {
+    std::vector<uint8_t> r(kRecordLength, 0);
+    r[14] = 3;
+    r[15] = 5;
+    putLE16(r, 16, 5);
+    putLE16(r, 36, 1);
+    for (size_t off : {64, 66, 70, 72}) putLE16(r, off, 60);
+    return r;
+}
+
 inline bool sampleDataPresent() {
     return std::filesystem::exists(std::filesystem::path(DKV_SAMPLE_DATA_DIR) / "20");
 }
