@@ -93,7 +93,9 @@ TEST_P(PiecesPastFour, ASoftkeyOnTheFrameThePickupEndsSkipsTheRaiseAndASavePoint
 
     // Without the softkey: the event ends into the upgrade screen, whose
     // fifth frame turns the fourth piece into a raise. The frames from the
-    // event's start to its end time the softkey below.
+    // event's start to its end time the softkey below. The game starts as a
+    // new process would, whatever the tests before left.
+    startAfresh();
     fakeHost().saves[kSaveName] = threePiecesRecord();
     bootToMenu(false);
     enterFromTheMainMenuMap(3);

@@ -31,11 +31,12 @@ TEST_F(ReplayCheck, BusyLevelsReplayExactlyAtBothWidths) {
     const std::regex summary(R"(replay: (\d+) world ticks reproduced exactly at alpha 1, (\d+) mismatches, (\d+) in-between frames)");
     for (int level : kLevels) {
         for (int width : widths) {
-            // Play begins about as late by every start route as by the level
-            // select.
+            // The run's start route (the world map or Continue over its
+            // record, or the level select) begins play up to about 40 ticks
+            // after the level select would: 100 more leave it its ticks.
             int playAt = 0;
             levelSelectScript(level, &playAt);
-            const int ticks = playAt + kPlayTicks;
+            const int ticks = playAt + 100 + kPlayTicks;
             // A seed whose play lasts on every one of these levels (random
             // play never takes the free mode, so a player may die early).
             const std::string script = soakScript(level, 16, ticks);
