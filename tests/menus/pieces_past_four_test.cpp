@@ -73,6 +73,18 @@ protected:
         return nullptr;
     }
 
+    // A new run on the three-piece record, from the main menu's map into
+    // level 3, with the case's chest opened.
+    void startAtTheChest() {
+        startAfresh();
+        fakeHost().saves[kSaveName] = threePiecesRecord();
+        bootToMenu(false);
+        if (HasFatalFailure()) return;
+        enterFromTheMainMenuMap(3);
+        if (HasFatalFailure()) return;
+        openTheChest();
+    }
+
     // Walks right to the case's chest until it offers to open, opens it with
     // fire and waits for the piece it releases to start its pickup event.
     static void openTheChest() {
@@ -95,11 +107,7 @@ TEST_P(PiecesPastFour, ASoftkeyOnTheFrameThePickupEndsSkipsTheRaiseAndASavePoint
     // fifth frame turns the fourth piece into a raise. The frames from the
     // event's start to its end time the softkey below. The game starts as a
     // new process would, whatever the tests before left.
-    startAfresh();
-    fakeHost().saves[kSaveName] = threePiecesRecord();
-    bootToMenu(false);
-    enterFromTheMainMenuMap(3);
-    openTheChest();
+    startAtTheChest();
     if (HasFatalFailure()) return;
     int eventFrames = 0;
     while (eventFrames < 400 && Game::state == GS_PLAYING) {
@@ -114,11 +122,7 @@ TEST_P(PiecesPastFour, ASoftkeyOnTheFrameThePickupEndsSkipsTheRaiseAndASavePoint
     // The same from the start, with the softkey pressed so that play sees it
     // as new on the frame the event ends (a key is new in the frame after the
     // one it went down before).
-    startAfresh();
-    fakeHost().saves[kSaveName] = threePiecesRecord();
-    bootToMenu(false);
-    enterFromTheMainMenuMap(3);
-    openTheChest();
+    startAtTheChest();
     if (HasFatalFailure()) return;
     for (int f = 1; f < eventFrames - 1; ++f) tickGame();
     ASSERT_TRUE(Game::modalActive);
