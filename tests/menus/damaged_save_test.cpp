@@ -84,6 +84,11 @@ TEST_P(DamagedSave, IsRefusedOrPlays) {
     if (c.width == 2) putLE16(record, c.offset, c.value);
     if (c.width == 4) putLE32(record, c.offset, c.value);
     fakeHost().saves[kSaveName] = record;
+    // What a new process starts with, so that the checks below see whether
+    // the refused record restored anything (an earlier case may have played
+    // an accepted one).
+    Actor::s_currentWeapon = 0;
+    Game::s_points = 0;
     bootToMenu(false);
     goTo(item);
     select();

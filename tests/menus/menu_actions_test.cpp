@@ -296,6 +296,7 @@ class PauseMenu : public MenuGame {
 protected:
     void enterPause(bool portMenus) {
         bootToMenu(portMenus);
+        Game::levelIndex = 0;  // paused on the first level, whatever a test before left
         Game::player = make<Actor>();
         stageEmptyScene();
         Game::s_menuSelection = 0;

@@ -1,4 +1,5 @@
 import os
+import shutil
 import subprocess
 import tempfile
 import unittest
@@ -68,6 +69,7 @@ class BootData(unittest.TestCase):
         self.assertEqual(pngb[3 * n + 49:3 * n + 53], b'tRNS')
         exe = _util.imagemagick()
         tmp = tempfile.mkdtemp(prefix='gendata-title-')
+        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
         for k, chunk in enumerate(s['png_palettes']):
             patched = sheetreader.patched_png(pngb, chunk, n)
             plte = patched[37:41 + 3 * n]

@@ -1,5 +1,6 @@
 import io
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -261,6 +262,7 @@ class PngAgainstImageMagick(unittest.TestCase):
         import random
         r = random.Random(3)
         tmp = tempfile.mkdtemp(prefix='gendata-png-')
+        self.addCleanup(shutil.rmtree, tmp, ignore_errors=True)
         for ct, depths in png.VALID_DEPTHS.items():
             for d in depths:
                 w, h = 7, 5
