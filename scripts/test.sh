@@ -95,19 +95,47 @@ run_ctest() {
     return 0
 }
 
-# Both trees are built first: the native tests compare the native harness
-# with the Windows one under Wine.
+# A build in the background at the lowest processor priority (SCHED_IDLE):
+# it takes only the time the tests beside it leave idle (the Wine tests
+# mostly wait on the game's 50 ms ticks, a tree's build would wait for
+# nothing), and the tests run as if it were not there. Its output goes to
+# its log as any build's. Sets bg_pid.
+bg_pid=
+background_build() {
+    (
+        chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null 2>&1
+        dkv_build "$1"
+    ) &
+    bg_pid=$!
+}
+asan_pid= fuzz_pid=
+stop_background() {
+    local p
+    for p in $asan_pid $fuzz_pid; do
+        pkill -P "$p" 2>/dev/null
+        kill "$p" 2>/dev/null
+    done
+}
+trap stop_background EXIT
+
+# The native and Windows trees are built first: the native tests compare the
+# native harness with the Windows one under Wine. The sanitizer tree builds
+# beside the native and Windows tests, the fuzz tree beside the sanitizer
+# tests.
 built_native=0 built_asan=0 built_windows=0
-echo "== building native";      timed "build native" dkv_build native           && built_native=1  || status=1
-echo "== building windows";     timed "build windows" dkv_build windows         && built_windows=1 || status=1
-echo "== building native-asan"; timed "build native-asan" dkv_build native-asan && built_asan=1    || status=1
+echo "== building native";      timed "build native" dkv_build native   && built_native=1  || status=1
+echo "== building windows";     timed "build windows" dkv_build windows && built_windows=1 || status=1
+dkv_install_packages "${DKV_FUZZ_PACKAGES[@]}" || status=1
+echo "== building native-asan, in the background"
+background_build native-asan
+asan_pid=$bg_pid
 
 if [ $built_windows -eq 1 ]; then
     # One X server and one Wine prefix for the run, fresh each time; the Wine
     # server stays up and its background services start now, so that they do
     # not hold on to the output of the first test.
     dkv_start_xvfb || status=1
-    trap dkv_stop_xvfb EXIT
+    trap 'stop_background; dkv_stop_xvfb' EXIT
     dkv_wineprefix_template "$DKV_ROOT/build/wineprefix-template"
     dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix" || status=1
     wineserver -p 900
@@ -117,23 +145,33 @@ if [ $built_native -eq 1 ]; then
     DKV_WINDOWS_BUILD_DIR=$DKV_ROOT/build/windows \
         timed "tests native" run_ctest native ctest --test-dir build/native -j "$jobs" --output-on-failure
 fi
+if [ $built_windows -eq 1 ]; then
+    timed "tests windows" run_ctest windows ctest --test-dir build/windows -j "$jobs" --output-on-failure
+fi
+echo "== waiting for the native-asan build"
+timed "build native-asan (its rest after the tests beside it)" wait "$asan_pid" && built_asan=1 || status=1
+asan_pid=
+
+# Fuzz tree: every libFuzzer target of fuzz/, built beside the sanitizer
+# tests, then run for a few seconds each over its seeds (scripts/fuzz.sh runs
+# them at length).
+echo "== building fuzz, in the background"
+background_build fuzz
+fuzz_pid=$bg_pid
 if [ $built_asan -eq 1 ]; then
     DKV_WINDOWS_BUILD_DIR=$DKV_ROOT/build/windows \
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         timed "tests native-asan" run_ctest native-asan ctest --test-dir build/native-asan -j "$jobs" --output-on-failure
 fi
-if [ $built_windows -eq 1 ]; then
-    timed "tests windows" run_ctest windows ctest --test-dir build/windows -j "$jobs" --output-on-failure
-    wineserver -k 2>/dev/null
+[ $built_windows -eq 1 ] && wineserver -k 2>/dev/null
+echo "== waiting for the fuzz build"
+built_fuzz=0
+timed "build fuzz (its rest after the tests beside it)" wait "$fuzz_pid" && built_fuzz=1 || status=1
+fuzz_pid=
+if [ $built_fuzz -eq 1 ]; then
+    echo "== fuzz smoke run"
+    DKV_FUZZ_JOBS=$jobs timed "fuzz smoke run" "$DKV_ROOT/scripts/fuzz.sh" all 4 || status=1
 fi
-
-# Fuzz smoke run: every libFuzzer target of fuzz/ for a few seconds over its
-# seeds (scripts/fuzz.sh runs them at length).
-echo "== building fuzz"
-dkv_install_packages "${DKV_FUZZ_PACKAGES[@]}" || status=1
-timed "build fuzz" dkv_build fuzz || status=1
-echo "== fuzz smoke run"
-DKV_FUZZ_JOBS=$jobs timed "fuzz smoke run" "$DKV_ROOT/scripts/fuzz.sh" all 4 || status=1
 
 print_times
 
