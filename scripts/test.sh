@@ -99,14 +99,12 @@ run_ctest() {
 # it takes only the time the tests beside it leave idle (the Wine tests
 # mostly wait on the game's 50 ms ticks, a tree's build would wait for
 # nothing), and the tests run as if it were not there. Its output goes to
-# its log as any build's. Sets bg_pid.
-bg_pid=
+# its log as any build's; $! is its process after the call.
 background_build() {
     (
         chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null 2>&1
         dkv_build "$1"
     ) &
-    bg_pid=$!
 }
 asan_pid= fuzz_pid=
 stop_background() {
@@ -128,7 +126,7 @@ echo "== building windows";     timed "build windows" dkv_build windows && built
 dkv_install_packages "${DKV_FUZZ_PACKAGES[@]}" || status=1
 echo "== building native-asan, in the background"
 background_build native-asan
-asan_pid=$bg_pid
+asan_pid=$!
 
 if [ $built_windows -eq 1 ]; then
     # One X server and one Wine prefix for the run, fresh each time; the Wine
@@ -157,7 +155,7 @@ asan_pid=
 # them at length).
 echo "== building fuzz, in the background"
 background_build fuzz
-fuzz_pid=$bg_pid
+fuzz_pid=$!
 if [ $built_asan -eq 1 ]; then
     DKV_WINDOWS_BUILD_DIR=$DKV_ROOT/build/windows \
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
