@@ -2,6 +2,10 @@
 // treasure) with their magnet, collection and upgrade sequence, and the
 // containers (type 52: chests opened with the fire key, crates broken by
 // blows) that release them.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "actors/core/actor.h"
 #include "actors/core/player_forms.h"
 #include "actors/types/level_object_targets.h"
@@ -61,7 +65,10 @@ void giveReward(Actor& p) {
             break;
         case 4:
         case 5:
-            Game::s_points = iadd(Game::s_points, coinAmount(p));
+            // The points stop at the largest int instead of wrapping to a
+            // count below 0, which the HUD cannot draw and a save cannot keep.
+            Game::s_points = static_cast<int32_t>(
+                std::min<int64_t>(ladd(Game::s_points, coinAmount(p)), std::numeric_limits<int32_t>::max()));
             if (!Actor::s_shownText56) {
                 Actor::s_shownText56 = true;
                 Actor::s_pointsShown = 1;

@@ -36,9 +36,7 @@ void openMessage(int32_t kind) {
 
 int32_t lastRow() { return Actor::s_magicRegenOwned ? 3 : 2; }
 
-int32_t costIndex(int32_t row, int32_t weapon) {
-    return iadd(iadd(getUpgradeLevel(row, weapon), imul(3, row)), imul(12, weapon));
-}
+int32_t costIndex(int32_t row, int32_t weapon) { return upgradeCostIndex(row, weapon, getUpgradeLevel(row, weapon)); }
 
 void navigate() {
     if (Actor::s_secondWeaponOwned && isKeyPressed(kSwitchKeys))
@@ -77,7 +75,9 @@ void pay() {
         return;
     }
     if (Actor::s_freeMode && quickSecondPress()) {
-        if (iadd(Game::s_points, invested[slot]) >= cost) {
+        // (What is left to pay, against the points: their sum can pass the
+        // largest int.)
+        if (Game::s_points >= isub(cost, invested[slot])) {
             Game::s_investPayStep = isub(cost, invested[slot]);
             incrementUpgradeLevel(r);
             Game::s_points = isub(Game::s_points, Game::s_investPayStep);

@@ -18,6 +18,9 @@ constexpr int32_t kFinalLevel = 16;
 constexpr int32_t kAllLevelsUnlocked = 11;  // every node of the world map open
 // An exit on the final level raises the highest level reached past it.
 constexpr int32_t kPastTheFinalLevel = kFinalLevel + 1;
+// The points invested in each row: the first weapon's rows 0..3, then the
+// second weapon's.
+constexpr int32_t kInvestedOffset = 48;
 
 // The upgrade values in their record order, with the investment row that
 // caps them (rows: 0 weapon level, 1 track 1, 2 track 3, 3 track 2).
@@ -62,6 +65,18 @@ std::string savedProgressFault(const Arr<int8_t>& r) {
                                range(0, cap));
         }
     }
+    // The investment menu pays a row in steps up to its next price, then
+    // starts it at 0 again, or leaves the full price there at the cap.
+    for (const UpgradeField& f : kUpgradeFields) {
+        for (int32_t w = 0; w < 2; ++w) {
+            const int32_t invested = s16(kInvestedOffset + 2 * (f.row + 4 * w));
+            const int32_t ceiling = investedCeiling(f.row, w, s16(f.offset + 2 * w));
+            if (invested < 0 || invested > ceiling)
+                return outside(std::string("the points invested in the ") + (w == 0 ? "first" : "second") +
+                                   " weapon's " + f.name + " are",
+                               invested, range(0, ceiling));
+        }
+    }
     // Pieces count up one a pickup, and the upgrade screen turns exactly
     // kPiecesPerUpgrade of them into a raise. A pause on the frame a pickup
     // ends skips that screen, so the count can pass it and keeps counting:
@@ -82,6 +97,15 @@ std::string savedProgressFault(const Arr<int8_t>& r) {
     // the death screen's restart brings the health back.
     const int32_t health = s16(66);
     if (health > maxHealth) return outside("the health is", health, "at most " + std::to_string(maxHealth));
+    // As the health, from the same upgrades; the magic is spent only down
+    // to 0 and every writer caps it at the maximum.
+    const int32_t maxMagic = s16(70);
+    if (maxMagic < kStartingStat || maxMagic > kStatCap)
+        return outside("the maximum magic is", maxMagic, range(kStartingStat, kStatCap));
+    const int32_t magic = s16(72);
+    if (magic < 0 || magic > maxMagic) return outside("the magic is", magic, range(0, maxMagic));
+    // A coin stops them at the largest int; the investment menu spends them
+    // down to 0.
     const int32_t points = getIntLE(r, 76);
     if (points < 0) return outside("the points are", points, "0 or more");
     return std::string();

@@ -29,16 +29,23 @@ int32_t upgradeCap(int32_t row, int32_t weapon) {
 }
 
 int32_t getUpgradeLevel(int32_t row, int32_t weapon) {
-    switch (row) {
-        case 0: return Actor::s_weaponLevel[weapon];
-        case 1: {
-            const int32_t v = Actor::s_upgradeTrack1[weapon];
-            return weapon == 0 ? isub(v, 1) : v;
-        }
-        case 2: return Actor::s_upgradeTrack3[weapon];
-        case 3: return Actor::s_upgradeTrack2[weapon];
-        default: return 0;
-    }
+    Arr<int32_t> values = rowValues(row);
+    if (!values) return 0;
+    return upgradeLevelAt(row, weapon, values[weapon]);
+}
+
+// The first weapon starts track 1 at 1: its level is the value - 1.
+int32_t upgradeLevelAt(int32_t row, int32_t weapon, int32_t value) {
+    return row == 1 && weapon == 0 ? isub(value, 1) : value;
+}
+
+int32_t upgradeCostIndex(int32_t row, int32_t weapon, int32_t level) {
+    return iadd(iadd(level, imul(3, row)), imul(12, weapon));
+}
+
+int32_t investedCeiling(int32_t row, int32_t weapon, int32_t value) {
+    const int32_t index = upgradeCostIndex(row, weapon, upgradeLevelAt(row, weapon, value));
+    return Game::s_upgradeCosts[value < upgradeCap(row, weapon) ? index : isub(index, 1)];
 }
 
 bool canUpgrade(int32_t row, int32_t weapon) {

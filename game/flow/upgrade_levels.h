@@ -19,6 +19,15 @@ inline constexpr int32_t kStatCap = 120;
 int32_t upgradeCap(int32_t row, int32_t weapon);
 // Level shown and used for the cost; 0 for rows outside 0..3.
 int32_t getUpgradeLevel(int32_t row, int32_t weapon);
+// The same for a row's value `value` (rows 0..3).
+int32_t upgradeLevelAt(int32_t row, int32_t weapon, int32_t value);
+// The row's entry in s_upgradeCosts at its upgrade level `level`: the price
+// of its next upgrade (rows 0..3).
+int32_t upgradeCostIndex(int32_t row, int32_t weapon, int32_t level);
+// The most the row can hold invested at the value `value` (0..its cap): the
+// price of its next upgrade; at the cap, the full price of the last one
+// (what the investment menu leaves there when it buys it).
+int32_t investedCeiling(int32_t row, int32_t weapon, int32_t value);
 // The row's value is below its cap; false for rows outside 0..3.
 bool canUpgrade(int32_t row, int32_t weapon);
 // Adds 1 to the row's value for s_investWeapon; other rows do nothing.

@@ -117,7 +117,7 @@ bool isUpgradeAffordable(int32_t weapon) {
     for (int32_t row = 0; row < 4; ++row) {
         if (!canUpgrade(row, weapon)) continue;
         const int32_t slot = iadd(row, imul(4, weapon));
-        const int32_t cost = Game::s_upgradeCosts[iadd(getUpgradeLevel(row, weapon), imul(3, slot))];
+        const int32_t cost = Game::s_upgradeCosts[upgradeCostIndex(row, weapon, getUpgradeLevel(row, weapon))];
         if (Game::s_points >= isub(cost, Game::s_investedPoints[slot])) return true;
     }
     return false;
