@@ -25,6 +25,9 @@ struct RecordCase {
     int width;      // 1: a byte, 2: s16, 4: s32
     int32_t value;
     const char* fault;  // empty: the record plays
+    // A second s16 field set first, when not 0 (what the first is judged by).
+    size_t withOffset = 0;
+    int32_t withValue = 0;
 };
 
 const RecordCase kCases[] = {
@@ -50,6 +53,36 @@ const RecordCase kCases[] = {
     {"MaxHealth121", 64, 2, 121, "the maximum health is 121 (60 to 120 expected)"},
     // Above the maximum no writer stores the health.
     {"Health61", 66, 2, 61, "the health is 61 (at most 60 expected)"},
+    // The maximum magic rises from 60 by 10 up to 120, as the health's; the
+    // magic is spent down to 0 and capped at its maximum (60 here).
+    {"MaxMagic59", 70, 2, 59, "the maximum magic is 59 (60 to 120 expected)"},
+    {"MaxMagic121", 70, 2, 121, "the maximum magic is 121 (60 to 120 expected)"},
+    {"MaxMagic0", 70, 2, 0, "the maximum magic is 0 (60 to 120 expected)"},
+    {"MaxMagic32767", 70, 2, 32767, "the maximum magic is 32767 (60 to 120 expected)"},
+    {"MagicMinus1", 72, 2, -1, "the magic is -1 (0 to 60 expected)"},
+    {"Magic61", 72, 2, 61, "the magic is 61 (0 to 60 expected)"},
+    {"Magic32767", 72, 2, 32767, "the magic is 32767 (0 to 60 expected)"},
+    // Invested points: 0 up to the row's next price. The prices by upgrade
+    // level, the same for both weapons: level 500, 1000, 2500; track 1 500,
+    // 1000, 3000 (the first weapon's track 1 starts at 1, its level 0);
+    // track 3 500, 1000, 2500; track 2 800, 2500. The record holds the first
+    // upgrade of each row to buy.
+    {"InvestedLevelMinus1", 48, 2, -1, "the points invested in the first weapon's level are -1 (0 to 500 expected)"},
+    {"InvestedLevel501", 48, 2, 501, "the points invested in the first weapon's level are 501 (0 to 500 expected)"},
+    {"InvestedTrack1Of501", 50, 2, 501,
+     "the points invested in the first weapon's upgrade track 1 are 501 (0 to 500 expected)"},
+    {"InvestedTrack3At32767", 52, 2, 32767,
+     "the points invested in the first weapon's upgrade track 3 are 32767 (0 to 500 expected)"},
+    {"InvestedTrack2Of801", 54, 2, 801,
+     "the points invested in the first weapon's upgrade track 2 are 801 (0 to 800 expected)"},
+    {"SecondWeaponInvestedLevel501", 56, 2, 501,
+     "the points invested in the second weapon's level are 501 (0 to 500 expected)"},
+    {"SecondWeaponInvestedTrack1Minus5", 58, 2, -5,
+     "the points invested in the second weapon's upgrade track 1 are -5 (0 to 500 expected)"},
+    {"SecondWeaponInvestedTrack3Of501", 60, 2, 501,
+     "the points invested in the second weapon's upgrade track 3 are 501 (0 to 500 expected)"},
+    {"SecondWeaponInvestedTrack2Of801", 62, 2, 801,
+     "the points invested in the second weapon's upgrade track 2 are 801 (0 to 800 expected)"},
     // The edges of what the game writes: a health of 0 or below (the hidden
     // free mode at an exit or a save point, or a blow on that tick; -100
     // after an auto-scroll death), and the highest level reached after an
@@ -71,6 +104,28 @@ const RecordCase kCases[] = {
     {"MagicPieces9", 74, 2, 9, ""},
     {"MaxHealth120", 64, 2, 120, ""},
     {"Points2Billion", 76, 4, 2000000000, ""},
+    // A coin stops the points at the largest int.
+    {"PointsAtTheLargestInt", 76, 4, 2147483647, ""},
+    {"MaxMagic60", 70, 2, 60, ""},
+    {"Magic0", 72, 2, 0, ""},
+    {"Magic60", 72, 2, 60, ""},
+    {"InvestedLevel500", 48, 2, 500, ""},
+    {"InvestedTrack1Of500", 50, 2, 500, ""},
+    {"InvestedTrack2Of800", 54, 2, 800, ""},
+    {"SecondWeaponInvestedTrack2Of800", 62, 2, 800, ""},
+    // At the cap a row holds the full price of its last upgrade.
+    {"CappedLevelHoldsItsLastPrice", 48, 2, 2500, "", 32, 3},
+    {"CappedLevelAboveItsLastPrice", 48, 2, 2501,
+     "the points invested in the first weapon's level are 2501 (0 to 2500 expected)", 32, 3},
+    {"CappedSecondWeaponTrack2HoldsItsLastPrice", 62, 2, 2500, "", 42, 2},
+    {"CappedSecondWeaponTrack2AboveItsLastPrice", 62, 2, 2501,
+     "the points invested in the second weapon's upgrade track 2 are 2501 (0 to 2500 expected)", 42, 2},
+    // Past the first upgrade: the next price.
+    {"Track1At3Holds3000", 50, 2, 3000, "", 36, 3},
+    {"Track1At3Above3000", 50, 2, 3001,
+     "the points invested in the first weapon's upgrade track 1 are 3001 (0 to 3000 expected)", 36, 3},
+    {"MaxMagic120Magic120", 72, 2, 120, "", 70, 120},
+    {"MaxMagic90Magic91", 72, 2, 91, "the magic is 91 (0 to 90 expected)", 70, 90},
 };
 
 class DamagedSave : public MenuGame,
@@ -80,6 +135,7 @@ TEST_P(DamagedSave, IsRefusedOrPlays) {
     const RecordCase& c = GetParam().first;
     const int item = GetParam().second;  // 2 continue, 3 world map
     std::vector<uint8_t> record = playableRecord();
+    if (c.withOffset != 0) putLE16(record, c.withOffset, c.withValue);
     if (c.width == 1) record[c.offset] = static_cast<uint8_t>(c.value);
     if (c.width == 2) putLE16(record, c.offset, c.value);
     if (c.width == 4) putLE32(record, c.offset, c.value);
