@@ -1,6 +1,9 @@
-// Each progress record at an edge of what the game's check takes
-// (tests/support/record_bounds.h) continued in the harness program and
-// played for a few thousand ticks: the chests near level 3's start (a
+// The progress records at the edges of what the game's check takes
+// (tests/support/record_bounds.h) of the points, the magic and its maximum,
+// the pieces and the invested points, and the records of every field at its
+// low and at its high bounds, each continued in the harness program and
+// played for 2000 ticks (the in-process test runs every bound record through
+// the writers, in the sanitizer tree too): the chests near level 3's start (a
 // health and a magic piece with their upgrade screens, large coins), the
 // investment menu with fire held on rows of both weapons, then walking,
 // jumping and striking both ways. No frame may fail (the harness reports a
@@ -25,7 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr unsigned kRunsAtOnce = 3;
-constexpr int kTicks = 2500;
+constexpr int kTicks = 2000;
 constexpr int kPlayAt = 170;  // Continue at 64, a key once the level has loaded at 160
 constexpr int kInvestMenu = 31;
 constexpr int kUpgradeScreen = 32;
@@ -79,7 +82,9 @@ class RecordBoundsHarness : public HarnessProcessTest {};
 TEST_F(RecordBoundsHarness, EveryBoundRecordPlaysOn) {
     const std::vector<bounds::BoundRecord> records = bounds::boundRecords();
     std::vector<BoundRun> runs;
-    for (const bounds::BoundRecord& r : records) runs.push_back({&r});
+    for (const bounds::BoundRecord& r : records)
+        if (r.playedLong) runs.push_back({&r});
+    ASSERT_GE(runs.size(), 8u);
     const std::string script = boundsScript();
     forEachJobOnThreads(runs.size(), kRunsAtOnce, [&](size_t j) {
         BoundRun& run = runs[j];

@@ -35,6 +35,10 @@ struct Setting {
 struct BoundRecord {
     std::string name;
     std::vector<Setting> settings;  // over the base record
+    // Also played for a few thousand ticks in the harness program: the
+    // records of the points, the magic, its maximum, the pieces and the
+    // invested points, and every field at its low and at its high bounds.
+    bool playedLong = false;
 };
 
 inline void put(std::vector<uint8_t>& r, const Setting& s) {
@@ -66,6 +70,7 @@ struct FieldBounds {
     size_t offset;
     int width;
     int32_t low, high;
+    bool playedLong = false;
 };
 
 inline constexpr int32_t kMostPoints = std::numeric_limits<int32_t>::max();
@@ -97,11 +102,11 @@ inline const std::vector<FieldBounds>& fields() {
         {"InvestedSecondTrack2", 62, 2, 0, 800},
         {"MaxHealth", 64, 2, 60, 120},
         {"Health", 66, 2, -32768, 60},
-        {"HealthPieces", 68, 2, 0, 32767},
-        {"MaxMagic", 70, 2, 60, 120},
-        {"Magic", 72, 2, 0, 60},
-        {"MagicPieces", 74, 2, 0, 32767},
-        {"Points", 76, 4, 0, kMostPoints},
+        {"HealthPieces", 68, 2, 0, 32767, true},
+        {"MaxMagic", 70, 2, 60, 120, true},
+        {"Magic", 72, 2, 0, 60, true},
+        {"MagicPieces", 74, 2, 0, 32767, true},
+        {"Points", 76, 4, 0, kMostPoints, true},
     };
     return all;
 }
@@ -117,11 +122,16 @@ inline std::vector<BoundRecord> boundRecords() {
             std::vector<uint8_t> r = base;
             put(r, s);
             if (r == base) continue;
-            all.push_back({std::string(f.name) + (high ? "High" : "Low"), {s}});
+            all.push_back({std::string(f.name) + (high ? "High" : "Low"), {s}, f.playedLong});
         }
     }
-    BoundRecord low{"AllLow", {}};
-    BoundRecord high{"AllHigh", {}};
+    // Every row at its first price at once.
+    BoundRecord invested{"InvestedAllHigh", {}, true};
+    for (const FieldBounds& f : fields())
+        if (f.offset >= 48 && f.offset <= 62) invested.settings.push_back({f.offset, f.width, f.high});
+    all.push_back(invested);
+    BoundRecord low{"AllLow", {}, true};
+    BoundRecord high{"AllHigh", {}, true};
     for (const FieldBounds& f : fields()) {
         low.settings.push_back({f.offset, f.width, f.low});
         high.settings.push_back({f.offset, f.width, f.high});
