@@ -170,6 +170,50 @@ TEST_P(RecordBounds, WritersStoreOnlyRecordsTheCheckTakes) {
     expectSound("the level's end");
 }
 
+// Free mode's quick pay (a second press of fire within a few frames pays a
+// row at once) with the points at the largest int and part of the price
+// already paid in: the row is bought, for what was left of its price.
+TEST_F(RecordBounds, FreeModeQuickPayAtTheLargestPointsBuysTheRow) {
+    constexpr int32_t kPaidIn = 100;  // of the first weapon level's 500
+    bounds::BoundRecord b{"", {{76, 4, bounds::kMostPoints}, {48, 2, kPaidIn}}};
+    startAfresh();
+    fakeHost().saves[kSaveName] = bounds::recordOf(b);
+    bootToMenu(false);
+    enterFromTheMainMenuMap(3);
+    if (HasFatalFailure()) return;
+    // Free mode on (the hidden mode open; it gives its own points), then
+    // the record's points back: the pause menu's restart.
+    Game::s_hiddenMode = true;
+    tap(kKeyStar);
+    ASSERT_TRUE(Actor::s_freeMode);
+    tap(kKeyLeftSoftkey);
+    tickUntil("the pause menu", [] { return Game::state == GS_PAUSE_MENU; }, 20);
+    for (int i = 0; i < 8 && currentItem() != MenuItem::kRestart; ++i) tap(kKeyDown);
+    ASSERT_EQ(currentItem(), MenuItem::kRestart);
+    select();
+    answer(true);
+    tickUntil("play after the restart", [] { return Game::state == GS_PLAYING; }, 20);
+    ASSERT_TRUE(Actor::s_freeMode);
+    ASSERT_EQ(Game::s_points, bounds::kMostPoints);
+
+    tap(kKeyRightSoftkey);
+    tickUntil("the investment menu", [] { return Game::state == GS_INVEST_MENU; }, 20);
+    for (int i = 0; i < 4 && Game::s_investRow != 0; ++i) tap(kKeyUp);
+    ASSERT_EQ(Game::s_investRow, 0);
+    ASSERT_EQ(Game::s_investWeapon, 0);
+    // Two presses of fire, each seen as new while it is held.
+    for (int press = 0; press < 2; ++press) {
+        gameKeyPressed(kKeyFire);
+        ticks(2);
+        gameKeyReleased(kKeyFire);
+        tickGame();
+    }
+    ticks(2);
+    EXPECT_EQ(Actor::s_weaponLevel[0], 1);
+    EXPECT_EQ(Game::s_points, bounds::kMostPoints - (500 - kPaidIn));
+    EXPECT_EQ(Game::s_investedPoints[0], 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Bounds, RecordBounds, ::testing::ValuesIn(bounds::boundRecords()),
                          [](const ::testing::TestParamInfo<bounds::BoundRecord>& i) { return i.param.name; });
 
