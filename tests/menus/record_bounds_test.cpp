@@ -214,6 +214,64 @@ TEST_F(RecordBounds, FreeModeQuickPayAtTheLargestPointsBuysTheRow) {
     EXPECT_EQ(Game::s_investedPoints[0], 0);
 }
 
+// The investment menu with fire held buys every row of both weapons up to
+// its cap, where it leaves the last upgrade's full price: the record a save
+// point stores then is one the check takes.
+TEST_F(RecordBounds, TheInvestmentMenuPaysEveryRowToItsCap) {
+    bounds::BoundRecord b{"", {{76, 4, bounds::kMostPoints}}};
+    startAfresh();
+    fakeHost().saves[kSaveName] = bounds::recordOf(b);
+    bootToMenu(false);
+    enterFromTheMainMenuMap(3);
+    if (HasFatalFailure()) return;
+    tap(kKeyRightSoftkey);
+    tickUntil("the investment menu", [] { return Game::state == GS_INVEST_MENU; }, 20);
+    for (int w = 0; w < 2; ++w) {
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE("weapon " + std::to_string(w) + " row " + std::to_string(row));
+            ASSERT_EQ(Game::s_investWeapon, w);
+            ASSERT_EQ(Game::s_investRow, row);
+            for (int f = 0; f < 2000 && !Game::s_investMessageOpen; ++f) {
+                gameKeyPressed(kKeyFire);
+                tickGame();
+                if (!Game::s_investMessageOpen) continue;
+                // Bought (or capped): the message closed, fire again.
+                gameKeyReleased(kKeyFire);
+                ticks(2);
+                const bool capped = Game::s_confirmKind == 5;  // the capped message
+                tap(kKeyFire);
+                ASSERT_FALSE(Game::s_investMessageOpen);
+                if (capped) break;
+            }
+            gameKeyReleased(kKeyFire);
+            ticks(2);
+            ASSERT_FALSE(Game::s_investMessageOpen);
+            tap(kKeyDown);
+        }
+        tap(kKeyRight);  // the other weapon, from its first row
+    }
+    tap(kKeyRightSoftkey);
+    tickUntil("play after the investment menu", [] { return Game::state == GS_PLAYING; }, 20);
+    dieAndOpenTheMap();
+    if (HasFatalFailure()) return;
+    chooseOnTheMap(2);
+    if (HasFatalFailure()) return;
+    playWhenLoaded();
+    if (HasFatalFailure()) return;
+    ticks(5);
+    const std::vector<uint8_t> stored = savedRecord();
+    ASSERT_EQ(stored.at(14), 2);
+    // Each row at its cap, with its last price paid in: the level 3 (2500),
+    // track 1 4 for the first weapon and 3 for the second (3000), track 3
+    // 3 (2500), track 2 2 (2500).
+    const int caps[8] = {3, 3, 4, 3, 2, 2, 3, 3};  // 32..46
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(getLE16(stored, 32 + 2 * static_cast<size_t>(i)), caps[i]) << 32 + 2 * i;
+    const int lastPrices[8] = {2500, 3000, 2500, 2500, 2500, 3000, 2500, 2500};  // 48..62
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(getLE16(stored, 48 + 2 * static_cast<size_t>(i)), lastPrices[i]) << 48 + 2 * i;
+    EXPECT_EQ(faultOfStored(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Bounds, RecordBounds, ::testing::ValuesIn(bounds::boundRecords()),
                          [](const ::testing::TestParamInfo<bounds::BoundRecord>& i) { return i.param.name; });
 
