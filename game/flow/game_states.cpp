@@ -281,7 +281,11 @@ void updateInGame() {
 
     s_paintActors();
 
-    const bool freeToAct = !Game::modalActive && !isCinematicPlaying();
+    // The softkeys act only while the frame is still one of play: the scene
+    // can end a piece's pickup event and store the upgrade screen's state
+    // directly, with no state change to clear the keys, and a menu opened
+    // over it would skip the screen that turns the piece into its raise.
+    const bool freeToAct = Game::state == GS_PLAYING && !Game::modalActive && !isCinematicPlaying();
     if (isKeyPressed(GameKey::kLeftSoftkey) && freeToAct) {
         Game::s_menuSelection = 0;
         setGameState(GS_PAUSE_MENU);

@@ -1,7 +1,8 @@
 // The upgrade screen (state 32): the four piece slots of health (kind 0) or
-// magic (kind 1); on its fifth frame a fourth piece raises the maximum by
-// 10 and refills, fewer pieces give 10 points back; from the eleventh frame
-// any key returns to play.
+// magic (kind 1); on its fifth frame four pieces raise the maximum by 10 and
+// refill (a count past four, which older saves can hold, keeps the rest for
+// the next screen), fewer pieces give 10 points back; from the eleventh
+// frame any key returns to play.
 #include "actors/core/actor.h"
 #include "game/flow/fixed_texts.h"
 #include "game/flow/game_states.h"
@@ -24,11 +25,12 @@ using namespace screens;
 
 int32_t minOf(int32_t a, int32_t b) { return a < b ? a : b; }
 
-// The fifth frame's change of the stats.
+// The fifth frame's change of the stats: four pieces (of a count of four or
+// more) become the raise, the rest stay counted.
 void applyPieces(int32_t kind, int32_t pieces) {
     if (kind == 0) {
-        if (pieces == kPiecesPerUpgrade) {
-            Game::s_healthPieces = 0;
+        if (pieces >= kPiecesPerUpgrade) {
+            Game::s_healthPieces = isub(pieces, kPiecesPerUpgrade);
             Game::maxHealth = minOf(iadd(Game::maxHealth, 10), kStatCap);
             Game::health = Game::maxHealth;
             Game::s_upgradeApplied = true;
@@ -36,8 +38,8 @@ void applyPieces(int32_t kind, int32_t pieces) {
             Game::health = minOf(iadd(Game::health, 10), Game::maxHealth);
         }
     } else {
-        if (pieces == kPiecesPerUpgrade) {
-            Game::s_magicPieces = 0;
+        if (pieces >= kPiecesPerUpgrade) {
+            Game::s_magicPieces = isub(pieces, kPiecesPerUpgrade);
             Game::maxMagic = minOf(iadd(Game::maxMagic, 10), kStatCap);
             Game::magic = Game::maxMagic;
             Game::s_upgradeApplied = true;
@@ -88,6 +90,8 @@ void paintUpgradeScreen(int32_t kind) {
     g->drawLine(20, 50, 20, 262);
     g->drawLine(219, 31, 219, 262);
 
+    // A count of four or more shows four full slots and the raise's text,
+    // before the raise as after it.
     int32_t pieces = kind == 1 ? Game::s_magicPieces : Game::s_healthPieces;
     if (Game::s_upgradeApplied) pieces = kPiecesPerUpgrade;
     if (Game::s_upgradeScreenFrame == 4 && !Game::s_upgradeApplied) applyPieces(kind, pieces);

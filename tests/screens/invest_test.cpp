@@ -182,6 +182,8 @@ TEST_F(UpgradeGame, TheFifthFrameChangesTheStats) {
         {0, 4, 120, 30, false, 120, 120, 0},  // a fourth piece at 120 stays 120, refilled
         {0, 4, 60, 30, false, 70, 70, 0},
         {0, 2, 60, 55, false, 60, 60, 2},     // fewer pieces: +10 health, capped
+        {0, 5, 60, 30, false, 70, 70, 1},     // past four: four become the raise, the rest stay
+        {1, 9, 80, 10, true, 90, 90, 5},
         {1, 4, 80, 10, false, 90, 90, 0},
         {1, 3, 80, 10, false, 80, 10, 3},     // no regeneration: magic unchanged
         {1, 3, 80, 75, true, 80, 80, 3},
