@@ -77,10 +77,11 @@ std::string savedProgressFault(const Arr<int8_t>& r) {
                                invested, range(0, ceiling));
         }
     }
-    // Pieces count up one a pickup, and the upgrade screen turns exactly
-    // kPiecesPerUpgrade of them into a raise. A pause on the frame a pickup
-    // ends skips that screen, so the count can pass it and keeps counting:
-    // any count of 0 or more is one the game stores.
+    // Pieces count up one a pickup, and the upgrade screen that always
+    // follows turns kPiecesPerUpgrade of a count that reaches it into a
+    // raise, so no count passes 32767. Earlier builds could skip that
+    // screen and stored counts past kPiecesPerUpgrade: any count of 0 or
+    // more is one a game stored.
     for (const auto& [offset, name] : {std::pair{68, "the health pieces are"}, std::pair{74, "the magic pieces are"}}) {
         const int32_t pieces = s16(offset);
         if (pieces < 0) return outside(name, pieces, "0 or more");

@@ -98,10 +98,12 @@ const RecordCase kCases[] = {
     {"FirstTrackAtItsCap", 36, 2, 4, ""},
     {"WeaponLevelAtItsCap", 32, 2, 3, ""},
     {"HealthPieces4", 68, 2, 4, ""},
-    // A pause on the frame a piece's pickup ends skips the upgrade screen:
-    // the count passes 4 and goes on.
+    // Counts past 4, as earlier builds stored them (a pause on the frame a
+    // piece's pickup ended skipped the upgrade screen), up to the most a
+    // count holds (the next piece's upgrade screen takes four off).
     {"HealthPieces5", 68, 2, 5, ""},
     {"MagicPieces9", 74, 2, 9, ""},
+    {"HealthPieces32767", 68, 2, 32767, ""},
     {"MaxHealth120", 64, 2, 120, ""},
     {"Points2Billion", 76, 4, 2000000000, ""},
     // A coin stops the points at the largest int.
