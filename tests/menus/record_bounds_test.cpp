@@ -272,7 +272,19 @@ TEST_F(RecordBounds, TheInvestmentMenuPaysEveryRowToItsCap) {
     EXPECT_EQ(faultOfStored(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, RecordBounds, ::testing::ValuesIn(bounds::boundRecords()),
+// The sanitizer tree, many times slower in play, takes the records of every
+// field at its low and at its high bounds through the writers; its harness
+// test plays those and the records of the points, the magic, the pieces and
+// the invested points.
+std::vector<bounds::BoundRecord> recordsOfThisTree() {
+    std::vector<bounds::BoundRecord> all = bounds::boundRecords();
+#if defined(__SANITIZE_ADDRESS__)
+    std::erase_if(all, [](const bounds::BoundRecord& b) { return b.name != "AllLow" && b.name != "AllHigh"; });
+#endif
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, RecordBounds, ::testing::ValuesIn(recordsOfThisTree()),
                          [](const ::testing::TestParamInfo<bounds::BoundRecord>& i) { return i.param.name; });
 
 }  // namespace
