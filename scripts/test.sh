@@ -105,14 +105,19 @@ run_ctest() {
 # period, then the X server and the Wine servers go, and the run exits with
 # the signal's status.
 step_groups=()  # indexed by the process group of each running step
+starting=0 stopping=
 # Starts the command (a program or a function) in the background in a group
 # of its own, its input from /dev/null (the group does not own the
-# terminal); $! is its process and group after the call.
+# terminal); $! is its process and group after the call. A stop that comes
+# while a step starts waits until the step is known, and ends it too.
 start_step() {
+    starting=1
     set -m
     "$@" </dev/null &
     set +m
     step_groups[$!]=1
+    starting=0
+    [ -n "$stopping" ] && stop_run "$stopping"
 }
 # Waits for a step started with start_step: its exit status.
 wait_step() {
@@ -139,29 +144,36 @@ end_steps() {
     for g in "${!step_groups[@]}"; do kill -KILL -- "-$g" 2>/dev/null; done
     step_groups=()
 }
-# The Wine prefixes whose Wine server the run has started.
-wine_prefixes=()
+# Ends the Wine server of every Wine prefix of the run in the build folder:
+# its template and prefix, and those of the test programs (a program cut
+# short leaves its server up), each named *wineprefix* (play.sh's prefix is
+# not, and a stopped run leaves a game played there alone).
+end_wine_servers() {
+    local reg
+    for reg in "$DKV_ROOT"/build/*wineprefix*/system.reg "$DKV_ROOT"/build/*/*wineprefix*/system.reg; do
+        [ -f "$reg" ] && WINEPREFIX=${reg%/system.reg} wineserver -k 2>/dev/null
+    done
+}
+wine_up=0  # 1 from the start of the run's Wine server to its end
 end_run() {
     end_steps
     dkv_stop_xvfb
-    local prefix
-    for prefix in "${wine_prefixes[@]}"; do WINEPREFIX=$prefix wineserver -k 2>/dev/null; done
-    wine_prefixes=()
+    [ $wine_up -eq 1 ] && end_wine_servers
+    wine_up=0
 }
 stop_run() {
     trap '' TERM INT
-    # The Wine prefixes of the test programs too (each in its build tree): a
-    # program cut short leaves its prefix's Wine server up.
-    local reg
-    for reg in "$DKV_ROOT"/build/*/*/system.reg; do
-        [ -f "$reg" ] && wine_prefixes+=("${reg%/system.reg}")
-    done
+    wine_up=1
     end_run
     exit $((128 + $1))
 }
+on_signal() {
+    stopping=$1
+    [ $starting -eq 1 ] || stop_run "$1"
+}
 trap end_run EXIT
-trap 'stop_run 15' TERM
-trap 'stop_run 2' INT
+trap 'on_signal 15' TERM
+trap 'on_signal 2' INT
 
 # A build in the background at the lowest processor priority (SCHED_IDLE):
 # it takes only the time the tests beside it leave idle (the Wine tests
@@ -207,7 +219,7 @@ if [ $built_windows -eq 1 ]; then
     # server stays up and its background services start now, so that they do
     # not hold on to the output of the first test.
     dkv_start_xvfb || status=1
-    wine_prefixes=("$DKV_ROOT/build/wineprefix-template" "$DKV_ROOT/build/windows/wineprefix")
+    wine_up=1
     dkv_wineprefix_template "$DKV_ROOT/build/wineprefix-template"
     dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix" || status=1
     wineserver -p 900
@@ -236,7 +248,7 @@ if [ $built_asan -eq 1 ]; then
 fi
 if [ $built_windows -eq 1 ]; then
     wineserver -k 2>/dev/null
-    wine_prefixes=()
+    wine_up=0
 fi
 echo "== waiting for the fuzz build"
 built_fuzz=0

@@ -234,10 +234,12 @@ class Run:
             found.append((int(name), cmd))
         return found
 
-    def wait_held(self, steps, seconds=60):
+    def wait_held(self, steps, line=None, seconds=60):
+        """Waits until the steps hold (and the script has printed the line)."""
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            if all(os.path.exists(os.path.join(self.dir, "held-" + s)) for s in steps):
+            if all(os.path.exists(os.path.join(self.dir, "held-" + s)) for s in steps) and (
+                    line is None or line in self.output().splitlines()):
                 return True
             if self.proc.poll() is not None:
                 return False
@@ -273,26 +275,29 @@ class Run:
                 pass
 
 
-# (what holds, the steps that hold, the signal)
+# (what holds, the steps that hold, the line the script has printed by
+# then, the signal)
 STOP_CASES = [
-    ("the foreground native build", ["build-native"], signal.SIGTERM),
-    ("the foreground native build", ["build-native"], signal.SIGINT),
-    ("the Windows suite (the X server and the Wine server up)", ["ctest-windows"], signal.SIGTERM),
-    ("the background sanitizer build beside the native suite", ["build-native-asan", "ctest-native"],
+    ("the foreground native build", ["build-native"], None, signal.SIGTERM),
+    ("the foreground native build", ["build-native"], None, signal.SIGINT),
+    ("the Windows suite (the X server and the Wine server up)", ["ctest-windows"], None, signal.SIGTERM),
+    ("the background sanitizer build beside the native suite", ["build-native-asan", "ctest-native"], None,
      signal.SIGTERM),
-    ("the background sanitizer build, waited for", ["build-native-asan"], signal.SIGINT),
-    ("the background fuzz build beside the sanitizer suite", ["build-fuzz", "ctest-native-asan"], signal.SIGTERM),
-    ("the background fuzz build, waited for", ["build-fuzz"], signal.SIGINT),
-    ("the fuzz smoke run", ["fuzz-run"], signal.SIGTERM),
+    ("the background sanitizer build, waited for", ["build-native-asan"], "== waiting for the native-asan build",
+     signal.SIGINT),
+    ("the background fuzz build beside the sanitizer suite", ["build-fuzz", "ctest-native-asan"], None,
+     signal.SIGTERM),
+    ("the background fuzz build, waited for", ["build-fuzz"], "== waiting for the fuzz build", signal.SIGINT),
+    ("the fuzz smoke run", ["fuzz-run"], None, signal.SIGTERM),
 ]
 
 
-def stop_case(work, scripts, index, what, hold, sig):
+def stop_case(work, scripts, index, what, hold, line, sig):
     run = Run(work, scripts, "stop-%d" % index, hold=hold)
     problems = []
     try:
         run.start()
-        if not run.wait_held(hold):
+        if not run.wait_held(hold, line):
             return ["the run never reached %s" % " and ".join(hold)], run.output()
         os.kill(run.proc.pid, sig)
         left = run.left_after(5)
@@ -351,7 +356,7 @@ def report_case(work, scripts, index, what, standin, waiting, says):
     return problems, run.output()
 
 
-def clean_case(work, scripts, index):
+def clean_case(work, scripts):
     run = Run(work, scripts, "report-clean")
     problems = []
     try:
@@ -377,18 +382,22 @@ def main():
     parser.add_argument("--work", required=True, help="a folder for the runs' trees")
     parser.add_argument("which", choices=["stop", "report"])
     args = parser.parse_args()
+    # A program started in the background by a shell starts with INT ignored,
+    # and so would the runs (a shell cannot trap a signal ignored from its
+    # start): a handler of ours is reset to the default in each run.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     scripts = os.path.abspath(args.scripts)
     work = os.path.abspath(os.path.join(args.work, args.which))
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
 
     if args.which == "stop":
-        cases = [("TERM" if sig == signal.SIGTERM else "INT") + " during " + what for what, _h, sig in STOP_CASES]
+        cases = [("TERM" if sig == signal.SIGTERM else "INT") + " during " + what for what, _h, _l, sig in STOP_CASES]
         calls = [lambda i=i, c=c: stop_case(work, scripts, i, *c) for i, c in enumerate(STOP_CASES)]
     else:
         cases = [c[0] for c in REPORT_CASES] + ["nothing fails"]
         calls = [lambda i=i, c=c: report_case(work, scripts, i, *c) for i, c in enumerate(REPORT_CASES)]
-        calls.append(lambda: clean_case(work, scripts, len(REPORT_CASES)))
+        calls.append(lambda: clean_case(work, scripts))
 
     # The cases run side by side: each waits mostly for its run's grace
     # periods.
