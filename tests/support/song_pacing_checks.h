@@ -68,7 +68,7 @@ struct WakePattern {
     const char* name;
     int atWake;
     int64_t lateNs;
-    bool passesLate;  // lateNs is in passes of the song on the cable
+    double passesLate;  // and this many passes of the song on the cable
 };
 
 }  // namespace song_pacing
@@ -81,11 +81,13 @@ inline void expectPassesPacedByTheCable(const std::shared_ptr<const host::MidiSo
     const int64_t count = int64_t(song->events.size());
     const int64_t cablePassNs = count * kCableMessageNs;
     const WakePattern patterns[] = {
-        {"on time", 0, 0, false},
-        {"0.5 ms late at every wake", 0, 500000, false},
-        {"0.7 s late once", 2, 700000000, false},
-        {"held up 1.5 s once", 2, 1500000000, false},
-        {"held up ten passes once", 2, 10, true},
+        {"on time", 0, 0, 0.0},
+        {"0.5 ms late at every wake", 0, 500000, 0.0},
+        {"0.7 s late once", 2, 700000000, 0.0},
+        {"held up 1.5 s once", 2, 1500000000, 0.0},
+        // Woken late in a pass, the span skipped: what the thread sends
+        // then counts against that pass's time on the cable.
+        {"held up 10.9 passes once", 2, 0, 10.9},
     };
     for (const WakePattern& p : patterns) {
         SCOPED_TRACE(p.name);
@@ -111,12 +113,12 @@ inline void expectPassesPacedByTheCable(const std::shared_ptr<const host::MidiSo
                 lastSent = sent;
             }
             EXPECT_LE(sent, count);
-            if (p.lateNs == 0 || (p.atWake == 0 && wake > 0)) EXPECT_EQ(sent, count);
+            if (p.atWake == 0) EXPECT_EQ(sent, count);
             EXPECT_EQ(sink.notes.sounding(), 0);
             ASSERT_EQ(w.kind, MusicScheduler::Wait::Until);
             ASSERT_GT(w.deadlineNs, now);
             const bool late = p.atWake == 0 || p.atWake == wake + 1;
-            now = w.deadlineNs + (late ? (p.passesLate ? p.lateNs * cablePassNs + 300000 : p.lateNs) : 0);
+            now = w.deadlineNs + (late ? p.lateNs + int64_t(p.passesLate * double(cablePassNs)) : 0);
         }
         EXPECT_GT(sink.noteOns, 0);
         s.stop();
