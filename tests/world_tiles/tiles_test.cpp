@@ -14,8 +14,10 @@
 #include "game/world/level_loader.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
+#include "harness/state_visitor.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
+#include "runtime/random.h"
 #include "sprites/frame_sheet.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/java_test_helpers.h"
@@ -608,6 +610,7 @@ TEST_F(TilesTest, BackdropMadeOnTheLoadingScreenHasTheScaledLayersPixels) {
         {6, 5, 240, true, 5, 480, 400},      {20, 17, 569, false, 17, 599, 510}, {4, 6, 747, false, 4, 996, 1494},
     };
     Game::s_tilesetImage = makeTexturedTileset();
+    Game::random = make<Random>(42);
     setMap(40, 18, 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " at " + std::to_string(c.width));
@@ -621,7 +624,12 @@ TEST_F(TilesTest, BackdropMadeOnTheLoadingScreenHasTheScaledLayersPixels) {
         Game::s_backLayerFlips = newByteArray((c.rowsHeld * c.columns + 3) / 4);
         const std::vector<uint32_t> expected = backdropByDefinition(c.columns, c.rows, c.rowsHeld, c.width, c.outW, c.outH);
 
+        // Nothing of the game's state changes, no random number is drawn.
+        const uint64_t state = harness::stateHash();
+        const int64_t seed = Game::random->seed;
         prepareWideBackdrop();
+        EXPECT_EQ(harness::stateHash(), state);
+        EXPECT_EQ(Game::random->seed, seed);
         const Ref<Image> prepared = s_wideBackdropImage;
         ASSERT_TRUE(static_cast<bool>(prepared));
         EXPECT_EQ(prepared->getWidth(), c.outW);
