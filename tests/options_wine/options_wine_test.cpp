@@ -41,6 +41,10 @@ protected:
     // and the softkey bar is its bottom sixteenth (black when left out).
     bool softkeysShown(const std::string& name) {
         const PpmImage shot = screenshot(name);
+        if (shot.height < 16) {
+            ADD_FAILURE() << name << ": no screenshot";
+            return true;
+        }
         for (int y = shot.height - shot.height / 16; y < shot.height; ++y) {
             for (int x = 0; x < shot.width; ++x) {
                 if (shot.at(x, y) != 0) return true;
