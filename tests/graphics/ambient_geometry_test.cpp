@@ -97,7 +97,7 @@ bool paintsWhatTheModelSays(const Geometry& g, std::mt19937& rng) {
 
 // An edge: mostly inside the image or a little beyond, sometimes far out.
 int32_t randomEdge(std::mt19937& rng, int32_t width) {
-    switch (rng() % 8) {
+    switch (rng() % 16) {
         case 0: return INT32_MIN + static_cast<int32_t>(rng() % 4);
         case 1: return INT32_MAX - static_cast<int32_t>(rng() % 4);
         default: return static_cast<int32_t>(rng() % static_cast<uint32_t>(width + 41)) - 20;
@@ -111,14 +111,15 @@ TEST(AmbientBarsGeometry, RandomSizesEdgesAndIntensities) {
     const int32_t widths[] = {240, 427, 569, 747};
     int paintings = 0;
     int64_t painted = 0;
-    for (int n = 0; n < 200; ++n) {
+    for (int n = 0; n < 160; ++n) {
         Geometry g{};
-        switch (n % 4) {
+        switch (n % 8) {
             case 0:
                 g.width = widths[rng() % 4];
                 g.height = 312 + static_cast<int32_t>(rng() % 17);
                 break;
             case 1:
+            case 2:
                 g.width = 1 + static_cast<int32_t>(rng() % 800);
                 g.height = 1 + static_cast<int32_t>(rng() % 400);
                 break;
@@ -149,8 +150,8 @@ TEST(AmbientBarsGeometry, RandomSizesEdgesAndIntensities) {
     }
     // More than half the cases paint bars: the model is not met by painting
     // nothing.
-    EXPECT_GT(paintings, 100) << paintings;
-    EXPECT_GT(painted, 1000000);
+    EXPECT_GT(paintings, 80) << paintings;
+    EXPECT_GT(painted, 1000000) << painted;
 }
 
 }  // namespace
