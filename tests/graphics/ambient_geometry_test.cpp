@@ -2,9 +2,9 @@
 // intensities as a level's width and camera regions can make them (the edges
 // come from level data), each held against a plain model of which pixels the
 // bars may touch. The fuzz tree builds the bar painter without sanitizers
-// (for speed); this test is its sanitizer cover: in the sanitizer tree every
-// image is allocated to its exact size, so a write past an edge of the image
-// is reported even where the model cannot see it.
+// (for speed); this test is its sanitizer cover: every image is allocated to
+// its exact size, so in the sanitizer tree a read or write past the image's
+// end is reported even where the model cannot see it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
