@@ -4,7 +4,8 @@
 // (a second and a half, passes, ten minutes, a day); a song of three loops
 // held up past its end. A run past its budget of steps or messages is a
 // finding (a thread that would keep its lock, a burst of notes), as is a
-// deadline that does not lie ahead or a note sent after a stall.
+// deadline that does not lie ahead, a note sent after a stall, or messages
+// sent faster than a MIDI cable carries them by more than a few passes.
 // Links: dkv_hostlogic dkv_runtime
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,8 @@ using dkv::host::MusicScheduler;
 constexpr int64_t MS = 1000000;  // ns
 constexpr int64_t SECOND = 1000 * MS;
 // Messages a wake may send besides the song's own: a stop's and a new
-// song's silence, the new song's channel set-up, a volume change.
+// song's silence, the new song's channel set-up, a volume change. A run
+// sends no more than these in all.
 constexpr int64_t REQUEST_MESSAGES = 48 + 48 + 80 + 16;
 
 [[noreturn]] void finding(const char* what) {
@@ -73,6 +75,14 @@ public:
         if (sink.noteOns - noteOns > count) finding("more than one pass of notes at one wake");
         if (double(lateNs) > double(MusicScheduler::STALL_NS + MS) + firstEventNs_ && sink.noteOns != noteOns)
             finding("notes sent after a stall");
+        // A MIDI cable carrying what the thread sends: a pass starts no
+        // sooner than the cable carries what the last one sent (at most
+        // two passes of messages when a skipped span began it), so the
+        // cable is never further behind than two such passes and the
+        // requests.
+        cableFreeNs_ = std::max(cableFreeNs_, nowNs) + (sink.messages - messages) * MusicScheduler::CABLE_MESSAGE_NS;
+        if (cableFreeNs_ - nowNs > (4 * count + REQUEST_MESSAGES) * MusicScheduler::CABLE_MESSAGE_NS)
+            finding("messages sent faster than a MIDI cable carries them");
         return w;
     }
 
@@ -83,6 +93,7 @@ private:
     const MidiSong& song_;
     MusicScheduler& s_;
     double firstEventNs_ = 0.0;
+    int64_t cableFreeNs_ = 0;  // when the cable has carried every message sent
 };
 
 // Two passes woken at every deadline: each event sent once a pass, the

@@ -101,11 +101,12 @@ const char* usageText() noexcept {
            "and --mid-shot 0 to ticks - 1, other ticks 0 or more; anything else stops\n"
            "with \"bad value for --X\". The folders of the output files must exist and\n"
            "--data must name a folder. Every progress record the game stores that its\n"
-           "main menu would offer (a checkpoint or a finished level) must pass the\n"
-           "check the game runs at Continue; the first one refused is reported as\n"
+           "main menu would offer Continue for (a checkpoint) must pass the check\n"
+           "the game runs at Continue; the first one refused is reported as\n"
            "\"[harness] tick N: the game stored a record it refuses: FAULT\" (the save\n"
-           "is still written out). The check stays silent for a run whose --save-in\n"
-           "record that check refuses. Exit code: 0 success, 1 replay check failed,\n"
+           "is still written out). A record refused for the same field as a --save-in\n"
+           "record that check refuses is not reported (the game carries that field\n"
+           "on). Exit code: 0 success, 1 replay check failed,\n"
            "an output file could not be written or the game stored a record it\n"
            "refuses, 2 bad command line or unreadable input file.\n";
 }

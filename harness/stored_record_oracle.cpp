@@ -25,22 +25,22 @@ Arr<int8_t> asRecord(const std::vector<uint8_t>& bytes) {
 
 std::string refusedStoredRecord(const std::vector<uint8_t>& bytes) {
     const Arr<int8_t> record = asRecord(bytes);
-    // The main menu offers Continue and the world map over a checkpoint; a
-    // finished level is checked too, whatever the checkpoint.
-    const bool checkpoint = getSignedShortLE(record, 16) != 0;
-    const bool finished = getSignedShortLE(record, 24) == 1;
-    if (!checkpoint && !finished) return std::string();
+    // The main menu offers Continue and the world map over a checkpoint
+    // (savedCheckpoint() not 0 as it opens) and over nothing else: a finished
+    // level without one is not offered.
+    if (getSignedShortLE(record, 16) == 0) return std::string();
     return savedProgressFault(record);
 }
 
 void StoredRecordOracle::setGivenRecord(const std::vector<uint8_t>& bytes) {
-    silent_ = !savedProgressFault(asRecord(bytes)).empty();
+    givenFaultField_ = savedProgressFaultField(savedProgressFault(asRecord(bytes)));
 }
 
 std::string StoredRecordOracle::onStored(const std::vector<uint8_t>& bytes, int32_t tick) {
-    if (silent_ || failed_) return std::string();
+    if (failed_) return std::string();
     const std::string fault = refusedStoredRecord(bytes);
     if (fault.empty()) return std::string();
+    if (!givenFaultField_.empty() && savedProgressFaultField(fault) == givenFaultField_) return std::string();
     failed_ = true;
     return "[harness] tick " + std::to_string(tick) + ": the game stored a record it refuses: " + fault + "\n";
 }

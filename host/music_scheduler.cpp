@@ -103,17 +103,31 @@ int64_t MusicScheduler::eventOffsetNs(double timeMs) {
     return ns >= double(MAX_PASS_NS) ? MAX_PASS_NS : int64_t(ns);
 }
 
+int64_t MusicScheduler::cableNs(size_t messages) {
+    constexpr size_t most = size_t(MAX_PASS_NS / CABLE_MESSAGE_NS);
+    return int64_t(std::min(messages, most)) * CABLE_MESSAGE_NS;
+}
+
 int64_t MusicScheduler::passLengthNs(const MidiSong& song) {
-    int64_t pass = std::max(eventOffsetNs(song.lengthMs), NS_PER_MS);
+    int64_t pass = std::max({eventOffsetNs(song.lengthMs), NS_PER_MS, cableNs(song.events.size())});
     for (const MidiEvent& e : song.events) pass = std::max(pass, eventOffsetNs(e.timeMs));
     return pass;
+}
+
+int64_t MusicScheduler::passEndNs() const {
+    return std::max(startTimeNs_ + passNs_, passBeganNs_ + cableNs(passMessages_));
 }
 
 int64_t MusicScheduler::nextDueNs() const {
     const std::vector<MidiEvent>& events = currentSong_->events;
     if (nextEvent_ < events.size()) return startTimeNs_ + eventOffsetNs(events[nextEvent_].timeMs);
-    if (events.empty()) return startTimeNs_ + passNs_;
-    return startTimeNs_ + passNs_ + eventOffsetNs(events.front().timeMs);
+    if (events.empty()) return passEndNs();
+    return passEndNs() + eventOffsetNs(events.front().timeMs);
+}
+
+void MusicScheduler::sendCounted(uint32_t message, MidiSink& sink) {
+    sendEvent(message, sink);
+    ++passMessages_;
 }
 
 MusicScheduler::Wait MusicScheduler::endSong(MidiSink& sink) {
@@ -140,6 +154,8 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
         nextEvent_ = 0;
         startTimeNs_ = nowNs;
         passNs_ = passLengthNs(*currentSong_);
+        passBeganNs_ = nowNs;
+        passMessages_ = 0;
         afterAgain_ = false;
         computeFactors();
         const int startVolume = int(std::clamp(nearestInt(volumeFactor_ * 100.0), 0L, 127L));
@@ -175,7 +191,7 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
     // and now. Held up a whole pass past that point, or a second past the
     // next event, the thread skips the span instead of catching up on it.
     const int64_t due = nextDueNs();
-    if (!afterAgain) runStartNs_ = std::min(due, startTimeNs_ + passNs_);
+    if (!afterAgain) runStartNs_ = std::min(due, passEndNs());
     if (nowNs - due > STALL_NS || nowNs - runStartNs_ >= passNs_) {
         // Found only when the clock moved on between the two steps of a pass
         // change: wait a moment and skip from there.
@@ -186,16 +202,19 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
     const std::vector<MidiEvent>& events = currentSong_->events;
     const int64_t elapsed = nowNs - startTimeNs_;
     while (nextEvent_ < events.size() && elapsed >= eventOffsetNs(events[nextEvent_].timeMs)) {
-        sendEvent(events[nextEvent_].message, sink);
+        sendCounted(events[nextEvent_].message, sink);
         ++nextEvent_;
     }
     if (nextEvent_ < events.size()) return {Wait::Until, startTimeNs_ + eventOffsetNs(events[nextEvent_].timeMs)};
-    if (elapsed < passNs_) return {Wait::Until, startTimeNs_ + passNs_};
+    const int64_t end = passEndNs();
+    if (nowNs < end) return {Wait::Until, end};
 
     // The pass is over: the next starts where it ended (channels are not
     // reset between passes), its due events at the next step.
     if (loopsLeft_ > 0 && --loopsLeft_ == 0) return endSong(sink);
-    startTimeNs_ += passNs_;
+    startTimeNs_ = end;
+    passBeganNs_ = nowNs;
+    passMessages_ = 0;
     nextEvent_ = 0;
     afterAgain_ = true;
     return {Wait::Again, 0};
@@ -204,10 +223,11 @@ MusicScheduler::Wait MusicScheduler::step(int64_t nowNs, MidiSink& sink) {
 MusicScheduler::Wait MusicScheduler::skipStalledSpan(int64_t nowNs, MidiSink& sink) {
     // The passes that ended while the thread was held up count against the
     // loops left, so the song ends when it would have.
-    const int64_t passesEnded = (nowNs - startTimeNs_) / passNs_;
+    const int64_t end = passEndNs();
+    const int64_t passesEnded = nowNs < end ? 0 : 1 + (nowNs - end) / passNs_;
     if (loopsLeft_ > 0 && passesEnded >= loopsLeft_) return endSong(sink);
     if (loopsLeft_ > 0) loopsLeft_ -= int32_t(passesEnded);
-    const int64_t passStart = startTimeNs_ + passesEnded * passNs_;
+    const int64_t passStart = passesEnded == 0 ? startTimeNs_ : end + (passesEnded - 1) * passNs_;
     const int64_t position = nowNs - passStart;
 
     // The span runs from the next event (index nextEvent_ of the pass that
@@ -217,9 +237,15 @@ MusicScheduler::Wait MusicScheduler::skipStalledSpan(int64_t nowNs, MidiSink& si
     const std::vector<MidiEvent>& events = currentSong_->events;
     size_t reached = passesEnded == 0 ? nextEvent_ : 0;
     while (reached < events.size() && eventOffsetNs(events[reached].timeMs) <= position) ++reached;
+    // The thread comes to the pass now: what it sends now counts against
+    // the pass's time on the cable.
+    if (passesEnded > 0) {
+        passBeganNs_ = nowNs;
+        passMessages_ = 0;
+    }
     const auto sendKept = [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-            if (keepsStateOrEndsNote(events[i].message)) sendEvent(events[i].message, sink);
+            if (keepsStateOrEndsNote(events[i].message)) sendCounted(events[i].message, sink);
         }
     };
     if (passesEnded == 0) {
@@ -231,7 +257,7 @@ MusicScheduler::Wait MusicScheduler::skipStalledSpan(int64_t nowNs, MidiSink& si
     startTimeNs_ = passStart;
     nextEvent_ = reached;
     if (reached < events.size()) return {Wait::Until, passStart + eventOffsetNs(events[reached].timeMs)};
-    return {Wait::Until, passStart + passNs_};
+    return {Wait::Until, passEndNs()};
 }
 
 MusicScheduler::Wait MusicScheduler::waitOutSilentSong(int64_t nowNs, MidiSink& sink) {

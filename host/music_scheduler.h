@@ -64,7 +64,11 @@ public:
     // sent, none of its note ons; so too when the thread wakes a whole pass
     // after where the song was. A song without messages is not woken pass
     // by pass: it waits for the end of its last pass, or for a request
-    // when it plays endlessly.
+    // when it plays endlessly. A pass ends no sooner than a MIDI cable
+    // could carry the messages it sent from when the thread came to it
+    // (CABLE_MESSAGE_NS each), so a song of many messages at one instant
+    // repeats no faster than about a thousand messages a second, also when
+    // the thread is late or skips a stalled span.
     Wait step(int64_t nowNs, MidiSink& sink);
     // At quit: silences a playing song.
     void finish(MidiSink& sink);
@@ -81,12 +85,21 @@ public:
 
     // How late the next event may be sent; later, the span up to now is skipped.
     static constexpr int64_t STALL_NS = 1000000000;
+    // The time a MIDI cable takes to carry one message: it runs at 31,250
+    // bit/s and sends a byte as ten bits (a start bit, eight data bits, a
+    // stop bit), and a channel message is at most three bytes (status and
+    // two data bytes): 30 bits / 31,250 bit/s = 0.96 ms.
+    static constexpr int64_t CABLE_MESSAGE_NS = 960000;
     // A song's event time from the start of its pass, in whole ns rounded up
     // (a time below 0 counts as 0).
     static int64_t eventOffsetNs(double timeMs);
     // The length of one pass: the song's length, at least up to its latest
-    // event and at least 1 ms.
+    // event, at least 1 ms and at least as long as a cable takes to carry
+    // its messages.
     static int64_t passLengthNs(const MidiSong& song);
+    // How long a cable takes to carry that many messages (at most the
+    // longest pass).
+    static int64_t cableNs(size_t messages);
 
 private:
     void sendEvent(uint32_t message, MidiSink& sink);
@@ -94,6 +107,11 @@ private:
     // Time of the next event to send (the first of the next pass once the
     // current one is sent; the pass's end for a song without events).
     int64_t nextDueNs() const;
+    // When the current pass ends and the next starts: a pass length after
+    // its start, and no sooner than a cable carries the messages it sent
+    // from when the thread came to it.
+    int64_t passEndNs() const;
+    void sendCounted(uint32_t message, MidiSink& sink);
     Wait endSong(MidiSink& sink);
     Wait skipStalledSpan(int64_t nowNs, MidiSink& sink);
     Wait waitOutSilentSong(int64_t nowNs, MidiSink& sink);
@@ -114,6 +132,8 @@ private:
     int32_t loopsLeft_ = 0;
     int64_t startTimeNs_ = 0;      // time 0 of the current pass
     int64_t passNs_ = 1000000;     // passLengthNs of the current song
+    int64_t passBeganNs_ = 0;      // when the thread came to the current pass (its start, or later)
+    size_t passMessages_ = 0;      // the song's messages sent in the current pass
     int64_t runStartNs_ = 0;       // where the song was when the thread last woke from a wait
     bool afterAgain_ = false;      // the last step returned Again
     std::array<int, 16> channelVolumes_{};

@@ -1,5 +1,6 @@
 #include "host/window_messages.h"
 
+#include "host/key_mapping.h"
 #include "host/key_names.h"
 
 namespace dkv::host {
@@ -37,6 +38,29 @@ bool keptByWindow(KeyMessage message, const KeyRoute& route) {
     if (message != KeyMessage::KeyDown && message != KeyMessage::SysKeyDown) return false;
     return route.kind == KeyRoute::FunctionKey || route.kind == KeyRoute::ToggleFullscreen ||
            route.kind == KeyRoute::Default;
+}
+
+KeyRoute passInputMessage(uint32_t message, int virtualKey, uint32_t lParam, InputMapper* mapper,
+                          int context, GameKeySink& sink) {
+    KeyMessage kind = KeyMessage::KeyDown;
+    switch (message) {
+        case kMessageKeyDown: kind = KeyMessage::KeyDown; break;
+        case kMessageKeyUp: kind = KeyMessage::KeyUp; break;
+        case kMessageSysKeyDown: kind = KeyMessage::SysKeyDown; break;
+        case kMessageSysKeyUp: kind = KeyMessage::SysKeyUp; break;
+        case kMessageKillFocus:
+            if (mapper) mapper->onFocusLost();
+            return {KeyRoute::Default, false};
+        default:
+            return {KeyRoute::Default, false};
+    }
+    const KeyRoute route = routeKeyMessage(kind, virtualKey, lParam);
+    if (!mapper) return route;
+    if (keptByWindow(kind, route)) mapper->onHostKeyDown();
+    const KeyStroke stroke{virtualKey, keyScanCode(lParam), keyExtended(lParam)};
+    if (route.kind == KeyRoute::GameKeyDown) mapper->onKeyDown(stroke, context, sink);
+    if (route.kind == KeyRoute::GameKeyUp) mapper->onKeyUp(stroke, sink);
+    return route;
 }
 
 bool dropSystemCommand(uint32_t command) { return (command & 0xFFF0u) == kSysCommandKeyMenu; }

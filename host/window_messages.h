@@ -1,10 +1,14 @@
 // Decisions of the game window's procedure that need no Windows header:
-// where a keyboard message goes, and what an activation change does.
+// where a keyboard message goes, what the keyboard and focus messages do to
+// the input mapper, and what an activation change does.
 #pragma once
 
 #include <cstdint>
 
 namespace dkv::host {
+
+class InputMapper;
+class GameKeySink;
 
 enum class KeyMessage { KeyDown, KeyUp, SysKeyDown, SysKeyUp };
 
@@ -39,6 +43,33 @@ KeyRoute routeKeyMessage(KeyMessage message, int virtualKey, uint32_t lParam);
 // function key, Alt+Enter, Alt+F4): it never reaches the game, but a key
 // capture still sees it as a key pressed (InputMapper::onHostKeyDown).
 bool keptByWindow(KeyMessage message, const KeyRoute& route);
+
+// The window messages of the keyboard and of the focus loss, by their
+// Windows numbers (WM_KILLFOCUS, WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN,
+// WM_SYSKEYUP).
+inline constexpr uint32_t kMessageKillFocus = 0x0008;
+inline constexpr uint32_t kMessageKeyDown = 0x0100;
+inline constexpr uint32_t kMessageKeyUp = 0x0101;
+inline constexpr uint32_t kMessageSysKeyDown = 0x0104;
+inline constexpr uint32_t kMessageSysKeyUp = 0x0105;
+
+// What the window procedure does with one of those messages (wParam the
+// virtual key, lParam as Windows gives it), up to the window's own actions:
+// a press the window keeps for itself is shown to the mapper as a key
+// pressed (onHostKeyDown), a game key goes to onKeyDown in the given input
+// context or to onKeyUp, and the focus loss to onFocusLost. The mapper may
+// be absent (before the game window has one): the route is the same.
+// Returns the key's route: the window then acts on FunctionKey and
+// ToggleFullscreen itself. The focus loss and any other message route to
+// Default.
+KeyRoute passInputMessage(uint32_t message, int virtualKey, uint32_t lParam, InputMapper* mapper,
+                          int context, GameKeySink& sink);
+
+// Whether a message so routed goes on to DefWindowProc (Alt+F4 keeps its
+// meaning, system key releases theirs).
+inline bool goesToDefaultHandler(const KeyRoute& route) {
+    return route.kind == KeyRoute::Default || route.alsoDefault;
+}
 
 // WM_SYSCOMMAND's keyboard-menu command (SC_KEYMENU).
 inline constexpr uint32_t kSysCommandKeyMenu = 0xF100;

@@ -37,6 +37,18 @@ DKV_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # cached entry (no compile line holds another path of the checkout).
 export CCACHE_BASEDIR=$DKV_ROOT CCACHE_NOHASHDIR=true
 
+# How a command that did not succeed ended, from its exit status: "failed",
+# or "ended by signal NAME" when a signal ended it (a status above 128: the
+# out-of-memory killer, someone's kill), which is no fault of what it ran.
+dkv_how_ended() {
+    local name
+    if [ "$1" -gt 128 ] && name=$(kill -l $(($1 - 128)) 2>/dev/null); then
+        echo "ended by signal $name"
+    else
+        echo failed
+    fi
+}
+
 # Configures (once) and builds a preset; the compiler output goes to a log
 # whose tail is shown on failure. Extra arguments are build targets.
 dkv_build() {
@@ -44,17 +56,21 @@ dkv_build() {
     shift
     local dir=$DKV_ROOT/build/$preset
     local log=$DKV_LOGS/build-$preset.log
-    local launcher=()
+    local launcher=() rc
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-    if ! cmake --preset "$preset" "${launcher[@]}" >"$log" 2>&1; then
-        echo "configure of $preset failed; see $log" >&2
+    cmake --preset "$preset" "${launcher[@]}" >"$log" 2>&1
+    rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "configure of $preset $(dkv_how_ended $rc); see $log" >&2
         tail -30 "$log" >&2
         return 1
     fi
     local targets=()
     for t in "$@"; do targets+=(--target "$t"); done
-    if ! cmake --build "$dir" "${targets[@]}" >>"$log" 2>&1; then
-        echo "build of $preset failed; see $log" >&2
+    cmake --build "$dir" "${targets[@]}" >>"$log" 2>&1
+    rc=$?
+    if [ $rc -ne 0 ]; then
+        echo "build of $preset $(dkv_how_ended $rc); see $log" >&2
         grep -E 'error|Error|FAILED' "$log" | head -30 >&2
         tail -15 "$log" >&2
         return 1

@@ -87,7 +87,7 @@ run_ctest() {
     local log=$DKV_LOGS/ctest-$name.log
     local junit=$DKV_LOGS/ctest-$name.xml
     rm -f "$junit"
-    "$@" --output-junit "$junit" >"$log" 2>&1
+    run_step "$@" --output-junit "$junit" >"$log" 2>&1
     local rc=$?
     grep -E '^[0-9]+% tests passed|tests failed|Failed|\*\*\*|Not Run|Timeout' "$log" | grep -v '^ *$'
     [ $rc -ne 0 ] && { echo "($name: see $log)"; status=1; }
@@ -95,34 +95,120 @@ run_ctest() {
     return 0
 }
 
+# Stopping the run. Every step it starts (each build, each suite, the fuzz
+# smoke run) runs in a process group of its own, the steps in the foreground
+# too: the run waits for them with `wait`, and bash runs a trap while `wait`
+# waits, never while a command runs in the foreground. A TERM or an INT (a
+# cancelled CI job, `timeout`, Ctrl-C) ends each running step's group as a
+# whole (`cmake --build` holds a TERM while its ninja runs: the ninja and its
+# compilers get it too), a KILL ends what is left of them after a short grace
+# period, then the X server and the Wine servers go, and the run exits with
+# the signal's status.
+step_groups=()  # indexed by the process group of each running step
+starting=0 stopping=
+# Starts the command (a program or a function) in the background in a group
+# of its own, its input from /dev/null (the group does not own the
+# terminal); $! is its process and group after the call. A stop that comes
+# while a step starts waits until the step is known, and ends it too.
+start_step() {
+    starting=1
+    set -m
+    "$@" </dev/null &
+    set +m
+    step_groups[$!]=1
+    starting=0
+    [ -n "$stopping" ] && stop_run "$stopping"
+}
+# Waits for a step started with start_step: its exit status.
+wait_step() {
+    wait "$1"
+    local rc=$?
+    unset "step_groups[$1]"
+    return $rc
+}
+# Runs a step in the foreground of the run (as far as the run is concerned).
+run_step() {
+    start_step "$@"
+    wait_step $!
+}
+end_steps() {
+    local g i
+    for g in "${!step_groups[@]}"; do kill -TERM -- "-$g" 2>/dev/null; done
+    for i in $(seq 20); do
+        for g in "${!step_groups[@]}"; do
+            kill -0 -- "-$g" 2>/dev/null || unset "step_groups[$g]"
+        done
+        [ ${#step_groups[@]} -eq 0 ] && return
+        sleep 0.1
+    done
+    for g in "${!step_groups[@]}"; do kill -KILL -- "-$g" 2>/dev/null; done
+    step_groups=()
+}
+# Ends the Wine server of every Wine prefix of the run in the build folder:
+# its template and prefix, and those of the test programs (a program cut
+# short leaves its server up), each named *wineprefix* (play.sh's prefix is
+# not, and a stopped run leaves a game played there alone).
+end_wine_servers() {
+    local reg
+    for reg in "$DKV_ROOT"/build/*wineprefix*/system.reg "$DKV_ROOT"/build/*/*wineprefix*/system.reg; do
+        [ -f "$reg" ] && WINEPREFIX=${reg%/system.reg} wineserver -k 2>/dev/null
+    done
+}
+wine_up=0  # 1 from the start of the run's Wine server to its end
+end_run() {
+    end_steps
+    dkv_stop_xvfb
+    [ $wine_up -eq 1 ] && end_wine_servers
+    wine_up=0
+}
+stop_run() {
+    trap '' TERM INT
+    wine_up=1
+    end_run
+    exit $((128 + $1))
+}
+on_signal() {
+    stopping=$1
+    [ $starting -eq 1 ] || stop_run "$1"
+}
+trap end_run EXIT
+trap 'on_signal 15' TERM
+trap 'on_signal 2' INT
+
 # A build in the background at the lowest processor priority (SCHED_IDLE):
 # it takes only the time the tests beside it leave idle (the Wine tests
 # mostly wait on the game's 50 ms ticks, a tree's build would wait for
 # nothing), and the tests run as if it were not there. Its output goes to
-# its log as any build's; $! is its process after the call.
+# its log as any build's; what it says when it fails waits in a file until
+# the run waits for the build (wait_build), so that it does not land among
+# the lines of the suite that runs beside it. $! is its process after the
+# call.
 background_build() {
-    (
-        chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null 2>&1
-        dkv_build "$1"
-    ) &
+    rm -f "$DKV_LOGS/build-$1.summary"
+    start_step idle_build "$1"
 }
-asan_pid= fuzz_pid=
-stop_background() {
-    local p
-    for p in $asan_pid $fuzz_pid; do
-        pkill -P "$p" 2>/dev/null
-        kill "$p" 2>/dev/null
-    done
+idle_build() {
+    chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null 2>&1
+    dkv_build "$1" 2>"$DKV_LOGS/build-$1.summary"
 }
-trap stop_background EXIT
+# Waits for the background build of the preset (its process given) and says
+# what it said; a build whose process a signal ended says so.
+wait_build() {
+    local preset=$1 rc
+    wait_step "$2"
+    rc=$?
+    cat "$DKV_LOGS/build-$preset.summary" >&2 2>/dev/null
+    [ $rc -gt 128 ] && echo "build of $preset $(dkv_how_ended $rc)" >&2
+    return $rc
+}
 
 # The native and Windows trees are built first: the native tests compare the
 # native harness with the Windows one under Wine. The sanitizer tree builds
 # beside the native and Windows tests, the fuzz tree beside the sanitizer
 # tests.
 built_native=0 built_asan=0 built_windows=0
-echo "== building native";      timed "build native" dkv_build native   && built_native=1  || status=1
-echo "== building windows";     timed "build windows" dkv_build windows && built_windows=1 || status=1
+echo "== building native";      timed "build native" run_step dkv_build native   && built_native=1  || status=1
+echo "== building windows";     timed "build windows" run_step dkv_build windows && built_windows=1 || status=1
 dkv_install_packages "${DKV_FUZZ_PACKAGES[@]}" || status=1
 echo "== building native-asan, in the background"
 background_build native-asan
@@ -133,7 +219,7 @@ if [ $built_windows -eq 1 ]; then
     # server stays up and its background services start now, so that they do
     # not hold on to the output of the first test.
     dkv_start_xvfb || status=1
-    trap 'stop_background; dkv_stop_xvfb' EXIT
+    wine_up=1
     dkv_wineprefix_template "$DKV_ROOT/build/wineprefix-template"
     dkv_fresh_wineprefix "$DKV_ROOT/build/windows/wineprefix" || status=1
     wineserver -p 900
@@ -147,8 +233,7 @@ if [ $built_windows -eq 1 ]; then
     timed "tests windows" run_ctest windows ctest --test-dir build/windows -j "$jobs" --output-on-failure
 fi
 echo "== waiting for the native-asan build"
-timed "build native-asan (its rest after the tests beside it)" wait "$asan_pid" && built_asan=1 || status=1
-asan_pid=
+timed "build native-asan (its rest after the tests beside it)" wait_build native-asan "$asan_pid" && built_asan=1 || status=1
 
 # Fuzz tree: every libFuzzer target of fuzz/, built beside the sanitizer
 # tests, then run for a few seconds each over its seeds (scripts/fuzz.sh runs
@@ -161,14 +246,16 @@ if [ $built_asan -eq 1 ]; then
         ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         timed "tests native-asan" run_ctest native-asan ctest --test-dir build/native-asan -j "$jobs" --output-on-failure
 fi
-[ $built_windows -eq 1 ] && wineserver -k 2>/dev/null
+if [ $built_windows -eq 1 ]; then
+    wineserver -k 2>/dev/null
+    wine_up=0
+fi
 echo "== waiting for the fuzz build"
 built_fuzz=0
-timed "build fuzz (its rest after the tests beside it)" wait "$fuzz_pid" && built_fuzz=1 || status=1
-fuzz_pid=
+timed "build fuzz (its rest after the tests beside it)" wait_build fuzz "$fuzz_pid" && built_fuzz=1 || status=1
 if [ $built_fuzz -eq 1 ]; then
     echo "== fuzz smoke run"
-    DKV_FUZZ_JOBS=$jobs timed "fuzz smoke run" "$DKV_ROOT/scripts/fuzz.sh" all 4 || status=1
+    DKV_FUZZ_JOBS=$jobs timed "fuzz smoke run" run_step "$DKV_ROOT/scripts/fuzz.sh" all 4 || status=1
 fi
 
 print_times

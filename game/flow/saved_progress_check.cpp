@@ -127,4 +127,19 @@ bool refuseDamagedSave() {
     return true;
 }
 
+// A fault reads "<field> is|are <value> (<expected> expected)" (outside()):
+// the field is what comes before its last two words ahead of the " (". A
+// text of another form is its own field.
+std::string savedProgressFaultField(const std::string& fault) {
+    const size_t expected = fault.find(" (");
+    if (expected == std::string::npos) return fault;
+    std::string field = fault.substr(0, expected);
+    for (int word = 0; word < 2; ++word) {
+        const size_t space = field.rfind(' ');
+        if (space == std::string::npos) return fault;
+        field.resize(space);
+    }
+    return field;
+}
+
 }  // namespace dkv

@@ -23,6 +23,11 @@ std::string savedProgressFault();
 // The same check of any progress record's bytes (Game::s_saveRecord above).
 std::string savedProgressFault(const Arr<int8_t>& record);
 
+// The field a fault of the check is about, as its text names it ("the
+// maximum health" for "the maximum health is 0 (60 to 120 expected)");
+// empty for no fault. Two faults are about the same field when these match.
+std::string savedProgressFaultField(const std::string& fault);
+
 // When savedProgressFault() names a fault: logs it, asks the host to set the
 // save file aside and tell the player, clears the record and its loaded mark
 // (no Continue, nothing saved at exit) and shows the main menu again. True

@@ -29,6 +29,9 @@ namespace {
 constexpr int32_t kSpriteCount = 52;
 constexpr int32_t kFirstSpriteStep = 18;
 constexpr int32_t kTintPixel = 0x660B2B53;
+// A step of its own, after the layers, the tileset and the background
+// images: the wide screen's scaled backdrop.
+constexpr int32_t kWideBackdropStep = 71;
 
 bool hasNoTileset(int32_t level) { return level == 10 || level == 15; }
 
@@ -146,6 +149,8 @@ void runStep(int32_t step) {
     } else if (step == 70) {
         closePack();
         buildBackgroundImages();
+    } else if (step == kWideBackdropStep) {
+        prepareWideBackdrop();
     } else if (step == 78) {
         loadLevelProgress();
         // Continue enters at the record's checkpoint, so the player's place
@@ -276,6 +281,7 @@ void loadLevelGraphicsCatching(int32_t level, int32_t step) {
 }
 
 void freeLevelResources() {
+    dropWideBackdrop();
     Game::s_farLayerTiles = nullptr;
     Game::s_farLayerFlips = nullptr;
     Game::s_backLayerTiles = nullptr;

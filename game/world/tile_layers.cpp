@@ -72,30 +72,62 @@ void drawBottomTile(const Ref<Graphics>& g, const Arr<int8_t>& tiles, const Arr<
     g->drawRegion(image, 0, 0, 20, 20, transform, x, y, Graphics::TOP | Graphics::LEFT);
 }
 
+namespace {
+
+// Where back-layer tile `tile` lies in the tileset image: the top-left
+// corner (sx, sy) of its 20 x 20 cell, or why nothing is drawn.
+enum class TileCell { Inside, NoTile, EmptyTileset, Outside };
+
+TileCell tilesetCell(int32_t tile, const Ref<Image>& tileset, int32_t& sx, int32_t& sy) {
+    if (tile == 255) return TileCell::NoTile;
+    const int32_t width = tileset->getWidth();
+    if (width == 0) return TileCell::EmptyTileset;
+    const int32_t offset = imul(20, tile);
+    sx = irem(offset, width);
+    sy = imul(20, idiv(offset, width));
+    if (sx > width - 20 || sy > tileset->getHeight() - 20) return TileCell::Outside;
+    return TileCell::Inside;
+}
+
+}  // namespace
+
 void drawTileFromImage(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t index) {
     const int32_t tile = Game::s_backLayerTiles[index] & 0xFF;
     if (tile == 255) return;
     const Ref<Image> tileset = Game::s_tilesetImage;
-    const int32_t width = tileset->getWidth();
-    if (width == 0) {
-        logOnce(s_loggedEmptyTileset, "tileset image is 0 px wide: back-layer tiles skipped");
-        return;
-    }
-    const int32_t offset = imul(20, tile);
-    const int32_t sx = irem(offset, width);
-    const int32_t sy = imul(20, idiv(offset, width));
-    if (sx > width - 20 || sy > tileset->getHeight() - 20) {
-        // A tile the tileset lacks (a damaged layer or a smaller tileset):
-        // left empty, so that the frame goes on in every pass that draws it.
-        if (!s_loggedTileOutsideTileset) {
-            s_loggedTileOutsideTileset = true;
-            System::out->println(concat(u"back-layer tile "_js, tile,
-                                        u" is not in the tileset: such tiles are left empty"_js));
-        }
-        return;
+    int32_t sx = 0;
+    int32_t sy = 0;
+    switch (tilesetCell(tile, tileset, sx, sy)) {
+        case TileCell::NoTile:
+            return;
+        case TileCell::EmptyTileset:
+            logOnce(s_loggedEmptyTileset, "tileset image is 0 px wide: back-layer tiles skipped");
+            return;
+        case TileCell::Outside:
+            // A tile the tileset lacks (a damaged layer or a smaller tileset):
+            // left empty, so that the frame goes on in every pass that draws it.
+            if (!s_loggedTileOutsideTileset) {
+                s_loggedTileOutsideTileset = true;
+                System::out->println(concat(u"back-layer tile "_js, tile,
+                                            u" is not in the tileset: such tiles are left empty"_js));
+            }
+            return;
+        case TileCell::Inside:
+            break;
     }
     const int32_t transform = tileTransform(Game::s_backLayerFlips, index);
     g->drawRegion(tileset, sx, sy, 20, 20, transform, x, y, Graphics::TOP | Graphics::LEFT);
+}
+
+bool backTileDrawsQuietly(int32_t index) {
+    const int32_t tile = Game::s_backLayerTiles[index] & 0xFF;
+    if (tile == 255) return true;
+    const Ref<Image> tileset = Game::s_tilesetImage;
+    if (!tileset) return false;
+    int32_t sx = 0;
+    int32_t sy = 0;
+    const TileCell cell = tilesetCell(tile, tileset, sx, sy);
+    return cell == TileCell::Inside || cell == TileCell::NoTile;
 }
 
 void drawBackTileOn(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t index) { drawTileFromImage(g, x, y, index); }

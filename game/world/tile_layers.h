@@ -35,6 +35,9 @@ void drawBottomTile(const Ref<Graphics>& g, const Arr<int8_t>& tiles, const Arr<
 // the cell at ((20 t) mod W, 20 * ((20 t) div W)) of an image W px wide. A
 // tileset of width 0 draws nothing (logged once per level).
 void drawTileFromImage(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t index);
+// True when drawing back-layer tile `index` neither logs nor raises: no tile
+// (255), or a cell that lies inside a tileset image that is there.
+bool backTileDrawsQuietly(int32_t index);
 // The same operation under the name the wide-screen painters use.
 void drawBackTileOn(const Ref<Graphics>& g, int32_t x, int32_t y, int32_t index);
 

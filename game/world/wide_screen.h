@@ -110,5 +110,17 @@ void paintWideTileLayer(const Ref<Graphics>& g, int32_t x, int32_t y);
 // whose backdrop could not be made, is drawn by paintWideTileLayer too (logged
 // once per layer and width).
 void paintWideBackground(const Ref<Graphics>& g, int32_t x, int32_t y);
+// On the loading screen, once the level's back layer and tileset are loaded:
+// makes the scaled backdrop paintWideBackground would make on the first frame
+// of play, the same pixels, so that play does not wait for it (a large one
+// takes tens of milliseconds). Draws no random number and logs nothing: a
+// backdrop whose making would log (too large, tiles the tileset lacks) or
+// fails is left to the first frame, which makes it or logs as it always
+// has. Entries that skip the loading screen keep the level's backdrop or,
+// lacking one, have the first frame make it.
+void prepareWideBackdrop();
+// Lets go of the scaled backdrop (the level's layers are freed); the next
+// frame that needs one makes it.
+void dropWideBackdrop();
 
 }  // namespace dkv

@@ -2,7 +2,9 @@
 // straight onto the screen, or, when the whole layer is smaller than the
 // screen, as a backdrop scaled up to it.
 #include <algorithm>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "game/flow/bridge.h"
 #include "game/flow/game_statics.h"
@@ -41,7 +43,10 @@ BackdropSize scaledBackdropSize(int32_t target, int32_t source, int32_t w, int32
 
 // The whole back layer drawn into a W x H image (black where there is no
 // tile), then scaled by nearest neighbour so that a source span of M px
-// covers `target` px. The caller has bounded both images' pixel counts.
+// covers `target` px. The scaled pixels are written straight into the
+// backdrop image, one array; each output row that shows the same source row
+// as the row above is a copy of it. The caller has bounded both images'
+// pixel counts.
 Ref<Image> buildScaledBackdrop(int32_t target, int32_t source) {
     const int32_t columns = Game::s_backLayerWidth;
     const int32_t rows = Game::s_backLayerHeight;
@@ -56,22 +61,53 @@ Ref<Image> buildScaledBackdrop(int32_t target, int32_t source) {
         if (!layerHoldsRow(Game::s_backLayerTiles, Game::s_backLayerFlips, r, columns)) break;
         for (int32_t c = 0; c < columns; ++c) drawBackTileOn(lg, 20 * c, 20 * r, r * columns + c);
     }
-    Arr<int32_t> pixels = newIntArray(imul(w, h));
-    layer->getRGB(pixels, 0, w, 0, 0, w, h);
     const BackdropSize size = scaledBackdropSize(target, source, w, h);
     const int32_t outW = l2i(size.width);
     const int32_t outH = l2i(size.height);
-    Arr<int32_t> scaled = newIntArray(imul(outW, outH));
-    const int32_t* in = pixels->data();
-    int32_t* out = scaled->data();
+    Ref<Image> backdrop = make<Image>(outW, outH, false, false);
+    std::vector<int32_t> sourceColumn(static_cast<size_t>(outW));
+    for (int32_t j = 0; j < outW; ++j) {
+        sourceColumn[static_cast<size_t>(j)] =
+            static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(m) * j / target, w - 1));
+    }
+    int64_t lastSourceRow = -1;
     for (int32_t i = 0; i < outH; ++i) {
         const int64_t sy = std::min<int64_t>(static_cast<int64_t>(m) * i / target, h - 1);
-        for (int32_t j = 0; j < outW; ++j) {
-            const int64_t sx = std::min<int64_t>(static_cast<int64_t>(m) * j / target, w - 1);
-            out[static_cast<int64_t>(i) * outW + j] = in[sy * w + sx];
+        uint32_t* out = backdrop->row(i);
+        if (sy == lastSourceRow) {
+            std::copy_n(backdrop->row(i - 1), outW, out);
+            continue;
         }
+        lastSourceRow = sy;
+        const uint32_t* in = layer->row(static_cast<int32_t>(sy));
+        // Opaque, as an RGB image made without alpha processing.
+        for (int32_t j = 0; j < outW; ++j) out[j] = in[sourceColumn[static_cast<size_t>(j)]] | 0xFF000000u;
     }
-    return Image::createRGBImage(scaled, outW, outH, false);
+    return backdrop;
+}
+
+// How the back layer is fitted to a screen `width` px wide: a source span of
+// `source` px (M = source - 20) covers `target` px. `scaled` is false when
+// the layer is drawn tile by tile instead: as large as the screen already,
+// or too large to hold as an image (a broken level).
+struct BackdropFit {
+    int32_t target;
+    int32_t source;
+    bool scaled;
+};
+
+BackdropFit fitBackdrop(int32_t width) {
+    const int32_t layerW = imul(Game::s_backLayerWidth, 20);
+    const int32_t layerH = imul(Game::s_backLayerHeight, 20);
+    BackdropFit fit{width, layerW, true};
+    if (static_cast<int64_t>(layerH - 20) * width < static_cast<int64_t>(layerW - 20) * 320) {
+        fit.target = 320;
+        fit.source = layerH;
+    }
+    const int32_t m = fit.source - 20;
+    const bool tooLarge = static_cast<int64_t>(layerW) * layerH > kMaxBackdropPixels;
+    fit.scaled = !(fit.source == 20 || m < 0 || m >= fit.target || tooLarge);
+    return fit;
 }
 
 // The scaled backdrop of this level and width, or null when it cannot be
@@ -94,6 +130,18 @@ Ref<Image> makeScaledBackdrop(int32_t target, int32_t source) {
         hostLog(layer + ": its scaled backdrop could not be made; drawn tile by tile");
         return nullptr;
     }
+}
+
+// True when drawing every tile of the back layer neither logs nor raises.
+bool backLayerDrawsQuietly() {
+    const int32_t columns = Game::s_backLayerWidth;
+    for (int32_t r = 0; r < Game::s_backLayerHeight; ++r) {
+        if (!layerHoldsRow(Game::s_backLayerTiles, Game::s_backLayerFlips, r, columns)) break;
+        for (int32_t c = 0; c < columns; ++c) {
+            if (!backTileDrawsQuietly(r * columns + c)) return false;
+        }
+    }
+    return true;
 }
 
 // The scroll of a backdrop `image` px long over a level `level` px long with
@@ -129,28 +177,18 @@ void paintWideTileLayer(const Ref<Graphics>& g, int32_t x, int32_t y) {
 
 void paintWideBackground(const Ref<Graphics>& g, int32_t x, int32_t y) {
     const int32_t width = s_logicalWidth;
-    const int32_t layerW = imul(Game::s_backLayerWidth, 20);
-    const int32_t layerH = imul(Game::s_backLayerHeight, 20);
-    int32_t target = width;
-    int32_t source = layerW;
-    if (static_cast<int64_t>(layerH - 20) * width < static_cast<int64_t>(layerW - 20) * 320) {
-        target = 320;
-        source = layerH;
-    }
-    const int32_t m = source - 20;
-    // A layer as large as the screen needs no scaling. One too large to hold
-    // as an image (a broken level) is drawn tile by tile as well.
-    const bool tooLarge = static_cast<int64_t>(layerW) * layerH > kMaxBackdropPixels;
-    if (source == 20 || m < 0 || m >= target || tooLarge) {
+    const BackdropFit fit = fitBackdrop(width);
+    if (!fit.scaled) {
         paintWideTileLayer(g, x, y);
         return;
     }
-    // Made once per layer and width: a backdrop that could not be made is not
-    // tried again every frame.
+    // Made once per layer and width, at the level's load as a rule
+    // (prepareWideBackdrop); otherwise here, on the first frame that needs it.
+    // A backdrop that could not be made is not tried again every frame.
     if (s_wideBackdropTiles != Game::s_backLayerTiles || s_wideBackdropWidth != width) {
         s_wideBackdropTiles = Game::s_backLayerTiles;
         s_wideBackdropWidth = width;
-        s_wideBackdropImage = makeScaledBackdrop(target, source);
+        s_wideBackdropImage = makeScaledBackdrop(fit.target, fit.source);
     }
     const Ref<Image> image = s_wideBackdropImage;
     if (!image) {
@@ -165,6 +203,38 @@ void paintWideBackground(const Ref<Graphics>& g, int32_t x, int32_t y) {
     g->setColor(0x000000);
     g->fillRect(left, 0, visible, 320);
     g->drawImage(image, left - gx, -gy, Graphics::TOP | Graphics::LEFT);
+}
+
+void prepareWideBackdrop() {
+    dropWideBackdrop();
+    if (s_logicalWidth <= 240 && !s_interpolationEnabled) return;
+    // Kind 3 draws its back layer tile by tile as a band.
+    if (levelKind() == 3) return;
+    const BackdropFit fit = fitBackdrop(s_logicalWidth);
+    if (!fit.scaled) return;
+    const BackdropSize size = scaledBackdropSize(fit.target, fit.source, imul(Game::s_backLayerWidth, 20),
+                                                 imul(Game::s_backLayerHeight, 20));
+    // What the first frame would log (too large, tiles the tileset lacks) it
+    // logs there, when the frame builds the backdrop itself.
+    if (size.width * size.height > kMaxBackdropPixels || !backLayerDrawsQuietly()) return;
+    Ref<Image> image;
+    try {
+        image = buildScaledBackdrop(fit.target, fit.source);
+    } catch (const JavaThrow&) {
+        return;  // tried again, and logged, by the first frame
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    s_wideBackdropTiles = Game::s_backLayerTiles;
+    s_wideBackdropWidth = s_logicalWidth;
+    s_wideBackdropImage = image;
+}
+
+void dropWideBackdrop() {
+    s_wideBackdropImage = nullptr;
+    s_wideBackdropTiles = nullptr;
+    // No logical width is 0: the next frame that needs a backdrop makes one.
+    s_wideBackdropWidth = 0;
 }
 
 }  // namespace dkv

@@ -175,15 +175,13 @@ ProgramSettingsHost& settingsHost() {
     return host;
 }
 
-// Handles a keyboard message; returns its route (Default: the message goes
-// on to DefWindowProc).
-KeyRoute onKeyMessage(KeyMessage kind, WPARAM wp, LPARAM lp) {
+// Handles a keyboard message or the focus loss; returns whether the message
+// goes on to DefWindowProc.
+bool onInputMessage(UINT msg, WPARAM wp, LPARAM lp) {
     GameProgramState& g = gameProgram();
     const int vkey = static_cast<int>(wp);
-    const auto lparam = static_cast<uint32_t>(lp);
-    const KeyRoute route = routeKeyMessage(kind, vkey, lparam);
-    const KeyStroke stroke{vkey, keyScanCode(lparam), keyExtended(lparam)};
-    if (g.input && keptByWindow(kind, route)) g.input->onHostKeyDown();
+    const KeyRoute route = passInputMessage(msg, vkey, static_cast<uint32_t>(lp), g.input.get(),
+                                            dkv::inputContext(), parts().keySink);
     switch (route.kind) {
         case KeyRoute::FunctionKey:
             handleFunctionKey(vkey, g.settings, g.message, settingsHost());
@@ -191,22 +189,17 @@ KeyRoute onKeyMessage(KeyMessage kind, WPARAM wp, LPARAM lp) {
         case KeyRoute::ToggleFullscreen:
             setFullscreen(!g.settings.fullscreen);
             break;
-        case KeyRoute::GameKeyDown:
-            if (g.input) g.input->onKeyDown(stroke, dkv::inputContext(), parts().keySink);
-            break;
-        case KeyRoute::GameKeyUp:
-            if (g.input) g.input->onKeyUp(stroke, parts().keySink);
-            break;
-        case KeyRoute::Swallow:
-        case KeyRoute::Default:
+        default:
             break;
     }
-    return route;
+    return goesToDefaultHandler(route);
 }
 
 void shutDown();
 
 static_assert(kSysCommandKeyMenu == SC_KEYMENU);
+static_assert(kMessageKillFocus == WM_KILLFOCUS && kMessageKeyDown == WM_KEYDOWN && kMessageKeyUp == WM_KEYUP &&
+              kMessageSysKeyDown == WM_SYSKEYDOWN && kMessageSysKeyUp == WM_SYSKEYUP);
 
 LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     GameProgramState& g = gameProgram();
@@ -269,20 +262,12 @@ LRESULT CALLBACK hostWndProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         }
         case WM_KEYDOWN:
-            onKeyMessage(KeyMessage::KeyDown, wp, lp);
-            return 0;
         case WM_KEYUP:
-            onKeyMessage(KeyMessage::KeyUp, wp, lp);
-            return 0;
         case WM_SYSKEYDOWN:
-            if (onKeyMessage(KeyMessage::SysKeyDown, wp, lp).kind == KeyRoute::Default) break;  // Alt+F4 keeps its meaning
-            return 0;
         case WM_SYSKEYUP:
-            onKeyMessage(KeyMessage::SysKeyUp, wp, lp);
-            break;  // and DefWindowProc
         case WM_KILLFOCUS:
-            if (g.input) g.input->onFocusLost();
-            break;
+            if (onInputMessage(msg, wp, lp)) break;  // Alt+F4, system key releases, the focus loss
+            return 0;
         case WM_SYSCOMMAND:
             if (dropSystemCommand(static_cast<uint32_t>(wp))) return 0;
             break;

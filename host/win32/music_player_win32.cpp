@@ -1,11 +1,11 @@
 #include "host/win32/sound_win32.h"
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 
 #include <windows.h>
 #include <mmsystem.h>
+
+#include "host/music_thread_loop.h"
 
 namespace dkv::host {
 
@@ -47,12 +47,6 @@ private:
     MidiOutPort* port_;
     const bool& open_;
 };
-
-int64_t steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 }  // namespace
 
@@ -119,25 +113,7 @@ void MidiPlayer::threadMain() {
     }
     PortSink sink(port_.get(), outputOpen_);
 
-    for (;;) {
-        const MusicScheduler::Wait w = scheduler_.step(steadyNowNs(), sink);
-        if (w.kind == MusicScheduler::Wait::Quit) break;
-        if (w.kind == MusicScheduler::Wait::Again) continue;
-        if (w.kind == MusicScheduler::Wait::Forever) {
-            wake_.wait(lock);
-            continue;
-        }
-        // Wait until the deadline in whole milliseconds, at least one even
-        // when it has passed meanwhile: the lock is released after every
-        // step that is not a pass change, so a song the thread cannot keep
-        // up with never shuts the game thread out. A notification ends the
-        // wait at once.
-        int64_t ms = std::max<int64_t>(1, MusicScheduler::waitMillis(w.deadlineNs - steadyNowNs()));
-        while (wake_.wait_for(lock, std::chrono::milliseconds(ms)) == std::cv_status::timeout) {
-            ms = MusicScheduler::waitMillis(w.deadlineNs - steadyNowNs());
-            if (ms <= 0) break;
-        }
-    }
+    runMusicLoop(scheduler_, sink, lock, wake_);
 
     scheduler_.finish(sink);
     if (outputOpen_) {

@@ -185,9 +185,10 @@ TEST_F(KeyMapping, KeyboardCapture) {
 namespace {
 
 // Keyboard messages as the game window receives them, and the other events
-// that reach the mapper, fed the way the window procedure feeds them: routed
-// first; presses the window keeps for itself (Alt+F4, Alt+Enter, function
-// keys) are shown to the mapper as such.
+// that reach the mapper. The keyboard messages and the focus loss go through
+// the hand-over the window procedure itself calls (passInputMessage); the
+// deactivation and the OPTIONS screen's closing call the mapper directly, as
+// the program does.
 enum class Ev { Down, Up, SysDown, SysUp, SysRepeat, FocusLost, Deactivated, OptionsClosed };
 struct Step {
     Ev ev;
@@ -198,22 +199,18 @@ struct Step {
 void feed(InputMapper& mapper, RecordingSink& sink, const Step& s) {
     constexpr uint32_t kAltScan = 0x38u << 16;
     uint32_t lParam = kAltScan | (s.extended ? kKeyFlagExtended : 0u);
-    KeyMessage message = KeyMessage::KeyDown;
+    uint32_t message = kMessageKeyDown;
     switch (s.ev) {
-        case Ev::FocusLost: mapper.onFocusLost(); return;
         case Ev::Deactivated: mapper.releaseAllKeys(sink); return;
         case Ev::OptionsClosed: mapper.endCapture(); return;
-        case Ev::Down: message = KeyMessage::KeyDown; break;
-        case Ev::Up: message = KeyMessage::KeyUp; break;
-        case Ev::SysDown: message = KeyMessage::SysKeyDown; lParam |= kKeyFlagAltDown; break;
-        case Ev::SysRepeat: message = KeyMessage::SysKeyDown; lParam |= kKeyFlagAltDown | kKeyFlagWasDown; break;
-        case Ev::SysUp: message = KeyMessage::SysKeyUp; break;
+        case Ev::FocusLost: message = kMessageKillFocus; lParam = 0; break;
+        case Ev::Down: message = kMessageKeyDown; break;
+        case Ev::Up: message = kMessageKeyUp; break;
+        case Ev::SysDown: message = kMessageSysKeyDown; lParam |= kKeyFlagAltDown; break;
+        case Ev::SysRepeat: message = kMessageSysKeyDown; lParam |= kKeyFlagAltDown | kKeyFlagWasDown; break;
+        case Ev::SysUp: message = kMessageSysKeyUp; break;
     }
-    const KeyRoute route = routeKeyMessage(message, s.vk, lParam);
-    if (keptByWindow(message, route)) mapper.onHostKeyDown();
-    const KeyStroke stroke{s.vk, keyScanCode(lParam), keyExtended(lParam)};
-    if (route.kind == KeyRoute::GameKeyDown) mapper.onKeyDown(stroke, kMenus, sink);
-    if (route.kind == KeyRoute::GameKeyUp) mapper.onKeyUp(stroke, sink);
+    passInputMessage(message, s.vk, lParam, &mapper, kMenus, sink);
 }
 
 }  // namespace

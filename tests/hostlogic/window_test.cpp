@@ -3,6 +3,7 @@
 #include "host/window_geometry.h"
 #include "host/window_messages.h"
 #include "host/key_names.h"
+#include "recording_sink.h"
 
 using namespace dkv::host;
 
@@ -139,6 +140,36 @@ TEST(WindowMessages, PressesKeptByTheWindow) {
         EXPECT_EQ(keptByWindow(c.msg, routeKeyMessage(c.msg, c.vk, c.lParam)), c.kept)
             << static_cast<int>(c.msg) << " vk " << c.vk;
     }
+}
+
+// The window procedure hands the keyboard messages and the focus loss over
+// by their Windows numbers; what goes on to the default handler after it.
+TEST(WindowMessages, HandedOverMessagesThatGoOnToTheDefaultHandler) {
+    const uint32_t alt = kKeyFlagAltDown;
+    const struct {
+        uint32_t msg;  // WM_...
+        int vk;
+        uint32_t lParam;
+        KeyRoute::Kind kind;
+        bool toDefault;
+    } cases[] = {
+        {0x0100, 'J', 0, KeyRoute::GameKeyDown, false},
+        {0x0100, vk::F5, 0, KeyRoute::FunctionKey, false},
+        {0x0101, 'J', 0, KeyRoute::GameKeyUp, false},
+        {0x0104, vk::Menu, alt, KeyRoute::GameKeyDown, false},
+        {0x0104, vk::Return, alt, KeyRoute::ToggleFullscreen, false},
+        {0x0104, vk::F4, alt, KeyRoute::Default, true},  // Alt+F4 closes the window
+        {0x0105, vk::Menu, 0, KeyRoute::GameKeyUp, true},
+        {0x0008, 0, 0, KeyRoute::Default, true},         // the focus loss
+        {0x0102, 'j', 0, KeyRoute::Default, true},       // a character: not the mapper's
+    };
+    RecordingSink sink;
+    for (const auto& c : cases) {
+        const KeyRoute r = passInputMessage(c.msg, c.vk, c.lParam, nullptr, 0, sink);
+        EXPECT_EQ(r.kind, c.kind) << std::hex << c.msg << " vk " << c.vk;
+        EXPECT_EQ(goesToDefaultHandler(r), c.toDefault) << std::hex << c.msg << " vk " << c.vk;
+    }
+    EXPECT_TRUE(sink.take().empty());
 }
 
 TEST(WindowMessages, TheKeyboardNeverOpensAMenu) {

@@ -33,6 +33,8 @@ struct FinishCase {
     bool toWorldMap;
     int storedLevel;    // byte 14
     int storedReached;  // byte 15
+    int mapFarthest;    // the farthest node Right reaches on the map
+    int mapPastIt;      // the node one more Right gives there
 };
 
 // Finishing a level as the transition screen (to the map) or the last
@@ -40,10 +42,13 @@ struct FinishCase {
 // mode leaves.
 TEST_F(RecordWriters, FinishedLevelsAtAnyHealthAreContinued) {
     const FinishCase cases[] = {
-        {"level 0 at health 0", 0, 0, true, 0, 1},
-        {"level 4 after an auto-scroll death", 4, -100, true, 4, 5},
-        {"level 10 into the final level", 10, 0, false, 10, 11},
-        {"the final level", 16, 0, true, 16, 17},
+        {"level 0 at health 0", 0, 0, true, 0, 1, 1, 1},
+        {"level 4 after an auto-scroll death", 4, -100, true, 4, 5, 5, 5},
+        // Every node open: the map wraps around to the first level.
+        {"level 10 into the final level", 10, 0, false, 10, 11, 10, 0},
+        // Past the final level every node is open too, but the map goes
+        // no further than the last one.
+        {"the final level", 16, 0, true, 16, 17, 10, 10},
     };
     for (const FinishCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,14 +85,18 @@ TEST_F(RecordWriters, FinishedLevelsAtAnyHealthAreContinued) {
                 EXPECT_EQ(Game::levelIndex, c.level < 10 ? c.level + 1 : c.level);
             } else {
                 ASSERT_EQ(Game::state, GS_WORLD_MAP);
-                // Past the final level the map opens every level but goes no
-                // further than the last one.
-                for (int i = 0; i < 40 && Game::s_mapSelectedLevel < 10; ++i) {
-                    for (int t = 0; t < 60 && !(Game::s_mapPhase == 0 && Game::s_markerStage == 2); ++t) tickGame();
+                // Right once the marker rests, until the farthest node, and
+                // once more there.
+                const auto pressRight = [] {
+                    for (int t = 0; t < 200 && !(Game::s_mapPhase == 0 && Game::s_markerStage == 2); ++t) tickGame();
                     tap(kKeyRight);
-                }
+                };
+                for (int i = 0; i < 12 && Game::s_mapSelectedLevel < c.mapFarthest; ++i) pressRight();
                 ticks(60);
-                EXPECT_LE(Game::s_mapSelectedLevel, 10);
+                EXPECT_EQ(Game::s_mapSelectedLevel, c.mapFarthest);
+                pressRight();
+                ticks(200);
+                EXPECT_EQ(Game::s_mapSelectedLevel, c.mapPastIt);
                 EXPECT_EQ(Game::state, GS_WORLD_MAP);
             }
         }

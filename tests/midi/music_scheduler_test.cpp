@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/song_pacing_checks.h"
+
 using dkv::host::MidiSong;
 using dkv::host::MusicScheduler;
 
@@ -525,8 +527,10 @@ TEST(MusicScheduler, EveryWakeEndsInAWaitWithinOnePassOfEvents) {
         // Woken 1.5 s after a pass ended, 0.9 s after the next note was due:
         // more than a pass behind, so skipped.
         {"late in its pass", {{600.0, NOTE_A}}, 1000.0, {0, 600000, 2500000}, {0, 1, 0}, {600000, 1000000, 2600000}},
-        // Woken 0.5 s late: 500 passes of 1 ms in between, not sent.
-        {"zero length", {{0.0, NOTE_A}, {0.0, NOTE_B}}, 0.0, {0, 500500, 501000}, {2, 0, 2}, {1000, 501000, 502000}},
+        // Two messages at once: passes of 1.92 ms, the time a cable takes to
+        // carry them. Woken 0.5 s late: the 260 passes in between are not
+        // sent; the one from 499.2 ms ends at 501.12 ms.
+        {"zero length", {{0.0, NOTE_A}, {0.0, NOTE_B}}, 0.0, {0, 500500, 501120}, {2, 0, 2}, {1920, 501120, 503040}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -544,4 +548,43 @@ TEST(MusicScheduler, EveryWakeEndsInAWaitWithinOnePassOfEvents) {
             EXPECT_EQ(w.deadlineNs, row.nextUs[i] * 1000);
         }
     }
+}
+
+TEST(MusicScheduler, ManyNotesAtOneInstantRepeatNoFasterThanACableCarriesThem) {
+    // 100,000 notes on every channel and key, their note ons then their
+    // note offs, all at the start of a song of length 0.
+    std::vector<dkv::host::MidiEvent> events;
+    for (int on : {1, 0}) {
+        for (int i = 0; i < 100000; ++i)
+            events.push_back({0.0, uint32_t(0x90 | i % 16) | uint32_t(i / 16 % 128) << 8 | uint32_t(on * 100) << 16});
+    }
+    dkv::test::expectPassesPacedByTheCable(makeSong(std::move(events), 0.0), 4);
+}
+
+TEST(MusicScheduler, ASongOfMessagesAtOneInstantLastsAsLongAsACableCarriesThem) {
+    // 17 messages: a program change, eight notes and their note offs, at
+    // 0 ms of a song of length 0, played twice: 16.32 ms a pass.
+    std::vector<dkv::host::MidiEvent> events{{0.0, 0x30C0}};
+    for (int on : {1, 0}) {
+        for (int key : {60, 62, 64, 67, 69, 67, 64, 62})
+            events.push_back({0.0, uint32_t(on ? 0x600090 : 0x400080) | uint32_t(key) << 8});
+    }
+    MusicScheduler s;
+    RecordingSink sink;
+    s.play(makeSong(events, 0.0), 2);
+    auto w = s.step(0, sink);
+    EXPECT_EQ(sink.take().size(), 80u + 17u);
+    ASSERT_EQ(w.kind, MusicScheduler::Wait::Until);
+    EXPECT_EQ(w.deadlineNs, 16320000);
+    w = s.step(16319999, sink);
+    EXPECT_TRUE(sink.take().empty());
+    EXPECT_EQ(w.deadlineNs, 16320000);
+    w = stepAt(s, 17, sink);  // 0.68 ms late: the next pass ends 16.32 ms after it began
+    EXPECT_EQ(sink.take().size(), 17u);
+    ASSERT_EQ(w.kind, MusicScheduler::Wait::Until);
+    EXPECT_EQ(w.deadlineNs, 33320000);
+    w = s.step(33320000, sink);
+    EXPECT_EQ(w.kind, MusicScheduler::Wait::Forever);
+    EXPECT_EQ(sink.take(), silenceBurst());
+    EXPECT_FALSE(s.isPlaying());
 }

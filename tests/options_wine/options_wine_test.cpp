@@ -3,7 +3,7 @@
 // binds a new key, the new key then acts, and settings.ini holds the binding
 // and the change once OPTIONS is left and again after the program closed.
 // Then Alt during a capture: Alt+Enter and Alt+F4 bind nothing (Alt+F4 still
-// closes), Alt alone is bound.
+// closes), Alt alone is bound; the screen shows the wait before Alt+F4.
 // Needs the Windows tree (DKV_WINDOWS_BUILD_DIR, else build/windows), wine,
 // xdotool and an X display (scripts/test.sh runs Xvfb).
 #include <gtest/gtest.h>
@@ -33,6 +33,33 @@ protected:
         for (int i = 0; i < 200 && !fs::exists(ini); ++i) sleepMs(50);
         EXPECT_TRUE(fs::exists(ini)) << "F5 wrote no settings file";
         return readTextFile(ini);
+    }
+
+    // Whether the window shows the game's softkeys, which the OPTIONS screen
+    // leaves out while a key capture waits: the screen's own sign that the
+    // wait began. In fullscreen the game's screen fills the window's height,
+    // and the softkey bar is its bottom sixteenth (black when left out).
+    bool softkeysShown(const std::string& name) {
+        const PpmImage shot = screenshot(name);
+        if (shot.height < 16) {
+            ADD_FAILURE() << name << ": no screenshot";
+            return true;
+        }
+        for (int y = shot.height - shot.height / 16; y < shot.height; ++y) {
+            for (int x = 0; x < shot.width; ++x) {
+                if (shot.at(x, y) != 0) return true;
+            }
+        }
+        return false;
+    }
+
+    // Waits up to 3 s for the softkeys to be shown or left out.
+    bool softkeysBecome(bool shown, const std::string& name) {
+        for (int i = 0; i < 15; ++i) {
+            if (softkeysShown(name) == shown) return true;
+            sleepMs(200);
+        }
+        return false;
     }
 };
 
@@ -80,8 +107,12 @@ TEST_F(OptionsUnderWine, CapturedKeyIsBoundActsAndIsSaved) {
     const std::string afterAlt = savedSettings(ini);
     EXPECT_NE(afterAlt.find("\njump=SPACE,ALT\n"), std::string::npos) << afterAlt;
 
-    // ATTACK waits for a key; Alt+F4 closes the game and binds nothing.
+    EXPECT_TRUE(softkeysBecome(true, "jump-bound")) << "no softkeys after the wait for JUMP's key";
+
+    // ATTACK waits for a key (the softkeys go); Alt+F4 closes the game and
+    // binds nothing.
     keys("Down Return");
+    ASSERT_TRUE(softkeysBecome(false, "attack-waits")) << "the wait for ATTACK's key did not begin";
     keys("alt+F4");
     EXPECT_EQ(waitForGame(), 0) << readTextFile(dir_ / "wine.out");
     const std::string atExit = readTextFile(ini);

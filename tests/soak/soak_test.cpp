@@ -224,7 +224,7 @@ TEST_F(Soak, EveryLevelPassesAShortSoak) {
     EXPECT_GT(inPlay * 3, ticks - 11 * kSeeds * 200) << r.out;  // boot and level select: about 200 ticks
     // The table of restarts by route: none at the wrong place, and the
     // pause menu's restart answered both ways.
-    const std::regex total(R"(\n  total +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)\n)");
+    const std::regex total(R"(\n  total +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+) +(\d+)\n)");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, total)) << r.out;
     EXPECT_GT(std::stoi(m[1].str()), 11 * kSeeds) << "entries\n" << r.out;
@@ -388,7 +388,7 @@ TEST_F(Soak, ARestartAtTheWrongOneOfTheTwoPlacesFailsTheRun) {
     }
     // The table counts the restarts by route and where they went.
     EXPECT_NE(r.out.find("wrong place"), std::string::npos) << r.out;
-    const std::regex total(R"(\n  total +\d+ +(\d+) +(\d+) +\d+ +\d+ +(\d+) +(\d+) +(\d+)\n)");
+    const std::regex total(R"(\n  total +\d+ +(\d+) +(\d+) +\d+ +\d+ +(\d+) +(\d+) +(\d+) +\d+\n)");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, total)) << r.out;
     EXPECT_EQ(std::stoi(m[1].str()), 7) << "pause yes\n" << r.out;
@@ -396,6 +396,84 @@ TEST_F(Soak, ARestartAtTheWrongOneOfTheTwoPlacesFailsTheRun) {
     EXPECT_EQ(std::stoi(m[3].str()), 2) << "at start\n" << r.out;
     EXPECT_EQ(std::stoi(m[4].str()), 3) << "at checkpoint\n" << r.out;
     EXPECT_EQ(std::stoi(m[5].str()), 4) << "wrong place\n" << r.out;
+}
+
+// A run whose watch lines the checks cannot read found nothing by reading
+// them: a missing --watch file, lines that are not watch lines (a field more
+// or a word where a number goes) and lines with no entry into play each fail
+// the run, with --place-checks report too. Level 2's save point stands too
+// close to its start for a restart's place to tell the two apart: its
+// restarts count as not judged by place, and one at neither place fails.
+TEST_F(Soak, RunsWhoseWatchLinesCannotBeCheckedFail) {
+    const Record level2{2, 201, 50, 319, 0};
+    const auto level2Restart = [&](int x) {
+        return std::vector<std::string>{watchLine(1, 9, 2, -1, 0, level2), watchLine(2, 8, 2, 40, 319, level2),
+                                        watchLine(3, 8, 2, 200, 319, level2),
+                                        watchLine(4, 14, 2, 200, 319, level2, "13 1"),
+                                        watchLine(5, 8, 2, x, 319, level2)};
+    };
+    const std::vector<std::string> good = {watchLine(1, 9, 5, -1, 0), watchLine(2, 8, 5, 40, 319)};
+    std::vector<std::string> longer = good, word = good;
+    for (std::string& line : longer) line += " 0";
+    word[1].replace(word[1].rfind(' '), std::string::npos, " x");
+    struct Case {
+        const char* what;
+        std::string command;
+        const char* finding;  // empty: the run passes
+    };
+    const Case cases[] = {
+        {"readable", writesWatch("good", good), ""},
+        {"a field more", writesWatch("longer", longer),
+         "FINDING: watch: 2 of 2 lines are not watch lines of 22 fields (the first: line 1, "},
+        {"no file", "true", "FINDING: watch: cannot read "},
+        {"no entry into play", writesWatch("menu", {watchLine(1, 2, 0, -1, 0, {}, "2 0"), watchLine(2, 19, 0, -1, 0)}),
+         "FINDING: watch: no entry into play"},
+        {"a word for a number", writesWatch("word", word), "FINDING: watch: 1 of 2 lines are not watch lines"},
+        {"level 2, restart at the start", writesWatch("start", level2Restart(40)), ""},
+        {"level 2, restart at the save point", writesWatch("save", level2Restart(50)), ""},
+        {"level 2, restart at neither", writesWatch("neither", level2Restart(300)),
+         "FINDING: restart: level 2 (other, pause menu yes) play began at tick 5 at (300, 319), not at the start or "
+         "the checkpoint"},
+    };
+    std::vector<std::string> perLevel;
+    for (const Case& c : cases) perLevel.push_back(c.command);
+    const fs::path fake = standIn(perLevel);
+    for (const char* mode : {"fail", "report"}) {
+        SCOPED_TRACE(mode);
+        HarnessResult r = soak(fake.string(), "0-" + std::to_string(perLevel.size() - 1),
+                               std::string("--seeds 1 --ticks 100 --timeout 30 --jobs 4 --place-checks ") + mode);
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        for (size_t level = 0; level < perLevel.size(); ++level) {
+            const Case& c = cases[level];
+            const std::string run = "level  " + std::to_string(level) + " seed   1: ";
+            const size_t from = r.out.find(run);
+            ASSERT_NE(from, std::string::npos) << run << "\n" << r.out;
+            const std::string report = r.out.substr(from, r.out.find("\nlevel", from + 1) - from);
+            // A wrong place is a note under --place-checks report.
+            const bool placeFinding = std::string(c.finding).find("FINDING: restart") == 0;
+            if (*c.finding == '\0' || (placeFinding && std::string(mode) == "report")) {
+                EXPECT_EQ(report.find(run + "ok"), 0u) << c.what << "\n" << report;
+            } else {
+                EXPECT_EQ(report.find(run + "FAIL"), 0u) << c.what << "\n" << report;
+                EXPECT_NE(report.find(c.finding), std::string::npos) << c.what << "\n" << report;
+            }
+        }
+        // Level 2's two restarts at either place are not judged by place; the
+        // one at neither place is wrong.
+        EXPECT_NE(r.out.find("3 restarts: 0 at the start, 0 at the checkpoint, 2 not judged by place (level 2), 1 at "
+                             "the wrong place"),
+                  std::string::npos)
+            << r.out;
+        const std::regex total(R"(\n  total +\d+ +(\d+) +\d+ +\d+ +\d+ +(\d+) +(\d+) +(\d+) +(\d+)\n)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, total)) << r.out;
+        EXPECT_EQ(m[1].str(), "3") << "pause yes\n" << r.out;
+        EXPECT_EQ(m[2].str(), "0") << "at start\n" << r.out;
+        EXPECT_EQ(m[3].str(), "0") << "at checkpoint\n" << r.out;
+        EXPECT_EQ(m[4].str(), "1") << "wrong place\n" << r.out;
+        EXPECT_EQ(m[5].str(), "2") << "not by place\n" << r.out;
+        EXPECT_NE(r.out.find("not by place: the restarts on level 2 ("), std::string::npos) << r.out;
+    }
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 //
 // Four routes store such a record, each checked by the harness as it is
 // stored (the check the game runs at Continue must take it), and each record
-// then goes into two more runs: Continue, and the main menu's world map.
+// then goes into two more runs: Continue, and the main menu's world map. The
+// routes take their step and jump ticks from the hits the thorn cell deals,
+// found in the watch lines of a run that leaves the player there, and each
+// has a few ticks of room either way.
 // Continue from a finished level plays the next level at full health; from a
 // checkpoint the player arrives dead, and the death screen's yes starts the
 // level again at the checkpoint with full health. The world map opens, and
@@ -21,7 +24,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/harness_process.h"
@@ -43,10 +48,10 @@ constexpr int kWorldMap = 19;
 // one lined up with a thorn at the right end of level 0 (the kit's UIDs).
 constexpr int kLevel2SavePoint = 200;
 constexpr int kLevel0SavePoint = 1200;
-// Where the player touches the level-0 save point: in the jump column,
-// rising (its feet 66 px above the floor).
-constexpr int kLevel0TouchX = 725;
-constexpr int kLevel0TouchY = 253;
+// The jump column of level 0 (x 720..739): the save point's zone reaches 5
+// px past it on both sides; the floor is at y 319.
+constexpr int kLevel0JumpColumnX = 720;
+constexpr int kFloorY = 319;
 
 // Input-script lines of a route, with the tick each key goes in at.
 class RouteScript {
@@ -95,38 +100,40 @@ struct Route {
     const char* name;
     bool freeMode;
     Arrangement where;
-    // Ticks after the start of play: the player steps from the thorn cell
-    // into the jump column (its health then 1, or 0 in free mode), and jumps
-    // once the hit's second of grace is over.
-    int stepAt;
-    int jumpAt;
 };
 
-// The thorn cell takes its hits from the first on, a second (20 ticks) apart:
-// on level 0 the player's health is 1 from play + 1347 and 0 from play +
-// 1367; on level 6 (the boss there hits it once on the way) 1 from play + 984
-// and 0 from play + 1004.
 const Route kRoutes[] = {
-    {"FreeModeToTheExit", true, Arrangement::ExitOnLevel6, 1008, 1035},
-    {"FreeModeToTheSavePoint", true, Arrangement::SavePointOnLevel0, 1371, 1399},
-    {"LastHitAtTheExit", false, Arrangement::ExitOnLevel6, 986, 1010},
-    {"LastHitAtTheSavePoint", false, Arrangement::SavePointOnLevel0, 1349, 1374},
+    {"FreeModeToTheExit", true, Arrangement::ExitOnLevel6},
+    {"FreeModeToTheSavePoint", true, Arrangement::SavePointOnLevel0},
+    {"LastHitAtTheExit", false, Arrangement::ExitOnLevel6},
+    {"LastHitAtTheSavePoint", false, Arrangement::SavePointOnLevel0},
 };
 
+// The thorn cell takes its hits from the first on, a second (20 ticks) apart.
+// A route counts from the hit that leaves the player 1 health (0 in free
+// mode, where the player lives on): it steps into the jump column after it
+// and before the next one (the step takes up to 5 ticks), and jumps once the
+// hit's second of grace is over, so that the head's thorn cell hits on the
+// tick the body first touches the save point or the exit (7 ticks after the
+// key). Either has 5 ticks of room each way.
+constexpr int kStepAfterHit = 8;
+constexpr int kJumpAfterHit = 27;
+constexpr int kStepHold = 5;        // ticks Right is held: from rest or in the air, into the column
 constexpr int kJumpHold = 12;       // ticks Up is held: a jump high enough for the thorn
 constexpr int kAfterJump = 45;      // the save point stores as the jump rises
 constexpr int kEndCardAt = 70;      // after the jump: select on the end card
 constexpr int kInvestMenuAt = 110;  // after the jump: leave the investment menu, which finishes the level
 constexpr int kAfterFinish = 60;
+// A player left in the thorn cell dies within this many ticks of play (60
+// health, a hit a second).
+constexpr int kDrainTicks = 1600;
 
-struct FirstRun {
-    std::string script;
-    int ticks = 0;
-};
-
-FirstRun firstRun(const Route& r) {
+// The keys from boot to the player standing in the thorn cell at the right
+// end of the arrangement's level (with free mode switched on as play
+// starts); `t` is the tick after the last of them.
+RouteScript approach(Arrangement where, bool freeMode) {
     RouteScript s;
-    if (r.where == Arrangement::ExitOnLevel6) {
+    if (where == Arrangement::ExitOnLevel6) {
         // Level 2 first: its save point, where the player starts, gives the
         // record a checkpoint (the main menu offers Continue and the world
         // map only then); then level 6, 4 levels on.
@@ -138,26 +145,71 @@ FirstRun firstRun(const Route& r) {
         s.selectLevel(0);
     }
     const int play = s.playAt;
-    if (r.freeMode) s.text += tapAt(play + 2, kStar);
-    if (r.where == Arrangement::ExitOnLevel6) {
+    if (freeMode) s.text += tapAt(play + 2, kStar);
+    if (where == Arrangement::ExitOnLevel6) {
         // Right is let go in the air beyond the wall: the player lands in
         // the thorn cell.
         s.runRight(123);
+        s.t = play + 123;
     } else {
         // Onto the wall right of the chain's ride, then off it into the
         // thorn cell.
         s.runRight(156);
         s.holdAt(play + 179, play + 182, phone::Right);
+        s.t = play + 182;
     }
-    s.holdAt(play + r.stepAt, play + r.stepAt + 3, phone::Right);
-    s.holdAt(play + r.jumpAt, play + r.jumpAt + kJumpHold, phone::Up);
+    return s;
+}
+
+// The fields of a watch line: the tick, the state, the level, ..., the
+// player at 8 and 9, ..., the record's level, checkpoint, x, y and finished
+// flag at 17..21 (the harness's --watch).
+std::vector<std::string> watchFields(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> fields;
+    std::string f;
+    while (in >> f) fields.push_back(f);
+    return fields;
+}
+
+// The ticks of the thorn cell's hits, from the watch lines of a run that
+// leaves the player there from tick `from` on: a hit's knock-back lifts the
+// player off the floor on its tick. Up to the death screen.
+std::vector<int> drainHits(const std::vector<std::string>& watch, int from) {
+    std::vector<int> hits;
+    int lastY = 0;
+    for (const std::string& line : watch) {
+        const std::vector<std::string> f = watchFields(line);
+        if (f.size() < 10) continue;
+        if (f[1] == "12") break;
+        if (f[9] == "-") continue;
+        const int y = std::stoi(f[9]);
+        if (std::stoi(f[0]) > from && lastY == kFloorY && y < kFloorY) hits.push_back(std::stoi(f[0]));
+        lastY = y;
+    }
+    return hits;
+}
+
+struct FirstRun {
+    std::string script;
+    int ticks = 0;
+};
+
+// The route's run, counting from the tick of its hit; the step and the jump
+// `stepShift` and `jumpShift` ticks off where they belong.
+FirstRun firstRun(const Route& r, int hit, int stepShift = 0, int jumpShift = 0) {
+    RouteScript s = approach(r.where, r.freeMode);
+    const int stepAt = hit + kStepAfterHit + stepShift;
+    const int jumpAt = hit + kJumpAfterHit + jumpShift;
+    s.holdAt(stepAt, stepAt + kStepHold, phone::Right);
+    s.holdAt(jumpAt, jumpAt + kJumpHold, phone::Up);
     FirstRun run;
     if (r.where == Arrangement::ExitOnLevel6) {
-        s.text += tapAt(play + r.jumpAt + kEndCardAt, phone::Fire);
-        s.text += tapAt(play + r.jumpAt + kInvestMenuAt, phone::SoftRight);
-        run.ticks = play + r.jumpAt + kInvestMenuAt + kAfterFinish;
+        s.text += tapAt(jumpAt + kEndCardAt, phone::Fire);
+        s.text += tapAt(jumpAt + kInvestMenuAt, phone::SoftRight);
+        run.ticks = jumpAt + kInvestMenuAt + kAfterFinish;
     } else {
-        run.ticks = play + r.jumpAt + kAfterJump;
+        run.ticks = jumpAt + kAfterJump;
     }
     run.script = s.text;
     return run;
@@ -249,14 +301,18 @@ int firstTickIn(const std::vector<int>& states, int state, int from) {
     return -1;
 }
 
-// The player's place on a watch line ("x y"): after the tick, the state,
-// the level, the cinematic flag, the camera and the visible x range.
-std::string watchedPlayer(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> fields;
-    std::string f;
-    while (in >> f) fields.push_back(f);
-    return fields.size() > 9 ? fields[8] + " " + fields[9] : std::string();
+// The first tick at which the record's checkpoint field reads `checkpoint`,
+// and the player's place then; tick -1 when never.
+struct Touch {
+    int tick = -1, x = -1, y = -1;
+};
+Touch firstTickWithCheckpoint(const std::vector<std::string>& watch, int checkpoint) {
+    for (const std::string& line : watch) {
+        const std::vector<std::string> f = watchFields(line);
+        if (f.size() < 22 || f[18] != std::to_string(checkpoint) || f[8] == "-") continue;
+        return {std::stoi(f[0]), std::stoi(f[8]), std::stoi(f[9])};
+    }
+    return {};
 }
 
 TEST_F(StoredRecordsHarness, RecordsStoredAtZeroHealthContinueAndOpenTheWorldMap) {
@@ -265,17 +321,27 @@ TEST_F(StoredRecordsHarness, RecordsStoredAtZeroHealthContinueAndOpenTheWorldMap
         RunOutput first;
         RunOutput continued, map;
     };
-    std::vector<Job> jobs;
-    for (const Route& r : kRoutes) jobs.push_back({&r, {}, {}, {}});
-    forEachJobOnThreads(jobs.size(), kRunsAtOnce, [&](size_t j) {
-        const FirstRun run = firstRun(*jobs[j].route);
-        jobs[j].first = runIn(dir_ / jobs[j].route->name / "store", run.script, run.ticks, -1);
+    // The hits of each arrangement's thorn cell, without free mode: the last
+    // one, on which the player dies, leaves 0 health, the one before it 1.
+    const Arrangement arrangements[] = {Arrangement::SavePointOnLevel0, Arrangement::ExitOnLevel6};
+    std::vector<int> hits[2];
+    forEachJobOnThreads(2, 2, [&](size_t a) {
+        const RouteScript s = approach(arrangements[a], false);
+        const RunOutput probe = runIn(dir_ / ("drain" + std::to_string(a)), s.text, s.playAt + kDrainTicks, -1);
+        hits[a] = drainHits(probe.watch, s.t);
     });
+    for (size_t a = 0; a < 2; ++a) {
+        ASSERT_GE(hits[a].size(), 40u) << "the thorn cell of arrangement " << a << " hit too few times";
+        EXPECT_EQ(hits[a][hits[a].size() - 1] - hits[a][hits[a].size() - 2], 20) << a;
+    }
+    const auto hitOf = [&](const Route& r) {
+        const std::vector<int>& h = hits[r.where == Arrangement::SavePointOnLevel0 ? 0 : 1];
+        return h[h.size() - (r.freeMode ? 1 : 2)];
+    };
 
-    for (Job& job : jobs) {
-        const Route& r = *job.route;
-        SCOPED_TRACE(r.name);
-        const RunOutput& f = job.first;
+    // What a route stores: a health of 0, and the place where it met the
+    // save point or the exit.
+    const auto checkStored = [](const Route& r, const RunOutput& f) {
         expectNothingRefused(f);
         ASSERT_GE(f.saveOut.size(), 80u) << "no record stored";
         const std::vector<uint8_t>& rec = f.saveOut;
@@ -290,16 +356,52 @@ TEST_F(StoredRecordsHarness, RecordsStoredAtZeroHealthContinueAndOpenTheWorldMap
             ASSERT_FALSE(f.states.empty());
             EXPECT_EQ(f.states.back(), kWorldMap);
         } else {
-            // The checkpoint of the level-0 save point, where the jump met it.
+            // The checkpoint of the level-0 save point, where the jump met it:
+            // the player's place on the tick it was stored, rising in the
+            // jump column.
             EXPECT_EQ(rec[14], 0);
             EXPECT_EQ(le16(rec, 24), 0) << "finished";
             EXPECT_EQ(le16(rec, 16), kLevel0SavePoint + 1) << "checkpoint";
-            EXPECT_EQ(le16(rec, 18), kLevel0TouchX);
-            EXPECT_EQ(le16(rec, 20), kLevel0TouchY);
+            const Touch touch = firstTickWithCheckpoint(f.watch, kLevel0SavePoint + 1);
+            ASSERT_GE(touch.tick, 0) << "no watch line shows the checkpoint";
+            EXPECT_EQ(le16(rec, 18), touch.x);
+            EXPECT_EQ(le16(rec, 20), touch.y);
+            EXPECT_GE(touch.x, kLevel0JumpColumnX - 5);
+            EXPECT_LT(touch.x, kLevel0JumpColumnX + 20 + 5);
+            EXPECT_LT(touch.y, kFloorY);
             // Dying without free mode; in free mode still in play.
             ASSERT_FALSE(f.states.empty());
             EXPECT_EQ(f.states.back(), r.freeMode ? kPlaying : kDeath);
         }
+    };
+
+    // Each route as it is, and with its step 5 ticks early and its jump 5
+    // late, and the other way round (these records go no further).
+    const std::pair<int, int> shifts[] = {{0, 0}, {-5, 5}, {5, -5}};
+    std::vector<Job> jobs;
+    std::vector<RunOutput> shifted(std::size(kRoutes) * (std::size(shifts) - 1));
+    for (const Route& r : kRoutes) jobs.push_back({&r, {}, {}, {}});
+    forEachJobOnThreads(std::size(kRoutes) * std::size(shifts), kRunsAtOnce, [&](size_t k) {
+        const Route& r = kRoutes[k % std::size(kRoutes)];
+        const size_t shift = k / std::size(kRoutes);
+        const auto [step, jump] = shifts[shift];
+        const FirstRun run = firstRun(r, hitOf(r), step, jump);
+        if (shift == 0) {
+            jobs[k].first = runIn(dir_ / r.name / "store", run.script, run.ticks, -1);
+        } else {
+            shifted[k - std::size(kRoutes)] =
+                runIn(dir_ / r.name / ("store" + std::to_string(shift)), run.script, run.ticks, -1);
+        }
+    });
+    for (size_t k = 0; k < shifted.size(); ++k) {
+        const Route& r = kRoutes[k % std::size(kRoutes)];
+        const auto [step, jump] = shifts[1 + k / std::size(kRoutes)];
+        SCOPED_TRACE(std::string(r.name) + ", step " + std::to_string(step) + ", jump " + std::to_string(jump));
+        checkStored(r, shifted[k]);
+    }
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.route->name);
+        checkStored(*job.route, job.first);
     }
     for (const Job& job : jobs) ASSERT_GE(job.first.saveOut.size(), 80u) << job.route->name;
 
@@ -353,9 +455,11 @@ TEST_F(StoredRecordsHarness, RecordsStoredAtZeroHealthContinueAndOpenTheWorldMap
                 EXPECT_EQ(dumpValue(c.dump, "e.levelIndex"), "0");
                 EXPECT_EQ(dumpValue(c.dump, "e.health"), "60");
                 ASSERT_GT(c.watch.size(), static_cast<size_t>(dumpAt));
-                EXPECT_EQ(watchedPlayer(c.watch[static_cast<size_t>(dumpAt)]),
-                          std::to_string(kLevel0TouchX) + " " + std::to_string(kLevel0TouchY))
-                    << c.watch[static_cast<size_t>(dumpAt)];
+                const std::vector<std::string> at = watchFields(c.watch[static_cast<size_t>(dumpAt)]);
+                ASSERT_GT(at.size(), 9u);
+                EXPECT_EQ(at[8] + " " + at[9],
+                          std::to_string(le16(c.saveIn, 18)) + " " + std::to_string(le16(c.saveIn, 20)))
+                    << "the record's own place";
                 // (The thorn cell of that place takes a hit on the next tick.)
             }
         }

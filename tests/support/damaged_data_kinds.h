@@ -105,6 +105,9 @@ inline const std::vector<DamagedDataKind>& damagedDataKinds() {
         {"record-anim-minus-1", "", PlaysLevel, "(type 33, UID 901) has animation -1, which its sheet does not hold"},
         {"record-anim-past-count", "", PlaysLevel, "(type 51, UID 900) cannot be made (java.lang.ArrayIndexOutOfBoundsException"},
         {"crowded-level", "", PlaysLevel, ""},  // every actor in view finds a place: nothing logged
+        // A level narrower than the screen under a backdrop scaled far up (1121 x 6350 px at
+        // width 747): not damaged, nothing logged.
+        {"narrow-level-tall-back", "", PlaysLevel, ""},
         // Sounds read by the device past their end or by another format,
         // back-layer tiles the tileset lacks, entry bytes their record does not match.
         {"wav-data-last-3-bytes", "", GoesOn, "", false, 1, true},

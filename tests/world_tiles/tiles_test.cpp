@@ -3,6 +3,7 @@
 // sheet-based layers, and collision cells inside and outside the map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -13,8 +14,10 @@
 #include "game/world/level_loader.h"
 #include "game/world/tile_layers.h"
 #include "game/world/wide_screen.h"
+#include "harness/state_visitor.h"
 #include "runtime/midp/graphics.h"
 #include "runtime/midp/image.h"
+#include "runtime/random.h"
 #include "sprites/frame_sheet.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/java_test_helpers.h"
@@ -540,6 +543,170 @@ TEST_F(TilesTest, BackdropPastThePixelCapIsDrawnTileByTileAndTriedOnce) {
     }
     s_logicalWidth = 240;
     s_interpolationEnabled = false;
+    resetWideCamera();
+}
+
+// ---- the scaled backdrop made on the loading screen -------------------------------------
+
+// A tileset whose every pixel differs (x in the green byte, y in the blue),
+// so that a backdrop pixel taken one source pixel off shows.
+Ref<Image> makeTexturedTileset() {
+    Ref<Image> image = Image::createImage(100, 80);
+    for (int32_t y = 0; y < 80; ++y)
+        for (int32_t x = 0; x < 100; ++x) image->row(y)[x] = 0xFF000000u | static_cast<uint32_t>(x << 8 | y);
+    return image;
+}
+
+// The backdrop by its definition, computed here pixel by pixel: the layer
+// drawn from the tileset (black where there is no tile or the transforms
+// hold no row: none from `rowsHeld` on), fitted to the screen's width, or to
+// its 320 px height when (H - 20) x width < (W - 20) x 320; with M = the
+// fitted side less 20, pixel (j, i) of the result shows layer pixel
+// (min(M j / target, W - 1), min(M i / target, H - 1)).
+std::vector<uint32_t> backdropByDefinition(int32_t columns, int32_t rows, int32_t rowsHeld, int32_t width,
+                                           int32_t outW, int32_t outH) {
+    const Ref<Image> tileset = Game::s_tilesetImage;
+    const int64_t w = columns * 20;
+    const int64_t h = rows * 20;
+    const bool byHeight = (h - 20) * width < (w - 20) * 320;
+    const int64_t target = byHeight ? 320 : width;
+    const int64_t m = (byHeight ? h : w) - 20;
+    auto layerPixel = [&](int64_t x, int64_t y) -> uint32_t {
+        const int64_t row = y / 20;
+        const int32_t tile = Game::s_backLayerTiles[static_cast<int32_t>(row * columns + x / 20)] & 0xFF;
+        if (row >= rowsHeld || tile == 255) return 0xFF000000u;
+        return tileset->row(static_cast<int32_t>(20 * (20 * tile / 100) + y % 20))[(20 * tile) % 100 + x % 20];
+    };
+    std::vector<uint32_t> out;
+    out.reserve(static_cast<size_t>(outW) * static_cast<size_t>(outH));
+    for (int64_t i = 0; i < outH; ++i)
+        for (int64_t j = 0; j < outW; ++j) out.push_back(layerPixel(std::min(m * j / target, w - 1), std::min(m * i / target, h - 1)));
+    return out;
+}
+
+bool samePixels(const Ref<Image>& image, const std::vector<uint32_t>& expected) {
+    return image && image->pixels.size() == expected.size() &&
+           std::equal(expected.begin(), expected.end(), image->pixels.begin());
+}
+
+// Made on the loading screen, the backdrop holds the pixels its definition
+// gives, and a frame then draws it without making another; made on the
+// first frame instead (an entry that found none), it holds the same pixels.
+// Sizes: 3 x 17 tiles at 747, fitted to the width (M = 40):
+// (747 x 60 + 39) / 40 = 1121 by (747 x 340 + 39) / 40 = 6350; 5 x 4 at 427
+// (M = 80): 534 x 427; 30 x 4 at 569 fitted to the height (60 x 569 below
+// 580 x 320; M = 60): (320 x 600 + 59) / 60 = 3200 by (320 x 80 + 59) / 60 =
+// 427; 6 x 5 at 240 while interpolating, by the height (M = 80): 480 x 400;
+// 20 x 17 at 569 (M = 380): (569 x 400 + 379) / 380 = 599 by
+// (569 x 340 + 379) / 380 = 510; 4 x 6 at 747 (M = 60): 996 x 1494, with
+// empty tiles and transforms for 4 of its 6 rows.
+TEST_F(TilesTest, BackdropMadeOnTheLoadingScreenHasTheScaledLayersPixels) {
+    const struct {
+        int32_t columns, rows, width;
+        bool interpolating;
+        int32_t rowsHeld, outW, outH;
+    } cases[] = {
+        {3, 17, 747, false, 17, 1121, 6350}, {5, 4, 427, false, 4, 534, 427},  {30, 4, 569, false, 4, 3200, 427},
+        {6, 5, 240, true, 5, 480, 400},      {20, 17, 569, false, 17, 599, 510}, {4, 6, 747, false, 4, 996, 1494},
+    };
+    Game::s_tilesetImage = makeTexturedTileset();
+    Game::random = make<Random>(42);
+    setMap(40, 18, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + " at " + std::to_string(c.width));
+        test::resetFakeHost();
+        s_interpolationEnabled = c.interpolating;
+        placeView(c.width, 120, 360, 0, 40);
+        setBackLayer(c.columns, c.rows, [](int32_t col, int32_t row) {
+            const int32_t t = (col * 7 + row * 3) % 23;
+            return t >= kTilesetTiles ? 255 : t;
+        });
+        Game::s_backLayerFlips = newByteArray((c.rowsHeld * c.columns + 3) / 4);
+        const std::vector<uint32_t> expected = backdropByDefinition(c.columns, c.rows, c.rowsHeld, c.width, c.outW, c.outH);
+
+        // Nothing of the game's state changes, no random number is drawn.
+        const uint64_t state = harness::stateHash();
+        const int64_t seed = Game::random->seed;
+        prepareWideBackdrop();
+        EXPECT_EQ(harness::stateHash(), state);
+        EXPECT_EQ(Game::random->seed, seed);
+        const Ref<Image> prepared = s_wideBackdropImage;
+        ASSERT_TRUE(static_cast<bool>(prepared));
+        EXPECT_EQ(prepared->getWidth(), c.outW);
+        EXPECT_EQ(prepared->getHeight(), c.outH);
+        EXPECT_TRUE(samePixels(prepared, expected));
+        Ref<Image> out = Image::createImage(c.width, 320);
+        Ref<Graphics> g = out->getGraphics();
+        beginWorldPassWithBars(g);
+        paintWideBackground(g, 0, 0);
+        EXPECT_EQ(s_wideBackdropImage.get(), prepared.get()) << "made again in the frame";
+
+        dropWideBackdrop();
+        beginWorldPassWithBars(g);
+        paintWideBackground(g, 0, 0);
+        EXPECT_NE(s_wideBackdropImage.get(), prepared.get());
+        EXPECT_TRUE(samePixels(s_wideBackdropImage, expected)) << "made in the frame";
+        EXPECT_TRUE(fakeHost().logLines.empty());
+    }
+    s_logicalWidth = 240;
+    s_interpolationEnabled = false;
+    dropWideBackdrop();
+    resetWideCamera();
+}
+
+// Where no backdrop is drawn, or where making it would log (a layer too
+// large to scale, a tile the tileset lacks), the loading screen makes none
+// and logs nothing; the first frame then logs and draws as it always has.
+// The last level's backdrop is let go of either way, and with its maps.
+TEST_F(TilesTest, LoadingScreenLeavesToTheFrameWhatWouldLog) {
+    const struct {
+        const char* name;
+        int32_t columns, rows, width, kind;
+        int32_t badTile;
+        const char* frameLog;  // what the first frame logs; null: the frame makes no backdrop
+    } cases[] = {
+        {"a 240-px screen", 5, 4, 240, 0, -1, nullptr},
+        {"a level of kind 3", 5, 4, 747, 3, -1, nullptr},
+        {"a layer as large as the screen", 40, 17, 747, 0, -1, nullptr},
+        {"a layer too large to scale", 2, 3849, 747, 0, -1,
+         "back layer 2 x 3849 tiles: scaled to the screen it would be 1494 x 2875203 px, too large; drawn tile by tile"},
+        {"a tile the tileset lacks", 5, 4, 747, 0, 30, "back-layer tile 30 is not in the tileset: such tiles are left empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::resetFakeHost();
+        resetLayerProblemLog();
+        // The last level's backdrop.
+        setMap(40, 18, 0);
+        placeView(747, 120, 360, 0, 40);
+        setBackLayer(5, 4, [](int32_t col, int32_t) { return col; });
+        prepareWideBackdrop();
+        ASSERT_TRUE(static_cast<bool>(s_wideBackdropImage));
+        setMap(40, 18, c.kind);
+        placeView(c.width, 120, 360, 0, 40);
+        setBackLayer(c.columns, c.rows, [&](int32_t col, int32_t row) {
+            return col == 1 && row == 2 && c.badTile >= 0 ? c.badTile : col % kTilesetTiles;
+        });
+        prepareWideBackdrop();
+        EXPECT_FALSE(static_cast<bool>(s_wideBackdropImage));
+        EXPECT_TRUE(fakeHost().logLines.empty());
+        if (c.frameLog == nullptr) continue;
+        Ref<Image> out = Image::createImage(c.width, 320);
+        Ref<Graphics> g = out->getGraphics();
+        beginWorldPassWithBars(g);
+        paintWideBackground(g, 0, 0);
+        EXPECT_EQ(fakeHost().logLines, std::vector<std::string>{c.frameLog});
+    }
+    // Freeing the level's maps lets its backdrop go.
+    s_logicalWidth = 747;
+    setMap(40, 18, 0);
+    setBackLayer(5, 4, [](int32_t col, int32_t) { return col; });
+    prepareWideBackdrop();
+    ASSERT_TRUE(static_cast<bool>(s_wideBackdropImage));
+    freeLevelResources();
+    EXPECT_FALSE(static_cast<bool>(s_wideBackdropImage));
+    EXPECT_FALSE(static_cast<bool>(s_wideBackdropTiles));
+    s_logicalWidth = 240;
     resetWideCamera();
 }
 

@@ -267,6 +267,22 @@ def _map_size(columns, rows):
     return apply
 
 
+def _narrow_level(columns, back_columns, back_rows):
+    """Level 1 cut to its first `columns` map columns with the player alone in it (the other
+    actors stand beyond), and the back layer of its tileset pack back_columns x back_rows tiles."""
+    cut = _map_size(columns, 18)
+    back = _back_layer(back_columns, back_rows)
+
+    def apply(files):
+        cut(files)
+        back(files)
+
+        def player_only(entries):
+            _level_entries(entries)[0] = level.object_list([level.player_record(40, 16 * 20 - 1)])
+        _rebuild(files, LEVEL1_PACK, player_only)
+    return apply
+
+
 def _records(data):
     """An object list as lists of values (s8 count, then s16 little-endian values)."""
     out, p = [], 0
@@ -520,6 +536,10 @@ KINDS = {
     'crowded-level': ('level 1 with 160 decorations around the player\'s start, all in view at once (not '
                       'damaged: the paint list has a place for every actor)', _with_records(last=CROWD),
                       None),
+    'narrow-level-tall-back': ('level 1 6 columns wide (120 px, narrower than a wide screen; "/4" entries 2-10), '
+                               'the player alone in it, and the back layer of levels 0, 1, 5 and 6 (entries 14-16 '
+                               'of "/3") 3 x 17 tiles: scaled up to width 747 its backdrop is 1121 x 6350 px (not '
+                               'damaged)', _narrow_level(6, 3, 17), None),
 }
 
 

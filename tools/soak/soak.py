@@ -44,13 +44,18 @@ Every run is checked for:
   - the place where play begins, from the harness's --watch lines (see
     PlaceChecks): a restart (yes to the pause menu's restart or on the death
     screen) at the record's checkpoint or at the level's start, as the route
-    into the level and the save points touched since demand; an entry at the
-    place its route demands; play that resumes where it was left (after the
-    tick that left play);
+    into the level and the save points touched since demand (on a level
+    whose save point stands too close to its start for the two to be told
+    apart, PLACE_NOT_JUDGED, at either of them, counted as not judged by
+    place); an entry at the place its route demands; play that resumes where
+    it was left (after the tick that left play);
+  - watch lines the checks can read: a missing --watch file, a line that is
+    not one the checks know (its field count or a value), or a run with no
+    entry into play fails the run, whatever --place-checks says;
   - outside cinematics, the player never out of the view for more than 2 s
     (40 ticks).
 The summary counts the restarts answered yes and no by the route into the
-level, and where they went.
+level, and where they went (or that their place was not judged).
 
 The same (level, seed, ticks) always gives the same script and record: the
 generator is Python's random.Random seeded from the level and the seed, and
@@ -138,6 +143,13 @@ VIEW_MARGIN_X, VIEW_MARGIN_TOP, VIEW_MARGIN_BOTTOM = 8, 8, 48
 # How far the first tick of play after a (re)start may be from the place it
 # demands, and from where play was left when it resumes (one tick of motion).
 RESTART_SLACK_X, RESTART_SLACK_Y = 16, 40
+# Levels whose restarts the place checks cannot judge, with the reason: the
+# two places a restart can go to lie within the slack of each other.  Such a
+# restart only has to begin at one of the two; the summary counts it as not
+# judged by place.  (Levels 6 and 9 hold no checkpoint in any run, see
+# LEVELS_WITH_A_BLOCK: their restarts have one place, the start, and are
+# judged against it.)
+PLACE_NOT_JUDGED = {2: 'its save point (x 50) stands 10 px from its start (x 40)'}
 # Levels that put a player restored at a checkpoint this much higher (it
 # drops to the floor).
 RESTORE_LIFT = {6: 20, 9: 20}
@@ -501,7 +513,7 @@ def near(x, y, place, slack_x=RESTART_SLACK_X, slack_y=RESTART_SLACK_Y):
 
 def new_route_counts():
     return {'entries': 0, 'pause_yes': 0, 'pause_no': 0, 'death_yes': 0, 'death_no': 0,
-            'at_start': 0, 'at_checkpoint': 0, 'wrong': 0}
+            'at_start': 0, 'at_checkpoint': 0, 'wrong': 0, 'not_judged': 0}
 
 
 class PlaceChecks:
@@ -532,7 +544,7 @@ class PlaceChecks:
         self.stars = set(stars)
         self.findings = []
         self.figures = {'entries': 0, 'resumes': 0, 'restarts': 0, 'restarts_at_start': 0,
-                        'restarts_at_checkpoint': 0, 'bad_restarts': 0, 'touches': 0,
+                        'restarts_at_checkpoint': 0, 'restarts_not_judged': 0, 'bad_restarts': 0, 'touches': 0,
                         'longest_out_of_view': 0, 'levels': set(), 'routes': {}}
         self.to_start = False  # the modelled flag
         self.route = 'other'   # the route of the level's current visit
@@ -655,7 +667,15 @@ class PlaceChecks:
         self.figures['restarts'] += 1
         name, place = expected_place(prev, level, line.start, not self.to_start)
         key = 'at_checkpoint' if name == 'the checkpoint' else 'at_start'
-        if near(x, y, place):
+        if level in PLACE_NOT_JUDGED:
+            # Either of the two places will do.
+            checkpoint = expected_place(prev, level, line.start, True)[1]
+            if near(x, y, line.start) or near(x, y, checkpoint):
+                counts['not_judged'] += 1
+                self.figures['restarts_not_judged'] += 1
+                return
+            name, place = 'the start or the checkpoint', (line.start, checkpoint)
+        elif near(x, y, place):
             counts[key] += 1
             self.figures['restarts_' + key] += 1
             return
@@ -687,22 +707,49 @@ class PlaceChecks:
                                                                       self.out_since))
 
 
+def read_watch_line(text):
+    """A WatchLine from one line of the --watch file, or None when it is not
+    one: another field count, or a field that is neither a number nor "-"
+    where "-" may stand."""
+    parts = text.split()
+    if len(parts) != WatchLine.FIELDS:
+        return None
+    try:
+        return WatchLine(parts)
+    except ValueError:
+        return None
+
+
 def check_watch(path, stars=()):
     """The place checks over the --watch lines of a run: returns (findings,
-    figures).  `stars`: the ticks at which the run's script pressed *."""
+    figures, faults).  `stars`: the ticks at which the run's script pressed
+    *.  `faults` say why the lines could not be checked (the file missing or
+    unreadable, lines that are not watch lines, no entry into play): each
+    fails the run, since a check that read nothing found nothing."""
     checks = PlaceChecks(stars)
+    faults = []
     try:
         f = open(path)
-    except OSError:
-        return checks.findings, checks.figures
+    except OSError as e:
+        faults.append('watch: cannot read %s (%s)' % (path, e.strerror or e))
+        return checks.findings, checks.figures, faults
+    bad, first_bad, number = 0, None, 0
     with f:
-        for text in f:
-            parts = text.split()
-            if len(parts) != WatchLine.FIELDS:
+        for number, text in enumerate(f, 1):
+            line = read_watch_line(text)
+            if line is None:
+                bad += 1
+                if first_bad is None:
+                    first_bad = (number, text.strip()[:120])
                 continue
-            checks.feed(WatchLine(parts))
+            checks.feed(line)
     checks.figures['levels'] = sorted(checks.figures['levels'])
-    return checks.findings, checks.figures
+    if bad:
+        faults.append('watch: %d of %d lines are not watch lines of %d fields (the first: line %d, "%s")'
+                      % (bad, number, WatchLine.FIELDS, first_bad[0], first_bad[1]))
+    if checks.figures['entries'] == 0:
+        faults.append('watch: no entry into play in %s' % path)
+    return checks.findings, checks.figures, faults
 
 
 # ---- runs ------------------------------------------------------------------
@@ -818,7 +865,8 @@ def run_one(args, level, seed, width):
             findings.append('log: ' + line.strip()[:200])
         else:
             allowed[line.strip()[:200]] = reason
-    place_findings, places = check_watch(watch_path, star_ticks(script))
+    place_findings, places, watch_faults = check_watch(watch_path, star_ticks(script))
+    findings += watch_faults
     notes = []
     if args.place_checks == 'fail':
         findings += place_findings
@@ -865,7 +913,7 @@ def route_table(results):
     where the restarts answered yes went."""
     columns = (('entries', 'entries'), ('pause_yes', 'pause yes'), ('death_yes', 'death yes'),
                ('pause_no', 'pause no'), ('death_no', 'death no'), ('at_start', 'at start'),
-               ('at_checkpoint', 'at checkpoint'), ('wrong', 'wrong place'))
+               ('at_checkpoint', 'at checkpoint'), ('wrong', 'wrong place'), ('not_judged', 'not by place'))
     totals = {route: new_route_counts() for route in ROUTES}
     for r in results:
         for route, counts in r['places']['routes'].items():
@@ -882,6 +930,8 @@ def route_table(results):
         for key in summed:
             summed[key] += counts[key]
     lines.append('  %-*s' % (width, 'total') + ''.join('  %*d' % (len(label), summed[key]) for key, label in columns))
+    for level, reason in sorted(PLACE_NOT_JUDGED.items()):
+        lines.append('  not by place: the restarts on level %d (%s)' % (level, reason))
     return '\n'.join(lines)
 
 
@@ -955,11 +1005,13 @@ def main(argv):
             no = sum(c['pause_no'] + c['death_no'] for c in routes)
             print('level %2d seed %3d: %s  %d ticks (%d in play), %d deaths, %d pauses, peak RSS %.1f MB, '
                   'growth %.1f MB, %.1f s, width %d, in by %s, %d entries into play (%d resumed), '
-                  '%d restarts answered yes (%d at the start, %d at the checkpoint), %d answered no, '
+                  '%d restarts answered yes (%d at the start, %d at the checkpoint, %d not judged by place), '
+                  '%d answered no, '
                   '%d save points touched, longest out of view %d ticks, killed list full %d'
                   % (r['level'], r['seed'], status, r['ticks'], r['play_ticks'], r['deaths'], r['pauses'],
                      r['peak_rss_kb'] / 1024, r['rss_growth_kb'] / 1024, r['seconds'], r['width'], r['start'],
                      pl['entries'], pl['resumes'], yes, pl['restarts_at_start'], pl['restarts_at_checkpoint'],
+                     pl['restarts_not_judged'],
                      no, pl['touches'], pl['longest_out_of_view'], r['killed_list_full']), flush=True)
             for line, reason in r['allowed'].items():
                 print('    allowed: %s  (%s)' % (line, reason))
@@ -975,9 +1027,13 @@ def main(argv):
         len(failed)))
     total = lambda key: sum(r['places'][key] for r in results)
     print('soak: widths %s, %d entries into play (%d resumed), %d restarts: %d at the start, %d at the checkpoint, '
-          '%d at the wrong place; %d save points touched; longest out of view %d ticks; killed list full in %d runs' % (
+          '%d not judged by place (%s), %d at the wrong place; %d save points touched; longest out of view '
+          '%d ticks; killed list full in %d runs' % (
               ','.join(str(w) for w in widths), total('entries'), total('resumes'), total('restarts'),
-              total('restarts_at_start'), total('restarts_at_checkpoint'), total('bad_restarts'), total('touches'),
+              total('restarts_at_start'), total('restarts_at_checkpoint'), total('restarts_not_judged'),
+              ('levels ' if len(PLACE_NOT_JUDGED) > 1 else 'level ') +
+              ', '.join(str(level) for level in sorted(PLACE_NOT_JUDGED)),
+              total('bad_restarts'), total('touches'),
               max((r['places']['longest_out_of_view'] for r in results), default=0),
               sum(1 for r in results if r['killed_list_full'])))
     print(route_table(results))
