@@ -34,17 +34,12 @@
 #include "game/flow/game_statics.h"
 #include "tests/support/damaged_data_kinds.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/level_select_driver.h"
 
 namespace {
 
 using namespace dkv;
 
-constexpr int32_t kDown = -2;
-constexpr int32_t kFire = -5;
-constexpr int32_t kSoftLeft = -6;
-constexpr int32_t kSoftRight = -7;
-constexpr int32_t kStar = 42;
-constexpr int32_t kNum0 = 48;
 constexpr int32_t kLevel = 1;
 constexpr int kFirstTicks = 10;
 
@@ -105,70 +100,6 @@ void tick() {
     }
 }
 
-void ticks(int n) {
-    for (int i = 0; i < n; ++i) tick();
-}
-
-// Key down before a tick, up before the next, then two more ticks.
-void tap(int32_t key) {
-    gameKeyPressed(key);
-    tick();
-    gameKeyReleased(key);
-    ticks(3);
-}
-
-bool tickUntil(int32_t state, int limit) {
-    for (int i = 0; i < limit && Game::state != state; ++i) tick();
-    return Game::state == state;
-}
-
-// From the main menu: the hidden level select (3 2 2 4, then 0 until the
-// level shows: each 0 counts on from the last level played), *, then fire
-// once the loading screen has loaded the level.
-bool enterByLevelSelect() {
-    for (int32_t key : {kNum0 + 3, kNum0 + 2, kNum0 + 2, kNum0 + 4}) tap(key);
-    for (int i = 0; i < 11 && Game::levelIndex != kLevel; ++i) tap(kNum0);
-    tap(kStar);
-    if (!tickUntil(GS_LOADING, 20)) return false;
-    for (int i = 0; i < 400 && !Game::s_levelLoaded; ++i) tick();
-    tap(kFire);
-    return tickUntil(GS_PLAYING, 20) && Game::levelIndex == kLevel;
-}
-
-// The pause menu's restart (second item), answered yes.
-bool restartFromPauseMenu() {
-    tap(kSoftLeft);
-    if (Game::state != GS_PAUSE_MENU) return false;
-    tap(kDown);
-    tap(kFire);
-    ticks(5);
-    tap(kSoftLeft);
-    return tickUntil(GS_PLAYING, 20);
-}
-
-// The pause menu's quit to the main menu (fifth item), answered yes.
-bool quitToMainMenu() {
-    tap(kSoftLeft);
-    if (Game::state != GS_PAUSE_MENU) return false;
-    for (int i = 0; i < 4; ++i) tap(kDown);
-    tap(kFire);
-    ticks(20);
-    tap(kSoftLeft);
-    return tickUntil(GS_MAIN_MENU, 60);
-}
-
-bool bootToMainMenu(const std::string& data, int32_t width) {
-    test::resetFakeHost();
-    test::fakeHost().resourceDir = data;
-    applyDisplayConfig(DisplayConfig{width, false, false});
-    startGame(12345, true);
-    if (!tickUntil(GS_SOUND_QUESTION, 200)) return false;
-    tap(kSoftRight);  // no sound
-    if (!tickUntil(GS_TITLE, 20)) return false;
-    tap(kNum0 + 1);
-    return tickUntil(GS_MAIN_MENU, 20);
-}
-
 void printWorst(const char* what, const Worst& w) {
     if (w.ticks == 0) {
         std::printf("  %-22s -\n", what);
@@ -207,15 +138,17 @@ int main(int argc, char** argv) {
         data = made.string();
     }
 
-    Entry entries[] = {{"level select"}, {"pause menu restart"}, {"level select again"}};
-    bool ok = bootToMainMenu(data, width);
+    Entry entries[] = {{"level select", {}, {}, {}}, {"pause menu restart", {}, {}, {}}, {"level select again", {}, {}, {}}};
+    test::LevelSelectDriver d(tick);
+    const auto enterByLevelSelect = [&d] { return d.loadByLevelSelect(kLevel) && d.playLoadedLevel(kLevel); };
+    bool ok = d.bootToMainMenu(data, width);
     for (int e = 0; ok && e < 3; ++e) {
         g_entry = &entries[e];
         g_playTicks = 0;
         if (e == 0) ok = enterByLevelSelect();
-        if (e == 1) ok = restartFromPauseMenu();
-        if (e == 2) ok = quitToMainMenu() && enterByLevelSelect();
-        if (ok) ticks(play);
+        if (e == 1) ok = d.restartFromPauseMenu();
+        if (e == 2) ok = d.quitToMainMenu() && enterByLevelSelect();
+        if (ok) d.ticks(play);
         ok = ok && Game::state == GS_PLAYING;
         g_entry = nullptr;
     }

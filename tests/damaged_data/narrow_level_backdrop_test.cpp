@@ -21,21 +21,14 @@
 #include "runtime/midp/image.h"
 #include "tests/support/damaged_data_kinds.h"
 #include "tests/support/fake_host.h"
+#include "tests/support/level_select_driver.h"
 
 namespace dkv {
 namespace {
 
 constexpr int32_t kWidth = 747;
 constexpr int32_t kLevel = 1;
-constexpr int32_t kUp = -1;
-constexpr int32_t kRight = -4;
-constexpr int32_t kLeft = -3;
-constexpr int32_t kFire = -5;
-constexpr int32_t kDown = -2;
-constexpr int32_t kSoftLeft = -6;
-constexpr int32_t kSoftRight = -7;
-constexpr int32_t kStar = 42;
-constexpr int32_t kNum0 = 48;
+using Keys = test::LevelSelectDriver;
 
 uint64_t frameDigest() {
     const FrameView f = currentFrame();
@@ -100,25 +93,6 @@ protected:
         recording_->frames.push_back(frameDigest());
         recording_->states.push_back(harness::stateHash());
     }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) tick();
-    }
-    void tap(int32_t key) {
-        gameKeyPressed(key);
-        tick();
-        gameKeyReleased(key);
-        ticks(3);
-    }
-    void hold(int32_t key, int n) {
-        gameKeyPressed(key);
-        ticks(n);
-        gameKeyReleased(key);
-        tick();
-    }
-    bool tickUntil(int32_t state, int limit) {
-        for (int i = 0; i < limit && Game::state != state; ++i) tick();
-        return Game::state == state;
-    }
 
     // Boot, the hidden level select, the loading screen (the backdrop let go
     // of as it ends when `dropAtLoad`), play with a few moves, the pause
@@ -126,20 +100,9 @@ protected:
     PlayRecord play(bool dropAtLoad) {
         PlayRecord run;
         resetBridge();
-        test::resetFakeHost();
-        test::fakeHost().resourceDir = data_.string();
-        applyDisplayConfig(DisplayConfig{kWidth, false, false});
-        startGame(12345, true);
-        if (!tickUntil(GS_SOUND_QUESTION, 200)) return run;
-        tap(kSoftRight);
-        if (!tickUntil(GS_TITLE, 20)) return run;
-        tap(kNum0 + 1);
-        if (!tickUntil(GS_MAIN_MENU, 20)) return run;
-        for (int32_t key : {kNum0 + 3, kNum0 + 2, kNum0 + 2, kNum0 + 4}) tap(key);
-        for (int i = 0; i < 11 && Game::levelIndex != kLevel; ++i) tap(kNum0);
-        tap(kStar);
-        if (!tickUntil(GS_LOADING, 20)) return run;
-        for (int i = 0; i < 400 && !Game::s_levelLoaded; ++i) tick();
+        test::LevelSelectDriver d([this] { tick(); });
+        if (!d.bootToMainMenu(data_.string(), kWidth)) return run;
+        if (!d.loadByLevelSelect(kLevel)) return run;
         const Image* loaded = s_wideBackdropImage.get();
         if (loaded != nullptr) {
             run.loadedWidth = loaded->getWidth();
@@ -147,23 +110,18 @@ protected:
         }
         if (dropAtLoad) dropWideBackdrop();
         recording_ = &run;
-        tap(kFire);
-        if (!tickUntil(GS_PLAYING, 20)) return run;
-        ticks(10);
-        hold(kRight, 15);
-        hold(kUp, 8);  // a jump: the view and the backdrop move up and down
-        ticks(10);
-        hold(kLeft, 10);
-        tap(kSoftLeft);  // the pause menu's restart, yes
-        tap(kDown);
-        tap(kFire);
-        ticks(5);
-        tap(kSoftLeft);
-        run.reachedPlay = tickUntil(GS_PLAYING, 20);
+        d.tap(Keys::kFire);
+        if (!d.tickUntil(GS_PLAYING, 20)) return run;
+        d.ticks(10);
+        d.hold(Keys::kRight, 15);
+        d.hold(Keys::kUp, 8);  // a jump: the view and the backdrop move up and down
+        d.ticks(10);
+        d.hold(Keys::kLeft, 10);
+        run.reachedPlay = d.restartFromPauseMenu();
         run.backdropInPlay = s_wideBackdropImage ? 1 : 0;
         run.keptThroughRestart = loaded != nullptr && s_wideBackdropImage.get() == loaded;
-        hold(kRight, 10);
-        ticks(10);
+        d.hold(Keys::kRight, 10);
+        d.ticks(10);
         recording_ = nullptr;
         return run;
     }

@@ -326,7 +326,12 @@ REPORT_CASES = [
 
 
 def report_case(work, scripts, index, what, standin, waiting, says):
-    run = Run(work, scripts, "report-%d" % index, **standin)
+    """A run to its end: the failure it was set up for (or none, with no
+    stand-in settings) reported after its waiting line, and nothing left
+    running."""
+    run = Run(work, scripts, "report-%s" % index, **standin)
+    fails = bool(standin)
+    want_rc, want_last = (1, "SOME TESTS FAILED") if fails else (0, "all tests passed")
     problems = []
     try:
         run.start()
@@ -335,10 +340,10 @@ def report_case(work, scripts, index, what, standin, waiting, says):
         except subprocess.TimeoutExpired:
             return ["the run did not end"], run.output()
         lines = run.output().splitlines()
-        if rc != 1 or not lines or lines[-1] != "SOME TESTS FAILED":
+        if rc != want_rc or not lines or lines[-1] != want_last:
             problems.append("exit status %d, last line %r" % (rc, lines[-1] if lines else ""))
         at = lines.index(waiting) if waiting in lines else None
-        if at is None:
+        if waiting is not None and at is None:
             problems.append("no line %r" % waiting)
         for text in says:
             where = [i for i, line in enumerate(lines) if text in line]
@@ -348,26 +353,6 @@ def report_case(work, scripts, index, what, standin, waiting, says):
                 problems.append("%r is said on line %d, before %r on line %d" % (text, where[0] + 1, waiting, at + 1))
         if "killed" in standin and any("failed; see" in line for line in lines):
             problems.append("a build ended by a signal is called failed")
-        left = run.left_after(5)
-        if left:
-            problems.append("left running after the run:\n" + "\n".join("        %d %s" % p for p in left))
-    finally:
-        run.end()
-    return problems, run.output()
-
-
-def clean_case(work, scripts):
-    run = Run(work, scripts, "report-clean")
-    problems = []
-    try:
-        run.start()
-        try:
-            rc = run.proc.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            return ["the run did not end"], run.output()
-        lines = run.output().splitlines()
-        if rc != 0 or not lines or lines[-1] != "all tests passed":
-            problems.append("exit status %d, last line %r" % (rc, lines[-1] if lines else ""))
         left = run.left_after(5)
         if left:
             problems.append("left running after the run:\n" + "\n".join("        %d %s" % p for p in left))
@@ -397,7 +382,7 @@ def main():
     else:
         cases = [c[0] for c in REPORT_CASES] + ["nothing fails"]
         calls = [lambda i=i, c=c: report_case(work, scripts, i, *c) for i, c in enumerate(REPORT_CASES)]
-        calls.append(lambda: clean_case(work, scripts))
+        calls.append(lambda: report_case(work, scripts, "clean", "nothing fails", {}, None, []))
 
     # The cases run side by side: each waits mostly for its run's grace
     # periods.
