@@ -16,7 +16,7 @@
 # plays again, quits to the main menu, enters the level again and plays. A
 # frame's hash is the MD5 of its pixels (the PPM the harness writes for each
 # tick). Prints each run that differs and a summary; exit status 1 when any
-# differs. Not timed.
+# differs, or shows fewer frames than its ticks. Not timed.
 set -euo pipefail
 
 before=${1:?before harness}
@@ -113,6 +113,17 @@ for entry in sample:0 sample:1 sample:2 sample:3 sample:4 sample:5 sample:6 samp
                 same=no
                 echo "$name: the ${part}s differ; first difference:"
                 diff "$base.before.$part" "$base.after.$part" | head -4 || true
+            fi
+        done
+        # A run that showed fewer frames than its ticks (one a tick, and with
+        # interpolation an in-between frame of each tick that has one), or
+        # whose harness failed, compared nothing: it counts as differing.
+        want=$(cat "$base.before.ticks")
+        for side in before after; do
+            if [[ $(wc -l <"$base.$side.frames") -lt $want ]] || grep -q '^exit status' "$base.$side.log"; then
+                same=no
+                echo "$name: the $side harness showed fewer than its $want frames; its log ends:"
+                tail -3 "$base.$side.log"
             fi
         done
         [[ $same == no ]] && differ=$((differ + 1))
