@@ -13,7 +13,10 @@
 //   magic 0..its maximum, points 0..2147483647.
 // The base also owns the second weapon and magic regeneration (every row of
 // the investment menu open) and has shown the first-time messages of the
-// small pickups and coins.
+// small pickups and coins. The records of every field at its low and at its
+// high bounds keep the base's level 3 (the level's own bounds have records
+// of their own), so that Continue takes them where the chests and the
+// investment menu are.
 #pragma once
 
 #include <cstddef>
@@ -32,13 +35,25 @@ struct Setting {
     int32_t value;
 };
 
+// How the harness program's test plays a record after Continue.
+enum class HarnessPlay {
+    None,  // not at all (the in-process test takes every record)
+    // On level 3 from its start, through the chests (both pieces with their
+    // upgrade screens, the coins) and the investment menu, then by the main
+    // menu's world map to level 2's save point, which stores the record: the
+    // records of the points, the magic, its maximum, the pieces and the
+    // invested points, and every field at its low and at its high bounds.
+    Writers,
+    // On the record's own level (0 or 16), where those writers are not:
+    // Continue takes the record into play there without a fault, and the
+    // main menu's world map then takes it into a level.
+    OwnLevel,
+};
+
 struct BoundRecord {
     std::string name;
     std::vector<Setting> settings;  // over the base record
-    // Also played for a few thousand ticks in the harness program: the
-    // records of the points, the magic, its maximum, the pieces and the
-    // invested points, and every field at its low and at its high bounds.
-    bool playedLong = false;
+    HarnessPlay harness = HarnessPlay::None;
 };
 
 inline void put(std::vector<uint8_t>& r, const Setting& s) {
@@ -70,7 +85,7 @@ struct FieldBounds {
     size_t offset;
     int width;
     int32_t low, high;
-    bool playedLong = false;
+    bool throughWriters = false;  // its bound records are played through the writers in the harness
 };
 
 inline constexpr int32_t kMostPoints = std::numeric_limits<int32_t>::max();
@@ -112,7 +127,8 @@ inline const std::vector<FieldBounds>& fields() {
 }
 
 // Every bound record: each field alone at a bound that differs from the
-// base, then all low and all high.
+// base, every invested row at once, then all low and all high on level 3,
+// and the same on level 0 and on level 16.
 inline std::vector<BoundRecord> boundRecords() {
     std::vector<BoundRecord> all;
     const std::vector<uint8_t> base = baseRecord();
@@ -122,25 +138,21 @@ inline std::vector<BoundRecord> boundRecords() {
             std::vector<uint8_t> r = base;
             put(r, s);
             if (r == base) continue;
-            all.push_back({std::string(f.name) + (high ? "High" : "Low"), {s}, f.playedLong});
+            all.push_back({std::string(f.name) + (high ? "High" : "Low"), {s},
+                           f.throughWriters ? HarnessPlay::Writers : HarnessPlay::None});
         }
     }
     // Every row at its first price at once.
-    BoundRecord invested{"InvestedAllHigh", {}, true};
+    BoundRecord invested{"InvestedAllHigh", {}, HarnessPlay::Writers};
     for (const FieldBounds& f : fields())
         if (f.offset >= 48 && f.offset <= 62) invested.settings.push_back({f.offset, f.width, f.high});
     all.push_back(invested);
-    BoundRecord low{"AllLow", {}, true};
-    BoundRecord high{"AllHigh", {}, true};
+    BoundRecord low{"AllLow", {}, HarnessPlay::Writers};
+    BoundRecord high{"AllHigh", {}, HarnessPlay::Writers};
     for (const FieldBounds& f : fields()) {
         low.settings.push_back({f.offset, f.width, f.low});
         high.settings.push_back({f.offset, f.width, f.high});
     }
-    // (The last setting of a field wins: level 0 and reached 3 low, level 16
-    // and reached 17 high, as listed first.)
-    low.settings.push_back({14, 1, 0});
-    high.settings.push_back({14, 1, 16});
-    high.settings.push_back({15, 1, 17});
     // Every row capped holds its last upgrade's full price: the level's
     // 2500, track 1's 3000, track 3's 2500, track 2's 2500, for both weapons.
     for (const Setting& s : {Setting{48, 2, 2500}, Setting{50, 2, 3000}, Setting{52, 2, 2500}, Setting{54, 2, 2500},
@@ -149,8 +161,24 @@ inline std::vector<BoundRecord> boundRecords() {
     // The magic at its maximum of 120, the health at its maximum of 120.
     high.settings.push_back({72, 2, 120});
     high.settings.push_back({66, 2, 120});
+    // The same records on the level's own bounds (the last setting of a
+    // field wins): level 0 with the highest reached at 3, level 16 (the
+    // only Continue onto the final level) with it at 17.
+    BoundRecord lowOnLevel0{"AllLowOnLevel0", low.settings, HarnessPlay::OwnLevel};
+    lowOnLevel0.settings.push_back({14, 1, 0});
+    lowOnLevel0.settings.push_back({15, 1, 3});
+    BoundRecord highOnLevel16{"AllHighOnLevel16", high.settings, HarnessPlay::OwnLevel};
+    highOnLevel16.settings.push_back({14, 1, 16});
+    highOnLevel16.settings.push_back({15, 1, 17});
+    // Level 3, where the writers are; the highest reached stays at its
+    // bound (3 low, 17 high).
+    low.settings.push_back({14, 1, 3});
+    high.settings.push_back({14, 1, 3});
+    high.settings.push_back({15, 1, 17});
     all.push_back(low);
     all.push_back(high);
+    all.push_back(lowOnLevel0);
+    all.push_back(highOnLevel16);
     return all;
 }
 
