@@ -3,10 +3,10 @@
 // exit, no logged exception, no hang, peak memory under 64 MB, the places
 // where play begins). The long soak runs on demand through scripts/soak.sh.
 // The tool's scripts are reproducible and enter their level by the route
-// their seed draws (on level 10's even seeds, the ending route), and the tool
-// reports what it is there to catch: a restart at the wrong one of the
-// level's two places, Continue after the end at another level's save point
-// and a closing card that never gives way to About among it.
+// their seed draws (on level 10's seeds 2, 6, 10, ..., the ending route),
+// and the tool reports what it is there to catch: a restart at the wrong one
+// of the level's two places, Continue after the end at another level's save
+// point and a closing card that never gives way to About among it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -184,12 +184,12 @@ TEST_F(Soak, ScriptsAreReproducibleAndPressEachKeyWhereItActs) {
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"none", "finished", "checkpoint"}));
 
-    // Level 10's even seeds (here 2) take the ending route, over a record
-    // with a checkpoint of level 0 (the record the ending stores keeps it):
-    // free mode switched on in play for the fight and off once during the
-    // card (two presses of * in play, nothing else there), magic pressed in
-    // play during the card before and after that, then About's back key,
-    // Continue in the main menu and the loading screen's key.
+    // Level 10's seeds 2, 6, 10, ... (here 2) take the ending route, over a
+    // record with a checkpoint of level 0 (the record the ending stores
+    // keeps it): free mode switched on in play for the fight and off once
+    // during the card (two presses of * in play, nothing else there), magic
+    // pressed in play during the card before and after that, then About's
+    // back key, Continue in the main menu and the loading screen's key.
     {
         const int seed = 2;
         const StartRecord r = record(10, seed);

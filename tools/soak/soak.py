@@ -12,13 +12,14 @@ point; levels 6 and 9, whose checkpoints carry a block only their own save
 points write, get none); the main menu's world map over the same record
 (the level loads at its start); or Continue over a record of the level
 before, finished (the game goes on to the next level, at its start).  The
-last level (10) takes the ending route on its even seeds, over a record
-with a checkpoint of level 0 (see ending_plan): the hidden level select,
-free mode on for the chain fight, the walk into the white flash, the final
-level's closing card with free mode off and the play keys pressed during it
-(magic and the weapon switch among them), About, and Continue over the
-record the ending stored (level 10 finished, level 0's checkpoint kept): the
-last level again, at its start.  Then random play as on any route.
+last level (10) takes the ending route on every fourth seed from 2 (2, 6,
+10, ...), over a record with a checkpoint of level 0 (see ending_plan): the
+hidden level select, free mode on for the chain fight, the walk into the
+white flash, the final level's closing card with free mode off and the play
+keys pressed during it (magic and the weapon switch among them), About, and
+Continue over the record the ending stored (level 10 finished, level 0's
+checkpoint kept): the last level again, at its start.  Then random play as
+on any route.
 
 Then it plays at random: held and tapped keys, chords, key mashing, the
 investment menu, pauses (the pause menu's restart answered yes or no, as
@@ -397,10 +398,10 @@ def start_route(level, seed):
     (at the record's checkpoint of the level), the main menu's world map
     (from the same record, or from the level before, finished, where the
     level gets no checkpoint record) or Continue over the level before,
-    finished; on the last level's even seeds, the ending route (see
+    finished; on the last level's seeds 2, 6, 10, ..., the ending route (see
     ending_plan).  Returns (route, the run's random generator)."""
     rng = random.Random(level * 1000003 + seed)
-    if level == LAST_LEVEL and seed % 2 == 0:
+    if level == LAST_LEVEL and seed % 4 == 2:
         return 'ending', rng
     routes = ['select'] + (['continue'] if level not in LEVELS_WITH_A_BLOCK else []) + ['map'] + \
         (['next'] if level >= 1 else [])
