@@ -10,6 +10,7 @@
 #include "game/flow/progress_record.h"
 #include "game/world/cinematics.h"
 #include "game/world/level_data.h"
+#include "game/world/level_restore.h"
 #include "game/world/wide_screen.h"
 #include "runtime/java_math.h"
 #include "harness/harness_bridge.h"
@@ -356,7 +357,9 @@ std::string watchState() {
     }
     appendPlace(s, startFound, startX, startY);
     const Arr<int8_t>& r = Game::s_saveRecord;
-    const bool checkpoint = r && savedCheckpoint() > 0 && r[14] == Game::levelIndex;
+    // The place Continue and a restart take: the record's unfinished
+    // checkpoint of this level.
+    const bool checkpoint = r && r->length >= 26 && recordHoldsCheckpointOf(Game::levelIndex);
     appendPlace(s, checkpoint, checkpoint ? getSignedShortLE(r, 18) : 0, checkpoint ? getSignedShortLE(r, 20) : 0);
     appendMenuLine(s);
     appendSavePointsStanding(s);

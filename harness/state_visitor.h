@@ -94,8 +94,8 @@ std::string describeState();
 // cameraY viewLeft viewRight playerX playerY startX startY checkpointX
 // checkpointY", cinematic 1 while one plays, the view's visible level part
 // from viewLeft to viewRight (wide screens show more than the camera's 240); "- -" for no player, for a level without a start record
-// and for no checkpoint of this level in the progress record (the place a
-// restart from its save point takes).
+// and for no unfinished checkpoint of this level in the progress record (the
+// place Continue and a restart from its save point take).
 std::string watchState();
 
 }  // namespace dkv::harness

@@ -117,11 +117,17 @@ void makeTintImage() {
 }
 
 // Load step 78 of a continued level: the saved state, then the camera-zone
-// actors pick the focus.
-void continueSavedLevel() {
-    loadSavedGame(true);
-    restoreLevelState();
-    focusCameraRegionOfPlayer();
+// actors pick the focus. The player goes back to the record's place (with
+// its facing, finished flag and player state, and level 4's scrolling pair)
+// only from an unfinished checkpoint of this level, as a restart does: the
+// record stored at the end of the last level keeps the checkpoint of
+// whichever level's save point was touched last, so that level starts at its
+// beginning. The progress values, forms and one-time flags come back either
+// way.
+void continueSavedLevel(bool fromCheckpoint) {
+    loadSavedGame(fromCheckpoint);
+    restoreLevelState(fromCheckpoint);
+    if (fromCheckpoint) focusCameraRegionOfPlayer();
     Game::s_continueFromSave = false;
 }
 
@@ -153,14 +159,18 @@ void runStep(int32_t step) {
         prepareWideBackdrop();
     } else if (step == 78) {
         loadLevelProgress();
-        // Continue enters at the record's checkpoint, so the player's place
-        // comes from the record (after the main menu's world map too). Other
-        // entries leave the flag as the world map item and the save points
-        // set it: a restart checks the record's checkpoint against the level.
+        // Continue enters at the record's checkpoint when it is one of this
+        // level and not finished, so the player's place comes from the record
+        // (after the main menu's world map too); over a finished level (the
+        // last one, played again) it enters at the level's start. Continue
+        // clears the world map's flag either way. Other entries leave the
+        // flag as the world map item and the save points set it: a restart
+        // checks the record's checkpoint against the level.
         if (Game::s_continueFromSave) Game::s_skipPlayerRestore = false;
-        noteLevelFromSave(Game::s_continueFromSave);
+        const bool fromCheckpoint = Game::s_continueFromSave && recordHoldsCheckpointOf(level);
+        noteLevelFromSave(fromCheckpoint);
         if (Game::s_continueFromSave) {
-            continueSavedLevel();
+            continueSavedLevel(fromCheckpoint);
         } else {
             spawnLevelObjects(false);
         }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/flow/damaged_data_watch.h"
 #include "game/flow/progress_record.h"
 #include "tests/menus/level_game.h"
 
@@ -435,6 +436,69 @@ TEST_F(LevelEntry, TheNextLevelOpensWithoutTheLastLevelsCameraLimits) {
     EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY << " player "
                                 << Game::player->positionX << "," << Game::player->positionY;
 }
+
+// Continue over a record whose level is not followed by another (level 10,
+// the last of the world map, or the final level 16) plays that level again.
+// The record stored at the end of level 10 is finished and keeps the
+// checkpoint of whichever save point was touched last: level 0's, at its right
+// end (the kit's save point, UID 1200), or one of level 10 itself in other
+// data. Such a record starts the level at its beginning, facing as spawned,
+// with the finished flag cleared for play; only an unfinished checkpoint of
+// the level puts the player back at its place. A restart then goes to the
+// same place.
+struct EndCase {
+    const char* name;
+    int recordLevel;   // byte 14
+    int checkpoint;    // the checkpoint field (the save point's UID + 1)
+    int x, y;          // the record's place
+    bool finished;
+    bool atCheckpoint;  // play begins at the record's place; else at the level's start
+};
+
+class ContinueAfterTheEnd : public LevelEntry, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ContinueAfterTheEnd, StartsAtTheBeginningUnlessTheCheckpointIsTheLevels) {
+    const EndCase& c = GetParam();
+    startAfresh();
+    std::vector<uint8_t> r = savePointRecord(c.recordLevel, c.x, c.y, c.finished, false);
+    r[15] = 11;
+    putLE16(r, 16, c.checkpoint);
+    putLE16(r, 22, 1);  // facing left
+    fakeHost().saves[kSaveName] = r;
+    bootToMenu(false);
+    goTo(2);
+    select();
+    ASSERT_EQ(Game::state, GS_LOADING);
+    ASSERT_EQ(Game::levelIndex, c.recordLevel);
+    playWhenLoaded();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Game::player);
+    const int32_t expectedX = c.atCheckpoint ? c.x : kStartX;
+    const int32_t expectedY = c.atCheckpoint ? c.y : kStartY;
+    EXPECT_EQ(Game::levelIndex, c.recordLevel);
+    EXPECT_EQ(Game::player->positionX, expectedX);
+    EXPECT_EQ(Game::player->positionY, expectedY);
+    EXPECT_EQ(Game::player->facingLeft, c.atCheckpoint);
+    EXPECT_FALSE(Game::s_levelFinished);
+    EXPECT_EQ(isLevelFromSave(), c.atCheckpoint);
+    EXPECT_TRUE(playerInView()) << "camera " << Game::cameraX << "," << Game::cameraY;
+    // The record's progress comes back either way.
+    EXPECT_EQ(Game::maxHealth, 60);
+    EXPECT_EQ(Game::maxUnlockedLevel, 11);
+    if (c.recordLevel == 16) return;  // the closing card holds the player: no pause menu
+    restart(Restart::PauseMenu);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Game::player->positionX, expectedX);
+    EXPECT_FALSE(Game::s_levelFinished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ContinueAfterTheEnd,
+    ::testing::Values(EndCase{"Level10FinishedOverLevel0sSavePoint", 10, 1201, 703, 237, true, false},
+                      EndCase{"Level10FinishedAtItsOwnCheckpoint", 10, 5, 500, kCheckpointY, true, false},
+                      EndCase{"Level16Finished", 16, 1201, 703, 237, true, false},
+                      EndCase{"Level10Unfinished", 10, 5, 500, kCheckpointY, false, true}),
+    [](const ::testing::TestParamInfo<EndCase>& i) { return std::string(i.param.name); });
 
 struct ZoneCase {
     const char* name;

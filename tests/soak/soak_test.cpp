@@ -3,8 +3,10 @@
 // exit, no logged exception, no hang, peak memory under 64 MB, the places
 // where play begins). The long soak runs on demand through scripts/soak.sh.
 // The tool's scripts are reproducible and enter their level by the route
-// their seed draws, and the tool reports what it is there to catch, a
-// restart at the wrong one of the level's two places among it.
+// their seed draws (on level 10's seeds 2, 6, 10, ..., the ending route),
+// and the tool reports what it is there to catch: a restart at the wrong one
+// of the level's two places, Continue after the end at another level's save
+// point and a closing card that never gives way to About among it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -131,7 +133,8 @@ TEST_F(Soak, ScriptsAreReproducibleAndPressEachKeyWhereItActs) {
                 const int state = std::stoi(op.substr(0, op.size() - 1));
                 gated.insert({state, key});
                 // * and # switch the hidden mode's free mode in play: only
-                // the main menu's level select presses them.
+                // the main menu's level select presses them (the ending
+                // route's two in play are checked below).
                 if (key == 42 || key == 35) EXPECT_EQ(state, 2) << level << ": " << line;
             }
             ++presses;
@@ -180,6 +183,56 @@ TEST_F(Soak, ScriptsAreReproducibleAndPressEachKeyWhereItActs) {
         }
     }
     EXPECT_EQ(kinds, (std::set<std::string>{"none", "finished", "checkpoint"}));
+
+    // Level 10's seeds 2, 6, 10, ... (here 2) take the ending route, over a
+    // record with a checkpoint of level 0 (the record the ending stores
+    // keeps it): free mode switched on in play for the fight and off once
+    // during the card (two presses of * in play, nothing else there), magic
+    // pressed in play during the card before and after that, then About's
+    // back key, Continue in the main menu and the loading screen's key.
+    {
+        const int seed = 2;
+        const StartRecord r = record(10, seed);
+        ASSERT_TRUE(r.present);
+        EXPECT_EQ(r.level, 0);
+        EXPECT_NE(r.checkpoint, 0);
+        EXPECT_GT(r.x, 40 + 100);
+        EXPECT_EQ(r.finished, 0);
+        std::vector<int> starsInPlay, magic;
+        int aboutBack = 0, continues = 0, loadingKeys = 0;
+        for (const std::string& line : splitLines(script(10, seed, 2600))) {
+            std::istringstream in(line);
+            int tick = -1, key = 0;
+            std::string op;
+            ASSERT_TRUE(in >> tick >> op >> key) << line;
+            if (op == "-") continue;
+            if (key == 35) EXPECT_EQ(op, "2+") << line;
+            if (key == 42 && op != "2+") {
+                EXPECT_EQ(op, "8+") << line;
+                starsInPlay.push_back(tick);
+            }
+            if (op == "8+" && key == 48) magic.push_back(tick);
+            if (op == "6+" && key == -7) ++aboutBack;
+            if (op == "2+" && key == -5) ++continues;
+            if (op == "9+" && key == -5) ++loadingKeys;
+        }
+        ASSERT_EQ(starsInPlay.size(), 2u);
+        // On in the first ticks of play, off more than 1000 ticks later.
+        EXPECT_LT(starsInPlay[0], 300);
+        EXPECT_GT(starsInPlay[1] - starsInPlay[0], 1000);
+        // Magic pressed during the card: around the press that turns free
+        // mode off, both before and after it.
+        int before = 0, after = 0;
+        for (int t : magic) {
+            if (t > starsInPlay[1] - 25 && t < starsInPlay[1]) ++before;
+            if (t > starsInPlay[1] && t < starsInPlay[1] + 110) ++after;
+        }
+        EXPECT_GE(before, 1);
+        EXPECT_GE(after, 3);
+        EXPECT_GT(aboutBack, 0);
+        EXPECT_GT(continues, 0);
+        EXPECT_GT(loadingKeys, 0);
+    }
 }
 
 // The sanitizer tree runs the same test on its own harness: fewer, shorter
@@ -396,6 +449,107 @@ TEST_F(Soak, ARestartAtTheWrongOneOfTheTwoPlacesFailsTheRun) {
     EXPECT_EQ(std::stoi(m[3].str()), 2) << "at start\n" << r.out;
     EXPECT_EQ(std::stoi(m[4].str()), 3) << "at checkpoint\n" << r.out;
     EXPECT_EQ(std::stoi(m[5].str()), 4) << "wrong place\n" << r.out;
+}
+
+// After the end of the game the record is finished (level 10, or 16 as a
+// save on the final level would store it) and keeps the checkpoint of the
+// save point touched last, perhaps another level's: Continue plays that
+// level again, at its start, as a restart would. The first two cases are
+// the watch lines of the same run by the game before and after that was so:
+// the main menu over the record the ending stored (level 0's save point at
+// (703, 237)), the loading screen of level 10 and its first tick of play.
+// The closing card, from the first tick of play on the final level, gives
+// way to About within 130 ticks; a card still showing then, or play going on
+// after it, fails the run, whatever --place-checks says. A run that ends
+// before that is not judged.
+TEST_F(Soak, ContinueAfterTheEndBeginsAtTheStartAndTheCardEndsInAbout) {
+    const std::string menu = "1624 2 0 0 0 40 0 240 - - - - - - 2 0 - 10 1 703 237 1";
+    const std::string loading = "1625 9 10 0 0 40 0 240 - - 40 319 - - - 0 0 10 1 703 237 1";
+    const std::vector<std::string> unfixed = {menu, loading,
+                                              "1711 9 10 0 0 40 0 240 703 237 40 319 703 237 - 0 0 10 1 703 237 1",
+                                              "1712 8 10 0 400 0 400 640 703 237 40 319 703 237 - 0 0 10 1 703 237 1"};
+    const std::vector<std::string> fixed = {menu, loading,
+                                            "1711 9 10 0 0 40 0 240 40 319 40 319 - - - 0 0 10 1 703 237 1",
+                                            "1712 8 10 0 0 0 0 240 40 319 40 319 - - - 0 0 10 1 703 237 1"};
+    // The final level after level 10's flash: its card shows for `cardTicks`
+    // ticks of play, then About when `about`.
+    const auto finalLevel = [&](int cardTicks, bool about) {
+        const Record finished{10, 1, 300, 319, 1};
+        std::vector<std::string> lines = {watchLine(1, 8, 10, 900, 319, finished), watchLine(2, 9, 16, -1, 0, finished)};
+        int tick = 3;
+        for (int i = 0; i < cardTicks; ++i) lines.push_back(watchLine(tick++, 8, 16, 40, 319, finished));
+        if (about) lines.push_back(watchLine(tick, 6, 16, -1, 0, finished, "- 0", "-"));
+        return lines;
+    };
+    const Record final16{16, 1, 300, 319, 1};
+    const std::vector<std::string> final16AtItsPlace = {watchLine(1, 2, 0, -1, 0, final16, "2 0", "-"),
+                                                        watchLine(2, 9, 16, -1, 0, final16, "- 0", "-"),
+                                                        watchLine(3, 8, 16, 300, 319, final16)};
+    std::vector<std::string> final16AtItsStart = final16AtItsPlace;
+    final16AtItsStart[2] = watchLine(3, 8, 16, 40, 319, final16);
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        const char* finding;  // empty: the run passes
+        bool placeCheck;      // a place check's finding: a note under --place-checks report
+    };
+    const Case cases[] = {
+        {"Continue after the end at level 0's save point", unfixed,
+         "FINDING: entry: level 10 entered by continue after end began at tick 1712 at (703, 237), not at the start "
+         "(40, 319)",
+         true},
+        {"Continue after the end at the start", fixed, "", false},
+        {"Continue over the final level finished, at the record's place", final16AtItsPlace,
+         "FINDING: entry: level 16 entered by continue after end began at tick 3 at (300, 319), not at the start "
+         "(40, 319)",
+         true},
+        {"Continue over the final level finished, at its start", final16AtItsStart, "", false},
+        {"the card, then About", finalLevel(104, true), "", false},
+        {"a card that never reaches About", finalLevel(140, false),
+         "FINDING: card: the closing card began at tick 3 and never reached About (tick 134: state 8, level 16)",
+         false},
+        {"a card the run's end cuts short", finalLevel(60, false), "", false},
+    };
+    std::vector<std::string> perLevel;
+    for (const Case& c : cases) perLevel.push_back(writesWatch("end" + std::to_string(perLevel.size()), c.lines));
+    const fs::path fake = standIn(perLevel);
+    for (const char* mode : {"fail", "report"}) {
+        SCOPED_TRACE(mode);
+        HarnessResult r = soak(fake.string(), "0-" + std::to_string(perLevel.size() - 1),
+                               std::string("--seeds 1 --ticks 100 --timeout 30 --jobs 4 --place-checks ") + mode);
+        EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+        for (size_t level = 0; level < perLevel.size(); ++level) {
+            const Case& c = cases[level];
+            const std::string run = "level  " + std::to_string(level) + " seed   1: ";
+            const size_t from = r.out.find(run);
+            ASSERT_NE(from, std::string::npos) << run << "\n" << r.out;
+            const std::string report = r.out.substr(from, r.out.find("\nlevel", from + 1) - from);
+            if (*c.finding == '\0' || (c.placeCheck && std::string(mode) == "report")) {
+                EXPECT_EQ(report.find(run + "ok"), 0u) << c.what << "\n" << report;
+            } else {
+                EXPECT_EQ(report.find(run + "FAIL"), 0u) << c.what << "\n" << report;
+                EXPECT_NE(report.find(c.finding), std::string::npos) << c.what << "\n" << report;
+            }
+        }
+        EXPECT_NE(r.out.find("5 closing cards, 1 to About; 4 continues after the end"), std::string::npos) << r.out;
+    }
+}
+
+// The ending route played by the harness program: level 10's fight in free
+// mode, the flash, the closing card with free mode off and the play keys
+// (magic among them) pressed during it, About, and Continue over the record
+// the ending stored, which begins level 10 again at its start.
+TEST_F(Soak, TheEndingRoutePlaysTheCardAndContinuesTheStoredRecord) {
+    const std::string harness = program_.string();
+    HarnessResult r = soak(harness, "10", std::string("--first-seed 2 --seeds 1 --ticks 2000 --jobs 1 ") + kLimits);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("level 10 seed   2: ok "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("in by ending, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("1 closing cards (1 to About), 1 continues after the end"), std::string::npos) << r.out;
+    const std::regex row(R"(\n  continue after end +(\d+) )");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, row)) << r.out;
+    EXPECT_EQ(m[1].str(), "1") << r.out;
 }
 
 // A run whose watch lines the checks cannot read found nothing by reading

@@ -11,7 +11,15 @@ checkpoint of the level away from its start (level 5: its midway save
 point; levels 6 and 9, whose checkpoints carry a block only their own save
 points write, get none); the main menu's world map over the same record
 (the level loads at its start); or Continue over a record of the level
-before, finished (the game goes on to the next level, at its start).
+before, finished (the game goes on to the next level, at its start).  The
+last level (10) takes the ending route on every fourth seed from 2 (2, 6,
+10, ...), over a record with a checkpoint of level 0 (see ending_plan): the
+hidden level select, free mode on for the chain fight, the walk into the
+white flash, the final level's closing card with free mode off and the play
+keys pressed during it (magic and the weapon switch among them), About, and
+Continue over the record the ending stored (level 10 finished, level 0's
+checkpoint kept): the last level again, at its start.  Then random play as
+on any route.
 
 Then it plays at random: held and tapped keys, chords, key mashing, the
 investment menu, pauses (the pause menu's restart answered yes or no, as
@@ -26,7 +34,8 @@ level: the hidden level select, Continue or the world map.  Nearly every key
 is pressed with the harness's "N+" op, which presses it only while the game
 is in state N: a key meant for one screen never acts on another.  * and #
 are pressed only in the main menu (once the level select has opened the
-hidden mode, they switch its free mode in play).
+hidden mode, they switch its free mode in play), but for the ending route's
+two presses of * in play that switch free mode on and off.
 
 Every run is checked for:
   - a clean exit (exit code 0, no signal) and no sanitizer report;
@@ -47,8 +56,13 @@ Every run is checked for:
     into the level and the save points touched since demand (on a level
     whose save point stands too close to its start for the two to be told
     apart, PLACE_NOT_JUDGED, at either of them, counted as not judged by
-    place); an entry at the place its route demands; play that resumes where
-    it was left (after the tick that left play);
+    place); an entry at the place its route demands (Continue over the last
+    level finished: its start); play that resumes where it was left (after
+    the tick that left play);
+  - the closing card: About within CARD_LIMIT_TICKS of the first tick of
+    play on the final level; a run by the ending route long enough for it
+    reaches the card (ENDING_CARD_TICKS) and Continue over the record the
+    ending stored (ENDING_CONTINUE_TICKS);
   - watch lines the checks can read: a missing --watch file, a line that is
     not one the checks know (its field count or a value), or a run with no
     entry into play fails the run, whatever --place-checks says;
@@ -98,6 +112,16 @@ STATE_INVEST, STATE_UPGRADE, STATE_OPTIONS = 31, 32, 40
 
 # Items of the menus (the --watch line names the one under the cursor).
 ITEM_RESTART = 13
+
+# Keys of play: magic (0) and the weapon switch (9).
+MAGIC, SWITCH_WEAPON = 48, 57
+
+# The ending: the final level (16) plays the closing card from its first tick
+# of play for about 100 frames, and About follows.  A card that has not given
+# way to About this many ticks after the first tick of play on the final
+# level never will.
+FINAL_LEVEL = 16
+CARD_LIMIT_TICKS = 130
 
 # The place of the checkpoint the soak's own records hold: level 5's midway
 # save point (a player touching it from the left stands about there),
@@ -158,8 +182,8 @@ SANITIZER_MARKERS = ('ERROR: AddressSanitizer', 'ERROR: LeakSanitizer', 'runtime
                      'SUMMARY: UndefinedBehaviorSanitizer', 'SUMMARY: AddressSanitizer')
 
 # The routes into a level, as the place checks name them (the summary's rows).
-ROUTES = ('level select', 'continue', 'next after finished', 'map from menu', 'map after death',
-          'map after finish', 'map after story', 'other')
+ROUTES = ('level select', 'continue', 'next after finished', 'continue after end', 'map from menu',
+          'map after death', 'map after finish', 'map after story', 'other')
 
 
 # ---- records -----------------------------------------------------------------
@@ -186,6 +210,10 @@ def start_record(level, start):
     if start == 'select':
         return None
     save = _record_kit()
+    if start == 'ending':
+        # A checkpoint of the first level: the record the ending stores keeps
+        # it, as a player's would after touching that level's save point last.
+        return save.progress_record(level=0, max_unlocked=1, checkpoint=1, pos=checkpoint_place(0))
     if start == 'next' or level in LEVELS_WITH_A_BLOCK:
         return save.progress_record(level=level - 1, max_unlocked=level, checkpoint=1,
                                     pos=checkpoint_place(level - 1), finished=True)
@@ -370,11 +398,72 @@ def start_route(level, seed):
     (at the record's checkpoint of the level), the main menu's world map
     (from the same record, or from the level before, finished, where the
     level gets no checkpoint record) or Continue over the level before,
-    finished.  Returns (route, the run's random generator)."""
+    finished; on the last level's seeds 2, 6, 10, ..., the ending route (see
+    ending_plan).  Returns (route, the run's random generator)."""
     rng = random.Random(level * 1000003 + seed)
+    if level == LAST_LEVEL and seed % 4 == 2:
+        return 'ending', rng
     routes = ['select'] + (['continue'] if level not in LEVELS_WITH_A_BLOCK else []) + ['map'] + \
         (['next'] if level >= 1 else [])
     return routes[rng.randrange(len(routes))], rng
+
+
+# The ending route's timeline, in ticks from the first tick of play on the
+# last level (the data kit's level 10, as the ending test plays it): a step
+# into the first arena, where the chain fight runs until it moves on to the
+# second; a walk right into the trigger of the white flash at the map's
+# right edge; the final level loads (its loading screen answered) and plays
+# the closing card; About; the main menu; Continue.
+ENDING_WALK_AT, ENDING_WALK_UNTIL = 950, 1100
+ENDING_CARD_FROM, ENDING_CARD_UNTIL = 1105, 1240
+ENDING_FREE_MODE_OFF_AT = 1125
+ENDING_ABOUT_FROM = 1200
+ENDING_PLAY_ON_AT = 1500
+# Ticks a run needs for its ending route to have continued the record the
+# ending stored (with room for a slower fight): shorter runs check what
+# they reach.
+ENDING_CARD_TICKS = 1650
+ENDING_CONTINUE_TICKS = 1900
+
+
+def ending_plan(script, rng):
+    """The ending route from the main menu: the hidden level select to the
+    last level, free mode on (* in play: the player lives through the fight,
+    and it grants both weapons and magic), the fight stood through and the
+    walk into the flash; the final level's loading screen answered.  On the
+    final level, during the closing card: the play keys at random, with
+    magic (0) and the weapon switch (9) among them every few ticks, each
+    pressed only in play, and free mode switched off partway (magic then
+    costs what it costs).  Back from About, Continue over the record the
+    ending stored.  Returns the tick from which random play goes on (the
+    continued level is in play by then)."""
+    star = level_select(script, 64, LAST_LEVEL) - 2
+    await_loading(script, star + 2)
+    play = star + 101  # the loading screen takes a key from about 90 ticks after *
+    script.tap(play + 2, STAR, state=STATE_PLAYING)  # free mode on
+    script.tap(play, RIGHT, 30, state=STATE_PLAYING)
+    script.tap(play + ENDING_WALK_AT, RIGHT, ENDING_WALK_UNTIL - ENDING_WALK_AT, state=STATE_PLAYING)
+    for t in range(play + ENDING_WALK_UNTIL, play + ENDING_PLAY_ON_AT, 10):
+        script.tap(t, FIRE, state=STATE_LOADING)
+    t = play + ENDING_CARD_FROM
+    next_magic = t
+    while t < play + ENDING_CARD_UNTIL:
+        if t == play + ENDING_FREE_MODE_OFF_AT:
+            script.tap(t, STAR, state=STATE_PLAYING)  # free mode off
+        elif t >= next_magic:
+            script.tap(t, rng.choice((MAGIC, MAGIC, SWITCH_WEAPON)), state=STATE_PLAYING)
+            next_magic = t + rng.randrange(6, 16)
+        else:
+            script.tap(t, rng.choice(PLAY_KEYS), rng.randrange(1, 3), state=STATE_PLAYING)
+        step = rng.randrange(2, 5)
+        t = play + ENDING_FREE_MODE_OFF_AT if t < play + ENDING_FREE_MODE_OFF_AT < t + step else t + step
+    # About's back key, then Continue in the main menu (its cursor starts
+    # there over a saved game), each only on its screen; the loading
+    # screen's key is above.
+    for t in range(play + ENDING_ABOUT_FROM, play + ENDING_PLAY_ON_AT, 10):
+        script.tap(t, RIGHT_SOFT, state=STATE_ABOUT)
+        script.tap(t + 5, FIRE, state=STATE_MAIN_MENU)
+    return play + ENDING_PLAY_ON_AT
 
 
 def make_script(level, seed, ticks):
@@ -390,6 +479,8 @@ def make_script(level, seed, ticks):
     has_save = start != 'select'
     if start == 'select':
         t = menu_plan(s, rng, 64, 'select', moves=level)
+    elif start == 'ending':
+        t = ending_plan(s, rng)
     elif start == 'map':
         # Over the finished level before it, the map stands on that level.
         t = menu_plan(s, rng, 64, 'map', moves=1 if level in LEVELS_WITH_A_BLOCK else 0)
@@ -529,10 +620,12 @@ class PlaceChecks:
     and the record holds an unfinished checkpoint of the level, else to the
     level's start.  An entry by Continue goes to the record's checkpoint on
     the same terms (Continue over a finished record goes on to the next
-    level, at its start; over the last level finished it plays that level
-    again, and the soak takes its start or the record's place); any other
-    entry into a level goes to its start.  Play that resumes (from the pause
-    or investment menu) goes on where it was left.
+    level, at its start; over the last level, or the final one, finished it
+    plays that level again, at its start: a finished record holds no
+    checkpoint of it); any other entry into a level goes to its start.  Play
+    that resumes (from the pause or investment menu) goes on where it was
+    left.  The closing card, from the first tick of play on the final level,
+    gives way to About within CARD_LIMIT_TICKS.
 
     Routes come from the state changes: main menu to world map (its world
     map item), main menu to loading (the hidden level select when the
@@ -543,15 +636,20 @@ class PlaceChecks:
     def __init__(self, stars=()):
         self.stars = set(stars)
         self.findings = []
+        # Findings that are no place check's: they fail a run whatever
+        # --place-checks says.
+        self.faults = []
         self.figures = {'entries': 0, 'resumes': 0, 'restarts': 0, 'restarts_at_start': 0,
                         'restarts_at_checkpoint': 0, 'restarts_not_judged': 0, 'bad_restarts': 0, 'touches': 0,
-                        'longest_out_of_view': 0, 'levels': set(), 'routes': {}}
+                        'longest_out_of_view': 0, 'cards': 0, 'cards_to_about': 0, 'end_continues': 0,
+                        'levels': set(), 'routes': {}}
         self.to_start = False  # the modelled flag
         self.route = 'other'   # the route of the level's current visit
         self.pending = None    # (route, place name, place) of the entry being loaded
         self.map_from = 'other'
         self.last_play = None  # (level, x, y) of the last tick in play
         self.out_since = None
+        self.card_from = None  # the first tick of play on the final level, until About
         self.prev = None
 
     def counts(self, route):
@@ -563,6 +661,7 @@ class PlaceChecks:
         if prev is None:
             return
         self.note_touch(prev, line)
+        self.check_card(prev, line)
         if prev.state != line.state:
             self.note_transition(prev, line)
         elif line.state == STATE_PAUSE and prev.box and not line.box and prev.menu_item == ITEM_RESTART:
@@ -580,6 +679,25 @@ class PlaceChecks:
             self.check_entry(prev, line)
         self.last_play = (line.level,) + line.player
         self.check_view(line)
+
+    def check_card(self, prev, line):
+        """The closing card: it begins with the first tick of play on the
+        final level after its loading screen, and About must follow within
+        CARD_LIMIT_TICKS (a run that ends before that is not judged)."""
+        if (line.state == STATE_PLAYING and line.level == FINAL_LEVEL and prev.state == STATE_LOADING
+                and self.card_from is None):
+            self.card_from = line.tick
+            self.figures['cards'] += 1
+            return
+        if self.card_from is None:
+            return
+        if line.state == STATE_ABOUT:
+            self.figures['cards_to_about'] += 1
+            self.card_from = None
+        elif line.tick - self.card_from > CARD_LIMIT_TICKS:
+            self.faults.append('card: the closing card began at tick %d and never reached About (tick %d: '
+                                 'state %d, level %d)' % (self.card_from, line.tick, line.state, line.level))
+            self.card_from = None
 
     def note_touch(self, prev, line):
         if (prev.state == STATE_PLAYING and prev.level == line.level and prev.standing is not None
@@ -606,9 +724,11 @@ class PlaceChecks:
                 if prev.rec_finished == 1 and prev.rec_level is not None and prev.rec_level < LAST_LEVEL:
                     self.pending = ('next after finished', prev, False)
                 elif prev.rec_finished == 1:
-                    # The last level, finished, is played again: the soak
-                    # takes its start or the record's place.
-                    self.pending = ('continue', prev, None)
+                    # The last level (or the final one), finished, is played
+                    # again, at its start as a restart would be: the record
+                    # keeps the checkpoint of the save point touched last,
+                    # which may be another level's.
+                    self.pending = ('continue after end', prev, True)
                 else:
                     self.pending = ('continue', prev, True)
             elif prev.state == STATE_MAIN_MENU:
@@ -628,9 +748,9 @@ class PlaceChecks:
             self.pending = None
             self.route = route if route in ROUTES else 'other'
             self.counts(self.route)['entries'] += 1
+            if route == 'continue after end':
+                self.figures['end_continues'] += 1
             name, place = expected_place(before, level, line.start, may_restore)
-            if may_restore is None and before.rec_place is not None and near(x, y, before.rec_place):
-                return
             if route == 'other':
                 # A way in the soak does not model: either place will do.
                 if near(x, y, place) or near(x, y, expected_place(before, level, line.start, True)[1]):
@@ -725,7 +845,8 @@ def check_watch(path, stars=()):
     figures, faults).  `stars`: the ticks at which the run's script pressed
     *.  `faults` say why the lines could not be checked (the file missing or
     unreadable, lines that are not watch lines, no entry into play): each
-    fails the run, since a check that read nothing found nothing."""
+    fails the run, since a check that read nothing found nothing; a closing
+    card that never reached About is among them too."""
     checks = PlaceChecks(stars)
     faults = []
     try:
@@ -749,10 +870,24 @@ def check_watch(path, stars=()):
                       % (bad, number, WatchLine.FIELDS, first_bad[0], first_bad[1]))
     if checks.figures['entries'] == 0:
         faults.append('watch: no entry into play in %s' % path)
-    return checks.findings, checks.figures, faults
+    return checks.findings, checks.figures, faults + checks.faults
 
 
 # ---- runs ------------------------------------------------------------------
+
+def ending_faults(start, ticks, places):
+    """What a run by the ending route with `ticks` ticks must have reached:
+    the closing card, and Continue over the record the ending stored.  A
+    route that reached neither checked neither."""
+    if start != 'ending':
+        return []
+    faults = []
+    if ticks >= ENDING_CARD_TICKS and places['cards'] == 0:
+        faults.append('ending: the route never reached the closing card of level %d' % FINAL_LEVEL)
+    if ticks >= ENDING_CONTINUE_TICKS and places['end_continues'] == 0:
+        faults.append('ending: no Continue into play over the record the ending stored')
+    return faults
+
 
 def read_rss_kb(pid):
     try:
@@ -872,6 +1007,7 @@ def run_one(args, level, seed, width):
         findings += place_findings
     else:
         notes = list(dict.fromkeys(place_findings))[:10]
+    findings += ending_faults(start_route(level, seed)[0], args.ticks, places)
     # Keep the report short when one line repeats every tick.
     findings = list(dict.fromkeys(findings))[:10]
 
@@ -1007,12 +1143,14 @@ def main(argv):
                   'growth %.1f MB, %.1f s, width %d, in by %s, %d entries into play (%d resumed), '
                   '%d restarts answered yes (%d at the start, %d at the checkpoint, %d not judged by place), '
                   '%d answered no, '
-                  '%d save points touched, longest out of view %d ticks, killed list full %d'
+                  '%d save points touched, longest out of view %d ticks, %d closing cards (%d to About), '
+                  '%d continues after the end, killed list full %d'
                   % (r['level'], r['seed'], status, r['ticks'], r['play_ticks'], r['deaths'], r['pauses'],
                      r['peak_rss_kb'] / 1024, r['rss_growth_kb'] / 1024, r['seconds'], r['width'], r['start'],
                      pl['entries'], pl['resumes'], yes, pl['restarts_at_start'], pl['restarts_at_checkpoint'],
                      pl['restarts_not_judged'],
-                     no, pl['touches'], pl['longest_out_of_view'], r['killed_list_full']), flush=True)
+                     no, pl['touches'], pl['longest_out_of_view'], pl['cards'], pl['cards_to_about'],
+                     pl['end_continues'], r['killed_list_full']), flush=True)
             for line, reason in r['allowed'].items():
                 print('    allowed: %s  (%s)' % (line, reason))
             for finding in r['findings']:
@@ -1028,13 +1166,14 @@ def main(argv):
     total = lambda key: sum(r['places'][key] for r in results)
     print('soak: widths %s, %d entries into play (%d resumed), %d restarts: %d at the start, %d at the checkpoint, '
           '%d not judged by place (%s), %d at the wrong place; %d save points touched; longest out of view '
-          '%d ticks; killed list full in %d runs' % (
+          '%d ticks; %d closing cards, %d to About; %d continues after the end; killed list full in %d runs' % (
               ','.join(str(w) for w in widths), total('entries'), total('resumes'), total('restarts'),
               total('restarts_at_start'), total('restarts_at_checkpoint'), total('restarts_not_judged'),
               ('levels ' if len(PLACE_NOT_JUDGED) > 1 else 'level ') +
               ', '.join(str(level) for level in sorted(PLACE_NOT_JUDGED)),
               total('bad_restarts'), total('touches'),
               max((r['places']['longest_out_of_view'] for r in results), default=0),
+              total('cards'), total('cards_to_about'), total('end_continues'),
               sum(1 for r in results if r['killed_list_full'])))
     print(route_table(results))
     if args.json:
