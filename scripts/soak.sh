@@ -7,7 +7,9 @@
 # four logical widths (240, 427, 569, 747; DKV_SOAK_WIDTHS to choose), each
 # run a seeded random key script from the main menu into play by the route
 # its seed draws (the hidden level select, Continue, the world map, the level
-# after a finished one), with the tool's checks of each run (where play
+# after a finished one; on some of level 10's seeds the ending: the last
+# fight, the closing card with the play keys pressed, About and Continue over
+# the record it stored), with the tool's checks of each run (where play
 # begins after an entry or a restart, the player in view, no full table or
 # list) and its table of restarts by route:
 #   1. the sanitizer tree (build/native-asan): no sanitizer report, no logged
