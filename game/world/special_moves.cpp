@@ -30,10 +30,6 @@ Ref<Actor> thePlayer() {
 // -n when the player faces left, else n.
 int32_t ahead(const Ref<Actor>& player, int32_t n) { return player->facingLeft ? ineg(n) : n; }
 
-void endUnlessMessageShows() {
-    if (Game::s_modalType != 14) endModal();
-}
-
 // The sparks (and for the finishing strikes the black disc) of one charge-up
 // frame; e is 240 minus the counter.
 void paintChargeUp(int32_t kind, int32_t x, int32_t y, int32_t e) {
@@ -79,10 +75,7 @@ int32_t currentTrack2Level() { return Actor::s_upgradeTrack2[Actor::s_currentWea
 void launchWeapon0Magic() {
     Ref<Actor> player = thePlayer();
     const int32_t cost = Actor::s_magicCosts[currentTrack2Level()];
-    if (!useMagicPoints(cost)) {
-        endUnlessMessageShows();
-        return;
-    }
+    if (!useMagicPoints(cost)) return;
     Actor::s_specialSignal = 0;
     Actor::s_specialSignalTicks = 2;
     player->setAnimNow(24);
@@ -102,7 +95,6 @@ void launchWeapon0Magic() {
         effect->work3 = 0;
         effect->applyAutoScroll();
     }
-    endUnlessMessageShows();
 }
 
 void launchWeapon1Magic() {
@@ -110,10 +102,7 @@ void launchWeapon1Magic() {
     Actor::s_specialSignalTicks = 2;
     Ref<Actor> player = thePlayer();
     const int32_t cost = Actor::s_magicCosts[currentTrack2Level()];
-    if (!useMagicPoints(cost)) {
-        endModal();
-        return;
-    }
+    if (!useMagicPoints(cost)) return;
     player->setAnimNow(32);
     Arr<Ref<Actor>> effects = prepareWeapon1Effects();
     if (currentTrack2Level() == 1) {
@@ -131,7 +120,6 @@ void launchWeapon1Magic() {
         wave.checked();
         launchWave(wave);
     }
-    endModal();
 }
 
 void launch(int32_t kind) {

@@ -1,6 +1,7 @@
 // Special moves on a staged level: the charge-up's length and random draws
 // (against java.util.Random's sequence, JdkRandom), the effect actors each
-// launch spawns, the magic cost, and the weapon-1 effect list.
+// launch spawns, the magic cost, the weapon-1 effect list, and the events a
+// launch leaves running.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -195,6 +196,37 @@ TEST(SpecialMoves, Weapon1MagicSendsWavesAndKeepsThePreviousOne) {
     EXPECT_NE(next, wall);
     EXPECT_EQ(next->animationId, 17);
     EXPECT_EQ(Game::magic, 80 - 25);
+}
+
+// A magic move's launch, paid or not, ends no event: the message, the beam,
+// the closing card and the rest run on with their text, to their own end.
+TEST(SpecialMoves, MagicLaunchLeavesTheRunningEventRunning) {
+    for (const int32_t kind : {3, 4}) {
+        for (const int32_t magic : {100, 14}) {  // the cost is 15
+            for (const int32_t event : {3, 5, 9, 10, 11, 12, 13, 14, 17, 18}) {
+                Stage s;
+                Actor::s_currentWeapon = kind - 3;
+                Actor::s_upgradeTrack2[0] = 0;
+                Actor::s_upgradeTrack2[1] = 0;
+                Game::magic = magic;
+                s.player->animationId = kind == 3 ? 25 : 33;
+                Game::modalActive = true;
+                Game::s_modalType = event;
+                const Ref<String> text = String::fromLatin1("a message");
+                Game::dialogText = text;
+                Game::s_effectCounter = 241;
+                updateSpecialMove(kind, 120, 130, 80);
+                EXPECT_EQ(Game::s_effectCounter, -1);
+                EXPECT_EQ(Game::magic, magic == 100 ? 85 : 14) << kind;
+                EXPECT_TRUE(Game::modalActive) << "kind " << kind << ", magic " << magic << ", event " << event;
+                EXPECT_EQ(Game::s_modalType, event);
+                EXPECT_EQ(Game::dialogText, text);
+                Game::modalActive = false;
+                Game::s_modalType = -1;
+                Game::dialogText = nullptr;
+            }
+        }
+    }
 }
 
 }  // namespace
