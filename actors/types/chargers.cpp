@@ -29,6 +29,10 @@ constexpr int32_t kSqueezeInterval = 1500;
 constexpr int32_t kEscapePresses = 8;
 constexpr int32_t kRockTime = 3500;
 
+// The charge (110), its hit, recovery, wall stun and recoil: the states in
+// which the charger is painted with the tiles, from the draw list.
+bool inCharge(int32_t state) { return state >= 110 && state <= 114; }
+
 // Moving into a wall on the side it moves to.
 bool movingIntoWall(const Actor& a) {
     return (a.velocityX < 0 && a.blockedLeft) || (a.velocityX > 0 && a.blockedRight);
@@ -174,6 +178,7 @@ void runStruggle(Actor& a, const Ref<Actor>& player) {
 // ---- entry rows -----------------------------------------------------------
 
 bool enterStateType11(Actor& a, int32_t newState) {
+    const bool leavesCharge = inCharge(a.state) && !inCharge(newState);
     switch (newState) {
         case 1:
         case 120:
@@ -399,6 +404,10 @@ bool enterStateType11(Actor& a, int32_t newState) {
     }
     // Only the wall stun keeps the boss from staggering when hit.
     Actor::s_type11Stagger = newState != 113;
+    // However the charge ends (back to choosing, a stagger, the defeat), the
+    // charger leaves the draw list it joined on 110 and is painted with the
+    // other actors again.
+    if (leavesCharge) removeFromDrawList(Ref<Actor>(kShare, &a));
     return true;
 }
 
@@ -590,10 +599,7 @@ void Actor::updateType11() {
             }
             break;
         case 112:
-            if (tickTimerAToState(101)) {
-                flagP = true;
-                removeFromDrawList(self);
-            }
+            if (tickTimerAToState(101)) flagP = true;
             break;
         case 113: {
             tickTimerA();
@@ -613,10 +619,7 @@ void Actor::updateType11() {
         }
         case 114:
             accelX = ahead(*this, 256);
-            if (facingLeft ? velocityX <= 0 : velocityX >= 0) {
-                setStateNow(101);
-                removeFromDrawList(self);
-            }
+            if (facingLeft ? velocityX <= 0 : velocityX >= 0) setStateNow(101);
             break;
         case 118:
             animEndToState(119);

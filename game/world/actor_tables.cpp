@@ -104,6 +104,9 @@ void removeActor(const Ref<Actor>& a) {
         keep->flags |= Actor::kFlagDormant;
         return;
     }
+    // An actor leaving the game leaves the draw list with it: a stale entry
+    // would hold a place of the list for the rest of the level.
+    if ((keep->flags & Actor::kFlagInDrawList) != 0) removeFromDrawList(keep);
     if (Actor::s_playerPlatform == keep) Actor::s_playerPlatform = nullptr;
 
     for (int32_t i = 0; i < Game::actorCount; ++i) {
@@ -170,12 +173,20 @@ void addToUpdateList(const Ref<Actor>& a) {
 }
 
 void addToDrawList(const Ref<Actor>& a) {
-    a->flags |= Actor::kFlagInDrawList;
     const int32_t count = Game::s_drawListCount;
+    for (int32_t i = 0; i < count; ++i) {
+        if (Game::s_drawList[i] != a) continue;
+        // Listed already (a charge begun again, an actor set up again on
+        // its respawn): it keeps its one place and its mark.
+        a->flags |= Actor::kFlagInDrawList;
+        return;
+    }
     if (count >= Game::s_drawList->length) {
+        // Left unmarked, the actor is painted with the other actors instead.
         logLineOnce(s_drawListFullLogged, "draw list full: type " + std::to_string(a->type) + " not added");
         return;
     }
+    a->flags |= Actor::kFlagInDrawList;
     int32_t at = count;
     for (int32_t i = 0; i < count; ++i) {
         const Ref<Actor>& e = Game::s_drawList[i];

@@ -28,11 +28,12 @@ void addActor(const Ref<Actor>& a);
 
 // Takes an actor out of the game: detaches its attached actor and drops its
 // child, standingOn and auxActor links; a respawnable actor (flag 0x2000)
-// is only marked 0x400. Otherwise the slot that holds it is freed (its object
-// state becomes -99, a counted kill records its UID), and it leaves the update
-// list, the player's effect and shot lists and the boss reference. Null and
-// actors that are in no slot (the player, type-69 and cinematic actors) are
-// accepted: only the steps that apply run.
+// is only marked 0x400 (and keeps its place in the draw list). Otherwise it
+// leaves the draw list when it is marked as listed (0x8000), the slot that
+// holds it is freed (its object state becomes -99, a counted kill records its
+// UID), and it leaves the update list, the player's effect and shot lists and
+// the boss reference. Null and actors that are in no slot (the player,
+// type-69 and cinematic actors) are accepted: only the steps that apply run.
 void removeActor(const Ref<Actor>& a);
 
 // Appends to s_cineActors; a full table prints
@@ -47,8 +48,10 @@ bool addToPaintList(const Ref<Actor>& a, int32_t room = INT32_MAX);
 void addToUpdateList(const Ref<Actor>& a);
 
 // The draw list (actors painted with the tiles): ascending layer, the newest
-// first among equal layers; flag 0x8000 marks its members. A full list (40)
-// takes nothing more (logged once per level).
+// first among equal layers; flag 0x8000 marks its members, which the paint
+// list leaves out. It holds an actor at most once: adding a listed actor only
+// marks it again. A full list (40) takes nothing more and leaves the actor
+// unmarked, so that the paint list paints it (logged once per level).
 void addToDrawList(const Ref<Actor>& a);
 void removeFromDrawList(const Ref<Actor>& a);
 void clearDrawList();

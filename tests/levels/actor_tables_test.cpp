@@ -182,6 +182,70 @@ TEST(ActorTables, DrawListPutsTheNewestFirstAmongEqualLayers) {
     EXPECT_EQ(Game::s_drawListCount, 2);
 }
 
+// Adding a listed actor keeps its one place, also when its mark was lost
+// (a respawn sets an actor's flags up anew, then its set-up lists it again).
+TEST(ActorTables, DrawListHoldsAnActorOnce) {
+    StagingLevel level(20, 16);
+    Ref<Actor> a = decoration(level, 1);
+    Ref<Actor> b = decoration(level, 2);
+    addToDrawList(a);
+    addToDrawList(b);
+    addToDrawList(a);
+    a->flags &= ~0x8000;
+    addToDrawList(a);
+    ASSERT_EQ(Game::s_drawListCount, 2);
+    EXPECT_EQ(Game::s_drawList[0], b);
+    EXPECT_EQ(Game::s_drawList[1], a);
+    EXPECT_NE(a->flags & 0x8000, 0);
+    removeFromDrawList(a);
+    ASSERT_EQ(Game::s_drawListCount, 1);
+    EXPECT_EQ(Game::s_drawList[0], b);
+}
+
+// The 41st actor finds no place: left unmarked, the paint list paints it.
+TEST(ActorTables, FullDrawListLeavesTheActorToThePaintList) {
+    StagingLevel level(20, 16);
+    std::vector<Ref<Actor>> listed;
+    for (int32_t i = 0; i < 40; ++i) {
+        listed.push_back(decoration(level, 100 + i));
+        addToDrawList(listed.back());
+    }
+    resetFakeHost();
+    Ref<Actor> late = decoration(level, 200);
+    addToDrawList(late);
+    EXPECT_EQ(Game::s_drawListCount, 40);
+    EXPECT_EQ(late->flags & 0x8000, 0);
+    level.tick();
+    int32_t lateInPaintList = 0;
+    int32_t listedInPaintList = 0;
+    for (int32_t i = 0; i < Game::s_paintListCount; ++i) {
+        lateInPaintList += Game::s_paintList[i] == late ? 1 : 0;
+        listedInPaintList += (Game::s_paintList[i]->flags & 0x8000) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(lateInPaintList, 1);
+    EXPECT_EQ(listedInPaintList, 0);
+    EXPECT_EQ(fakeHost().logLines, std::vector<std::string>{"draw list full: type 48 not added"});
+}
+
+// An actor leaving the game leaves the list, one in no slot too; a
+// respawnable one only goes dormant and keeps its place.
+TEST(ActorTables, RemovalTakesAListedActorOutOfTheDrawList) {
+    StagingLevel level(20, 16);
+    Ref<Actor> gone = decoration(level, 1);
+    Ref<Actor> dormant = level.addObject({48, 2, 40, 100, 0, 0x2000});
+    Ref<Actor> outside = make<Actor>();
+    for (const Ref<Actor>& a : {gone, dormant, outside}) addToDrawList(a);
+    ASSERT_EQ(Game::s_drawListCount, 3);
+    removeActor(gone);
+    removeActor(dormant);
+    removeActor(outside);
+    ASSERT_EQ(Game::s_drawListCount, 1);
+    EXPECT_EQ(Game::s_drawList[0], dormant);
+    EXPECT_NE(dormant->flags & 0x8000, 0);
+    EXPECT_NE(dormant->flags & 0x400, 0);
+    EXPECT_EQ(gone->flags & 0x8000, 0);
+}
+
 TEST(ActorTables, FullActorTablePrintsItsDiagnosticOncePerLevelAndTakesNothing) {
     StagingLevel level(20, 16);
     for (int32_t i = 0; i < Game::s_actorCapacity; ++i) {
