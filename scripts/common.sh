@@ -77,15 +77,17 @@ dkv_build() {
     fi
 }
 
-# Starts a private X server (Xvfb) for window tests and sets DISPLAY.
+# Starts a private X server (Xvfb) for window tests and sets DISPLAY. Xvfb
+# writes its display's number once it is ready; the wait ends then, or when
+# Xvfb has exited (a busy machine may take many seconds to start it: the
+# deadline of two minutes only guards against a hang).
 dkv_start_xvfb() {
     local fdfile
     fdfile=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
     DKV_XVFB_PID=$!
-    local i
-    for i in $(seq 50); do
-        [ -s "$fdfile" ] && break
+    local t0=$SECONDS
+    while [ ! -s "$fdfile" ] && kill -0 "$DKV_XVFB_PID" 2>/dev/null && [ $((SECONDS - t0)) -lt 120 ]; do
         sleep 0.1
     done
     if [ ! -s "$fdfile" ]; then

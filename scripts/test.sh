@@ -3,6 +3,18 @@
 # the Windows build under Wine (window tests under Xvfb). Exits non-zero on
 # any failure. Build output goes to build/logs/.
 set -uo pipefail
+# The run's mark, a value of its own in the environment of every program the
+# run starts and of what they start (ninja's build jobs too, each in a
+# process group of its own): a stop ends every process that carries it (see
+# "Stopping the run"). A run that another run's tests start (tests/test_script
+# runs this script) nests its mark in that run's, "<that run's>/<its own>":
+# a stop of that run ends it too.
+run_mark="$$-$(date +%s%N)-$RANDOM"
+case ${DKV_TEST_RUN:-} in
+'' | *[!A-Za-z0-9_/-]*) DKV_TEST_RUN=$run_mark ;;
+*) DKV_TEST_RUN=$DKV_TEST_RUN/$run_mark ;;
+esac
+export DKV_TEST_RUN
 source "$(dirname "$0")/common.sh"
 cd "$DKV_ROOT"
 
@@ -100,10 +112,13 @@ run_ctest() {
 # too: the run waits for them with `wait`, and bash runs a trap while `wait`
 # waits, never while a command runs in the foreground. A TERM or an INT (a
 # cancelled CI job, `timeout`, Ctrl-C) ends each running step's group as a
-# whole (`cmake --build` holds a TERM while its ninja runs: the ninja and its
-# compilers get it too), a KILL ends what is left of them after a short grace
-# period, then the X server and the Wine servers go, and the run exits with
-# the signal's status.
+# whole (`cmake --build` holds a TERM while its ninja runs: the ninja gets it
+# too), a KILL ends what is left of them after a short grace period, then the
+# X server and the Wine servers go. Last, every process left that carries
+# the run's mark goes the same way, TERM then KILL: ninja runs each job in a
+# group of its own, and a job that outlives its TERM (a command that holds
+# the signal, a job in uninterruptible I/O) would be left running. The run
+# then exits with the signal's status.
 step_groups=()  # indexed by the process group of each running step
 starting=0 stopping=
 # Starts the command (a program or a function) in the background in a group
@@ -161,10 +176,50 @@ end_run() {
     [ $wine_up -eq 1 ] && end_wine_servers
     wine_up=0
 }
+# The processes (their ids) with an entry of their environment that the
+# pattern matches as a whole (grep's -F for a fixed entry, -E for a regular
+# expression). The run's mark finds this run's processes and those of the
+# runs nested in it, not another run's, nor an X or Wine server that no run
+# started. The list of /proc is made before grep starts, so that grep does
+# not find itself; the script and the shells it forks keep the environment
+# it started with and are not found.
+processes_with() {
+    local environs=(/proc/[0-9]*/environ) file
+    grep -lsxz "$1" -- "$2" "${environs[@]}" | while IFS= read -r file; do
+        file=${file#/proc/}
+        echo "${file%/environ}"
+    done
+}
+# The processes of the run (and of the runs nested in it); its mark holds no
+# character that a regular expression reads otherwise.
+run_processes() {
+    processes_with -E "DKV_TEST_RUN=$DKV_TEST_RUN(/.*)?"
+}
+# Ends every process of the run: a TERM, up to 2 s for them to go, then a
+# KILL for each one left, again until none is (a process that was starting
+# one when its KILL came).
+end_marked() {
+    local pids i
+    pids=$(run_processes)
+    [ -z "$pids" ] && return
+    kill -TERM $pids 2>/dev/null
+    for i in $(seq 20); do
+        sleep 0.1
+        pids=$(run_processes)
+        [ -z "$pids" ] && return
+    done
+    for i in $(seq 20); do
+        kill -KILL $pids 2>/dev/null
+        sleep 0.1
+        pids=$(run_processes)
+        [ -z "$pids" ] && return
+    done
+}
 stop_run() {
     trap '' TERM INT
     wine_up=1
     end_run
+    end_marked
     exit $((128 + $1))
 }
 on_signal() {
@@ -178,23 +233,70 @@ trap 'on_signal 2' INT
 # A build in the background at the lowest processor priority (SCHED_IDLE):
 # it takes only the time the tests beside it leave idle (the Wine tests
 # mostly wait on the game's 50 ms ticks, a tree's build would wait for
-# nothing), and the tests run as if it were not there. Its output goes to
-# its log as any build's; what it says when it fails waits in a file until
-# the run waits for the build (wait_build), so that it does not land among
-# the lines of the suite that runs beside it. $! is its process after the
-# call.
+# nothing), and the tests run as if it were not there. When the run waits
+# for it, it goes back to normal priority (normal_priority): on a machine
+# that other work keeps busy, a build at idle priority gets next to no
+# processor time and would never end. Where the run may not raise a
+# priority again (a user without the right), the build runs at normal
+# priority from its start. Its output goes to its log as any build's; what
+# it says when it fails waits in a file until the run waits for the build
+# (wait_build), so that it does not land among the lines of the suite that
+# runs beside it. $! is its process after the call.
 background_build() {
     rm -f "$DKV_LOGS/build-$1.summary"
     start_step idle_build "$1"
 }
+# Whether the run may put a process at idle priority back to normal (as
+# root, or with a nice limit that allows it): tried on a sleep of its own.
+can_raise_priority() {
+    local p rc=1
+    sleep 60 </dev/null >/dev/null 2>&1 &
+    p=$!
+    chrt --idle -p 0 "$p" >/dev/null 2>&1 && chrt --other -p 0 "$p" >/dev/null 2>&1 && rc=0
+    kill "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
+    return $rc
+}
+idle_priority=0
+can_raise_priority && idle_priority=1
+# Runs the build, at idle priority where the run may raise it again; each of
+# its processes carries the build's mark (DKV_TEST_BUILD).
 idle_build() {
-    chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1 || renice -n 19 -p "$BASHPID" >/dev/null 2>&1
+    export DKV_TEST_BUILD="$DKV_TEST_RUN $1"
+    [ $idle_priority -eq 1 ] && chrt --idle -p 0 "$BASHPID" >/dev/null 2>&1
     dkv_build "$1" 2>"$DKV_LOGS/build-$1.summary"
+}
+# Puts the background build of the preset (its process given) back to normal
+# priority. Its processes are the step's own and every one that carries the
+# build's mark (ninja's jobs too); one that forked meanwhile may have left a
+# child at idle priority, so the rounds go on until none is left.
+normal_priority() {
+    local i pid idle
+    for i in $(seq 10); do
+        idle=0
+        for pid in "$2" $(processes_with -F "DKV_TEST_BUILD=$DKV_TEST_RUN $1"); do
+            at_idle_priority "$pid" || continue
+            idle=1
+            chrt -a --other -p 0 "$pid" >/dev/null 2>&1 && continue
+            at_idle_priority "$pid" && return 1
+        done
+        [ $idle -eq 0 ] && return 0
+    done
+}
+# True when the process runs at idle priority: scheduling policy 5
+# (SCHED_IDLE), field 41 of /proc/PID/stat, the 39th after the command's
+# closing parenthesis.
+at_idle_priority() {
+    local stat
+    read -r stat 2>/dev/null </proc/"$1"/stat || return 1
+    set -- ${stat##*) }
+    [ "${39:-}" = 5 ]
 }
 # Waits for the background build of the preset (its process given) and says
 # what it said; a build whose process a signal ended says so.
 wait_build() {
     local preset=$1 rc
+    normal_priority "$preset" "$2"
     wait_step "$2"
     rc=$?
     cat "$DKV_LOGS/build-$preset.summary" >&2 2>/dev/null

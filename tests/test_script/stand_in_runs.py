@@ -6,19 +6,33 @@
 Each run copies the scripts folder into a tree of its own under --work (the
 script finds its checkout from its own place) and puts stand-ins first on
 PATH for every program the script starts: cmake and its ninja, ctest, the
-fuzz targets, Xvfb, the Wine programs, ccache, dpkg-query (every package
-counts as installed: no run reaches apt-get) and python3 (the script puts
-the interpreter's own folder first on PATH, so the stand-in names itself
-there). A step that a run names holds: it says so in a file and then waits,
-ignoring TERM and INT, as a stuck build would. Every process of a run
-carries a marker in its environment, by which the run finds what is left of
+fuzz targets, Xvfb, the Wine programs, ccache, chrt (real only in the runs
+that check priorities), dpkg-query (every package counts as installed: no
+run reaches apt-get) and python3 (the script puts the interpreter's own
+folder first on PATH, so the stand-in names itself there). A step that a run
+names holds: it says so in a file and then waits, ignoring TERM and INT, as
+a stuck test or build job would; a build's held job runs in a session of its
+own, as ninja runs each job in a group of its own, out of reach of a signal
+to the step's group, and a held suite starts a process of a run nested in
+the script's (as a test that runs the script itself would), in a session of
+its own too. Every process of a run carries a marker in its environment
+(the harness's, not the script's), by which the run finds what is left of
 it in /proc.
+
+Every wait ends at the event it waits for (the steps hold, the script
+exits, a process is gone); its deadline, minutes away, only guards against
+a hang, so a busy machine makes the runs slower, never failed.
 
 stop: a TERM or an INT to the script while a step holds (the foreground
 native build, a suite in the foreground, a background build beside a suite
-or at the point where the run waits for it, the fuzz smoke run): no process
-of the run is left 5 s later, and the script exits with 128 + the signal's
-number.
+or at the point where the run waits for it, the fuzz smoke run): the script
+exits with 128 + the signal's number, and once it has, no process of the
+run is left (one ended a moment before may still be on its way out: the
+case waits until it is gone); the Wine servers of the run were ended with
+`wineserver -k`; three processes of the machine that are no part of the
+run are left alone: one of the run that started it (whose mark the script
+nests its own in), one of another run that one started, one of none. A
+build the run waits for is back at normal priority.
 
 report: a background build that fails or is ended by a signal: what it says
 comes after the line where the run waits for it, never among the lines of
@@ -50,12 +64,34 @@ STAND_IN = r"""#!/bin/sh
 me=$(basename "$0")
 export DKV_STANDIN_AS="$me $*"
 dir=$DKV_STANDIN_DIR
+# A held step says so in held-<step> and then waits, ignoring TERM and INT;
+# its sleep outlives every wait of the runs.
+hold() {
+    trap '' TERM INT
+    touch "$dir/held-$1"
+    exec sleep 3600
+}
 step() {
     case " $DKV_STANDIN_HOLD " in
     *" $1 "*)
-        trap '' TERM INT
-        touch "$dir/held-$1"
-        exec sleep 600
+        case $1 in
+        build-*)
+            # ninja runs each job in a group of its own (here a session of
+            # its own, which setsid makes): a TERM to the step's group does
+            # not reach the job, and ninja waits for it.
+            trap '' TERM INT
+            setsid -w "$dir/bin/held_job" "$1" </dev/null
+            exit 1
+            ;;
+        ctest-*)
+            # A test that runs the script on a project of its own (as
+            # tests/test_script does): a process of that run, whose mark is
+            # nested in this run's, holds in a session of its own.
+            DKV_TEST_RUN="$DKV_TEST_RUN/nested" setsid "$dir/bin/held_job" "$1-nested" </dev/null >/dev/null 2>&1 &
+            while [ ! -e "$dir/held-$1-nested" ]; do sleep 0.05; done
+            ;;
+        esac
+        hold "$1"
         ;;
     esac
     if [ "${DKV_STANDIN_FAIL:-}" = "$1" ]; then
@@ -64,15 +100,14 @@ step() {
         exit 1
     fi
     if [ "${DKV_STANDIN_AWAIT:-}" = "$1" ]; then
+        # Until the process that ran the failing build has ended (a zombie
+        # has): however long that takes, the runs' deadline guards against a
+        # hang.
         builder="$dir/builder-${DKV_STANDIN_FAIL:-$DKV_STANDIN_KILLED}"
-        i=0
-        while [ ! -s "$builder" ] && [ $i -lt 600 ]; do sleep 0.05; i=$((i + 1)); done
+        while [ ! -s "$builder" ]; do sleep 0.05; done
         pid=$(cat "$builder")
-        while [ $i -lt 600 ]; do
-            state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)
-            [ -z "$state" ] || [ "$state" = Z ] && break
+        while state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null) && [ -n "$state" ] && [ "$state" != Z ]; do
             sleep 0.05
-            i=$((i + 1))
         done
     fi
 }
@@ -120,13 +155,14 @@ ctest)
     echo "1/1 Test #1: stand_in ...   Passed    0.01 sec"
     echo "100% tests passed, 0 tests failed out of 1"
     ;;
+held_job) hold "$1" ;;
 one_fuzz)
     step fuzz-run
     echo "stat::number_of_executed_units: 1"
     ;;
 Xvfb)
     echo 99 >&3
-    exec sleep 600
+    exec sleep 3600
     ;;
 wineboot)
     mkdir -p "$WINEPREFIX"
@@ -136,7 +172,7 @@ wineserver)
     pidfile="$WINEPREFIX/stand-in-server.pid"
     case $1 in
     -p)
-        setsid sleep 600 </dev/null >/dev/null 2>&1 &
+        setsid sleep 3600 </dev/null >/dev/null 2>&1 &
         echo $! >"$pidfile"
         ;;
     -k)
@@ -152,6 +188,12 @@ python3)
     fi
     exec "$DKV_STANDIN_PYTHON" "$@"
     ;;
+chrt)
+    # Processor priority: the real one only where a run checks it (a build
+    # at idle priority on a machine whose processors are all busy gets next
+    # to no time, and the other runs check how the script stops and reports).
+    [ -n "${DKV_STANDIN_CHRT:-}" ] && exec "$DKV_STANDIN_CHRT" "$@"
+    ;;
 dpkg-query) echo "install ok installed" ;;
 ccache | wine | wine64) ;;
 *)
@@ -162,8 +204,31 @@ esac
 exit 0
 """
 
-STAND_IN_NAMES = ["cmake", "ninja", "ctest", "one_fuzz", "Xvfb", "wineboot", "wineserver", "wine", "wine64",
-                  "python3", "dpkg-query", "ccache", "apt-get", "sudo"]
+STAND_IN_NAMES = ["cmake", "ninja", "held_job", "ctest", "one_fuzz", "Xvfb", "wineboot", "wineserver", "wine", "wine64",
+                  "python3", "chrt", "dpkg-query", "ccache", "apt-get", "sudo"]
+
+
+# A deadline that only guards against a hang: each wait below ends at its
+# event (the steps hold, the script exits, a process is gone), which comes
+# long before it on any machine, however busy.
+HANG_SECONDS = 300
+
+
+def wait_for(event, seconds=HANG_SECONDS):
+    """Waits until event() holds: False when the deadline came first. It
+    looks often at first, then every second (a look may read all of /proc)."""
+    deadline = time.monotonic() + seconds
+    pause = 0.05
+    while not event():
+        if time.monotonic() >= deadline:
+            return False
+        time.sleep(pause)
+        pause = min(pause * 1.5, 1.0)
+    return True
+
+
+def listed(processes):
+    return "\n".join("        %d %s" % p for p in processes)
 
 
 class Run:
@@ -186,8 +251,14 @@ class Run:
         for n in STAND_IN_NAMES:
             os.symlink(program, os.path.join(bin_dir, n))
         self.marker = uuid.uuid4().hex
+        # The mark of a run that started this one (the script nests its own
+        # in it), itself nested in the mark of the run this program is part
+        # of, if any.
+        outer = os.environ.get("DKV_TEST_RUN")
+        self.outer_mark = (outer + "/" if outer else "") + "stand-ins-" + uuid.uuid4().hex
         self.env = dict(os.environ)
         self.env.update({
+            "DKV_TEST_RUN": self.outer_mark,
             "PATH": bin_dir + os.pathsep + os.environ.get("PATH", ""),
             MARKER: self.marker,
             "DKV_STANDIN_DIR": self.dir,
@@ -196,23 +267,39 @@ class Run:
             "DKV_STANDIN_FAIL": standin.get("fail", ""),
             "DKV_STANDIN_KILLED": standin.get("killed", ""),
             "DKV_STANDIN_AWAIT": standin.get("await_", ""),
+            "DKV_STANDIN_CHRT": (shutil.which("chrt") or "") if standin.get("priority") else "",
         })
         for k in ("DISPLAY", "WINEPREFIX"):
             self.env.pop(k, None)
         self.output_path = os.path.join(self.tree, "output.txt")
         self.proc = None
+        self.bystanders = []
 
     def start(self):
         with open(self.output_path, "w") as out:
             self.proc = subprocess.Popen(["bash", os.path.join(self.tree, "scripts", "test.sh")], env=self.env,
                                          stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
 
+    def start_bystanders(self):
+        """Processes of the machine that are no part of the run and that a
+        stop must leave alone: one of the run that started this one, one of
+        another run it started, and one of no run (another X server or Wine
+        server)."""
+        for mark in (self.outer_mark, self.outer_mark + "/another-run", None):
+            env = dict(os.environ)
+            env.pop("DKV_TEST_RUN", None)
+            if mark is not None:
+                env["DKV_TEST_RUN"] = mark
+            what = "DKV_TEST_RUN=" + mark if mark else "no DKV_TEST_RUN"
+            self.bystanders.append((what, subprocess.Popen(["sleep", "3600"], env=env, stdin=subprocess.DEVNULL)))
+
     def output(self):
         with open(self.output_path, errors="replace") as f:
             return f.read()
 
     def processes(self):
-        """The processes of this run: (pid, command line)."""
+        """The processes of this run: (pid, command line). A zombie's
+        environment reads empty: a process that has ended is not listed."""
         needle = ("%s=%s" % (MARKER, self.marker)).encode()
         found = []
         for name in os.listdir("/proc"):
@@ -234,81 +321,129 @@ class Run:
             found.append((int(name), cmd))
         return found
 
-    def wait_held(self, steps, line=None, seconds=60):
-        """Waits until the steps hold (and the script has printed the line)."""
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            if all(os.path.exists(os.path.join(self.dir, "held-" + s)) for s in steps) and (
-                    line is None or line in self.output().splitlines()):
-                return True
-            if self.proc.poll() is not None:
-                return False
-            time.sleep(0.05)
-        return False
+    def wait_held(self, steps, line=None):
+        """Waits until the steps hold (and the script has printed the line);
+        False when the script exited first."""
+        def held():
+            return all(os.path.exists(os.path.join(self.dir, "held-" + s)) for s in steps) and (
+                line is None or line in self.output().splitlines())
+        wait_for(lambda: held() or self.proc.poll() is not None)
+        return held()
 
-    def left_after(self, seconds):
-        """What is left of the run after at most `seconds` (sooner once nothing is)."""
-        deadline = time.monotonic() + seconds
-        while True:
-            self.proc.poll()
-            left = self.processes()
-            if not left or time.monotonic() >= deadline:
-                return left
-            time.sleep(0.05)
+    def policies(self, stand_in):
+        """The processes from the stand-in named (its name and arguments)
+        with their scheduling policy (0 normal, 5 idle: SCHED_IDLE)."""
+        found = []
+        for pid, cmd in self.processes():
+            if not cmd.endswith("(from the stand-in %s)" % stand_in):
+                continue
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+                # Field 41 of the line, counted from the state (field 3).
+                found.append((pid, "%s  (policy %s)" % (cmd, fields[38])))
+            except (OSError, IndexError):
+                continue
+        return found
+
+    def wait_exit(self):
+        """The script's exit status once it has exited; None at the deadline."""
+        try:
+            return self.proc.wait(timeout=HANG_SECONDS)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def left(self):
+        """What is left of the run once its script has exited. A process the
+        script ended a moment before it exited may still be on its way out:
+        this waits until every one has gone (or is a zombie); what is still
+        there at the deadline was left running."""
+        wait_for(lambda: not self.processes())
+        return self.processes()
+
+    def servers_not_ended(self):
+        """The Wine prefixes of the run whose stand-in server was not ended by
+        `wineserver -k` (which removes its pid file), but by a signal or not
+        at all."""
+        found = []
+        for top, _dirs, files in os.walk(os.path.join(self.tree, "build")):
+            if "stand-in-server.pid" in files:
+                found.append(os.path.relpath(top, self.tree))
+        return sorted(found)
+
+    def bystanders_gone(self):
+        """The bystanders a stop ended: (how they were marked, exit status)."""
+        return [(what, b.returncode) for what, b in self.bystanders if b.poll() is not None]
 
     def end(self):
         """Ends whatever is left of the run, whatever the case found."""
-        for _ in range(100):
-            left = self.processes()
-            if not left:
-                break
-            for pid, _cmd in left:
+        def none_left():
+            for pid, _cmd in self.processes():
                 try:
                     os.kill(pid, signal.SIGKILL)
                 except OSError:
                     pass
-            time.sleep(0.05)
+            return not self.processes()
+        wait_for(none_left)
+        for _what, b in self.bystanders:
+            b.kill()
+            b.wait()
         if self.proc is not None:
-            try:
-                self.proc.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                pass
+            self.proc.kill()
+            self.proc.wait()
 
 
 # (what holds, the steps that hold, the line the script has printed by
-# then, the signal)
+# then, the signal, whether the run's processor priorities are real and its
+# held build runs at normal priority once the run waits for it)
 STOP_CASES = [
-    ("the foreground native build", ["build-native"], None, signal.SIGTERM),
-    ("the foreground native build", ["build-native"], None, signal.SIGINT),
-    ("the Windows suite (the X server and the Wine server up)", ["ctest-windows"], None, signal.SIGTERM),
+    ("the foreground native build", ["build-native"], None, signal.SIGTERM, False),
+    ("the foreground native build", ["build-native"], None, signal.SIGINT, False),
+    ("the Windows suite (the X server and the Wine server up)", ["ctest-windows"], None, signal.SIGTERM, False),
     ("the background sanitizer build beside the native suite", ["build-native-asan", "ctest-native"], None,
-     signal.SIGTERM),
+     signal.SIGTERM, False),
     ("the background sanitizer build, waited for", ["build-native-asan"], "== waiting for the native-asan build",
-     signal.SIGINT),
+     signal.SIGINT, True),
     ("the background fuzz build beside the sanitizer suite", ["build-fuzz", "ctest-native-asan"], None,
-     signal.SIGTERM),
-    ("the background fuzz build, waited for", ["build-fuzz"], "== waiting for the fuzz build", signal.SIGINT),
-    ("the fuzz smoke run", ["fuzz-run"], None, signal.SIGTERM),
+     signal.SIGTERM, False),
+    ("the background fuzz build, waited for", ["build-fuzz"], "== waiting for the fuzz build", signal.SIGINT, False),
+    ("the fuzz smoke run", ["fuzz-run"], None, signal.SIGTERM, False),
 ]
 
 
-def stop_case(work, scripts, index, what, hold, line, sig):
-    run = Run(work, scripts, "stop-%d" % index, hold=hold)
+def stop_case(work, scripts, index, what, hold, line, sig, priority):
+    run = Run(work, scripts, "stop-%d" % index, hold=hold, priority=priority)
     problems = []
     try:
+        run.start_bystanders()
         run.start()
         if not run.wait_held(hold, line):
             return ["the run never reached %s" % " and ".join(hold)], run.output()
+        if priority:
+            # The run waits for the build: the build's job goes back to
+            # normal priority (and stays there if it never left it).
+            job = "held_job " + hold[0]
+
+            def normal():
+                found = run.policies(job)
+                return found and all(cmd.endswith("(policy 0)") for _pid, cmd in found)
+            if not wait_for(normal):
+                problems.append("the build the run waits for is not at normal priority:\n" +
+                                listed(run.policies(job)))
         os.kill(run.proc.pid, sig)
-        left = run.left_after(5)
-        if left:
-            problems.append("left running 5 s after the %s:\n%s" % (
-                sig.name, "\n".join("        %d %s" % p for p in left)))
-        rc = run.proc.poll()
+        rc = run.wait_exit()
         if rc is None:
-            problems.append("the script has not exited")
-        elif rc != 128 + sig.value:
+            return problems + ["the script has not exited %d s after the %s; its processes:\n%s" % (
+                HANG_SECONDS, sig.name, listed(run.processes()))], run.output()
+        if rc != 128 + sig.value:
             problems.append("exit status %d, not %d" % (rc, 128 + sig.value))
+        left = run.left()
+        if left:
+            problems.append("left running after the script exited on the %s:\n%s" % (sig.name, listed(left)))
+        for prefix in run.servers_not_ended():
+            problems.append("the Wine server of %s was not ended by wineserver -k" % prefix)
+        for args, status in run.bystanders_gone():
+            problems.append("a process of no part of the run (%s) was ended: status %s" % (args, status))
     finally:
         run.end()
     return problems, run.output()
@@ -327,18 +462,18 @@ REPORT_CASES = [
 
 def report_case(work, scripts, index, what, standin, waiting, says):
     """A run to its end: the failure it was set up for (or none, with no
-    stand-in settings) reported after its waiting line, and nothing left
-    running."""
+    step set to fail or be killed) reported after its waiting line, and
+    nothing left running."""
     run = Run(work, scripts, "report-%s" % index, **standin)
-    fails = bool(standin)
+    fails = any(standin.get(k) for k in ("fail", "killed"))
     want_rc, want_last = (1, "SOME TESTS FAILED") if fails else (0, "all tests passed")
     problems = []
     try:
         run.start()
-        try:
-            rc = run.proc.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            return ["the run did not end"], run.output()
+        rc = run.wait_exit()
+        if rc is None:
+            return ["the run did not end in %d s; its processes:\n%s" % (HANG_SECONDS, listed(run.processes()))], \
+                run.output()
         lines = run.output().splitlines()
         if rc != want_rc or not lines or lines[-1] != want_last:
             problems.append("exit status %d, last line %r" % (rc, lines[-1] if lines else ""))
@@ -353,9 +488,11 @@ def report_case(work, scripts, index, what, standin, waiting, says):
                 problems.append("%r is said on line %d, before %r on line %d" % (text, where[0] + 1, waiting, at + 1))
         if "killed" in standin and any("failed; see" in line for line in lines):
             problems.append("a build ended by a signal is called failed")
-        left = run.left_after(5)
+        left = run.left()
         if left:
-            problems.append("left running after the run:\n" + "\n".join("        %d %s" % p for p in left))
+            problems.append("left running after the run:\n" + listed(left))
+        for prefix in run.servers_not_ended():
+            problems.append("the Wine server of %s was not ended by wineserver -k" % prefix)
     finally:
         run.end()
     return problems, run.output()
@@ -377,12 +514,12 @@ def main():
     os.makedirs(work)
 
     if args.which == "stop":
-        cases = [("TERM" if sig == signal.SIGTERM else "INT") + " during " + what for what, _h, _l, sig in STOP_CASES]
+        cases = [("TERM" if c[3] == signal.SIGTERM else "INT") + " during " + c[0] for c in STOP_CASES]
         calls = [lambda i=i, c=c: stop_case(work, scripts, i, *c) for i, c in enumerate(STOP_CASES)]
     else:
         cases = [c[0] for c in REPORT_CASES] + ["nothing fails"]
         calls = [lambda i=i, c=c: report_case(work, scripts, i, *c) for i, c in enumerate(REPORT_CASES)]
-        calls.append(lambda: report_case(work, scripts, "clean", "nothing fails", {}, None, []))
+        calls.append(lambda: report_case(work, scripts, "clean", "nothing fails", dict(priority=True), None, []))
 
     # The cases run side by side: each waits mostly for its run's grace
     # periods.
