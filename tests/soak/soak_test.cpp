@@ -359,6 +359,22 @@ TEST_F(Soak, PlayResumesWhereTheTickThatLeftItPutThePlayer) {
     EXPECT_EQ(r.out.find("at (60, 319)"), std::string::npos) << r.out;
 }
 
+// The stand-in run on `level` in the soak's output: "ok" when `passes`,
+// else "FAIL" with `finding` among its lines.
+void expectRunReport(const std::string& out, size_t level, const std::string& what, const std::string& finding,
+                     bool passes) {
+    const std::string run = "level  " + std::to_string(level) + " seed   1: ";
+    const size_t from = out.find(run);
+    ASSERT_NE(from, std::string::npos) << run << "\n" << out;
+    const std::string report = out.substr(from, out.find("\nlevel", from + 1) - from);
+    if (passes) {
+        EXPECT_EQ(report.find(run + "ok"), 0u) << what << "\n" << report;
+    } else {
+        EXPECT_EQ(report.find(run + "FAIL"), 0u) << what << "\n" << report;
+        EXPECT_NE(report.find(finding), std::string::npos) << what << "\n" << report;
+    }
+}
+
 // A restart goes to the record's checkpoint of the level or to the level's
 // start as the route into the level demands: the main menu's world map makes
 // restarts go to the start until a save point is touched or Continue enters a
@@ -428,16 +444,7 @@ TEST_F(Soak, ARestartAtTheWrongOneOfTheTwoPlacesFailsTheRun) {
                            "--seeds 1 --ticks 100 --timeout 30 --jobs 4");
     for (size_t level = 0; level < perLevel.size(); ++level) {
         const Case& c = cases[level];
-        const std::string run = "level  " + std::to_string(level) + " seed   1: ";
-        const size_t from = r.out.find(run);
-        ASSERT_NE(from, std::string::npos) << run << "\n" << r.out;
-        const std::string report = r.out.substr(from, r.out.find("\nlevel", from + 1) - from);
-        if (*c.finding == '\0') {
-            EXPECT_EQ(report.find(run + "ok"), 0u) << c.what << "\n" << report;
-        } else {
-            EXPECT_EQ(report.find(run + "FAIL"), 0u) << c.what << "\n" << report;
-            EXPECT_NE(report.find(c.finding), std::string::npos) << c.what << "\n" << report;
-        }
+        expectRunReport(r.out, level, c.what, c.finding, *c.finding == '\0');
     }
     // The table counts the restarts by route and where they went.
     EXPECT_NE(r.out.find("wrong place"), std::string::npos) << r.out;
@@ -520,16 +527,8 @@ TEST_F(Soak, ContinueAfterTheEndBeginsAtTheStartAndTheCardEndsInAbout) {
         EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
         for (size_t level = 0; level < perLevel.size(); ++level) {
             const Case& c = cases[level];
-            const std::string run = "level  " + std::to_string(level) + " seed   1: ";
-            const size_t from = r.out.find(run);
-            ASSERT_NE(from, std::string::npos) << run << "\n" << r.out;
-            const std::string report = r.out.substr(from, r.out.find("\nlevel", from + 1) - from);
-            if (*c.finding == '\0' || (c.placeCheck && std::string(mode) == "report")) {
-                EXPECT_EQ(report.find(run + "ok"), 0u) << c.what << "\n" << report;
-            } else {
-                EXPECT_EQ(report.find(run + "FAIL"), 0u) << c.what << "\n" << report;
-                EXPECT_NE(report.find(c.finding), std::string::npos) << c.what << "\n" << report;
-            }
+            expectRunReport(r.out, level, c.what, c.finding,
+                            *c.finding == '\0' || (c.placeCheck && std::string(mode) == "report"));
         }
         EXPECT_NE(r.out.find("5 closing cards, 1 to About; 4 continues after the end"), std::string::npos) << r.out;
     }
@@ -599,18 +598,10 @@ TEST_F(Soak, RunsWhoseWatchLinesCannotBeCheckedFail) {
         EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
         for (size_t level = 0; level < perLevel.size(); ++level) {
             const Case& c = cases[level];
-            const std::string run = "level  " + std::to_string(level) + " seed   1: ";
-            const size_t from = r.out.find(run);
-            ASSERT_NE(from, std::string::npos) << run << "\n" << r.out;
-            const std::string report = r.out.substr(from, r.out.find("\nlevel", from + 1) - from);
             // A wrong place is a note under --place-checks report.
             const bool placeFinding = std::string(c.finding).find("FINDING: restart") == 0;
-            if (*c.finding == '\0' || (placeFinding && std::string(mode) == "report")) {
-                EXPECT_EQ(report.find(run + "ok"), 0u) << c.what << "\n" << report;
-            } else {
-                EXPECT_EQ(report.find(run + "FAIL"), 0u) << c.what << "\n" << report;
-                EXPECT_NE(report.find(c.finding), std::string::npos) << c.what << "\n" << report;
-            }
+            expectRunReport(r.out, level, c.what, c.finding,
+                            *c.finding == '\0' || (placeFinding && std::string(mode) == "report"));
         }
         // Level 2's two restarts at either place are not judged by place; the
         // one at neither place is wrong.
