@@ -83,6 +83,15 @@ TEST(GameProgram, RunsTicksAtTheNativeRateAndWritesItsFilesOnClose) {
     EXPECT_EQ(client.right, expected.width);
     EXPECT_EQ(client.bottom, expected.height);
 
+    // The main loop starts after the data has loaded, which on a busy
+    // machine may be long after the window shows: its first drawn frame
+    // (the window stays black until then) says the loop runs, and from
+    // there it runs 3 s before the window is closed.
+    const auto drawn = [&] {
+        const ClientShot shot = captureClient(window);
+        return std::any_of(shot.pixels.begin(), shot.pixels.end(), [](uint32_t p) { return p != 0; });
+    };
+    ASSERT_TRUE(waitFor(drawn, 300000)) << "the game drew no frame";
     Sleep(3000);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(game.waitForExit(30000), 0);
